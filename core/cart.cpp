@@ -1,0 +1,160 @@
+#include "core/cart.h"
+
+#include <cstring>
+
+#include "core/log.h"
+#include "core/machine.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr uint16_t kHeaderType = 0x147;
+constexpr uint16_t kHeaderRomSize = 0x148;
+constexpr uint16_t kHeaderRamSize = 0x149;
+constexpr uint32_t kRomBankSize = 16384;
+constexpr uint32_t kRamBankSize = 8192;
+constexpr uint8_t kRamEnableValue = 0x0A;
+
+uint32_t rom_bank_count(const Machine& m) { return m.rom_size / kRomBankSize; }
+
+// Every computed ROM bank is reduced modulo the bank count. An image with no
+// whole bank (an invalid size code) has nothing to reduce by, so the bank
+// stays where it was rather than dividing by zero.
+void select_rom_bank(Machine& m, uint32_t bank) {
+  const uint32_t banks = rom_bank_count(m);
+  if (banks == 0) return;
+  m.rom_bank = static_cast<uint8_t>(bank % banks);
+}
+
+void select_ram_bank(Machine& m, uint8_t value) {
+  if (m.cart_ram_size < kRamBankSize) return;
+  m.ram_bank = static_cast<uint8_t>((value & 3) % (m.cart_ram_size / kRamBankSize));
+}
+
+uint8_t enable_value(uint8_t value) { return value == kRamEnableValue ? 1 : 0; }
+
+uint8_t nonzero_bank_value(uint8_t value) { return value == 0 ? 1 : value; }
+
+uint8_t plain_read(Machine& m, uint16_t address) { return m.rom_image[address]; }
+
+uint8_t banked_read(Machine& m, uint16_t address) {
+  if (address < 0x4000) return m.rom_image[address];
+  return m.rom_image[m.rom_bank * kRomBankSize + (address & 0x3FFF)];
+}
+
+void no_mapper_write(Machine&, uint16_t, uint8_t) {}
+
+void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0:
+      m.ram_enabled = enable_value(value);
+      break;
+    case 1:
+      select_rom_bank(m, (m.rom_bank & 0xE0u) | (nonzero_bank_value(value) & 0x1Fu));
+      break;
+    case 2:
+      if (m.mbc1_mode == 0) {
+        select_rom_bank(m, ((value & 3u) << 5) | (m.rom_bank & 0x1Fu));
+      } else {
+        select_ram_bank(m, value);
+      }
+      break;
+    default:
+      m.mbc1_mode = value & 1;
+      break;
+  }
+}
+
+void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
+  const bool address_bit8 = (address & 0x0100) != 0;
+  switch (address >> 13) {
+    case 0:
+      if (!address_bit8) m.ram_enabled = enable_value(value);
+      break;
+    case 1:
+      if (address_bit8) select_rom_bank(m, value & 0x0Fu);
+      break;
+    default:
+      break;
+  }
+}
+
+void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0:
+      m.ram_enabled = enable_value(value);
+      break;
+    case 1:
+      select_rom_bank(m, nonzero_bank_value(value) & 0x7Fu);
+      break;
+    case 2:
+      // Clock register numbers are not special: there is no clock.
+      select_ram_bank(m, value);
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t header_rom_size(uint8_t code) {
+  if (code <= 0x07) return 32768u << code;
+  if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
+  log_warning("Invalid ROM size byte");
+  return 0;
+}
+
+uint32_t header_ram_size(uint8_t code) {
+  static constexpr uint32_t kRamSizes[] = {0, 2048, 8192, 32768};
+  if (code < 4) return kRamSizes[code];
+  log_warning("Invalid RAM size byte");
+  return 0;
+}
+
+void bind_controller(Machine& m, uint8_t type) {
+  switch (type) {
+    case 0x00: case 0x08: case 0x09:
+      m.cart_read = plain_read;
+      m.cart_write = no_mapper_write;
+      m.ram_enabled = 1;
+      log_info("No mapper");
+      return;
+    case 0x01: case 0x02: case 0x03:
+      m.cart_read = banked_read;
+      m.cart_write = mbc1_write;
+      log_info("MBC1 mapper");
+      return;
+    case 0x05: case 0x06:
+      m.cart_read = banked_read;
+      m.cart_write = mbc2_write;
+      log_info("MBC2 mapper");
+      return;
+    case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13:
+      m.cart_read = banked_read;
+      m.cart_write = mbc3_write;
+      log_info("MBC3 mapper");
+      return;
+    default:
+      m.cart_read = banked_read;
+      m.cart_write = mbc3_write;
+      log_warning("Unknown cartridge type %02x. Will be emulated as MBC3", type);
+      return;
+  }
+}
+
+}  // namespace
+
+void cart_init(Machine& m, uint32_t buffer_size) {
+  const uint32_t header_size = header_rom_size(m.rom_image[kHeaderRomSize]);
+  if (header_size != buffer_size) log_error("Invalid ROM size. Please check that it is not corrupt.");
+  m.rom_size = header_size < buffer_size ? header_size : buffer_size;
+  m.cart_ram_size = header_ram_size(m.rom_image[kHeaderRamSize]);
+  std::memset(m.cart_ram.data(), 0, m.cart_ram_size);
+  m.rom_bank = 1;
+  m.ram_bank = 0;
+  m.mbc1_mode = 0;
+  m.ram_enabled = 0;
+  bind_controller(m, m.rom_image[kHeaderType]);
+}
+
+}  // namespace vantor

@@ -1,0 +1,14 @@
+// Cartridge header checks and the bank controllers (none, MBC1, MBC2, MBC3).
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+struct Machine;
+
+// Checks the header of a freshly loaded rom_image of buffer_size bytes, sets the
+// ROM and RAM sizes, resets the banking state and binds the handlers.
+void cart_init(Machine& machine, uint32_t buffer_size);
+
+}  // namespace vantor

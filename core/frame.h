@@ -1,0 +1,24 @@
+// The two entry points of the core: loading a ROM and running one frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr std::array<int32_t, 4> tac_periods = {1024, 16, 64, 256};
+inline constexpr int32_t kDivPeriod = 16384;
+inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
+
+// Resets the machine with the cartridge image at path. False, with nothing
+// changed, when the file cannot be opened, is not a regular file or is larger
+// than any cartridge.
+bool load_rom(Machine& machine, const std::string& path);
+
+// Runs until the LCD reports the end of the frame; draws only when render is set.
+void run_frame(Machine& machine, bool render);
+
+}  // namespace vantor

@@ -1,0 +1,72 @@
+#include "support/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "core/frame.h"
+
+namespace vantor::test {
+
+namespace fs = std::filesystem;
+
+std::string testrom(const std::string& relative) {
+  const fs::path path = fs::path(VANTOR_TESTROMS) / relative;
+  std::error_code error;
+  return fs::is_regular_file(path, error) ? path.string() : std::string();
+}
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vantor-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+  fs::remove_all(path_, error);
+}
+
+std::vector<uint8_t> make_rom(const RomSpec& spec) {
+  std::vector<uint8_t> rom(spec.size, 0);
+  auto put = [&rom](size_t offset, uint8_t value) {
+    if (offset < rom.size()) rom[offset] = value;
+  };
+  for (size_t i = 0; i < spec.code.size(); ++i) put(0x100 + i, spec.code[i]);
+  for (size_t i = 0; i < spec.title.size() && i < 15; ++i) put(0x134 + i, static_cast<uint8_t>(spec.title[i]));
+  put(0x147, spec.type);
+  put(0x148, spec.rom_code);
+  put(0x149, spec.ram_code);
+  return rom;
+}
+
+void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {
+  const fs::path path = dir.file(name);
+  write_file(path, make_rom(spec));
+  auto machine = std::make_unique<Machine>();
+  if (!load_rom(*machine, path.string())) throw std::runtime_error("cannot load " + path.string());
+  return machine;
+}
+
+}  // namespace vantor::test

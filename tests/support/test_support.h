@@ -1,0 +1,57 @@
+// Fixtures shared by the test programs: temporary folders, hand-built ROM
+// images and the location of the shared test ROMs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vantor::test {
+
+// Full path of a ROM under the shared test-ROM folder, or "" when the folder
+// is absent (the caller then skips with a message).
+std::string testrom(const std::string& relative);
+
+#define VANTOR_REQUIRE_TESTROM(var, relative)                                   \
+  const std::string var = ::vantor::test::testrom(relative);                    \
+  if (var.empty()) GTEST_SKIP() << "shared test ROMs not found: " << relative
+
+// A fresh folder under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RomSpec {
+  std::vector<uint8_t> code;  // placed at 0x0100, the entry point
+  uint8_t type = 0x00;        // header byte 0x147
+  uint8_t rom_code = 0x00;    // header byte 0x148
+  uint8_t ram_code = 0x00;    // header byte 0x149
+  std::string title;          // header bytes 0x134-0x142
+  size_t size = 32768;        // file size
+};
+
+// A ROM image built from the spec (zero filled elsewhere).
+std::vector<uint8_t> make_rom(const RomSpec& spec);
+
+void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void write_text(const std::filesystem::path& path, const std::string& text);
+std::vector<uint8_t> read_file(const std::filesystem::path& path);
+
+// A machine on the heap with the ROM written into dir as name and loaded.
+std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec,
+                                          const std::string& name = "test.gb");
+
+}  // namespace vantor::test

@@ -1,0 +1,99 @@
+#include "tools/cli_options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
+namespace vantor::cli {
+
+namespace {
+
+struct OptionSpec {
+  std::string_view name;
+  std::string_view argument;  // empty for a flag
+  std::string_view help;
+  std::function<bool(Options&, const char* value)> apply;
+};
+
+bool parse_count(const char* text, long& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < 0) return false;
+  out = value;
+  return true;
+}
+
+bool set_flag(bool& flag) {
+  flag = true;
+  return true;
+}
+
+const OptionSpec kOptionSpecs[] = {
+    {"--frames", "N", "run N frames (default 60)",
+     [](Options& o, const char* v) { return parse_count(v, o.frames); }},
+    {"--serial", "", "copy the bytes the game sends on the link port to standard output",
+     [](Options& o, const char*) { return set_flag(o.serial); }},
+    {"--bench", "", "print the emulation speed afterwards",
+     [](Options& o, const char*) { return set_flag(o.bench); }},
+    {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) {
+      if (!options.rom.empty()) {
+        error = "more than one ROM given";
+        return false;
+      }
+      options.rom = arg;
+      continue;
+    }
+    const OptionSpec* spec = find_option(arg);
+    if (spec == nullptr) {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+    const char* value = nullptr;
+    if (!spec->argument.empty()) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs " + std::string(spec->argument);
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!spec->apply(options, value)) {
+      error = "invalid value for " + std::string(arg) + ": " + (value ? value : "");
+      return false;
+    }
+  }
+  if (options.rom.empty() && !options.help) {
+    error = "no ROM given";
+    return false;
+  }
+  return true;
+}
+
+void print_usage(const char* program) {
+  std::printf("Usage: %s [options] ROM\n\nRuns a Game Boy ROM without a window or sound device.\n\nOptions:\n",
+              program);
+  for (const OptionSpec& spec : kOptionSpecs) {
+    std::string left(spec.name);
+    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+    std::printf("  %-22s %s\n", left.c_str(), std::string(spec.help).c_str());
+  }
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,21 @@
+// Command-line options of the headless runner.
+#pragma once
+
+#include <string>
+
+namespace vantor::cli {
+
+struct Options {
+  std::string rom;
+  long frames = 60;
+  bool serial = false;
+  bool bench = false;
+  bool help = false;
+};
+
+// Fills options from argv. On a usage error returns false with a message.
+bool parse_options(int argc, char** argv, Options& options, std::string& error);
+
+void print_usage(const char* program);
+
+}  // namespace vantor::cli

@@ -1,0 +1,76 @@
+// vantor-cli: runs a ROM headless, for tests, benchmarks and script authors.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "core/frame.h"
+#include "core/machine.h"
+#include "tools/cli_options.h"
+
+namespace {
+
+using vantor::Machine;
+using vantor::cli::Options;
+
+constexpr double kFramesPerSecond = 4194304.0 / 70224.0;  // about 59.73
+
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+void attach_observers(Machine& machine, const Options& options) {
+  if (options.serial) {
+    machine.host.serial_out = [](uint8_t byte) {
+      std::putchar(byte);
+      std::fflush(stdout);
+    };
+  }
+}
+
+// Work done once the ROM is loaded and before the first frame.
+bool before_frames(Machine&, const Options&) { return true; }
+
+// Work done after every frame.
+void after_frame(Machine&, const Options&, long) {}
+
+// Work done once all frames have run.
+bool after_frames(Machine&, const Options&) { return true; }
+
+void print_bench(long frames, double seconds) {
+  const double per_second = seconds > 0 ? frames / seconds : 0.0;
+  std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, per_second,
+              per_second / kFramesPerSecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!vantor::cli::parse_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+    vantor::cli::print_usage(argv[0]);
+    return kExitUsage;
+  }
+  if (options.help) {
+    vantor::cli::print_usage(argv[0]);
+    return kExitOk;
+  }
+
+  auto machine = std::make_unique<Machine>();
+  attach_observers(*machine, options);
+  if (!vantor::load_rom(*machine, options.rom)) {
+    std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
+    return kExitFailure;
+  }
+  if (!before_frames(*machine, options)) return kExitFailure;
+
+  const auto start = std::chrono::steady_clock::now();
+  for (long frame = 0; frame < options.frames; ++frame) {
+    vantor::run_frame(*machine, true);
+    after_frame(*machine, options, frame);
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+  if (!after_frames(*machine, options)) return kExitFailure;
+  if (options.bench) print_bench(options.frames, elapsed.count());
+  return kExitOk;
+}

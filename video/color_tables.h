@@ -1,0 +1,37 @@
+// Colorization tables: the palette and replacement tile chosen for each of the
+// 384 video-RAM tiles, the palettes and custom tiles themselves, and the set of
+// tiles whose contents identify the current scene.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr int kTileCount = 384;
+inline constexpr int kPaletteCount = 256;
+inline constexpr int kCustomTileCount = 512;
+inline constexpr uint16_t kNoCustomTile = 0xFFFF;
+inline constexpr int kTileBytes = 16;  // eight rows of two bit planes
+
+using Palette = std::array<uint32_t, 4>;
+
+inline constexpr Palette default_palette = {0xD3DE34, 0xA5B52B, 0x70831B, 0x284440};
+
+struct ColorTables {
+  std::array<uint8_t, kTileCount> tile_palette{};
+  std::array<uint16_t, kTileCount> tile_custom{};
+  std::array<Palette, kPaletteCount> color_palettes{};
+  std::array<std::array<uint8_t, kTileBytes>, kCustomTileCount> custom_tiles{};
+  std::array<uint8_t, kTileCount / 8> crc_tiles{};
+};
+
+// Every tile back to palette 0 and no custom tile; palette 0 to default_palette.
+void colorize_reset(ColorTables& tables);
+
+// CRC-32 of the video-RAM bytes of the tiles selected in crc_tiles, in index order.
+uint32_t vram_crc(const Machine& machine);
+
+}  // namespace vantor

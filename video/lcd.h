@@ -1,0 +1,34 @@
+// LCD timing: the mode state machine that advances LY, requests the V-blank
+// and LCD status interrupts, calls the renderer and ends each frame.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr int32_t kOamSearchClocks = 80;
+inline constexpr int32_t kTransferClocks = 172;
+inline constexpr int32_t kHblankClocks = 204;
+inline constexpr int32_t kLineClocks = 456;
+inline constexpr int32_t kFrameClocks = 154 * kLineClocks;
+
+// Handles the mode ends once lcd_counter has gone negative.
+void lcd_mode_end(Machine& machine, bool render);
+
+inline void lcd_step(Machine& machine, bool render, int32_t cycles);
+
+}  // namespace vantor
+
+#include "core/machine.h"
+
+namespace vantor {
+
+inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
+  machine.lcd_counter -= cycles;
+  if (machine.lcd_counter >= 0) return;
+  lcd_mode_end(machine, render);
+}
+
+}  // namespace vantor

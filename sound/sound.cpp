@@ -1,0 +1,195 @@
+#include "sound/sound.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "core/machine.h"
+#include "sound/channels.h"
+#include "sound/register_bits.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kLengthUnitsPerSecond = 256;
+constexpr int kEnvelopeUnitsPerSecond = 64;
+constexpr int kSweepUnitsPerSecond = 128;
+constexpr uint8_t kChannel2FirstRegister = kNr21 - 1;  // 0xFF15 holds no register
+constexpr int kChannelCount = 4;
+
+bool is_sound_register(uint8_t index) {
+  return index >= kSoundFirstRegister && index < kSoundFirstRegister + kSoundRegisterCount;
+}
+
+uint16_t samples_for(int units, int units_per_second) {
+  return static_cast<uint16_t>(units * kSampleRate / units_per_second);
+}
+
+void reset_channels(SoundUnit& unit) {
+  unit.ch1 = SquareChannel{};
+  unit.ch1.first_register = kNr10;
+  unit.ch2 = SquareChannel{};
+  unit.ch2.first_register = kChannel2FirstRegister;
+  unit.ch3 = WaveChannel{};
+  unit.ch4 = NoiseChannel{};
+  noise_table_init(unit.ch4);
+}
+
+// Lock held.
+void carry_sweep_frequency(Machine& machine) {
+  SoundUnit& unit = machine.sound;
+  if (!unit.sweep_wrote_frequency) return;
+  machine.io[kNr13] = unit.reg(kNr13);
+  machine.io[kNr14] = unit.reg(kNr14);
+  unit.sweep_wrote_frequency = false;
+}
+
+void set_square_length(SquareChannel& channel, uint8_t nrx1) {
+  channel.length_limit = samples_for(64 - short_length_of(nrx1), kLengthUnitsPerSecond);
+  channel.length_count = 0;
+}
+
+template <typename Channel>
+void set_envelope(Channel& channel, uint8_t envelope) {
+  channel.env_period = samples_for(envelope_step_of(envelope), kEnvelopeUnitsPerSecond);
+  channel.env_count = 0;
+  channel.volume = initial_volume_of(envelope);
+}
+
+// A write to NRx3 or NRx4 triggers the channel when the stored NRx4 has its
+// trigger bit set; the bit is then cleared, so it reads back as 0.
+void trigger_square_if_requested(Machine& machine, SquareChannel& channel) {
+  SoundUnit& unit = machine.sound;
+  const uint8_t control_register = channel.first_register + kSquareFrequencyHigh;
+  if (!(unit.reg(control_register) & kTriggerBit)) return;
+  channel.length_count = 0;
+  channel.phase = 0;
+  channel.volume = initial_volume_of(unit.reg(channel.first_register + kSquareEnvelope));
+  channel.sweep_count = 0;
+  channel.env_count = 0;
+  unit.reg(control_register) &= ~kTriggerBit;
+  machine.io[control_register] = unit.reg(control_register);
+}
+
+// Unlike NR14 and NR24, NR44 keeps its trigger bit.
+void trigger_noise(SoundUnit& unit) {
+  NoiseChannel& channel = unit.ch4;
+  channel.length_count = 0;
+  channel.phase = 0;
+  channel.volume = initial_volume_of(unit.reg(kNr42));
+  channel.env_count = 0;
+}
+
+// Lock held; the value is already stored.
+void apply_write(Machine& machine, uint8_t index, uint8_t value) {
+  SoundUnit& unit = machine.sound;
+  switch (index) {
+    case kNr10:
+      unit.ch1.sweep_period = samples_for(sweep_time_of(value), kSweepUnitsPerSecond);
+      unit.ch1.sweep_count = 0;
+      break;
+    case kNr11:
+      set_square_length(unit.ch1, value);
+      break;
+    case kNr21:
+      set_square_length(unit.ch2, value);
+      break;
+    case kNr12:
+      set_envelope(unit.ch1, value);
+      break;
+    case kNr22:
+      set_envelope(unit.ch2, value);
+      break;
+    case kNr13:
+    case kNr14:
+      trigger_square_if_requested(machine, unit.ch1);
+      break;
+    case kNr23:
+    case kNr24:
+      trigger_square_if_requested(machine, unit.ch2);
+      break;
+    case kNr31:
+      unit.ch3.length_limit = samples_for(256 - value, kLengthUnitsPerSecond);
+      unit.ch3.length_count = 0;
+      break;
+    case kNr41:
+      unit.ch4.length_limit = samples_for(64 - short_length_of(value), kLengthUnitsPerSecond);
+      unit.ch4.length_count = 0;
+      break;
+    case kNr42:
+      set_envelope(unit.ch4, value);
+      break;
+    case kNr44:
+      if (value & kTriggerBit) trigger_noise(unit);
+      break;
+    default:
+      break;  // stored only
+  }
+}
+
+int16_t scaled(int32_t sum, uint8_t volume) {
+  return static_cast<int16_t>(std::clamp((sum * volume) >> 3, -32768, 32767));
+}
+
+}  // namespace
+
+SoundUnit::SoundUnit() { reset_channels(*this); }
+
+void sound_reset(Machine& machine) {
+  SoundUnit& unit = machine.sound;
+  std::lock_guard guard(unit.lock);
+  reset_channels(unit);
+  // The page's sound bytes are cleared with the unit's copy, so the two agree
+  // from here on whatever the caller does next.
+  unit.registers.fill(0);
+  std::fill_n(machine.io.begin() + kSoundFirstRegister, kSoundRegisterCount, 0);
+  unit.sweep_wrote_frequency = false;
+}
+
+void sound_write(Machine& machine, uint8_t index, uint8_t value) {
+  if (!is_sound_register(index)) return;
+  SoundUnit& unit = machine.sound;
+  std::lock_guard guard(unit.lock);
+  carry_sweep_frequency(machine);
+  machine.io[index] = value;
+  unit.reg(index) = value;
+  apply_write(machine, index, value);
+}
+
+void sound_sync_io(Machine& machine) {
+  std::lock_guard guard(machine.sound.lock);
+  carry_sweep_frequency(machine);
+}
+
+void sound_mix(Machine& machine, int16_t* buffer) {
+  SoundUnit& unit = machine.sound;
+  std::lock_guard guard(unit.lock);
+  // With the sound switched off the channels stand still and resume where
+  // they were when it is switched on again.
+  if (!(unit.reg(kNr52) & kSoundOnBit)) {
+    std::fill_n(buffer, kMixFrames * 2, 0);
+    return;
+  }
+  const uint8_t routing = unit.reg(kNr51);
+  std::array<ChannelSamples, kChannelCount> channels;
+  square_render(unit, unit.ch1, channels[0]);
+  square_render(unit, unit.ch2, channels[1]);
+  wave_render(unit, channels[2]);
+  noise_render(unit, channels[3]);
+  // NR50 cannot change while the lock is held, so once per call is every frame.
+  const uint8_t left_volume = left_volume_of(unit.reg(kNr50));
+  const uint8_t right_volume = right_volume_of(unit.reg(kNr50));
+  for (int i = 0; i < kMixFrames; ++i) {
+    int32_t left = 0;
+    int32_t right = 0;
+    for (int c = 0; c < kChannelCount; ++c) {
+      if (routing & (0x10 << c)) left += channels[c][i];
+      if (routing & (0x01 << c)) right += channels[c][i];
+    }
+    buffer[2 * i] = scaled(left, left_volume);
+    buffer[2 * i + 1] = scaled(right, right_volume);
+  }
+}
+
+}  // namespace vantor

@@ -1,0 +1,488 @@
+#include "core/cpu.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "core/bus.h"
+#include "core/cpu_alu.h"
+#include "core/disasm.h"
+#include "core/log.h"
+
+namespace vantor {
+
+namespace {
+
+using namespace cpu_detail;
+using Handler = int (*)(Machine&);
+
+constexpr uint16_t kHighPage = 0xFF00;
+constexpr int kInterruptCount = 5;
+constexpr uint8_t kInterruptMask = 0x1F;
+constexpr uint16_t kInterruptVectors = 0x0040;
+constexpr int kVectorSpacing = 8;
+
+// Machine cycles of an access to register code 6, the byte at HL, and of the
+// same instruction on a plain register.
+constexpr int cycles_for(int code, int with_hl, int plain) { return code == kRegAtHl ? with_hl : plain; }
+
+inline uint16_t& pc(Machine& m) { return m.cpu_registers.pc; }
+inline uint16_t& sp(Machine& m) { return m.cpu_registers.sp; }
+
+inline uint8_t fetch8(Machine& m) { return mem_read(m, pc(m)++); }
+
+inline uint16_t fetch16(Machine& m) {
+  uint8_t low = fetch8(m);
+  uint8_t high = fetch8(m);
+  return static_cast<uint16_t>(low | (high << 8));
+}
+
+inline int8_t fetch_offset(Machine& m) { return static_cast<int8_t>(fetch8(m)); }
+
+inline void push(Machine& m, uint16_t value) {
+  sp(m) = static_cast<uint16_t>(sp(m) - 2);
+  mem_write16(m, sp(m), value);
+}
+
+inline uint16_t pop(Machine& m) {
+  uint16_t value = mem_read16(m, sp(m));
+  sp(m) = static_cast<uint16_t>(sp(m) + 2);
+  return value;
+}
+
+inline void jump_relative(Machine& m, int8_t offset) { pc(m) = static_cast<uint16_t>(pc(m) + offset); }
+
+// ---- Opcodes with a handler of their own -------------------------------------
+
+int op_nop(Machine&) { return 1; }
+
+template <int Pair>
+int op_store_a_at_pair(Machine& m) {
+  mem_write(m, reg16_read(m, Pair), reg_a(m));
+  return 2;
+}
+
+template <int Pair>
+int op_load_a_from_pair(Machine& m) {
+  set_reg_a(m, mem_read(m, reg16_read(m, Pair)));
+  return 2;
+}
+
+// LD (HL+),A and LD (HL-),A.
+template <int Step>
+int op_store_a_at_hl_step(Machine& m) {
+  mem_write(m, m.cpu_registers.hl, reg_a(m));
+  m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
+  return 2;
+}
+
+template <int Step>
+int op_load_a_from_hl_step(Machine& m) {
+  set_reg_a(m, mem_read(m, m.cpu_registers.hl));
+  m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
+  return 2;
+}
+
+// RLCA, RRCA, RLA, RRA: the CB rotate of A, with Z always cleared.
+template <int Shift>
+int op_rotate_a(Machine& m) {
+  set_reg_a(m, shift(m, Shift, reg_a(m)));
+  update_flags(m, kFlagZ, 0);
+  return 1;
+}
+
+int op_store_sp_at_immediate(Machine& m) {
+  mem_write16(m, fetch16(m), sp(m));
+  return 5;
+}
+
+int op_jr(Machine& m) {
+  jump_relative(m, fetch_offset(m));
+  return 3;
+}
+
+int op_daa(Machine& m) {
+  daa(m);
+  return 1;
+}
+
+int op_cpl(Machine& m) {
+  set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
+  return 1;
+}
+
+int op_scf(Machine& m) {
+  update_flags(m, kFlagN | kFlagH | kFlagC, kFlagC);
+  return 1;
+}
+
+int op_ccf(Machine& m) {
+  update_flags(m, kFlagN | kFlagH | kFlagC, flag_if(!flag(m, kFlagC), kFlagC));
+  return 1;
+}
+
+int op_halt(Machine& m) {
+  m.halted = 1;
+  return 1;
+}
+
+int op_jp(Machine& m) {
+  pc(m) = fetch16(m);
+  return 4;
+}
+
+int op_ret(Machine& m) {
+  pc(m) = pop(m);
+  return 4;
+}
+
+int op_call(Machine& m) {
+  uint16_t target = fetch16(m);
+  push(m, pc(m));
+  pc(m) = target;
+  return 6;
+}
+
+int op_reti(Machine& m) {
+  m.ime = 1;
+  pc(m) = pop(m);
+  return 4;
+}
+
+int op_store_a_high_immediate(Machine& m) {
+  mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m)), reg_a(m));
+  return 3;
+}
+
+int op_load_a_high_immediate(Machine& m) {
+  set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + fetch8(m))));
+  return 3;
+}
+
+int op_store_a_high_c(Machine& m) {
+  mem_write(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
+  return 2;
+}
+
+int op_load_a_high_c(Machine& m) {
+  set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC))));
+  return 2;
+}
+
+int op_add_sp_offset(Machine& m) {
+  sp(m) = sp_plus_offset(m, fetch_offset(m));
+  return 4;
+}
+
+int op_load_hl_sp_offset(Machine& m) {
+  m.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m));
+  return 3;
+}
+
+int op_jp_hl(Machine& m) {
+  pc(m) = m.cpu_registers.hl;
+  return 1;
+}
+
+int op_store_a_at_immediate(Machine& m) {
+  mem_write(m, fetch16(m), reg_a(m));
+  return 4;
+}
+
+int op_load_a_from_immediate(Machine& m) {
+  set_reg_a(m, mem_read(m, fetch16(m)));
+  return 4;
+}
+
+int op_di(Machine& m) {
+  m.ime = 0;
+  return 1;
+}
+
+// Takes effect at the very next step: there is no one-instruction delay.
+int op_ei(Machine& m) {
+  m.ime = 1;
+  return 1;
+}
+
+int op_load_sp_hl(Machine& m) {
+  sp(m) = m.cpu_registers.hl;
+  return 2;
+}
+
+// An opcode the processor does not implement: trace it and report it, then
+// move PC by the disassembler's length minus one. STOP has length 1 and goes
+// on with the next byte; the others have length 0, so PC lands back on the
+// opcode and the processor stays there. The report is printed once per stay:
+// only an interrupt can take the processor off such an opcode, and the
+// dispatch clears unimplemented_reported.
+int op_unimplemented(Machine& m) {
+  uint16_t address = static_cast<uint16_t>(pc(m) - 1);
+  char text[kDisasmTextSize];
+  int length = 0;
+  int cycles = 0;
+  disassemble(m, address, text, length, cycles);
+  bool already_reported = m.unimplemented_reported && m.reported_opcode_address == address;
+  if (!already_reported) {
+    trace_instruction(m, address);
+    log_error("unimplemented!");
+  }
+  m.unimplemented_reported = length == 0;
+  m.reported_opcode_address = address;
+  pc(m) = static_cast<uint16_t>(pc(m) + length - 1);
+  return 1;
+}
+
+// ---- The CB-prefixed instructions --------------------------------------------
+
+template <int Code>
+int cb_execute(Machine& m) {
+  constexpr int x = Code >> 6;
+  constexpr int y = (Code >> 3) & 7;
+  constexpr int z = Code & 7;
+  uint8_t value = reg8_read(m, z);
+  if constexpr (x == 0) {
+    reg8_write(m, z, shift(m, y, value));
+  } else if constexpr (x == 1) {
+    bit_test(m, y, value);
+    return cycles_for(z, 3, 2);
+  } else if constexpr (x == 2) {
+    reg8_write(m, z, static_cast<uint8_t>(value & ~(1 << y)));
+  } else {
+    reg8_write(m, z, static_cast<uint8_t>(value | (1 << y)));
+  }
+  return cycles_for(z, 4, 2);
+}
+
+template <std::size_t... Codes>
+constexpr std::array<Handler, 256> make_cb_table(std::index_sequence<Codes...>) {
+  return {&cb_execute<Codes>...};
+}
+
+constexpr std::array<Handler, 256> kCbHandlers = make_cb_table(std::make_index_sequence<256>());
+
+int op_cb(Machine& m) { return kCbHandlers[fetch8(m)](m); }
+
+// ---- The generic decoder, resolved per opcode at compile time ----------------
+
+template <int Cc>
+int op_jr_cc(Machine& m) {
+  int8_t offset = fetch_offset(m);
+  if (!condition(m, Cc)) return 2;
+  jump_relative(m, offset);
+  return 3;
+}
+
+template <int Pair>
+int op_load_pair_immediate(Machine& m) {
+  reg16_write(m, Pair, fetch16(m));
+  return 3;
+}
+
+template <int Pair>
+int op_add_hl_pair(Machine& m) {
+  add_hl(m, reg16_read(m, Pair));
+  return 2;
+}
+
+template <int Pair, int Step>
+int op_step_pair(Machine& m) {
+  reg16_write(m, Pair, static_cast<uint16_t>(reg16_read(m, Pair) + Step));
+  return 2;
+}
+
+template <int Code>
+int op_inc_r(Machine& m) {
+  reg8_write(m, Code, inc8(m, reg8_read(m, Code)));
+  return cycles_for(Code, 3, 1);
+}
+
+template <int Code>
+int op_dec_r(Machine& m) {
+  reg8_write(m, Code, dec8(m, reg8_read(m, Code)));
+  return cycles_for(Code, 3, 1);
+}
+
+template <int Code>
+int op_load_r_immediate(Machine& m) {
+  reg8_write(m, Code, fetch8(m));
+  return cycles_for(Code, 3, 2);
+}
+
+template <int Destination, int Source>
+int op_load_r_r(Machine& m) {
+  reg8_write(m, Destination, reg8_read(m, Source));
+  return Destination == kRegAtHl || Source == kRegAtHl ? 2 : 1;
+}
+
+template <int Op, int Code>
+int op_alu_r(Machine& m) {
+  alu(m, Op, reg8_read(m, Code));
+  return cycles_for(Code, 2, 1);
+}
+
+template <int Cc>
+int op_ret_cc(Machine& m) {
+  if (!condition(m, Cc)) return 2;
+  pc(m) = pop(m);
+  return 5;
+}
+
+template <int Pair>
+int op_pop(Machine& m) {
+  stack_pair_ref(m, Pair) = pop(m);
+  return 3;
+}
+
+template <int Cc>
+int op_jp_cc(Machine& m) {
+  uint16_t target = fetch16(m);
+  if (!condition(m, Cc)) return 3;
+  pc(m) = target;
+  return 4;
+}
+
+template <int Cc>
+int op_call_cc(Machine& m) {
+  uint16_t target = fetch16(m);
+  if (!condition(m, Cc)) return 3;
+  push(m, pc(m));
+  pc(m) = target;
+  return 6;
+}
+
+template <int Pair>
+int op_push(Machine& m) {
+  push(m, stack_pair_ref(m, Pair));
+  return 4;
+}
+
+template <int Op>
+int op_alu_immediate(Machine& m) {
+  alu(m, Op, fetch8(m));
+  return 2;
+}
+
+template <int Y>
+int op_rst(Machine& m) {
+  push(m, pc(m));
+  pc(m) = static_cast<uint16_t>(Y * 8);
+  return 4;
+}
+
+// The opcodes the generic decoder sees; whatever matches none of its rows is
+// one of the opcodes the processor does not implement.
+template <int Op>
+constexpr Handler generic_handler() {
+  constexpr int x = Op >> 6;
+  constexpr int y = (Op >> 3) & 7;
+  constexpr int z = Op & 7;
+  constexpr int p = y >> 1;
+  constexpr int q = y & 1;
+  if constexpr (x == 1) return &op_load_r_r<y, z>;
+  if constexpr (x == 2) return &op_alu_r<y, z>;
+  if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3>;
+  if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p>;
+  if constexpr (x == 0 && z == 1 && q == 1) return &op_add_hl_pair<p>;
+  if constexpr (x == 0 && z == 3) return &op_step_pair<p, q == 0 ? 1 : -1>;
+  if constexpr (x == 0 && z == 4) return &op_inc_r<y>;
+  if constexpr (x == 0 && z == 5) return &op_dec_r<y>;
+  if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y>;
+  if constexpr (x == 3 && z == 0 && y < 4) return &op_ret_cc<y>;
+  if constexpr (x == 3 && z == 1 && q == 0) return &op_pop<p>;
+  if constexpr (x == 3 && z == 2 && y < 4) return &op_jp_cc<y>;
+  // Every y, so 0xE4, 0xEC, 0xF4 and 0xFC act as CALL NZ, Z, NC and C.
+  if constexpr (x == 3 && z == 4) return &op_call_cc<y & 3>;
+  if constexpr (x == 3 && z == 5 && q == 0) return &op_push<p>;
+  if constexpr (x == 3 && z == 6) return &op_alu_immediate<y>;
+  if constexpr (x == 3 && z == 7) return &op_rst<y>;
+  return &op_unimplemented;
+}
+
+constexpr Handler dedicated_handler(int opcode) {
+  switch (opcode) {
+    case 0x00: return &op_nop;
+    case 0x02: return &op_store_a_at_pair<kPairBc>;
+    case 0x12: return &op_store_a_at_pair<kPairDe>;
+    case 0x0A: return &op_load_a_from_pair<kPairBc>;
+    case 0x1A: return &op_load_a_from_pair<kPairDe>;
+    case 0x22: return &op_store_a_at_hl_step<1>;
+    case 0x32: return &op_store_a_at_hl_step<-1>;
+    case 0x2A: return &op_load_a_from_hl_step<1>;
+    case 0x3A: return &op_load_a_from_hl_step<-1>;
+    case 0x07: return &op_rotate_a<kRlc>;
+    case 0x0F: return &op_rotate_a<kRrc>;
+    case 0x17: return &op_rotate_a<kRl>;
+    case 0x1F: return &op_rotate_a<kRr>;
+    case 0x08: return &op_store_sp_at_immediate;
+    case 0x18: return &op_jr;
+    case 0x27: return &op_daa;
+    case 0x2F: return &op_cpl;
+    case 0x37: return &op_scf;
+    case 0x3F: return &op_ccf;
+    case 0x76: return &op_halt;
+    case 0xC3: return &op_jp;
+    case 0xC9: return &op_ret;
+    case 0xCB: return &op_cb;
+    case 0xCD: return &op_call;
+    case 0xD9: return &op_reti;
+    case 0xE0: return &op_store_a_high_immediate;
+    case 0xF0: return &op_load_a_high_immediate;
+    case 0xE2: return &op_store_a_high_c;
+    case 0xF2: return &op_load_a_high_c;
+    case 0xE8: return &op_add_sp_offset;
+    case 0xF8: return &op_load_hl_sp_offset;
+    case 0xE9: return &op_jp_hl;
+    case 0xEA: return &op_store_a_at_immediate;
+    case 0xFA: return &op_load_a_from_immediate;
+    case 0xF3: return &op_di;
+    case 0xFB: return &op_ei;
+    case 0xF9: return &op_load_sp_hl;
+    default: return nullptr;
+  }
+}
+
+template <int Op>
+constexpr Handler handler_for() {
+  constexpr Handler dedicated = dedicated_handler(Op);
+  if constexpr (dedicated != nullptr) {
+    return dedicated;
+  } else {
+    return generic_handler<Op>();
+  }
+}
+
+template <std::size_t... Opcodes>
+constexpr std::array<Handler, 256> make_table(std::index_sequence<Opcodes...>) {
+  return {handler_for<Opcodes>()...};
+}
+
+constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequence<256>());
+
+// Every pending enabled interrupt is dispatched in the same step: each push
+// saves the vector the previous dispatch set, so the highest-numbered handler
+// runs first and returns into the next lower vector. IF and IE are read again
+// for each bit because a push may land on them.
+void dispatch_interrupts(Machine& m) {
+  for (int bit = 0; bit < kInterruptCount; ++bit) {
+    uint8_t mask = static_cast<uint8_t>(1 << bit);
+    if ((m.io[kIf] & m.io[kIe] & mask) == 0) continue;
+    m.ime = 0;
+    m.io[kIf] = static_cast<uint8_t>(m.io[kIf] & ~mask);
+    push(m, pc(m));
+    pc(m) = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
+    m.halted = 0;
+  }
+  m.unimplemented_reported = false;
+}
+
+}  // namespace
+
+int cpu_step(Machine& m) {
+  bool accepting = (m.ime | m.halted) != 0;
+  if (accepting && (m.io[kIf] & m.io[kIe] & kInterruptMask) != 0) dispatch_interrupts(m);
+  if (m.halted != 0) return 1;
+  return kHandlers[fetch8(m)](m);
+}
+
+}  // namespace vantor

@@ -1,9 +1,59 @@
 #include "persist/battery.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "core/machine.h"
+#include "persist/file_io.h"
 
 namespace vantor {
 
-void battery_load(Machine&) {}
+namespace {
+
+constexpr std::string_view kBatterySuffix = ".sav";
+
+// Where the extension of the path's file name starts, or npos when the file
+// name has none. A '.' in a directory name or at the start of the file name
+// (a hidden file) does not start one.
+size_t extension_start(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= name_start) return std::string::npos;
+  return dot;
+}
+
+uint32_t battery_size(const Machine& m) {
+  return std::min<uint32_t>(m.cart_ram_size, kCartRamCapacity);
+}
+
+bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && battery_size(m) != 0; }
+
+}  // namespace
+
+std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
+  const std::string& rom = m.rom_path;
+  std::string name = rom.substr(0, extension_start(rom)).append(suffix);
+  // A ROM whose own extension is the suffix (game.sav) must not be the file
+  // written for it.
+  if (name == rom) name.append(suffix);
+  return name;
+}
+
+void battery_load(Machine& m) {
+  if (!has_battery_file(m)) return;
+  std::vector<uint8_t> bytes;
+  if (read_file_head(rom_path_with_suffix(m, kBatterySuffix), battery_size(m), bytes) != ReadStatus::Ok) {
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), m.cart_ram.begin());
+}
+
+bool battery_save(Machine& m) {
+  if (!has_battery_file(m)) return true;
+  return write_file_atomically(rom_path_with_suffix(m, kBatterySuffix),
+                               std::span<const uint8_t>(m.cart_ram.data(), battery_size(m)));
+}
 
 }  // namespace vantor

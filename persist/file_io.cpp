@@ -1,0 +1,107 @@
+#include "persist/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+
+namespace vantor {
+
+namespace {
+
+// Closes the descriptor when it goes out of scope, unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now so that a failing close (a delayed write error) can be seen.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Unique within the process (pid) and across calls (counter), so two writers
+// never share a temporary file.
+std::string temporary_name(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!file.valid()) return false;
+  if (!write_all(file.get(), bytes)) return false;
+  if (::fsync(file.get()) != 0) return false;
+  return file.close();
+}
+
+// The rename is durable only once the directory entry itself is on the disk.
+// The new content is already in place by then, so a failure here is not one of
+// the write.
+void flush_directory_of(const std::string& path) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
+  if (directory.empty()) directory = ".";
+  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+}
+
+bool exists_but_not_writable(const std::string& path) {
+  return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
+ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return ReadStatus::Missing;
+  bytes.resize(max_bytes);
+  size_t filled = 0;
+  while (filled < max_bytes) {
+    const ssize_t got = ::read(file.get(), bytes.data() + filled, max_bytes - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      bytes.clear();
+      return ReadStatus::ReadFailed;
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes.resize(filled);
+  return ReadStatus::Ok;
+}
+
+bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {
+  if (exists_but_not_writable(path)) return false;
+  const std::string temporary = temporary_name(path);
+  if (!write_and_flush(temporary, bytes) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  flush_directory_of(path);
+  return true;
+}
+
+}  // namespace vantor

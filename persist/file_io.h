@@ -1,0 +1,30 @@
+// Whole-file reads and crash-safe replacement of small files (battery RAM,
+// save states, the key configuration).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+enum class ReadStatus {
+  Ok,         // the bytes were read
+  Missing,    // the file could not be opened
+  ReadFailed  // it opened but reading failed (a directory, an I/O error)
+};
+
+// Reads at most max_bytes from the start of the file into bytes; a longer
+// file is cut, a shorter one gives what it holds.
+ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes);
+
+// Replaces the file with the bytes, or leaves the previous file exactly as it
+// was: the bytes go to a temporary file in the same directory, are flushed to
+// the disk and only then renamed over the old one. A file the user may not
+// write to is left alone, as writing it in place would be refused too.
+// False when anything failed; no temporary file is left behind then.
+bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace vantor

@@ -1,0 +1,204 @@
+#include "persist/state.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "colorize/script.h"
+#include "core/io.h"
+#include "core/machine.h"
+#include "persist/battery.h"
+#include "persist/file_io.h"
+
+namespace vantor {
+
+namespace {
+
+// File layout: the magic, then seven blocks, each a 32-bit little-endian
+// length followed by that many bytes, in the order of Block.
+constexpr std::string_view kMagic = "VTSSv1.0";
+constexpr size_t kLengthSize = 4;
+// Readers hold a block in a buffer of this size; no block may be longer.
+constexpr uint32_t kMaxBlockLength = 32768;
+constexpr size_t kOamBlockSize = 160;  // the sprite table; the bytes above are not kept
+constexpr uint32_t kRomBankSize = 16384;
+constexpr uint32_t kRamBankSize = 8192;
+
+enum Block { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kBlockCount };
+using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
+
+// Bytes past the last block are never looked at.
+constexpr size_t kMaxStateFileSize = kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength);
+
+// The register block: the pairs BC, DE, HL, AF low byte first, then SP, PC,
+// ime and halted.
+enum RegisterByte { kPairsByte = 0, kSpByte = 8, kPcByte = 10, kImeByte = 12, kHaltedByte = 13, kRegisterBlockSize = 14 };
+using RegisterBlock = std::array<uint8_t, kRegisterBlockSize>;
+
+enum BankByte { kRomBankByte, kMbc1ModeByte, kRamBankByte, kRamEnabledByte, kBankBlockSize };
+using BankBlock = std::array<uint8_t, kBankBlockSize>;
+
+void put_word(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t get_word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+RegisterBlock encode_registers(const Machine& m) {
+  RegisterBlock block{};
+  const CpuRegisters& r = m.cpu_registers;
+  const std::array<uint16_t, 4> pairs = {r.bc, r.de, r.hl, r.af};
+  for (size_t i = 0; i < pairs.size(); ++i) put_word(&block[kPairsByte + 2 * i], pairs[i]);
+  put_word(&block[kSpByte], r.sp);
+  put_word(&block[kPcByte], r.pc);
+  block[kImeByte] = m.ime;
+  block[kHaltedByte] = m.halted;
+  return block;
+}
+
+void decode_registers(Machine& m, const RegisterBlock& block) {
+  CpuRegisters& r = m.cpu_registers;
+  r.bc = get_word(&block[kPairsByte]);
+  r.de = get_word(&block[kPairsByte + 2]);
+  r.hl = get_word(&block[kPairsByte + 4]);
+  r.af = get_word(&block[kPairsByte + 6]);
+  r.sp = get_word(&block[kSpByte]);
+  r.pc = get_word(&block[kPcByte]);
+  m.ime = block[kImeByte];
+  m.halted = block[kHaltedByte];
+}
+
+BankBlock encode_banks(const Machine& m) { return {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled}; }
+
+void decode_banks(Machine& m, const BankBlock& block) {
+  m.rom_bank = block[kRomBankByte];
+  m.mbc1_mode = block[kMbc1ModeByte];
+  m.ram_bank = block[kRamBankByte];
+  m.ram_enabled = block[kRamEnabledByte];
+}
+
+// The bus reads the selected banks without bounds checks, so a state may only
+// select a ROM bank inside the loaded image and one of the four RAM banks.
+bool banks_fit(const Machine& m, const BankBlock& block) {
+  return block[kRomBankByte] < m.rom_image_size / kRomBankSize &&
+         block[kRamBankByte] < kCartRamCapacity / kRamBankSize;
+}
+
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) {
+  return {m.cart_ram.data(), std::min<size_t>(m.cart_ram_size, kCartRamCapacity)};
+}
+
+void append_block(std::vector<uint8_t>& out, std::span<const uint8_t> block) {
+  const auto length = static_cast<uint32_t>(block.size());
+  for (size_t i = 0; i < kLengthSize; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+  out.insert(out.end(), block.begin(), block.end());
+}
+
+uint32_t get_length(std::span<const uint8_t> at) {
+  uint32_t length = 0;
+  for (size_t i = 0; i < kLengthSize; ++i) length |= static_cast<uint32_t>(at[i]) << (8 * i);
+  return length;
+}
+
+// Splits the file into its blocks, or nothing when the magic is wrong, a
+// length runs past the end of the file or exceeds what a reader can hold.
+std::optional<Blocks> split_blocks(std::span<const uint8_t> file) {
+  if (file.size() < kMagic.size() || !std::equal(kMagic.begin(), kMagic.end(), file.begin())) {
+    return std::nullopt;
+  }
+  std::span<const uint8_t> rest = file.subspan(kMagic.size());
+  Blocks blocks;
+  for (auto& block : blocks) {
+    if (rest.size() < kLengthSize) return std::nullopt;
+    const uint32_t length = get_length(rest);
+    rest = rest.subspan(kLengthSize);
+    if (length > kMaxBlockLength || length > rest.size()) return std::nullopt;
+    block = rest.first(length);
+    rest = rest.subspan(length);
+  }
+  return blocks;
+}
+
+// A longer block gives only its leading part; a shorter one fills its own
+// length and the rest of the destination keeps what it held.
+void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block) {
+  std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
+}
+
+void restore_io(Machine& m, std::span<const uint8_t> block) {
+  fill_leading(m.io, block);
+  // Writing the registers again redoes their side effects: DIV restarts at 0,
+  // the timer period follows the restored TAC and the sound unit takes up its
+  // registers. The sprite table has its own block, so OAM DMA is not rerun.
+  const size_t replayed = std::min<size_t>(block.size(), kWx + 1);
+  for (size_t offset = kP1; offset < replayed; ++offset) {
+    if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
+  }
+}
+
+bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
+
+bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
+
+}  // namespace
+
+std::string state_path(const Machine& m, int slot) {
+  return rom_path_with_suffix(m, ".st" + std::to_string(slot));
+}
+
+std::vector<uint8_t> state_encode(const Machine& m) {
+  std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
+  append_block(out, encode_registers(m));
+  append_block(out, m.wram);
+  append_block(out, m.vram);
+  append_block(out, m.io);
+  append_block(out, std::span<const uint8_t>(m.oam.data(), kOamBlockSize));
+  append_block(out, cart_ram_in_state(m));
+  append_block(out, encode_banks(m));
+  return out;
+}
+
+StateLoadResult state_restore(Machine& m, std::span<const uint8_t> file) {
+  const std::optional<Blocks> blocks = split_blocks(file);
+  if (!blocks) return StateLoadResult::Invalid;
+  RegisterBlock registers = encode_registers(m);
+  fill_leading(registers, (*blocks)[kRegisterBlock]);
+  BankBlock banks = encode_banks(m);
+  fill_leading(banks, (*blocks)[kBankBlock]);
+  if (!banks_fit(m, banks)) return StateLoadResult::Invalid;
+
+  decode_registers(m, registers);
+  fill_leading(m.wram, (*blocks)[kWramBlock]);
+  fill_leading(m.vram, (*blocks)[kVramBlock]);
+  restore_io(m, (*blocks)[kIoBlock]);
+  fill_leading(std::span<uint8_t>(m.oam.data(), kOamBlockSize), (*blocks)[kOamBlock]);
+  fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  decode_banks(m, banks);
+  // The colorization tables are not part of the state: the restored video
+  // memory chooses the script section, as when the game switches the LCD on.
+  colorize_check(m);
+  return StateLoadResult::Loaded;
+}
+
+bool state_save(Machine& m, int slot) {
+  if (!valid_slot(slot) || !rom_loaded(m)) return false;
+  return write_file_atomically(state_path(m, slot), state_encode(m));
+}
+
+StateLoadResult state_load(Machine& m, int slot) {
+  if (!valid_slot(slot) || !rom_loaded(m)) return StateLoadResult::Missing;
+  std::vector<uint8_t> file;
+  switch (read_file_head(state_path(m, slot), kMaxStateFileSize, file)) {
+    case ReadStatus::Ok:
+      return state_restore(m, file);
+    case ReadStatus::Missing:
+      return StateLoadResult::Missing;
+    case ReadStatus::ReadFailed:
+      break;
+  }
+  return StateLoadResult::Invalid;
+}
+
+}  // namespace vantor

@@ -1,0 +1,40 @@
+// Save states: ten slots per game, each a file beside the ROM holding the
+// processor, the memories, the I/O page and the cartridge's banking state.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr int kStateSlots = 10;  // slots 0 to 9
+
+enum class StateLoadResult {
+  Loaded,   // the machine now continues from the saved moment
+  Missing,  // no file for the slot (or no game loaded): nothing changed
+  Invalid   // the file is not a state this machine can take: nothing changed
+};
+
+// The slot's file beside the ROM: the ROM's name with ".st<slot>".
+std::string state_path(const Machine& machine, int slot);
+
+// The bytes of a state file for the machine as it stands.
+std::vector<uint8_t> state_encode(const Machine& machine);
+
+// Restores the machine from the bytes of a state file. The whole file is
+// checked before anything changes; Loaded or Invalid.
+StateLoadResult state_restore(Machine& machine, std::span<const uint8_t> file);
+
+// Writes the slot's file, replacing the previous one only once the new one is
+// complete. False when no game is loaded, the slot is not 0-9 or the file
+// could not be written (the previous file is then intact).
+bool state_save(Machine& machine, int slot);
+
+// Reads the slot's file and restores the machine from it.
+StateLoadResult state_load(Machine& machine, int slot);
+
+}  // namespace vantor

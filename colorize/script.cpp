@@ -1,32 +1,100 @@
 #include "colorize/script.h"
 
+#include <cstdio>
+
+#include "colorize/interpreter.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
 
 namespace vantor {
 
-int script_load(Machine& machine, const std::string&) {
-  machine.script.last_vram_crc = 0;
-  colorize_reset(machine.colors);
-  machine.script.script_active = 0;
-  return 0;
+namespace {
+
+constexpr size_t kTitleStart = 0x134;
+constexpr size_t kTitleLength = 15;
+
+bool allowed_in_name(uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9') || byte == ' ' || byte == '-' || byte == '.';
 }
 
-void colorize_check(Machine&) {}
+std::string section_label(uint32_t crc) {
+  char label[16];
+  std::snprintf(label, sizeof label, "[%08x]", crc);
+  return label;
+}
 
-void script_run_section(Machine&, uint32_t) {}
+void watch_start(ScriptState& script, const std::string& path) {
+  script.watcher.start(path, [&pending = script.script_reload_pending] { pending.store(1); });
+}
+
+}  // namespace
+
+std::string script_name(const Machine& machine) {
+  std::string name;
+  if (machine.rom_image != nullptr && machine.rom_image_size >= kTitleStart + kTitleLength) {
+    for (size_t index = 0; index < kTitleLength; ++index) {
+      const uint8_t byte = machine.rom_image[kTitleStart + index];
+      if (byte == 0) break;
+      name.push_back(allowed_in_name(byte) ? static_cast<char>(byte) : '_');
+    }
+  }
+  return name + ".pal.ini";
+}
+
+std::string script_path(const Machine& machine, const std::string& rom_path) {
+  const size_t slash = rom_path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "" : rom_path.substr(0, slash + 1);
+  return directory + script_name(machine);
+}
+
+int script_load(Machine& machine, const std::string& rom_path) {
+  ScriptState& script = machine.script;
+  script.last_vram_crc = 0;
+  colorize_reset(machine.colors);
+  const std::string path = script_path(machine, rom_path);
+  machine.colors.crc_tiles.fill(0);
+  script.script_active = script_run(machine, "init", path);
+  // A watcher belongs to the script that is running; without one, nothing
+  // is left to watch.
+  if (script.script_active != 0) {
+    watch_start(script, path);
+  } else {
+    script.watcher.stop();
+  }
+  return script.script_active;
+}
+
+void colorize_check(Machine& machine) {
+  ScriptState& script = machine.script;
+  if (script.script_active == 0) return;
+  const uint32_t crc = vram_crc(machine);
+  if (crc != script.last_vram_crc) {
+    const SceneSection section = script_run_section(machine, crc);
+    if (script.on_scene) script.on_scene(crc, section);
+  }
+  script.last_vram_crc = crc;
+}
+
+SceneSection script_run_section(Machine& machine, uint32_t crc) {
+  colorize_reset(machine.colors);
+  if (script_run(machine, section_label(crc)) != 0) return SceneSection::Own;
+  if (script_run(machine, "[default]") != 0) return SceneSection::Default;
+  return SceneSection::None;
+}
 
 void script_end_of_frame(Machine& machine) {
   ScriptState& script = machine.script;
-  if (script.script_reload_pending.load(std::memory_order_acquire) == 0) return;
+  // Cleared before the section runs, so that a save made meanwhile is not lost.
+  if (script.script_reload_pending.exchange(0) == 0) return;
   script.last_vram_crc = 0;
-  uint32_t crc = 0;
-  if (script.script_active != 0) {
-    crc = vram_crc(machine);
-    if (crc != 0) script_run_section(machine, crc);
-  }
+  if (script.script_active == 0) return;
+  // Editors that save by writing a new file and renaming it over the old one
+  // leave the open handle on the old contents.
+  script.interpreter.script_file.refresh();
+  const uint32_t crc = vram_crc(machine);
+  if (crc != 0) script_run_section(machine, crc);
   script.last_vram_crc = crc;
-  script.script_reload_pending.store(0, std::memory_order_release);
 }
 
 }  // namespace vantor

@@ -4,20 +4,33 @@
 #include <cstdint>
 #include <string>
 
+#include "colorize/script_state.h"
+
 namespace vantor {
 
 struct Machine;
 
-// Opens the script named after the cartridge title and runs its init label.
+// The script's file name: the cartridge title up to its first NUL, with every
+// byte other than a letter, a digit, a space, '-' or '.' replaced by '_', and
+// ".pal.ini" appended.
+std::string script_name(const Machine& machine);
+
+// The script beside the ROM at rom_path, named after the cartridge title.
+std::string script_path(const Machine& machine, const std::string& rom_path);
+
+// Opens the script named after the cartridge title, runs its init label and,
+// when that worked, watches the file for saves. Returns script_active.
 int script_load(Machine& machine, const std::string& rom_path);
 
 // Recomputes the scene checksum and runs its section when it changed.
 void colorize_check(Machine& machine);
 
-// Runs the section labelled with the checksum, or the default section.
-void script_run_section(Machine& machine, uint32_t crc);
+// Resets the tables and runs the section labelled with the checksum, or else
+// the default section.
+SceneSection script_run_section(Machine& machine, uint32_t crc);
 
-// Runs the current scene's section again when the script changed on disk.
+// Runs the current scene's section again, from the file as it is now on
+// disk, when the script was saved since the last frame.
 void script_end_of_frame(Machine& machine);
 
 }  // namespace vantor

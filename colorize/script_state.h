@@ -3,8 +3,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+
+#include "colorize/interpreter.h"
+#include "platform/watcher.h"
 
 namespace vantor {
+
+// Which section ran for a new scene checksum.
+enum class SceneSection { Own, Default, None };
+
+// Told of every new scene checksum that colorize_check finds.
+using SceneObserver = std::function<void(uint32_t crc, SceneSection section)>;
 
 struct ScriptState {
   int32_t script_active = 0;
@@ -12,6 +22,11 @@ struct ScriptState {
   // Set by the watcher thread when the script changed on disk; cleared by the
   // end-of-frame check on the emulation thread.
   std::atomic<int32_t> script_reload_pending{0};
+  ScriptInterpreter interpreter;
+  SceneObserver on_scene;
+  // Declared last so that it is destroyed first: its thread writes
+  // script_reload_pending, and destroying it stops and joins that thread.
+  platform::FileWatcher watcher;
 };
 
 }  // namespace vantor

@@ -1,0 +1,13 @@
+// The commands a script line can run; each reads its own arguments.
+#pragma once
+
+#include "colorize/lexer.h"
+#include "video/color_tables.h"
+
+namespace vantor {
+
+// Runs the command named by the identifier, which may carry the prefix
+// "dovarid.". A command that reports an error changes nothing.
+void run_command(Lexer& lexer, ColorTables& tables, const Token& name);
+
+}  // namespace vantor

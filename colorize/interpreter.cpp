@@ -1,0 +1,159 @@
+#include "colorize/interpreter.h"
+
+#include <optional>
+
+#include "colorize/commands.h"
+#include "core/machine.h"
+
+namespace vantor {
+
+namespace {
+
+char lower(char character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+
+// A label line holds the name right after any leading blanks, then a colon;
+// the line is compared lower-cased, the name as it is.
+bool defines_label(const std::string& line, std::string_view name) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line.size() - start <= name.size()) return false;
+  for (size_t index = 0; index < name.size(); ++index) {
+    if (lower(line[start + index]) != name[index]) return false;
+  }
+  return line[start + name.size()] == ':';
+}
+
+// Moves to the line after the label line. When the label is missing and
+// report_at is given, the error is reported at that token.
+bool find_label(ScriptInterpreter& interpreter, std::string_view name, const Token* report_at) {
+  ScriptFile& file = interpreter.script_file;
+  file.rewind();
+  std::string line;
+  int32_t lines_read = 0;
+  while (file.read_line(line)) {
+    ++lines_read;
+    if (defines_label(line, name)) {
+      interpreter.lines_run += lines_read;
+      interpreter.lexer.restart_at({file.tell(), lines_read, 0});
+      return true;
+    }
+  }
+  interpreter.lines_run += lines_read;
+  if (report_at != nullptr) {
+    interpreter.lexer.report_error_at(*report_at, "label " + std::string(name) + " not found");
+  }
+  return false;
+}
+
+// The label after goto or call: an identifier, or a string taken as written.
+std::optional<Token> read_label_argument(Lexer& lexer) {
+  if (lexer.lookahead().kind == TokenKind::String) return lexer.next_token();
+  const Token* name = lexer.expect_token(TokenKind::Identifier);
+  if (name == nullptr) return std::nullopt;
+  return *name;
+}
+
+void run_goto(ScriptInterpreter& interpreter) {
+  const std::optional<Token> label = read_label_argument(interpreter.lexer);
+  if (label) find_label(interpreter, label->text, &*label);
+}
+
+void run_call(ScriptInterpreter& interpreter) {
+  Lexer& lexer = interpreter.lexer;
+  const std::optional<Token> label = read_label_argument(lexer);
+  if (!label) return;
+  if (interpreter.call_depth == kMaxCallDepth) {
+    lexer.report_error_at(*label, "call stack overflow");
+    return;
+  }
+  // The look-ahead after the label has been read, so this is in practice the
+  // start of the next line; the line count comes back with it, so that errors
+  // after the return name the right line.
+  interpreter.call_stack[interpreter.call_depth++] = lexer.position();
+  find_label(interpreter, label->text, &*label);
+}
+
+// False when the run is over: end outside any call.
+bool run_end(ScriptInterpreter& interpreter) {
+  if (interpreter.call_depth == 0) return false;
+  interpreter.lexer.restart_at(interpreter.call_stack[--interpreter.call_depth]);
+  return true;
+}
+
+// The statement starting with the identifier just consumed; false when it ends the run.
+bool run_statement(Machine& machine, const Token& statement) {
+  ScriptInterpreter& interpreter = machine.script.interpreter;
+  if (interpreter.lexer.lookahead().kind == TokenKind::Colon) return true;
+  if (statement.text == "goto") {
+    run_goto(interpreter);
+  } else if (statement.text == "call") {
+    run_call(interpreter);
+  } else if (statement.text == "end") {
+    return run_end(interpreter);
+  } else {
+    run_command(interpreter.lexer, machine.colors, statement);
+  }
+  return true;
+}
+
+// Whatever follows a complete statement on its line is passed over.
+void skip_rest_of_line(Lexer& lexer) {
+  while (lexer.lookahead().kind != TokenKind::EndOfLine &&
+         lexer.lookahead().kind != TokenKind::EndOfFile) {
+    lexer.next_token();
+  }
+  if (lexer.lookahead().kind == TokenKind::EndOfLine) lexer.next_token();
+}
+
+void report_endless_run(Lexer& lexer) {
+  const ScriptPosition position = lexer.position();
+  lexer.report_error(position.line + 1, position.column + 1,
+                     "script stopped after " + std::to_string(kMaxLinesPerRun) +
+                         " lines, does goto run in circles?");
+}
+
+int run_statements(Machine& machine) {
+  ScriptInterpreter& interpreter = machine.script.interpreter;
+  Lexer& lexer = interpreter.lexer;
+  while (true) {
+    if (++interpreter.lines_run > kMaxLinesPerRun) {
+      report_endless_run(lexer);
+      return 1;
+    }
+    const TokenKind kind = lexer.lookahead().kind;
+    if (kind == TokenKind::Identifier) {
+      const Token statement = lexer.next_token();
+      if (!run_statement(machine, statement)) return 1;
+    } else if (kind != TokenKind::LeftBracket && kind != TokenKind::EndOfLine) {
+      lexer.report_error_at(lexer.lookahead(), "only instruction, label or section is allowed here");
+    }
+    skip_rest_of_line(lexer);
+    if (lexer.script_errors() != 0 || lexer.lookahead().kind == TokenKind::EndOfFile) return 1;
+  }
+}
+
+int run_from_label(Machine& machine, std::string_view label) {
+  ScriptInterpreter& interpreter = machine.script.interpreter;
+  interpreter.lexer.reset();
+  interpreter.call_depth = 0;
+  interpreter.lines_run = 0;
+  if (!find_label(interpreter, label, nullptr)) return 0;
+  return run_statements(machine);
+}
+
+}  // namespace
+
+int script_run(Machine& machine, std::string_view label, const std::string& path) {
+  if (!machine.script.interpreter.script_file.open(path)) return 0;
+  return run_from_label(machine, label);
+}
+
+int script_run(Machine& machine, std::string_view label) {
+  ScriptFile& file = machine.script.interpreter.script_file;
+  if (!file.is_open()) return 0;
+  file.rewind();
+  return run_from_label(machine, label);
+}
+
+}  // namespace vantor

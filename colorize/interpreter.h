@@ -1,0 +1,41 @@
+// Runs a colorization script straight from its file: statements are read and
+// executed line by line, and goto, call and end move the file position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "colorize/lexer.h"
+#include "colorize/script_file.h"
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr int32_t kMaxCallDepth = 32;
+// No script needs anywhere near this many lines in one run, so reaching it
+// means goto went round in circles; stopping keeps the emulation thread alive.
+// Lines read while searching for labels count too.
+inline constexpr int64_t kMaxLinesPerRun = 1'000'000;
+
+struct ScriptInterpreter {
+  ScriptFile script_file;
+  Lexer lexer{script_file};
+  std::array<ScriptPosition, kMaxCallDepth> call_stack{};
+  int32_t call_depth = 0;
+  int64_t lines_run = 0;
+};
+
+// Closes the open script, opens path and runs it from label. 0 when the file
+// cannot be opened or has no such label; otherwise 1, whatever errors the run
+// reported.
+int script_run(Machine& machine, std::string_view label, const std::string& path);
+
+// Runs the open script from label, reading it again from its start, so that
+// the run sees the file's current contents. 0 when no script is open or the
+// label does not exist.
+int script_run(Machine& machine, std::string_view label);
+
+}  // namespace vantor

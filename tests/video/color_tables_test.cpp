@@ -1,0 +1,95 @@
+// Colorization tables: reset and the video-memory checksum.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/machine.h"
+#include "video/color_tables.h"
+
+namespace vantor {
+namespace {
+
+void select_tile(Machine& m, int tile) { m.colors.crc_tiles[tile / 8] |= static_cast<uint8_t>(1 << (tile % 8)); }
+
+uint32_t crc_of_zeros(size_t count) {
+  const std::vector<uint8_t> zeros(count, 0);
+  return static_cast<uint32_t>(crc32(0, zeros.data(), static_cast<uInt>(count)));
+}
+
+TEST(VramCrc, KnownValues) {
+  const struct {
+    const char* name;
+    std::vector<int> tiles;
+    uint32_t expected;
+  } cases[] = {
+      {"nothing selected", {}, 0},
+      {"tile 0 of zeros", {0}, 0xECBB4B55},
+      {"tiles 0 and 1 of zeros", {0, 1}, 0x190A55AD},
+  };
+  for (const auto& c : cases) {
+    auto m = std::make_unique<Machine>();
+    for (int tile : c.tiles) select_tile(*m, tile);
+    EXPECT_EQ(vram_crc(*m), c.expected) << c.name;
+  }
+}
+
+TEST(VramCrc, IsTheCrcOfTheSelectedTilesInIndexOrder) {
+  auto m = std::make_unique<Machine>();
+  for (size_t i = 0; i < m->vram.size(); ++i) m->vram[i] = static_cast<uint8_t>(i * 7 + 3);
+  select_tile(*m, 383);
+  select_tile(*m, 2);
+  select_tile(*m, 200);
+  std::vector<uint8_t> joined;
+  for (int tile : {2, 200, 383}) {
+    joined.insert(joined.end(), m->vram.begin() + tile * kTileBytes, m->vram.begin() + (tile + 1) * kTileBytes);
+  }
+  EXPECT_EQ(vram_crc(*m), crc32(0, joined.data(), static_cast<uInt>(joined.size())));
+}
+
+TEST(VramCrc, OnlySelectedTileDataCounts) {
+  auto m = std::make_unique<Machine>();
+  select_tile(*m, 0);
+  const uint32_t before = vram_crc(*m);
+  m->vram[0x1800] = 0x55;  // tile map
+  m->vram[16] = 0x55;      // tile 1, not selected
+  m->oam[0] = 0x55;
+  m->io[kLcdc] = 0x55;
+  m->colors.tile_palette[0] = 3;
+  m->colors.custom_tiles[0][0] = 0x55;
+  EXPECT_EQ(vram_crc(*m), before);
+  m->vram[15] = 0x01;
+  EXPECT_NE(vram_crc(*m), before);
+}
+
+TEST(VramCrc, LastTileIsBit7OfTheLastByte) {
+  auto m = std::make_unique<Machine>();
+  m->colors.crc_tiles[47] = 0x80;
+  EXPECT_EQ(vram_crc(*m), crc_of_zeros(16));
+  m->vram[383 * kTileBytes + 15] = 1;
+  EXPECT_NE(vram_crc(*m), crc_of_zeros(16));
+}
+
+TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {
+  ColorTables tables;
+  tables.tile_palette.fill(9);
+  tables.tile_custom.fill(12);
+  tables.color_palettes[0] = {1, 2, 3, 4};
+  tables.color_palettes[7] = {5, 6, 7, 8};
+  tables.custom_tiles[3][4] = 0x99;
+  tables.crc_tiles[5] = 0x10;
+  colorize_reset(tables);
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    ASSERT_EQ(tables.tile_palette[tile], 0) << tile;
+    ASSERT_EQ(tables.tile_custom[tile], kNoCustomTile) << tile;
+  }
+  EXPECT_EQ(tables.color_palettes[0], default_palette);
+  EXPECT_EQ(tables.color_palettes[7], (Palette{5, 6, 7, 8}));
+  EXPECT_EQ(tables.custom_tiles[3][4], 0x99);
+  EXPECT_EQ(tables.crc_tiles[5], 0x10);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,88 @@
+// A machine with only what the renderer needs (frame buffer, video memory,
+// registers, colorization tables), and helpers to build small scenes in it
+// and read the drawn line back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vantor::test {
+
+// Every palette p holds the colours colour_of(p, s), so a drawn pixel tells
+// which palette (and, as the scene gives tile n palette n, which tile) and
+// which shade produced it.
+constexpr uint32_t colour_of(int palette, int shade) {
+  return static_cast<uint32_t>(palette) << 16 | static_cast<uint32_t>(shade) << 8;
+}
+
+inline constexpr uint8_t kLcdcDisplayOn = 0x80;
+inline constexpr uint8_t kLcdcWindowMapHigh = 0x40;
+inline constexpr uint8_t kLcdcWindowOn = 0x20;
+inline constexpr uint8_t kLcdcUnsignedTiles = 0x10;
+inline constexpr uint8_t kLcdcBackgroundMapHigh = 0x08;
+inline constexpr uint8_t kLcdcTallSprites = 0x04;
+inline constexpr uint8_t kLcdcSpritesOn = 0x02;
+inline constexpr uint8_t kLcdcBackgroundOn = 0x01;
+
+inline constexpr uint8_t kSpriteBehind = 0x80;
+inline constexpr uint8_t kSpriteFlipY = 0x40;
+inline constexpr uint8_t kSpriteFlipX = 0x20;
+inline constexpr uint8_t kSpritePalette1 = 0x10;
+
+inline constexpr int kMapLow = 0x1800;
+inline constexpr int kMapHigh = 0x1C00;
+inline constexpr uint8_t kIdentityPalette = 0xE4;  // colour number c -> shade c
+
+struct Pixel {
+  int palette;
+  int shade;
+  bool operator==(const Pixel&) const = default;
+};
+
+class Scene {
+ public:
+  // LCD, background and sprites on, unsigned tile addressing, low maps,
+  // identity BGP/OBP0/OBP1, tile n drawn with palette n mod 256, maps and
+  // OAM empty.
+  Scene();
+
+  Machine& machine() { return *machine_; }
+  uint8_t& reg(IoOffset offset) { return machine_->io[offset]; }
+
+  // Sets row `row` of tile index `tile` from eight colour numbers, e.g. "01230000".
+  void set_tile_row(int tile, int row, const std::string& colour_numbers);
+  // The same eight colour numbers on every row.
+  void fill_tile(int tile, const std::string& colour_numbers);
+  // Only row `row` has `colour_numbers`; the other rows are colour 0.
+  void mark_tile_row(int tile, int row, const std::string& colour_numbers);
+  void set_custom_tile_row(int custom, int row, const std::string& colour_numbers);
+
+  void fill_map(int map, uint8_t entry);
+  void set_map(int map, int row, int column, uint8_t entry);
+  void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
+
+  void render(uint8_t ly);
+  void render_lines(uint8_t first, uint8_t last);
+
+  uint32_t raw(int x, int y) const;  // x in screen coordinates, may be -8..247
+  Pixel pixel(int x, int y) const;
+  bool opaque(int x, int y) const;
+  // "pp:s" per pixel (palette in hex, shade), separated by spaces.
+  std::string describe(int y, int x, int count) const;
+  // Screen columns of line y whose pixels came from palette `palette`.
+  std::vector<int> columns_of(int y, int palette) const;
+  // Screen columns of line y where a non-zero colour number was drawn.
+  std::vector<int> opaque_columns(int y) const;
+
+ private:
+  std::unique_ptr<Machine> machine_;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel);
+
+}  // namespace vantor::test

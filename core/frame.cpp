@@ -12,6 +12,7 @@
 #include "core/io.h"
 #include "core/log.h"
 #include "core/machine.h"
+#include "core/timers.h"
 #include "persist/battery.h"
 #include "sound/sound.h"
 #include "video/lcd.h"
@@ -72,25 +73,6 @@ void clear_memories(Machine& m) {
   m.oam.fill(0);
 }
 
-void step_div(Machine& m, int32_t clocks) {
-  m.div_counter -= clocks;
-  if (m.div_counter > 0) return;
-  ++m.io[kDiv];
-  m.div_counter += kDivPeriod;
-}
-
-void step_tima(Machine& m, int32_t clocks) {
-  const uint8_t tac = m.io[kTac];
-  if ((tac & 0x04) == 0) return;
-  m.tima_counter -= clocks;
-  if (m.tima_counter > 0) return;
-  m.tima_counter += tac_periods[tac & 3];
-  if (++m.io[kTima] == 0) {
-    m.io[kIf] |= kIntTimer;
-    m.io[kTima] = m.io[kTma];
-  }
-}
-
 }  // namespace
 
 bool load_rom(Machine& m, const std::string& path) {
@@ -122,8 +104,7 @@ void run_frame(Machine& m, bool render) {
   while (m.frame_done == 0) {
     const int32_t clocks = cpu_step(m) * 4;
     lcd_step(m, render, clocks);
-    step_div(m, clocks);
-    step_tima(m, clocks);
+    timers_step(m, clocks);
   }
   script_end_of_frame(m);
 }

@@ -1,0 +1,187 @@
+// Cartridge header checks and bank controllers.
+#include <gtest/gtest.h>
+
+#include "core/bus.h"
+#include "core/frame.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+struct LoadedCart {
+  std::unique_ptr<Machine> machine;
+  std::string output;  // what loading printed
+};
+
+LoadedCart load_cart(const test::TempDir& dir, uint8_t type, uint8_t rom_code, uint8_t ram_code,
+                     size_t size) {
+  test::RomSpec spec;
+  spec.type = type;
+  spec.rom_code = rom_code;
+  spec.ram_code = ram_code;
+  spec.size = size;
+  std::vector<uint8_t> rom = test::make_rom(spec);
+  // Mark every bank with its own number so reads show which bank is mapped.
+  for (size_t bank = 1; bank < size / 16384; ++bank) rom[bank * 16384] = static_cast<uint8_t>(bank);
+  test::write_file(dir.file("cart.gb"), rom);
+  LoadedCart cart{std::make_unique<Machine>(), {}};
+  testing::internal::CaptureStdout();
+  const bool loaded = load_rom(*cart.machine, dir.file("cart.gb").string());
+  cart.output = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(loaded);
+  return cart;
+}
+
+struct HeaderCase {
+  uint8_t type, rom_code, ram_code;
+  size_t file_size;
+  uint32_t rom_size, ram_size;
+  const char* output;
+};
+
+TEST(CartHeader, SizesTypesAndMessages) {
+  const HeaderCase cases[] = {
+      {0x01, 0x01, 0x00, 65536, 65536, 0, "Info: MBC1 mapper\n"},
+      {0x00, 0x00, 0x00, 65536, 32768, 0,
+       "Error: Invalid ROM size. Please check that it is not corrupt.\nInfo: No mapper\n"},
+      {0x05, 0x05, 0x00, 32768, 32768, 0,
+       "Error: Invalid ROM size. Please check that it is not corrupt.\nInfo: MBC2 mapper\n"},
+      {0x13, 0x53, 0x03, 1310720, 1310720, 32768, "Info: MBC3 mapper\n"},
+      {0x03, 0x00, 0x05, 32768, 32768, 0, "Warning: Invalid RAM size byte\nInfo: MBC1 mapper\n"},
+      {0x1B, 0x00, 0x02, 32768, 32768, 8192,
+       "Warning: Unknown cartridge type 1b. Will be emulated as MBC3\n"},
+      {0x11, 0x0A, 0x01, 32768, 0, 2048,
+       "Warning: Invalid ROM size byte\nError: Invalid ROM size. Please check that it is not "
+       "corrupt.\nInfo: MBC3 mapper\n"},
+  };
+  test::TempDir dir;
+  for (const HeaderCase& c : cases) {
+    LoadedCart cart = load_cart(dir, c.type, c.rom_code, c.ram_code, c.file_size);
+    EXPECT_EQ(cart.machine->rom_size, c.rom_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.machine->cart_ram_size, c.ram_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.output, c.output);
+  }
+}
+
+TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
+  const std::pair<size_t, uint32_t> cases[] = {
+      {0, 32768}, {1, 32768}, {20000, 32768}, {32768, 32768}, {40000, 49152}, {65536, 65536}};
+  test::TempDir dir;
+  for (auto [file_size, buffer] : cases) {
+    test::write_file(dir.file("r.gb"), std::vector<uint8_t>(file_size, 0));
+    Machine m;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(load_rom(m, dir.file("r.gb").string()));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m.rom_image_size, buffer) << file_size;
+  }
+}
+
+uint8_t mapped_bank(Machine& m) { return mem_read(m, 0x4000); }
+
+TEST(Mbc1, RomBankSelection) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x01, 0x02, 0x00, 8 * 16384);
+  Machine& m = *cart.machine;
+  const std::pair<uint8_t, uint8_t> writes[] = {{0x00, 1}, {0x1F, 7}, {0x20, 0}, {0x03, 3}};
+  for (auto [value, bank] : writes) {
+    mem_write(m, 0x2000, value);
+    EXPECT_EQ(m.rom_bank, bank) << int(value);
+    EXPECT_EQ(mapped_bank(m), bank);
+  }
+  EXPECT_EQ(mem_read(m, 0x0000), m.rom_image[0]);  // bank 0 stays below 0x4000
+}
+
+TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x03, 0x05, 0x03, 64 * 16384);
+  Machine& m = *cart.machine;
+  mem_write(m, 0x2000, 0x05);
+  mem_write(m, 0x4000, 0x01);
+  EXPECT_EQ(m.rom_bank, 0x25);
+  EXPECT_EQ(m.ram_bank, 0);
+
+  mem_write(m, 0x6000, 0x01);
+  EXPECT_EQ(m.rom_bank, 0x25);  // switching the mode moves no bank bits
+  mem_write(m, 0x4000, 0x02);
+  EXPECT_EQ(m.ram_bank, 2);
+  EXPECT_EQ(m.rom_bank, 0x25);
+}
+
+TEST(Mbc1, RamEnableNeedsExactly0A) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x03, 0x00, 0x02, 32768);
+  Machine& m = *cart.machine;
+  EXPECT_EQ(m.ram_enabled, 0);
+  mem_write(m, 0x0000, 0x0A);
+  EXPECT_EQ(m.ram_enabled, 1);
+  mem_write(m, 0xA010, 0x5C);
+  EXPECT_EQ(m.cart_ram[0x10], 0x5C);
+  mem_write(m, 0x1FFF, 0x1A);
+  EXPECT_EQ(m.ram_enabled, 0);
+  mem_write(m, 0xA010, 0x00);
+  EXPECT_EQ(m.cart_ram[0x10], 0x5C);
+}
+
+TEST(Mbc2, AddressBit8SelectsTheRegister) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x05, 0x02, 0x00, 8 * 16384);
+  Machine& m = *cart.machine;
+  mem_write(m, 0x2100, 0x03);
+  EXPECT_EQ(m.rom_bank, 3);
+  mem_write(m, 0x2000, 0x05);
+  EXPECT_EQ(m.rom_bank, 3);
+  mem_write(m, 0x2100, 0x00);
+  EXPECT_EQ(m.rom_bank, 0);
+  mem_write(m, 0x0100, 0x0A);
+  EXPECT_EQ(m.ram_enabled, 0);
+  mem_write(m, 0x0000, 0x0A);
+  EXPECT_EQ(m.ram_enabled, 1);
+}
+
+TEST(Mbc3, BanksAndClockRegisterNumbers) {
+  test::TempDir dir;
+  LoadedCart big = load_cart(dir, 0x13, 0x02, 0x03, 8 * 16384);
+  Machine& m = *big.machine;
+  mem_write(m, 0x2000, 0x80);
+  EXPECT_EQ(m.rom_bank, 0);
+  mem_write(m, 0x2000, 0x00);
+  EXPECT_EQ(m.rom_bank, 1);
+  mem_write(m, 0x2000, 0x06);
+  EXPECT_EQ(mapped_bank(m), 6);
+  mem_write(m, 0x4000, 0x0A);
+  EXPECT_EQ(m.ram_bank, 2);
+
+  LoadedCart small = load_cart(dir, 0x13, 0x00, 0x02, 32768);
+  for (uint8_t value : {0x01, 0x02, 0x03, 0x0B}) {
+    mem_write(*small.machine, 0x4000, value);
+    EXPECT_EQ(small.machine->ram_bank, 0);
+  }
+}
+
+TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x00, 32768);
+  Machine& m = *cart.machine;
+  mem_write(m, 0xA000, 0x42);
+  EXPECT_EQ(mem_read(m, 0xA000), 0x42);
+  mem_write(m, 0x2000, 0x05);
+  EXPECT_EQ(m.rom_bank, 1);
+  EXPECT_EQ(m.rom_image[0x2000], 0);
+}
+
+TEST(InvalidRomSize, BankWritesNeverDivideByZero) {
+  test::TempDir dir;
+  for (uint8_t type : {0x01, 0x05, 0x11}) {
+    LoadedCart cart = load_cart(dir, type, 0x99, 0x00, 32768);
+    Machine& m = *cart.machine;
+    EXPECT_EQ(m.rom_size, 0u);
+    mem_write(m, 0x2100, 0x07);
+    mem_write(m, 0x4000, 0x03);
+    EXPECT_EQ(m.rom_bank, 1);
+    EXPECT_EQ(mem_read(m, 0x4000), 1);
+  }
+}
+
+}  // namespace
+}  // namespace vantor

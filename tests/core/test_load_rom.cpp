@@ -1,0 +1,88 @@
+// Loading ROM files, good and bad, and the diagnostics.
+#include <gtest/gtest.h>
+
+#include "core/frame.h"
+#include "core/log.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+class LoadRomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::RomSpec spec;
+    spec.code = {0x18, 0xFE};
+    m = test::machine_with_rom(dir, spec, "first.gb");
+    m->cpu_registers.pc = 0x1234;
+    m->wram[7] = 0x77;
+  }
+  void expect_unchanged() const {
+    EXPECT_EQ(m->rom_path, dir.file("first.gb").string());
+    EXPECT_EQ(m->cpu_registers.pc, 0x1234);
+    EXPECT_EQ(m->wram[7], 0x77);
+  }
+  test::TempDir dir;
+  std::unique_ptr<Machine> m;
+};
+
+TEST_F(LoadRomTest, PathsThatAreNotLoadableChangeNothing) {
+  std::filesystem::create_directory(dir.file("folder.gb"));
+  const std::string paths[] = {dir.file("missing.gb").string(), dir.file("folder.gb").string(), "/dev/null",
+                               ""};
+  for (const std::string& path : paths) {
+    EXPECT_FALSE(load_rom(*m, path)) << path;
+    expect_unchanged();
+  }
+}
+
+TEST_F(LoadRomTest, FilesLargerThanAnyCartridgeAreRefused) {
+  const auto path = dir.file("huge.gb");
+  std::filesystem::resize_file((test::write_file(path, {}), path), 9u * 1024 * 1024);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(load_rom(*m, path.string()));
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("Error: ROM file too large"), std::string::npos) << output;
+  expect_unchanged();
+}
+
+TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
+  std::string name(200, 'n');
+  const auto nested = dir.path() / std::string(120, 'd') / "caf\xc3\xa9 space";
+  std::filesystem::create_directories(nested);
+  const auto path = nested / (name + ".gb");
+  test::write_file(path, test::make_rom({}));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(load_rom(*m, path.string()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m->rom_path, path.string());
+  EXPECT_GT(m->rom_path.size(), 255u);
+}
+
+TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(load_rom(*m, dir.file("first.gb").string()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
+  EXPECT_EQ(m->wram[7], 0);
+  EXPECT_EQ(m->io[kLcdc], 0x91);
+}
+
+TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {
+  // JR -2 forever: DIV moves once per 16384 clocks, about 4.3 times a frame.
+  for (int i = 0; i < 30; ++i) run_frame(*m, false);
+  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
+  EXPECT_NEAR(m->io[kDiv], 30 * 70224 / 16384, 1);
+}
+
+TEST(Log, MessagesAreCutTo127Characters) {
+  const std::string long_text(300, 'x');
+  testing::internal::CaptureStdout();
+  log_warning("%s", long_text.c_str());
+  log_info("MBC%d mapper", 1);
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output, "Warning: " + std::string(127, 'x') + "\nInfo: MBC1 mapper\n");
+}
+
+}  // namespace
+}  // namespace vantor

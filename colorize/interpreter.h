@@ -18,7 +18,7 @@ inline constexpr int32_t kMaxCallDepth = 32;
 // No script needs anywhere near this many lines in one run, so reaching it
 // means goto went round in circles; stopping keeps the emulation thread alive.
 // Lines read while searching for labels count too.
-inline constexpr int64_t kMaxLinesPerRun = 1'000'000;
+inline constexpr int64_t kMaxLinesPerRun = 250'000;
 
 struct ScriptInterpreter {
   ScriptFile script_file;

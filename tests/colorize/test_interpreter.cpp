@@ -1,0 +1,315 @@
+// Running scripts: control flow, the seven commands and their errors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colorize/interpreter.h"
+#include "core/machine.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+std::vector<int> crc_tile_list(const ColorTables& tables) {
+  std::vector<int> tiles;
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    if ((tables.crc_tiles[tile / 8] >> (tile % 8)) & 1) tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+// Tiles whose palette is not 0, as (tile, palette) pairs.
+std::vector<std::pair<int, int>> palette_rules(const ColorTables& tables) {
+  std::vector<std::pair<int, int>> rules;
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    if (tables.tile_palette[tile] != 0) rules.emplace_back(tile, tables.tile_palette[tile]);
+  }
+  return rules;
+}
+
+// Tiles with a custom tile, as (tile, custom tile) pairs.
+std::vector<std::pair<int, int>> custom_rules(const ColorTables& tables) {
+  std::vector<std::pair<int, int>> rules;
+  for (int tile = 0; tile < kTileCount; ++tile) {
+    if (tables.tile_custom[tile] != kNoCustomTile) rules.emplace_back(tile, tables.tile_custom[tile]);
+  }
+  return rules;
+}
+
+bool custom_tiles_blank(const ColorTables& tables) {
+  for (const auto& tile : tables.custom_tiles) {
+    for (const uint8_t byte : tile) {
+      if (byte != 0) return false;
+    }
+  }
+  return true;
+}
+
+bool palettes_blank(const ColorTables& tables) {
+  for (const Palette& palette : tables.color_palettes) {
+    if (palette != Palette{}) return false;
+  }
+  return true;
+}
+
+// Nothing but the state every run starts from: no crc tiles, no palettes,
+// no custom tiles, no rules.
+void expect_untouched(const ColorTables& tables) {
+  EXPECT_TRUE(crc_tile_list(tables).empty());
+  EXPECT_TRUE(palette_rules(tables).empty());
+  EXPECT_TRUE(custom_rules(tables).empty());
+  EXPECT_TRUE(palettes_blank(tables));
+  EXPECT_TRUE(custom_tiles_blank(tables));
+}
+
+class ScriptRunner {
+ public:
+  ScriptRunner() { colorize_reset(machine.colors); machine.colors.color_palettes[0] = {}; }
+
+  int run(const std::string& text, std::string_view label = "init") {
+    test::write_text(path(), text);
+    return script_run(machine, label, path());
+  }
+
+  std::string path() const { return dir.file("game.pal.ini").string(); }
+  const ColorTables& tables() const { return machine.colors; }
+  const Lexer& lexer() const { return machine.script.interpreter.lexer; }
+
+  test::TempDir dir;
+  Machine machine;
+};
+
+struct ScriptCase {
+  std::string name;
+  std::string body;   // follows the line "init:"
+  std::string error;  // the error shown, or empty
+  std::function<void(const ColorTables&)> check;
+};
+
+void PrintTo(const ScriptCase& script_case, std::ostream* out) { *out << script_case.name; }
+
+class ScriptLines : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptLines, ChangeTheTablesOrReportTheirError) {
+  ScriptRunner runner;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner.run("init:\n" + GetParam().body), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runner.lexer().first_error(), GetParam().error) << GetParam().body;
+  GetParam().check(runner.tables());
+}
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+std::string pixel_rows(const std::string& row) {
+  std::string rows;
+  for (int index = 0; index < 8; ++index) rows += row + " ";
+  return rows;
+}
+
+const ScriptCase kScriptCases[] = {
+    {"CrcTilesSingleAndRangeInEitherOrder", "addtilecrc 5\naddtilecrc 9, 7\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(crc_tile_list(t), (std::vector<int>{5, 7, 8, 9})); }},
+    {"CrcTileExtraTokensIgnored", "addtilecrc 1 2 3\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(crc_tile_list(t), std::vector<int>{1}); }},
+    {"CrcTileLastIndex", "addtilecrc 383\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(t.crc_tiles[47], 0x80); }},
+    {"TileRuleRangeInEitherOrder", "addtilerule 10, 3, 2\n", "",
+     [](const ColorTables& t) {
+       Pairs expected;
+       for (int tile = 3; tile <= 10; ++tile) expected.emplace_back(tile, 2);
+       EXPECT_EQ(palette_rules(t), expected);
+     }},
+    {"TileRuleSingleTile", "addtilerule 300, 5\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{300, 5}})); }},
+    {"TileRulePlusCountsFrom128", "addtilerule +0, 1\naddtilerule +255, 3\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{128, 1}, {383, 3}})); }},
+    {"TileRulePlusPastTheLastTile", "addtilerule +256, 1\n", "At line 2, col 14: invalid tile number (0 < t < 384)",
+     expect_untouched},
+    {"TileRuleTileOutOfRange", "addtilerule 0, 384, 1\n", "At line 2, col 16: invalid tile number (0 < t < 384)",
+     expect_untouched},
+    {"TileRulePaletteOutOfRange", "addtilerule 0, 5, 256\n",
+     "At line 2, col 19: invalid palette number (0 < p < 256)", expect_untouched},
+    {"TileRuleMissingComma", "addtilerule 0 5\n", "At line 2, col 15: comma expected, not number",
+     expect_untouched},
+    {"SetTileRangeInEitherOrder", "settile 4, 6, 100\nsettile 16, 14, 200\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(custom_rules(t), (Pairs{{4, 100}, {5, 101}, {6, 102}, {14, 200}, {15, 201}, {16, 202}}));
+     }},
+    {"SetTileSingleTile", "settile 7, +3\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(custom_rules(t), (Pairs{{7, 131}})); }},
+    {"SetTileSkipsCustomTilesPastTheStore", "settile 0, 383, 500\n", "",
+     [](const ColorTables& t) {
+       Pairs expected;
+       for (int tile = 0; tile < 12; ++tile) expected.emplace_back(tile, 500 + tile);
+       EXPECT_EQ(custom_rules(t), expected);
+     }},
+    {"SetTileCustomTileOutOfRange", "settile 0, 3, 512\n",
+     "At line 2, col 15: invalid custom tile number (0 < ct < 512)", expect_untouched},
+    {"PaletteFromRgbAndFromBgrNumbers", "setpalette 3, rgb(255, 0, 0), 0xFF0000, 0, RGB(0, 0, 0x1FF)\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(t.color_palettes[3], (Palette{0xFF0000, 0x0000FF, 0, 0x0000FF}));
+     }},
+    {"PaletteBgrNumberHighByteIgnored", "setpalette 255, 0x12345678, 0x563412, 0, 0\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(t.color_palettes[255], (Palette{0x785634, 0x123456, 0, 0}));
+     }},
+    {"PaletteNumberOutOfRange", "setpalette 256, 0, 0, 0, 0\n",
+     "At line 2, col 12: invalid palette number (0 < p < 256)", expect_untouched},
+    {"PaletteMissingColour", "setpalette 1, 1, 2, 3\n", "At line 2, col 22: comma expected, not end of line",
+     expect_untouched},
+    {"PaletteNamedColour", "setpalette 1, red, 0, 0, 0\n", "At line 2, col 15: only RGB can be used here",
+     expect_untouched},
+    {"PaletteIncompleteRgb", "setpalette 1, rgb(1, 2), 0, 0, 0\n",
+     "At line 2, col 23: comma expected, not ')'", expect_untouched},
+    {"TileDataHexWithBlanks", "settilesetdata 7, \"0123456789abcdef \t 0123456789abcdef trailing\"\n", "",
+     [](const ColorTables& t) {
+       const std::array<uint8_t, 16> expected = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef,
+                                                 0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+       EXPECT_EQ(t.custom_tiles[7], expected);
+     }},
+    {"TileDataPixels", "settilesetdata 511, L \"" + pixel_rows("0123 0123") + "\"\n", "",
+     [](const ColorTables& t) {
+       for (int row = 0; row < 8; ++row) {
+         EXPECT_EQ(t.custom_tiles[511][2 * row], 0x55);
+         EXPECT_EQ(t.custom_tiles[511][2 * row + 1], 0x33);
+       }
+     }},
+    {"TileDataUpperCaseHex", "settilesetdata 1, \"" + std::string(31, '0') + "A\"\n",
+     "At line 2, col 19: invalid in tile data", expect_untouched},
+    {"TileDataPixelOutOfRange", "settilesetdata 1, l \"" + std::string(63, '0') + "4\"\n",
+     "At line 2, col 21: invalid in tile data", expect_untouched},
+    {"TileDataHex31Digits", "settilesetdata 1, \"" + std::string(31, 'f') + "\"\n",
+     "At line 2, col 19: incomplete hex tile data", expect_untouched},
+    {"TileDataPixelsIncomplete", "settilesetdata 1, l \"0123\"\n", "At line 2, col 21: incomplete hex tile data",
+     expect_untouched},
+    {"TileDataEndingAfterBlanks", "settilesetdata 1, \"0123 \"\n", "At line 2, col 19: invalid in tile data",
+     expect_untouched},
+    {"TileDataCustomTileOutOfRange", "settilesetdata 600, \"" + std::string(32, '0') + "\"\n",
+     "At line 2, col 16: invalid custom tile number (0 < ct < 512)", expect_untouched},
+    {"TileDataFormOtherThanL", "settilesetdata 1, x, \"" + std::string(32, '0') + "\"\n",
+     "At line 2, col 19: only L can be used here", expect_untouched},
+    {"AutoShowVramCrcChangesNothing", "autoshowvramcrc = true\nautoshowvramcrc = FALSE\nautoshowvramcrc = 1\n",
+     "", expect_untouched},
+    {"AutoShowVramCrcNotABoolean", "autoshowvramcrc = maybe\n",
+     "At line 2, col 19: only true or false can be used here", expect_untouched},
+    {"DovaridPrefix", "dovarid.setpalette 1, 0x0000FF, 0, 0, 0\nDoVarId . addtilerule 2, 1\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(t.color_palettes[1][0], 0xFF0000u);
+       EXPECT_EQ(palette_rules(t), (Pairs{{2, 1}}));
+     }},
+    {"DovaridWithoutDot", "dovarid setpalette\n", "At line 2, col 9: dot expected, not identifier",
+     expect_untouched},
+    {"UnknownInstruction", "addtilerule 0, 1\n  frobnicate 1\naddtilerule 1, 1\n",
+     "At line 3, col 3: unkown instruction",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+    {"UnknownInstructionAfterDovarid", "dovarid.goto foo\n", "At line 2, col 9: unkown instruction",
+     expect_untouched},
+    {"LineStartingWithANumber", "5\n", "At line 2, col 1: only instruction, label or section is allowed here",
+     expect_untouched},
+    {"LineStartingWithAString", "  \"x\"\n",
+     "At line 2, col 3: only instruction, label or section is allowed here", expect_untouched},
+    {"SectionHeadersBlankLinesAndCommentsArePassedOver",
+     "\n[0a1b2c3d]:\n# remark\n  \t\nlabel:\naddtilerule 0, 1\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+    {"WindowsLineEnds", "addtilerule 0, 1\r\ngoto next\r\naddtilerule 1, 1\r\nnext:\r\naddtilerule 2, 1\r\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {2, 1}})); }},
+    {"EndStopsTheRun", "addtilerule 0, 1\nend\naddtilerule 1, 1\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+    {"GotoFindsLabelsInAnyCase", "goto Foo\naddtilerule 0, 1\nFOO:\ngoto bar\nfoo:\n\t bar: addtilerule 9, 9\n"
+     "addtilerule 1, 1\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}})); }},
+    {"GotoStringLabelsAreNotLowerCased", "addtilerule 0, 1\ngoto \"Foo\"\nfoo:\naddtilerule 1, 1\n",
+     "At line 3, col 6: label Foo not found",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+    {"LabelWithBlanksBeforeTheColonIsNeverFound", "goto foo\nfoo :\n", "At line 2, col 6: label foo not found",
+     expect_untouched},
+    {"GotoWithoutLabel", "goto 5\n", "At line 2, col 6: identifier expected, not number", expect_untouched},
+    {"CallReturnsToTheNextLine", "call sub\naddtilerule 1, 1\nend\nsub:\naddtilerule 0, 1\nend\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {1, 1}})); }},
+    {"ErrorsAfterACallNameTheirOwnLine", "call sub\n\nfrobnicate\nsub:\nend\n",
+     "At line 4, col 1: unkown instruction", expect_untouched},
+    {"CallOfAMissingLabel", "call nowhere\naddtilerule 0, 1\n", "At line 2, col 6: label nowhere not found",
+     expect_untouched},
+};
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, ScriptLines, ::testing::ValuesIn(kScriptCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Labels c1 ... cN, each calling the next; the last one sets a palette.
+std::string nested_calls(int depth) {
+  std::string text = "init:\ncall c1\nend\n";
+  for (int level = 1; level < depth; ++level) {
+    text += "c" + std::to_string(level) + ":\ncall c" + std::to_string(level + 1) + "\nend\n";
+  }
+  return text + "c" + std::to_string(depth) + ":\naddtilerule 0, 7\nend\n";
+}
+
+TEST(Interpreter, ThirtyTwoNestedCallsWorkAndTheThirtyThirdOverflows) {
+  ScriptRunner runner;
+  EXPECT_EQ(runner.run(nested_calls(32)), 1);
+  EXPECT_EQ(runner.lexer().script_errors(), 0);
+  EXPECT_EQ(runner.tables().tile_palette[0], 7);
+
+  ScriptRunner overflow;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(overflow.run(nested_calls(33)), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(overflow.lexer().first_error(), "At line 98, col 6: call stack overflow");
+  EXPECT_EQ(overflow.tables().tile_palette[0], 0);
+}
+
+TEST(Interpreter, ANewRunStartsWithAnEmptyCallStack) {
+  ScriptRunner runner;
+  // The run from "scene" ends at the end of the file inside sub, one call deep.
+  const std::string text =
+      "scene:\ncall sub\naddtilerule 5, 5\nend\n"
+      "other:\nend\n"
+      "sub:\naddtilerule 0, 1\n";
+  EXPECT_EQ(runner.run(text, "scene"), 1);
+  EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
+  EXPECT_EQ(script_run(runner.machine, "other"), 1);
+  EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
+}
+
+TEST(Interpreter, RunsEndingWithoutAFileOrLabelReturnZeroSilently) {
+  ScriptRunner runner;
+  EXPECT_EQ(script_run(runner.machine, "init"), 0);
+  EXPECT_EQ(script_run(runner.machine, "init", runner.dir.file("missing.pal.ini").string()), 0);
+  EXPECT_EQ(runner.run("other:\naddtilerule 0, 1\n"), 0);
+  EXPECT_EQ(runner.lexer().script_errors(), 0);
+  expect_untouched(runner.tables());
+}
+
+TEST(Interpreter, AnOpenScriptIsReadAgainFromItsStartWithItsCurrentContents) {
+  ScriptRunner runner;
+  ASSERT_EQ(runner.run("init:\naddtilerule 0, 1\n"), 1);
+  test::write_text(runner.path(), "init:\naddtilerule 1, 2\n");
+  EXPECT_EQ(script_run(runner.machine, "init"), 1);
+  EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}, {1, 2}}));
+}
+
+TEST(Interpreter, AGotoLoopIsStoppedWithAnError) {
+  ScriptRunner runner;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner.run("init:\naddtilerule 0, 1\nloop:\ngoto loop\n"), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(runner.lexer().first_error().find("script stopped after 250000 lines"), std::string::npos)
+      << runner.lexer().first_error();
+  EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
+}
+
+TEST(Interpreter, MsgboxShowsItsTextAsAScriptMessage) {
+  ScriptRunner runner;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner.run("init:\nmsgbox \"Palettes Loaded\"\nmsgbox 5\n"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Script message: Palettes Loaded\n"
+            "Script error: At line 3, col 8: string expected, not number\n");
+}
+
+}  // namespace
+}  // namespace vantor

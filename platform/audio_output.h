@@ -1,0 +1,51 @@
+// Audio output to the default device: 44100 Hz, signed 16-bit stereo, filled
+// buffer by buffer by a callable on the device's own thread, so sound runs at
+// the device's pace whatever the emulation does.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace vantor::platform {
+
+inline constexpr int kAudioSampleRate = 44100;
+inline constexpr int kAudioBufferFrames = 256;  // stereo frames per fill
+
+class AudioOutput {
+ public:
+  // Writes kAudioBufferFrames left/right pairs. Runs on the audio thread:
+  // it must not block for long and must not allocate.
+  using Fill = std::function<void(int16_t* frames)>;
+
+  AudioOutput() = default;
+  // Stops the device and waits for a fill in progress; whatever fill uses
+  // must outlive this object.
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Opens the default device and starts playing. When no device can be opened
+  // it prints "unable to open WAVE_MAPPER device" on standard error and
+  // returns false; the program carries on without sound. Call once.
+  bool start(Fill fill);
+
+  // Stereo frames the device asks for at a time (0 until started).
+  int device_buffer_frames() const { return device_buffer_frames_; }
+
+ private:
+  static void on_device_request(void* self, uint8_t* stream, int bytes);
+  void deliver(int16_t* out, size_t samples);
+
+  Fill fill_;
+  // One fill's worth of samples; the device may ask for other amounts than
+  // kAudioBufferFrames, so what it has not taken yet waits here.
+  std::array<int16_t, kAudioBufferFrames * 2> staged_{};
+  size_t staged_taken_ = kAudioBufferFrames * 2;
+  uint32_t device_ = 0;
+  bool subsystem_started_ = false;
+  int device_buffer_frames_ = 0;
+};
+
+}  // namespace vantor::platform

@@ -1,0 +1,295 @@
+// Scripts beside the ROM: their names, init at load, sections chosen by the
+// scene checksum, reloading on save, and the colours of a rendered frame.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "colorize/script.h"
+#include "core/frame.h"
+#include "core/io.h"
+#include "core/machine.h"
+#include "persist/state.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kBlankTileCrc = 0xECBB4B55;  // CRC-32 of one tile of zero bytes
+constexpr Palette kRed = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000};
+constexpr Palette kBlue = {0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF};
+
+uint32_t crc_of_tile_filled_with(uint8_t byte) {
+  const std::vector<uint8_t> tile(16, byte);
+  return static_cast<uint32_t>(crc32(0, tile.data(), static_cast<uInt>(tile.size())));
+}
+
+void switch_lcd_off_and_on(Machine& machine) {
+  io_write(machine, kLcdc, 0x11);
+  io_write(machine, kLcdc, 0x91);
+}
+
+bool wait_for_reload_pending(const Machine& machine) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (machine.script.script_reload_pending.load() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// A ROM titled GAME in a temporary folder, its script GAME.pal.ini beside it.
+class ScriptFileTest : public ::testing::Test {
+ protected:
+  void load(const std::string& script_text, std::vector<uint8_t> code = {0x18, 0xFE}) {
+    test::write_text(script(), script_text);
+    test::RomSpec spec;
+    spec.title = "GAME";
+    spec.code = std::move(code);
+    machine = test::machine_with_rom(dir, spec);
+    machine->script.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
+  }
+  std::filesystem::path script() const { return dir.file("GAME.pal.ini"); }
+  uint8_t palette_of(int tile) const { return machine->colors.tile_palette[tile]; }
+
+  test::TempDir dir;
+  std::unique_ptr<Machine> machine;
+  std::vector<std::pair<uint32_t, SceneSection>> scenes;
+};
+
+struct TitleCase {
+  std::string title;
+  std::string name;
+};
+
+class ScriptName : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ScriptName, ComesFromTheTitleBytes) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.title = GetParam().title;
+  const auto machine = test::machine_with_rom(dir, spec, "rom file.gb");
+  EXPECT_EQ(script_name(*machine), GetParam().name);
+  EXPECT_EQ(script_path(*machine, machine->rom_path), dir.file(GetParam().name).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptFiles, ScriptName,
+                         ::testing::Values(TitleCase{"SPACE-GAME", "SPACE-GAME.pal.ini"},
+                                           TitleCase{"ABC \x99", "ABC _.pal.ini"},
+                                           TitleCase{"A!B:C/d.e\x7f", "A_B_C_d.e_.pal.ini"},
+                                           TitleCase{"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO.pal.ini"},
+                                           TitleCase{"", ".pal.ini"}));
+
+TEST(ScriptFiles, ARomPathWithoutAFolderGivesAScriptInTheWorkingFolder) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.title = "GAME";
+  const auto machine = test::machine_with_rom(dir, spec);
+  EXPECT_EQ(script_path(*machine, "game.gb"), "GAME.pal.ini");
+}
+
+TEST_F(ScriptFileTest, LoadingTheRomRunsInitAndWatchesTheScript) {
+  load("init:\nsetpalette 0, 0, 0, 0, 0\nsetpalette 1, 0x0000FF, 0, 0, 0\naddtilecrc 3\nend\n");
+  EXPECT_EQ(machine->script.script_active, 1);
+  EXPECT_TRUE(machine->script.watcher.watching());
+  EXPECT_EQ(machine->colors.color_palettes[1][0], 0xFF0000u);
+  EXPECT_EQ(machine->colors.color_palettes[0], Palette{});
+  EXPECT_EQ(machine->colors.crc_tiles[0], 0x08);
+}
+
+TEST_F(ScriptFileTest, AnotherRomStartsFromFreshTablesButKeepsPalettesAndCustomTiles) {
+  load("init:\nsetpalette 0, 0, 0, 0, 0\nsetpalette 7, 0x0000FF, 0, 0, 0\naddtilecrc 5\naddtilerule 9, 7\n");
+  test::write_text(dir.file("NEXT.pal.ini"), "init:\naddtilecrc 6\n");
+  test::RomSpec spec;
+  spec.title = "NEXT";
+  test::write_file(dir.file("next.gb"), test::make_rom(spec));
+  ASSERT_TRUE(load_rom(*machine, dir.file("next.gb").string()));
+  EXPECT_EQ(machine->colors.crc_tiles[0], 0x40);
+  EXPECT_EQ(palette_of(9), 0);
+  EXPECT_EQ(machine->colors.color_palettes[0], default_palette);
+  EXPECT_EQ(machine->colors.color_palettes[7][0], 0xFF0000u);
+}
+
+TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
+  for (const std::string text : {"", "[default]:\naddtilerule 0, 383, 1\nend\n"}) {
+    std::filesystem::remove(script());
+    testing::internal::CaptureStderr();
+    if (text.empty()) {
+      test::RomSpec spec;
+      spec.title = "GAME";
+      machine = test::machine_with_rom(dir, spec);
+    } else {
+      load(text);
+    }
+    switch_lcd_off_and_on(*machine);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(machine->script.script_active, 0);
+    EXPECT_FALSE(machine->script.watcher.watching());
+    EXPECT_TRUE(scenes.empty());
+    EXPECT_EQ(palette_of(0), 0);
+    EXPECT_EQ(machine->colors.color_palettes[0], default_palette);
+  }
+}
+
+TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayTheSame) {
+  load("init:\naddtilecrc 0\nend\n[ECBB4B55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
+  switch_lcd_off_and_on(*machine);
+  machine->colors.tile_palette[0] = 0;
+  switch_lcd_off_and_on(*machine);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0], std::make_pair(kBlankTileCrc, SceneSection::Own));
+  EXPECT_EQ(palette_of(0), 0);
+  EXPECT_EQ(palette_of(383), 1);
+}
+
+TEST_F(ScriptFileTest, AChecksumWithoutItsSectionFallsBackToDefaultThenToNothing) {
+  load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
+  machine->vram[0] = 0xFF;
+  switch_lcd_off_and_on(*machine);
+  EXPECT_EQ(palette_of(100), 2);
+
+  test::write_text(script(), "init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n");
+  machine->vram[1] = 0xFF;
+  switch_lcd_off_and_on(*machine);
+  EXPECT_EQ(palette_of(100), 0);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0].second, SceneSection::Default);
+  EXPECT_EQ(scenes[1].second, SceneSection::None);
+}
+
+TEST_F(ScriptFileTest, LoadingAStateRunsTheSectionOfItsTiles) {
+  const uint32_t filled_crc = crc_of_tile_filled_with(0xFF);
+  char section[64];
+  std::snprintf(section, sizeof section, "[%08x]:\naddtilerule 0, 383, 3\nend\n", filled_crc);
+  load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n" + std::string(section));
+  std::fill_n(machine->vram.begin(), 16, 0xFF);
+  ASSERT_TRUE(state_save(*machine, 0));
+  std::fill_n(machine->vram.begin(), 16, 0x00);
+  switch_lcd_off_and_on(*machine);
+  EXPECT_EQ(palette_of(0), 1);
+  ASSERT_EQ(state_load(*machine, 0), StateLoadResult::Loaded);
+  EXPECT_EQ(palette_of(0), 3);
+}
+
+const char* const kScriptBefore =
+    "init:\nsetpalette 1, 0xFF, 0xFF, 0xFF, 0xFF\naddtilecrc 0\nend\n"
+    "[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n";
+const char* const kScriptAfter =
+    "init:\nsetpalette 1, 0, 0, 0, 0\nsetpalette 2, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000\naddtilecrc 0\nend\n"
+    "[ecbb4b55]:\naddtilerule 0, 383, 2\nend\n";
+
+TEST_F(ScriptFileTest, SavingTheScriptInPlaceRecoloursAtTheEndOfTheNextFrame) {
+  load(kScriptBefore);
+  switch_lcd_off_and_on(*machine);
+  machine->colors.color_palettes[2] = kBlue;
+  test::write_text(script(), kScriptAfter);
+  ASSERT_TRUE(wait_for_reload_pending(*machine));
+  run_frame(*machine, true);
+  EXPECT_EQ(machine->script.script_reload_pending.load(), 0);
+  EXPECT_EQ(palette_of(0), 2);
+  // init is not run again: palettes it defines wait for the next ROM load.
+  EXPECT_EQ(machine->colors.color_palettes[1], kRed);
+  EXPECT_EQ(machine->colors.color_palettes[2], kBlue);
+}
+
+TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {
+  load(kScriptBefore);
+  switch_lcd_off_and_on(*machine);
+  test::write_text(dir.file("GAME.pal.ini.tmp"), kScriptAfter);
+  std::filesystem::rename(dir.file("GAME.pal.ini.tmp"), script());
+  ASSERT_TRUE(wait_for_reload_pending(*machine));
+  run_frame(*machine, true);
+  EXPECT_EQ(palette_of(0), 2);
+  machine->colors.tile_palette[0] = 0;
+  // Later sections read the new file as well.
+  script_run_section(*machine, kBlankTileCrc);
+  EXPECT_EQ(palette_of(0), 2);
+}
+
+TEST_F(ScriptFileTest, AReloadWithAChecksumOfZeroRunsNothing) {
+  load("init:\nend\n[00000000]:\naddtilerule 0, 383, 1\nend\n");
+  machine->script.script_reload_pending.store(1);
+  run_frame(*machine, false);
+  EXPECT_EQ(palette_of(0), 0);
+  EXPECT_EQ(machine->script.script_reload_pending.load(), 0);
+}
+
+// LD A,0xE4; LDH (BGP),A; then the LCD off and on again; then JR -2.
+const std::vector<uint8_t> kSwitchLcdOnce = {0x3E, 0xE4, 0xE0, 0x47, 0x3E, 0x11, 0xE0, 0x40,
+                                             0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE};
+
+uint32_t pixel(const Machine& machine, int x, int y) {
+  return machine.frame_buffer[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
+}
+
+TEST_F(ScriptFileTest, ASectionColoursTheRenderedFrame) {
+  load("init:\n"
+       "setpalette 1, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(255, 255, 255)\n"
+       "settilesetdata 0, L \"" + std::string(64, '3') + "\"\n"
+       "addtilecrc 0\nend\n"
+       "[default]:\naddtilerule 0, 383, 1\nend\n",
+       kSwitchLcdOnce);
+  for (int frame = 0; frame < 3; ++frame) run_frame(*machine, true);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(pixel(*machine, 0, 0), 0xFF0000u);
+  EXPECT_EQ(pixel(*machine, 159, 143), 0xFF0000u);
+
+  test::write_text(script(), "init:\n[default]:\naddtilerule 0, 383, 1\nsettile 0, 0\nend\n");
+  ASSERT_TRUE(wait_for_reload_pending(*machine));
+  run_frame(*machine, true);
+  run_frame(*machine, true);
+  EXPECT_EQ(pixel(*machine, 80, 70), 0xFFFFFFu);
+}
+
+std::string documented_example() {
+  std::ifstream in(std::string(VANTOR_SOURCE_DIR) + "/docs/colorization.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string guide = text.str();
+  const size_t heading = guide.find("## A complete example");
+  const size_t start = guide.find("```ini\n", heading);
+  const size_t end = guide.find("```", start + 7);
+  if (heading == std::string::npos || start == std::string::npos || end == std::string::npos) return "";
+  return guide.substr(start + 7, end - start - 7);
+}
+
+TEST(ScriptFiles, TheGuidesExampleRunsAsDescribed) {
+  const std::string example = documented_example();
+  ASSERT_FALSE(example.empty()) << "no example found in docs/colorization.md";
+  test::TempDir dir;
+  test::write_text(dir.file("SPACE-GAME.pal.ini"), example);
+  test::RomSpec spec;
+  spec.title = "SPACE-GAME";
+  testing::internal::CaptureStderr();
+  const auto machine = test::machine_with_rom(dir, spec);
+  const ColorTables& tables = machine->colors;
+  ASSERT_EQ(machine->script.script_active, 1);
+  EXPECT_EQ(tables.color_palettes[1], (Palette{0xE0F8D0, 0x88C070, 0x346856, 0x081820}));
+  EXPECT_EQ(tables.color_palettes[2], (Palette{0xF8D030, 0xC08020, 0x604010, 0x000000}));
+  EXPECT_EQ(tables.custom_tiles[0][2], 0x7E);  // row 1: 01111110, all bit 0
+  EXPECT_EQ(tables.custom_tiles[0][3], 0x00);
+  EXPECT_EQ(tables.custom_tiles[1][0], 0xFF);
+
+  switch_lcd_off_and_on(*machine);  // tiles 0-15 blank: the title screen
+  EXPECT_EQ(tables.tile_palette[200], 1);
+  EXPECT_EQ(tables.tile_custom[1], 0);
+
+  machine->vram[3 * 16] = 0x42;
+  switch_lcd_off_and_on(*machine);  // another scene: [default]
+  EXPECT_EQ(tables.tile_palette[127], 2);
+  EXPECT_EQ(tables.tile_palette[128], 1);
+  EXPECT_EQ(tables.tile_custom[1], kNoCustomTile);
+  EXPECT_EQ(tables.tile_custom[300], 0);
+  EXPECT_EQ(tables.tile_custom[301], 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,38 @@
+// The application object: builds the main window and, when a ROM path is
+// given as the only argument, loads it as Open ROM would.
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include <exception>
+
+#include "gui/main_window.h"
+#include "platform/message_box.h"
+
+namespace vantor {
+
+class MyApp : public wxApp {
+ public:
+  bool OnInit() override;
+};
+
+bool MyApp::OnInit() {
+  if (argc > 2) {
+    wxMessageBox("Usage: vantor [ROM]", "Error", wxOK | wxCENTRE);
+    return false;
+  }
+  // Script errors and messages then block in a real box, as the user expects.
+  platform::set_message_box_mode(platform::MessageBoxMode::Native);
+  try {
+    auto* window = new MainWindow();
+    window->Show(true);
+    if (argc == 2) window->OpenRom(argv[1]);
+  } catch (const std::exception& error) {
+    wxMessageBox(error.what(), "Error", wxOK | wxCENTRE);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vantor
+
+wxIMPLEMENT_APP(vantor::MyApp);

@@ -1,0 +1,212 @@
+#include "gui/config_dialog.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include <span>
+
+namespace vantor {
+
+// One cell of a layout grid: a key button, a label under a button, or an
+// empty spacer.
+struct KeyGridCell {
+  enum Kind { Spacer, Button, Label } kind;
+  int binding;
+  const char* label;
+};
+
+namespace {
+
+constexpr KeyGridCell S{KeyGridCell::Spacer, 0, nullptr};
+constexpr KeyGridCell B(int binding) { return {KeyGridCell::Button, binding, nullptr}; }
+constexpr KeyGridCell L(const char* label) { return {KeyGridCell::Label, 0, label}; }
+
+// The eight buttons drawn as a Game Boy: the pad on the left, B left of A on
+// the right, Select left of Start at the bottom, each label under its button.
+const KeyGridCell kGameBoyCells[] = {
+    S,            B(kKeyUp),   S,             S,                S,               S,         S,
+    S,            L("Up"),     S,             S,                S,               S,         S,
+    B(kKeyLeft),  S,           B(kKeyRight),  S,                S,               B(kKeyB),  B(kKeyA),
+    L("Left"),    S,           L("Right"),    S,                S,               L("B"),    L("A"),
+    S,            B(kKeyDown), S,             S,                S,               S,         S,
+    S,            L("Down"),   S,             S,                S,               S,         S,
+    S,            S,           S,             B(kKeySelect),    B(kKeyStart),    S,         S,
+    S,            S,           S,             L("Select"),      L("Start"),
+};
+
+const KeyGridCell kSpecialCells[] = {
+    B(kKeyTurbo),     B(kKeyPause),     S,                S,
+    L("Turbo"),       L("Pause"),       S,                S,
+    B(kKeySaveState), B(kKeyLoadState), B(kKeyIncSlot),   B(kKeyDecSlot),
+    L("Save State"),  L("Load State"),  L("Inc Slot"),    L("Dec Slot"),
+};
+
+constexpr int kSpacerSize = 5;
+
+wxString CodeLabel(int32_t code) { return wxString::Format("%ld", static_cast<long>(code)); }
+
+wxStaticBoxSizer* AddGroup(wxWindow* dialog, wxSizer* top, const wxString& label) {
+  auto* box = new wxStaticBox(dialog, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
+  auto* sizer = new wxStaticBoxSizer(box, wxVERTICAL);
+  top->Add(sizer, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  return sizer;
+}
+
+}  // namespace
+
+wxIMPLEMENT_CLASS(ConfigDialog, wxDialog);
+wxIMPLEMENT_CLASS(CaptureDialog, wxDialog);
+wxIMPLEMENT_CLASS(CapturePanel, wxPanel);
+
+wxBEGIN_EVENT_TABLE(ConfigDialog, wxDialog)
+  EVT_BUTTON(kKeyUp, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyDown, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyLeft, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyRight, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyA, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyB, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyStart, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeySelect, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyPause, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeySaveState, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyLoadState, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyTurbo, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyIncSlot, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyDecSlot, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(ConfigDialog::ID_BUTTON_SAVE, ConfigDialog::OnSave)
+  EVT_BUTTON(ConfigDialog::ID_BUTTON_DEFAULT, ConfigDialog::OnDefault)
+  EVT_BUTTON(ConfigDialog::ID_BUTTON_CANCEL, ConfigDialog::OnCancel)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(CaptureDialog, wxDialog)
+  EVT_CLOSE(CaptureDialog::OnClose)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(CapturePanel, wxPanel)
+  EVT_KEY_DOWN(CapturePanel::OnKeyDown)
+  EVT_PAINT(CapturePanel::OnPaint)
+wxEND_EVENT_TABLE()
+
+ConfigDialog::ConfigDialog(wxWindow* parent, KeyBindings* target)
+    : wxDialog(parent, wxID_ANY, _("Input Settings"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "dialog"),
+      m_target(target) {
+  CreateControls();
+  // Escape, and the close box, act as Cancel.
+  SetEscapeId(ID_BUTTON_CANCEL);
+  GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+}
+
+void ConfigDialog::CreateControls() {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  SetSizer(top);
+
+  auto* game_boy = new wxFlexGridSizer(8, 7, 0, 0);
+  AddGroup(this, top, _("Game-Boy Keys"))->Add(game_boy, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+  AddCells(game_boy, kGameBoyCells, 0);
+
+  auto* specials = new wxFlexGridSizer(4, 4, 0);
+  AddGroup(this, top, _("Specials Keys"))->Add(specials, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+  AddCells(specials, kSpecialCells, 5);
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(row, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  m_defaultButton = new wxButton(this, ID_BUTTON_DEFAULT, _("De&fault"), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "button");
+  m_saveButton = new wxButton(this, ID_BUTTON_SAVE, _("&Save"), wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, "button");
+  m_cancelButton = new wxButton(this, ID_BUTTON_CANCEL, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
+  row->Add(m_defaultButton, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 30);
+  row->Add(m_saveButton, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+  row->Add(m_cancelButton, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+}
+
+void ConfigDialog::AddCells(wxFlexGridSizer* grid, std::span<const KeyGridCell> cells, int buttonBorder) {
+  for (const KeyGridCell& cell : cells) {
+    switch (cell.kind) {
+      case KeyGridCell::Spacer:
+        grid->Add(kSpacerSize, kSpacerSize, 0, wxALL | wxALIGN_CENTER, kSpacerSize);
+        break;
+      case KeyGridCell::Button:
+        m_keyButtons[cell.binding] = new wxButton(this, cell.binding, "", wxDefaultPosition, wxDefaultSize, 0,
+                                                  wxDefaultValidator, "button");
+        grid->Add(m_keyButtons[cell.binding], 0, wxALL | wxALIGN_CENTER, buttonBorder);
+        break;
+      case KeyGridCell::Label:
+        grid->Add(new wxStaticText(this, wxID_STATIC, _(cell.label), wxDefaultPosition, wxDefaultSize, 0,
+                                   "staticText"),
+                  0, wxALL | wxALIGN_CENTER, 0);
+        break;
+    }
+  }
+}
+
+int ConfigDialog::ShowModal() {
+  m_keys = *m_target;
+  UpdateLabels();
+  return wxDialog::ShowModal();
+}
+
+void ConfigDialog::UpdateLabels() {
+  for (int index = 0; index < kKeyBindingCount; ++index) SetKeyLabel(index);
+}
+
+void ConfigDialog::SetKeyLabel(int index) { m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index])); }
+
+void ConfigDialog::OnKeyButton(wxCommandEvent& event) {
+  const int index = event.GetId();
+  CaptureDialog capture(this);
+  if (capture.ShowModal() != wxID_OK) return;
+  m_keys[index] = capture.m_keyCode;
+  SetKeyLabel(index);
+}
+
+void ConfigDialog::OnDefault(wxCommandEvent&) {
+  m_keys = KeyBindings{};
+  UpdateLabels();
+}
+
+// A file that cannot be written loses the new keys only at exit: they hold in
+// the window from now on, so no message is shown.
+void ConfigDialog::OnSave(wxCommandEvent&) {
+  *m_target = m_keys;
+  SaveKeyBindings(m_keys);
+  EndModal(wxID_OK);
+}
+
+void ConfigDialog::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+CaptureDialog::CaptureDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Waiting for input...", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxWANTS_CHARS, "dialog") {
+  auto* panel = new CapturePanel(this);
+  SetClientSize(200, 100);
+  Centre(wxBOTH);
+  panel->SetFocus();
+}
+
+void CaptureDialog::OnClose(wxCloseEvent&) { EndModal(wxID_CANCEL); }
+
+CapturePanel::CapturePanel(CaptureDialog* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "panel"), m_dialog(parent) {
+  SetBackgroundColour(wxColour("white"));
+}
+
+// Every key is taken, modifiers pressed alone included (Shift gives 306).
+void CapturePanel::OnKeyDown(wxKeyEvent& event) {
+  m_dialog->m_keyCode = event.GetKeyCode();
+  m_dialog->EndModal(wxID_OK);
+}
+
+void CapturePanel::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.DrawText(_("Press any key..."), 25, 40);
+}
+
+}  // namespace vantor

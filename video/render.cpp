@@ -6,10 +6,21 @@
 
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/render_tile_row.h"
 
 namespace vantor {
 
 namespace {
+
+using render::ColourZero;
+using render::draw_tile_row;
+using render::flip_row;
+using render::Ink;
+using render::kTilePixels;
+using render::make_ink;
+using render::PairInk;
+using render::Shades;
+using render::TileRow;
 
 enum LcdcBit : uint8_t {
   kLcdcBackgroundOn = 0x01,
@@ -29,12 +40,6 @@ enum SpriteAttribute : uint8_t {
   kSpriteBehind = 0x80,
 };
 
-// Bits 24-31 of a pixel: set where a tile or sprite drew a non-zero colour
-// number on this line, so that background colour 0 leaves such pixels alone.
-constexpr uint32_t kOpaqueMark = 0xFF000000;
-constexpr uint32_t kColourBits = 0x00FFFFFF;
-
-constexpr int kTilePixels = 8;
 constexpr int kMapLow = 0x1800;
 constexpr int kMapHigh = 0x1C00;
 constexpr int kMapWidth = 32;
@@ -49,23 +54,24 @@ constexpr int kSmallSpriteRows = 8;
 constexpr int kTallSpriteRows = 16;
 constexpr uint8_t kTallSpriteTileMask = 0xFE;
 
-using Shades = std::array<uint8_t, 4>;  // shade of each colour number
-
-// The two bit planes of one row of eight pixels, leftmost pixel in bit 7.
-struct TileRow {
-  uint8_t low;
-  uint8_t high;
-};
-
 enum class Layer : uint8_t { kBehind, kFront };
 
+// OAM entries that cross this line, in drawing order: from entry 39 down to
+// 0, so that lower entries end on top. There is no limit of ten per line.
+struct LineSprites {
+  std::array<uint8_t, kOamEntries> entries;
+  int count = 0;
+  bool any_behind = false;  // some of them lie behind the background
+};
+
 // What every layer of one line needs: the machine, the destination row and
-// the palette registers decoded once per line.
+// the registers decoded once per line.
 struct Line {
   Machine& machine;
   uint32_t* pixels;  // column 0 of row LY
   uint8_t ly;
   uint8_t lcdc;
+  int sprite_rows;
   Shades background_shades;
   std::array<Shades, 2> sprite_shades;
 };
@@ -74,14 +80,6 @@ Shades decode_shades(uint8_t palette_register) {
   return {static_cast<uint8_t>(palette_register & 3), static_cast<uint8_t>((palette_register >> 2) & 3),
           static_cast<uint8_t>((palette_register >> 4) & 3), static_cast<uint8_t>((palette_register >> 6) & 3)};
 }
-
-uint8_t reverse_bits(uint8_t byte) {
-  byte = static_cast<uint8_t>((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
-  byte = static_cast<uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
-  return static_cast<uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
-}
-
-TileRow flip_row(TileRow row) { return {reverse_bits(row.low), reverse_bits(row.high)}; }
 
 // Row `row` (0-7) of tile index `tile`, taken from the tile's custom
 // replacement when the script assigned one. Any entry that is not a valid
@@ -98,60 +96,80 @@ const Palette& tile_colours(const Machine& machine, int tile) {
   return machine.colors.color_palettes[machine.colors.tile_palette[tile]];
 }
 
-// Draws eight pixels leftmost first. Colour number 0 is transparent for
-// sprites; for background and window it paints only unmarked pixels.
-template <bool kOpaqueBackground>
-void draw_tile_row(TileRow row, uint32_t* destination, const Shades& shades, const Palette& colours) {
-  const std::array<uint32_t, 4> ink = {colours[shades[0]] & kColourBits, colours[shades[1]] & kColourBits,
-                                       colours[shades[2]] & kColourBits, colours[shades[3]] & kColourBits};
-  for (int pixel = 0; pixel < kTilePixels; ++pixel) {
-    const int bit = 7 - pixel;
-    const int number = ((row.high >> bit) & 1) << 1 | ((row.low >> bit) & 1);
-    if (number != 0) {
-      destination[pixel] = ink[number] | kOpaqueMark;
-    } else if (kOpaqueBackground && (destination[pixel] & kOpaqueMark) == 0) {
-      destination[pixel] = ink[0];
-    }
-  }
-}
-
 int map_tile_index(uint8_t entry, uint8_t lcdc) {
   if (lcdc & kLcdcUnsignedTiles) return entry;
   return kSignedTileBase + static_cast<int8_t>(entry);
 }
 
-// Draws one background or window tile whose map entry is `entry`.
-void draw_map_tile(const Line& line, uint8_t entry, int row, uint32_t* destination) {
-  const int tile = map_tile_index(entry, line.lcdc);
-  draw_tile_row<true>(tile_row(line.machine, tile, row), destination, line.background_shades,
-                      tile_colours(line.machine, tile));
-}
+// Background and window tiles of one line share their shades and mostly
+// their palette, so the ink is rebuilt only when the palette changes.
+template <ColourZero kZero>
+class MapTilePainter {
+ public:
+  explicit MapTilePainter(const Line& line) : line_(line) {}
+
+  void draw(uint8_t entry, int row, uint32_t* destination) {
+    const int tile = map_tile_index(entry, line_.lcdc);
+    const int palette = line_.machine.colors.tile_palette[tile];
+    if (palette != palette_) change_palette(palette);
+    const TileRow pixels = tile_row(line_.machine, tile, row);
+    if constexpr (kZero == ColourZero::kPaints) {
+      pair_ink_.draw_tile_row(pixels, destination);
+    } else {
+      draw_tile_row<kZero>(pixels, destination, ink_);
+    }
+  }
+
+ private:
+  void change_palette(int palette) {
+    palette_ = palette;
+    ink_ = make_ink(line_.machine.colors.color_palettes[palette], line_.background_shades);
+    if constexpr (kZero == ColourZero::kPaints) pair_ink_ = PairInk(ink_);
+  }
+
+  const Line& line_;
+  int palette_ = -1;
+  Ink ink_{};
+  PairInk pair_ink_{Ink{}};
+};
 
 const uint8_t* map_row(const Machine& machine, bool high_map, uint8_t y) {
   return machine.vram.data() + (high_map ? kMapHigh : kMapLow) + (y / kTilePixels) * kMapWidth;
 }
 
 void fill_blank(const Line& line) {
-  const uint32_t blank = line.machine.colors.color_palettes[0][line.background_shades[0]] & kColourBits;
+  const uint32_t blank = line.machine.colors.color_palettes[0][line.background_shades[0]] & render::kColourBits;
   std::fill(line.pixels + kScreenLeft, line.pixels + kScreenLeft + kScreenWidth, blank);
 }
 
-void draw_background(const Line& line) {
-  if (!(line.lcdc & kLcdcBackgroundOn)) return;
+template <ColourZero kZero>
+void draw_background_tiles(const Line& line) {
   const Machine& machine = line.machine;
   const uint8_t y = static_cast<uint8_t>(line.ly + machine.io[kScy]);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);
   const uint8_t scx = machine.io[kScx];
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
   const int first_column = scx / kTilePixels;
+  MapTilePainter<kZero> painter(line);
   for (int tile = 0; tile < kBackgroundTiles; ++tile) {
     const uint8_t entry = entries[(first_column + tile) % kMapWidth];
-    draw_map_tile(line, entry, y % kTilePixels, destination + tile * kTilePixels);
+    painter.draw(entry, y % kTilePixels, destination + tile * kTilePixels);
+  }
+}
+
+// Colour 0 of the background keeps the pixels behind-background sprites
+// marked; on lines without such sprites it can simply paint.
+void draw_background(const Line& line, bool marks_below) {
+  if (marks_below) {
+    draw_background_tiles<ColourZero::kPaintsUnmarked>(line);
+  } else {
+    draw_background_tiles<ColourZero::kPaints>(line);
   }
 }
 
 // The window counts its own lines, so it resumes where it stopped when it was
-// hidden for some lines; it also hides everything drawn under it so far.
+// hidden for some lines. It first clears everything under it, marks
+// included, so its colour 0 always paints.
 void draw_window(const Line& line) {
   Machine& machine = line.machine;
   const int left = machine.io[kWx] - kWindowXOffset;
@@ -161,31 +179,50 @@ void draw_window(const Line& line) {
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
   const int tiles = (kScreenWidth - 1 - left) / kTilePixels + 1;
+  MapTilePainter<ColourZero::kPaints> painter(line);
   for (int tile = 0; tile < tiles; ++tile) {
-    draw_map_tile(line, entries[tile], window_row % kTilePixels, destination + tile * kTilePixels);
+    painter.draw(entries[tile], window_row % kTilePixels, destination + tile * kTilePixels);
   }
 }
 
-// Sprites of one layer, from OAM entry 39 down to 0 so that lower entries end
-// on top; every sprite on the line is drawn, however many there are.
-void draw_sprites(const Line& line, Layer layer) {
-  if (!(line.lcdc & kLcdcSpritesOn)) return;
-  const Machine& machine = line.machine;
-  const bool tall = line.lcdc & kLcdcTallSprites;
-  const int height = tall ? kTallSpriteRows : kSmallSpriteRows;
-  const uint8_t tile_mask = tall ? kTallSpriteTileMask : 0xFF;
+const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.oam.data() + entry * kOamEntryBytes; }
+
+// Row of the sprite that line LY crosses, before any flip; negative or past
+// the sprite's height when the line misses it.
+int sprite_row(const Line& line, const uint8_t* sprite) {
+  return static_cast<uint8_t>(line.ly - sprite[0] + kSpriteYOffset);
+}
+
+LineSprites find_line_sprites(const Line& line) {
+  LineSprites found;
+  if (!(line.lcdc & kLcdcSpritesOn)) return found;
   for (int entry = kOamEntries - 1; entry >= 0; --entry) {
-    const uint8_t* sprite = machine.oam.data() + entry * kOamEntryBytes;
-    const uint8_t y = sprite[0], x = sprite[1], attributes = sprite[3];
-    if ((attributes & kSpriteBehind ? Layer::kBehind : Layer::kFront) != layer) continue;
-    int row = static_cast<uint8_t>(line.ly - y + kSpriteYOffset);
-    if (row >= height || x == 0 || x >= kSpriteXLimit) continue;
-    if (attributes & kSpriteFlipY) row = height - 1 - row;
-    const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-    TileRow pixels = tile_row(machine, tile, row % kTilePixels);
-    if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
-    draw_tile_row<false>(pixels, line.pixels + x, line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0],
-                         tile_colours(machine, tile));
+    const uint8_t* sprite = oam_entry(line.machine, entry);
+    const uint8_t x = sprite[1];
+    if (sprite_row(line, sprite) >= line.sprite_rows || x == 0 || x >= kSpriteXLimit) continue;
+    found.entries[found.count++] = static_cast<uint8_t>(entry);
+    found.any_behind |= (sprite[3] & kSpriteBehind) != 0;
+  }
+  return found;
+}
+
+void draw_sprite(const Line& line, const uint8_t* sprite) {
+  const Machine& machine = line.machine;
+  const uint8_t attributes = sprite[3];
+  int row = sprite_row(line, sprite);
+  if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
+  const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
+  const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
+  TileRow pixels = tile_row(machine, tile, row % kTilePixels);
+  if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
+  const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
+  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1], make_ink(tile_colours(machine, tile), shades));
+}
+
+void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
+  for (int i = 0; i < sprites.count; ++i) {
+    const uint8_t* sprite = oam_entry(line.machine, sprites.entries[i]);
+    if ((sprite[3] & kSpriteBehind ? Layer::kBehind : Layer::kFront) == layer) draw_sprite(line, sprite);
   }
 }
 
@@ -196,18 +233,26 @@ void render_line(Machine& machine) {
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
+  const uint8_t lcdc = machine.io[kLcdc];
   const Line line{machine,
                   machine.frame_buffer.get() + ly * kFrameWidth,
                   ly,
-                  machine.io[kLcdc],
+                  lcdc,
+                  lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
                   decode_shades(machine.io[kBgp]),
                   {decode_shades(machine.io[kObp0]), decode_shades(machine.io[kObp1])}};
-  fill_blank(line);
-  if (!(line.lcdc & kLcdcDisplayOn)) return;
-  draw_sprites(line, Layer::kBehind);
-  draw_background(line);
+  if (!(lcdc & kLcdcDisplayOn)) {
+    fill_blank(line);
+    return;
+  }
+  const LineSprites sprites = find_line_sprites(line);
+  const bool background_on = lcdc & kLcdcBackgroundOn;
+  // A background that simply paints covers every column of the blank fill.
+  if (!background_on || sprites.any_behind) fill_blank(line);
+  draw_sprites(line, sprites, Layer::kBehind);
+  if (background_on) draw_background(line, sprites.any_behind);
   draw_window(line);
-  draw_sprites(line, Layer::kFront);
+  draw_sprites(line, sprites, Layer::kFront);
 }
 
 }  // namespace vantor

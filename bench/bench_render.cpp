@@ -1,0 +1,77 @@
+// Cost of drawing lines: a plain background line, and the worst case of
+// background, window and forty 8x16 sprites on one line.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/machine.h"
+#include "video/color_tables.h"
+#include "video/render.h"
+
+namespace {
+
+using vantor::Machine;
+
+constexpr uint8_t kLcdOnBackgroundSprites = 0x93;
+constexpr uint8_t kWindowOn = 0x20;
+constexpr uint8_t kTallSprites = 0x04;
+constexpr int kOamEntries = 40;
+
+std::unique_ptr<Machine> scene_machine() {
+  auto m = std::make_unique<Machine>();
+  m->frame_buffer = std::make_unique<uint32_t[]>(vantor::kFrameHeight * vantor::kFrameWidth);
+  vantor::colorize_reset(m->colors);
+  // Tiles and maps of varied bytes so that every colour number turns up.
+  uint32_t seed = 12345;
+  for (uint8_t& byte : m->vram) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<uint8_t>(seed >> 16);
+  }
+  m->io[vantor::kLcdc] = kLcdOnBackgroundSprites;
+  m->io[vantor::kBgp] = 0xE4;
+  m->io[vantor::kObp0] = 0xD2;
+  m->io[vantor::kObp1] = 0x1B;
+  m->io[vantor::kScx] = 5;
+  return m;
+}
+
+constexpr uint8_t kLine = 60;
+
+void draw_line_repeatedly(benchmark::State& state, Machine& m) {
+  m.io[vantor::kLy] = kLine;
+  for (auto _ : state) {
+    vantor::render_line(m);
+    m.window_line = 0;
+    benchmark::DoNotOptimize(m.frame_buffer.get());
+  }
+}
+
+void BM_RenderBackgroundLine(benchmark::State& state) {
+  auto m = scene_machine();
+  m->oam.fill(0);
+  draw_line_repeatedly(state, *m);
+}
+
+// Background, window, and all forty sprites on the line (no ten-sprite limit),
+// with mixed flips, palettes, layers and a custom tile.
+void BM_RenderBusiestLine(benchmark::State& state) {
+  auto m = scene_machine();
+  m->io[vantor::kLcdc] |= kWindowOn | kTallSprites;
+  m->io[vantor::kWx] = 7 + 40;
+  for (int entry = 0; entry < kOamEntries; ++entry) {
+    uint8_t* sprite = m->oam.data() + entry * 4;
+    sprite[0] = static_cast<uint8_t>(kLine + 16 - entry % 16);
+    sprite[1] = static_cast<uint8_t>(1 + entry * 4);
+    sprite[3] = static_cast<uint8_t>((entry % 8) << 4);
+  }
+  m->colors.tile_custom[m->oam[2] & 0xFE] = 17;
+  draw_line_repeatedly(state, *m);
+}
+
+BENCHMARK(BM_RenderBackgroundLine);
+BENCHMARK(BM_RenderBusiestLine);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,103 @@
+// The renderer's eight-pixel primitive: one row of a tile drawn into a
+// frame-buffer row through a tile's palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "video/color_tables.h"
+
+namespace vantor::render {
+
+// Bits 24-31 of a pixel: set where a tile or sprite drew a non-zero colour
+// number on this line, so that background colour 0 leaves such pixels alone.
+inline constexpr uint32_t kOpaqueMark = 0xFF000000;
+inline constexpr uint32_t kColourBits = 0x00FFFFFF;
+inline constexpr int kTilePixels = 8;
+
+using Shades = std::array<uint8_t, 4>;  // shade of each colour number
+
+// The two bit planes of one row of eight pixels, leftmost pixel in bit 7.
+struct TileRow {
+  uint8_t low;
+  uint8_t high;
+};
+
+// What a tile row paints for each colour number: the palette colour of its
+// shade, marked opaque for colour numbers 1-3.
+using Ink = std::array<uint32_t, 4>;
+
+inline Ink make_ink(const Palette& colours, const Shades& shades) {
+  return {colours[shades[0]] & kColourBits, (colours[shades[1]] & kColourBits) | kOpaqueMark,
+          (colours[shades[2]] & kColourBits) | kOpaqueMark, (colours[shades[3]] & kColourBits) | kOpaqueMark};
+}
+
+// What colour number 0 does to the pixel under it.
+enum class ColourZero : uint8_t {
+  kPaints,          // background or window over pixels known to be unmarked: see PairInk
+  kPaintsUnmarked,  // background over a line where behind-background sprites left marks
+  kTransparent,     // sprites
+};
+
+// Byte with bit b moved to bit 2b, so that two spread planes interleave into
+// the eight two-bit colour numbers of a row.
+inline constexpr std::array<uint16_t, 256> kSpreadBits = [] {
+  std::array<uint16_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int bit = 0; bit < 8; ++bit) table[byte] |= static_cast<uint16_t>(((byte >> bit) & 1) << (2 * bit));
+  }
+  return table;
+}();
+
+// The colour numbers of a row's eight pixels, two bits each, pixel 0 in bits 14-15.
+inline unsigned colour_numbers(TileRow row) { return kSpreadBits[row.low] | kSpreadBits[row.high] << 1; }
+
+// Draws eight pixels, leftmost first. Where colour 0 may leave a pixel alone
+// the choice is made without branching on pixel data, which no branch
+// predictor can guess.
+template <ColourZero kZero>
+inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
+  static_assert(kZero != ColourZero::kPaints, "layers that simply paint draw through PairInk");
+  const unsigned numbers = colour_numbers(row);
+#pragma GCC unroll 8
+  for (int pixel = 0; pixel < kTilePixels; ++pixel) {
+    const unsigned number = (numbers >> (14 - 2 * pixel)) & 3;
+    const uint32_t old = destination[pixel];
+    const bool keep = number == 0 && (kZero == ColourZero::kTransparent || (old & kOpaqueMark) != 0);
+    destination[pixel] = keep ? old : ink[number];
+  }
+}
+
+// Ink for two neighbouring pixels at once, indexed by their four bits of
+// colour numbers (left pixel in the upper two), for layers whose colour 0
+// simply paints: most of a line is drawn this way, two pixels per store.
+class PairInk {
+ public:
+  explicit PairInk(const Ink& ink) {
+    for (unsigned numbers = 0; numbers < pairs_.size(); ++numbers) pairs_[numbers] = {ink[numbers >> 2], ink[numbers & 3]};
+  }
+
+  void draw_tile_row(TileRow row, uint32_t* destination) const {
+    const unsigned numbers = colour_numbers(row);
+#pragma GCC unroll 4
+    for (int pair = 0; pair < kTilePixels / 2; ++pair) {
+      std::memcpy(destination + 2 * pair, pairs_[(numbers >> (12 - 4 * pair)) & 0xF].data(), sizeof(Pair));
+    }
+  }
+
+ private:
+  using Pair = std::array<uint32_t, 2>;
+  std::array<Pair, 16> pairs_{};
+};
+
+inline uint8_t reverse_bits(uint8_t byte) {
+  byte = static_cast<uint8_t>((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
+  byte = static_cast<uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
+  return static_cast<uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
+}
+
+// The row mirrored left to right.
+inline TileRow flip_row(TileRow row) { return {reverse_bits(row.low), reverse_bits(row.high)}; }
+
+}  // namespace vantor::render

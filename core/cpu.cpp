@@ -53,31 +53,36 @@ inline uint16_t pop(Machine& m) {
 inline void jump_relative(Machine& m, int8_t offset) { pc(m) = static_cast<uint16_t>(pc(m) + offset); }
 
 // ---- Opcodes with a handler of their own -------------------------------------
+//
+// Handlers are flattened: the bus accessors are too large for the compiler to
+// inline by itself, and a call per byte fetched would cost more than most
+// instructions do. The interrupt dispatch is kept out of line so that the
+// common path of cpu_step saves no registers.
 
 int op_nop(Machine&) { return 1; }
 
 template <int Pair>
-int op_store_a_at_pair(Machine& m) {
+[[gnu::flatten]] int op_store_a_at_pair(Machine& m) {
   mem_write(m, reg16_read(m, Pair), reg_a(m));
   return 2;
 }
 
 template <int Pair>
-int op_load_a_from_pair(Machine& m) {
+[[gnu::flatten]] int op_load_a_from_pair(Machine& m) {
   set_reg_a(m, mem_read(m, reg16_read(m, Pair)));
   return 2;
 }
 
 // LD (HL+),A and LD (HL-),A.
 template <int Step>
-int op_store_a_at_hl_step(Machine& m) {
+[[gnu::flatten]] int op_store_a_at_hl_step(Machine& m) {
   mem_write(m, m.cpu_registers.hl, reg_a(m));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
   return 2;
 }
 
 template <int Step>
-int op_load_a_from_hl_step(Machine& m) {
+[[gnu::flatten]] int op_load_a_from_hl_step(Machine& m) {
   set_reg_a(m, mem_read(m, m.cpu_registers.hl));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
   return 2;
@@ -85,127 +90,127 @@ int op_load_a_from_hl_step(Machine& m) {
 
 // RLCA, RRCA, RLA, RRA: the CB rotate of A, with Z always cleared.
 template <int Shift>
-int op_rotate_a(Machine& m) {
+[[gnu::flatten]] int op_rotate_a(Machine& m) {
   set_reg_a(m, shift(m, Shift, reg_a(m)));
   update_flags(m, kFlagZ, 0);
   return 1;
 }
 
-int op_store_sp_at_immediate(Machine& m) {
+[[gnu::flatten]] int op_store_sp_at_immediate(Machine& m) {
   mem_write16(m, fetch16(m), sp(m));
   return 5;
 }
 
-int op_jr(Machine& m) {
+[[gnu::flatten]] int op_jr(Machine& m) {
   jump_relative(m, fetch_offset(m));
   return 3;
 }
 
-int op_daa(Machine& m) {
+[[gnu::flatten]] int op_daa(Machine& m) {
   daa(m);
   return 1;
 }
 
-int op_cpl(Machine& m) {
+[[gnu::flatten]] int op_cpl(Machine& m) {
   set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
   return 1;
 }
 
-int op_scf(Machine& m) {
+[[gnu::flatten]] int op_scf(Machine& m) {
   update_flags(m, kFlagN | kFlagH | kFlagC, kFlagC);
   return 1;
 }
 
-int op_ccf(Machine& m) {
+[[gnu::flatten]] int op_ccf(Machine& m) {
   update_flags(m, kFlagN | kFlagH | kFlagC, flag_if(!flag(m, kFlagC), kFlagC));
   return 1;
 }
 
-int op_halt(Machine& m) {
+[[gnu::flatten]] int op_halt(Machine& m) {
   m.halted = 1;
   return 1;
 }
 
-int op_jp(Machine& m) {
+[[gnu::flatten]] int op_jp(Machine& m) {
   pc(m) = fetch16(m);
   return 4;
 }
 
-int op_ret(Machine& m) {
+[[gnu::flatten]] int op_ret(Machine& m) {
   pc(m) = pop(m);
   return 4;
 }
 
-int op_call(Machine& m) {
+[[gnu::flatten]] int op_call(Machine& m) {
   uint16_t target = fetch16(m);
   push(m, pc(m));
   pc(m) = target;
   return 6;
 }
 
-int op_reti(Machine& m) {
+[[gnu::flatten]] int op_reti(Machine& m) {
   m.ime = 1;
   pc(m) = pop(m);
   return 4;
 }
 
-int op_store_a_high_immediate(Machine& m) {
+[[gnu::flatten]] int op_store_a_high_immediate(Machine& m) {
   mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m)), reg_a(m));
   return 3;
 }
 
-int op_load_a_high_immediate(Machine& m) {
+[[gnu::flatten]] int op_load_a_high_immediate(Machine& m) {
   set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + fetch8(m))));
   return 3;
 }
 
-int op_store_a_high_c(Machine& m) {
+[[gnu::flatten]] int op_store_a_high_c(Machine& m) {
   mem_write(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
   return 2;
 }
 
-int op_load_a_high_c(Machine& m) {
+[[gnu::flatten]] int op_load_a_high_c(Machine& m) {
   set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC))));
   return 2;
 }
 
-int op_add_sp_offset(Machine& m) {
+[[gnu::flatten]] int op_add_sp_offset(Machine& m) {
   sp(m) = sp_plus_offset(m, fetch_offset(m));
   return 4;
 }
 
-int op_load_hl_sp_offset(Machine& m) {
+[[gnu::flatten]] int op_load_hl_sp_offset(Machine& m) {
   m.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m));
   return 3;
 }
 
-int op_jp_hl(Machine& m) {
+[[gnu::flatten]] int op_jp_hl(Machine& m) {
   pc(m) = m.cpu_registers.hl;
   return 1;
 }
 
-int op_store_a_at_immediate(Machine& m) {
+[[gnu::flatten]] int op_store_a_at_immediate(Machine& m) {
   mem_write(m, fetch16(m), reg_a(m));
   return 4;
 }
 
-int op_load_a_from_immediate(Machine& m) {
+[[gnu::flatten]] int op_load_a_from_immediate(Machine& m) {
   set_reg_a(m, mem_read(m, fetch16(m)));
   return 4;
 }
 
-int op_di(Machine& m) {
+[[gnu::flatten]] int op_di(Machine& m) {
   m.ime = 0;
   return 1;
 }
 
 // Takes effect at the very next step: there is no one-instruction delay.
-int op_ei(Machine& m) {
+[[gnu::flatten]] int op_ei(Machine& m) {
   m.ime = 1;
   return 1;
 }
 
-int op_load_sp_hl(Machine& m) {
+[[gnu::flatten]] int op_load_sp_hl(Machine& m) {
   sp(m) = m.cpu_registers.hl;
   return 2;
 }
@@ -236,7 +241,7 @@ int op_unimplemented(Machine& m) {
 // ---- The CB-prefixed instructions --------------------------------------------
 
 template <int Code>
-int cb_execute(Machine& m) {
+[[gnu::flatten]] int cb_execute(Machine& m) {
   constexpr int x = Code >> 6;
   constexpr int y = (Code >> 3) & 7;
   constexpr int z = Code & 7;
@@ -261,12 +266,12 @@ constexpr std::array<Handler, 256> make_cb_table(std::index_sequence<Codes...>) 
 
 constexpr std::array<Handler, 256> kCbHandlers = make_cb_table(std::make_index_sequence<256>());
 
-int op_cb(Machine& m) { return kCbHandlers[fetch8(m)](m); }
+[[gnu::flatten]] int op_cb(Machine& m) { return kCbHandlers[fetch8(m)](m); }
 
 // ---- The generic decoder, resolved per opcode at compile time ----------------
 
 template <int Cc>
-int op_jr_cc(Machine& m) {
+[[gnu::flatten]] int op_jr_cc(Machine& m) {
   int8_t offset = fetch_offset(m);
   if (!condition(m, Cc)) return 2;
   jump_relative(m, offset);
@@ -274,68 +279,68 @@ int op_jr_cc(Machine& m) {
 }
 
 template <int Pair>
-int op_load_pair_immediate(Machine& m) {
+[[gnu::flatten]] int op_load_pair_immediate(Machine& m) {
   reg16_write(m, Pair, fetch16(m));
   return 3;
 }
 
 template <int Pair>
-int op_add_hl_pair(Machine& m) {
+[[gnu::flatten]] int op_add_hl_pair(Machine& m) {
   add_hl(m, reg16_read(m, Pair));
   return 2;
 }
 
 template <int Pair, int Step>
-int op_step_pair(Machine& m) {
+[[gnu::flatten]] int op_step_pair(Machine& m) {
   reg16_write(m, Pair, static_cast<uint16_t>(reg16_read(m, Pair) + Step));
   return 2;
 }
 
 template <int Code>
-int op_inc_r(Machine& m) {
+[[gnu::flatten]] int op_inc_r(Machine& m) {
   reg8_write(m, Code, inc8(m, reg8_read(m, Code)));
   return cycles_for(Code, 3, 1);
 }
 
 template <int Code>
-int op_dec_r(Machine& m) {
+[[gnu::flatten]] int op_dec_r(Machine& m) {
   reg8_write(m, Code, dec8(m, reg8_read(m, Code)));
   return cycles_for(Code, 3, 1);
 }
 
 template <int Code>
-int op_load_r_immediate(Machine& m) {
+[[gnu::flatten]] int op_load_r_immediate(Machine& m) {
   reg8_write(m, Code, fetch8(m));
   return cycles_for(Code, 3, 2);
 }
 
 template <int Destination, int Source>
-int op_load_r_r(Machine& m) {
+[[gnu::flatten]] int op_load_r_r(Machine& m) {
   reg8_write(m, Destination, reg8_read(m, Source));
   return Destination == kRegAtHl || Source == kRegAtHl ? 2 : 1;
 }
 
 template <int Op, int Code>
-int op_alu_r(Machine& m) {
+[[gnu::flatten]] int op_alu_r(Machine& m) {
   alu(m, Op, reg8_read(m, Code));
   return cycles_for(Code, 2, 1);
 }
 
 template <int Cc>
-int op_ret_cc(Machine& m) {
+[[gnu::flatten]] int op_ret_cc(Machine& m) {
   if (!condition(m, Cc)) return 2;
   pc(m) = pop(m);
   return 5;
 }
 
 template <int Pair>
-int op_pop(Machine& m) {
+[[gnu::flatten]] int op_pop(Machine& m) {
   stack_pair_ref(m, Pair) = pop(m);
   return 3;
 }
 
 template <int Cc>
-int op_jp_cc(Machine& m) {
+[[gnu::flatten]] int op_jp_cc(Machine& m) {
   uint16_t target = fetch16(m);
   if (!condition(m, Cc)) return 3;
   pc(m) = target;
@@ -343,7 +348,7 @@ int op_jp_cc(Machine& m) {
 }
 
 template <int Cc>
-int op_call_cc(Machine& m) {
+[[gnu::flatten]] int op_call_cc(Machine& m) {
   uint16_t target = fetch16(m);
   if (!condition(m, Cc)) return 3;
   push(m, pc(m));
@@ -352,19 +357,19 @@ int op_call_cc(Machine& m) {
 }
 
 template <int Pair>
-int op_push(Machine& m) {
+[[gnu::flatten]] int op_push(Machine& m) {
   push(m, stack_pair_ref(m, Pair));
   return 4;
 }
 
 template <int Op>
-int op_alu_immediate(Machine& m) {
+[[gnu::flatten]] int op_alu_immediate(Machine& m) {
   alu(m, Op, fetch8(m));
   return 2;
 }
 
 template <int Y>
-int op_rst(Machine& m) {
+[[gnu::flatten]] int op_rst(Machine& m) {
   push(m, pc(m));
   pc(m) = static_cast<uint16_t>(Y * 8);
   return 4;
@@ -463,7 +468,7 @@ constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequen
 // saves the vector the previous dispatch set, so the highest-numbered handler
 // runs first and returns into the next lower vector. IF and IE are read again
 // for each bit because a push may land on them.
-void dispatch_interrupts(Machine& m) {
+[[gnu::noinline, gnu::cold]] void dispatch_interrupts(Machine& m) {
   for (int bit = 0; bit < kInterruptCount; ++bit) {
     uint8_t mask = static_cast<uint8_t>(1 << bit);
     if ((m.io[kIf] & m.io[kIe] & mask) == 0) continue;
@@ -478,7 +483,7 @@ void dispatch_interrupts(Machine& m) {
 
 }  // namespace
 
-int cpu_step(Machine& m) {
+[[gnu::flatten]] int cpu_step(Machine& m) {
   bool accepting = (m.ime | m.halted) != 0;
   if (accepting && (m.io[kIf] & m.io[kIe] & kInterruptMask) != 0) dispatch_interrupts(m);
   if (m.halted != 0) return 1;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "persist/state.h"
+
 namespace vantor::cli {
 
 namespace {
@@ -26,6 +28,13 @@ bool parse_count(const char* text, long& out) {
   return true;
 }
 
+bool parse_slot(const char* text, std::optional<int>& slot) {
+  long value = 0;
+  if (!parse_count(text, value) || value >= vantor::kStateSlots) return false;
+  slot = static_cast<int>(value);
+  return true;
+}
+
 bool set_flag(bool& flag) {
   flag = true;
   return true;
@@ -38,6 +47,10 @@ const OptionSpec kOptionSpecs[] = {
      [](Options& o, const char*) { return set_flag(o.serial); }},
     {"--bench", "", "print the emulation speed afterwards",
      [](Options& o, const char*) { return set_flag(o.bench); }},
+    {"--load-state", "SLOT", "restore save-state slot 0-9 beside the ROM before running",
+     [](Options& o, const char* v) { return parse_slot(v, o.load_state); }},
+    {"--save-state", "SLOT", "write save-state slot 0-9 beside the ROM after running",
+     [](Options& o, const char* v) { return parse_slot(v, o.save_state); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

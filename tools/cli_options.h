@@ -1,6 +1,7 @@
 // Command-line options of the headless runner.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vantor::cli {
@@ -11,6 +12,8 @@ struct Options {
   bool serial = false;
   bool bench = false;
   bool help = false;
+  std::optional<int> load_state;  // slot restored before the first frame
+  std::optional<int> save_state;  // slot written after the last frame
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -5,6 +5,7 @@
 
 #include "core/frame.h"
 #include "core/machine.h"
+#include "persist/state.h"
 #include "tools/cli_options.h"
 
 namespace {
@@ -25,14 +26,40 @@ void attach_observers(Machine& machine, const Options& options) {
   }
 }
 
+bool load_state_slot(Machine& machine, int slot) {
+  const std::string path = vantor::state_path(machine, slot);
+  switch (vantor::state_load(machine, slot)) {
+    case vantor::StateLoadResult::Loaded:
+      return true;
+    case vantor::StateLoadResult::Missing:
+      std::fprintf(stderr, "vantor-cli: no save state in slot %d (%s)\n", slot, path.c_str());
+      return false;
+    case vantor::StateLoadResult::Invalid:
+      break;
+  }
+  std::fprintf(stderr, "vantor-cli: %s is not a valid save state for this ROM; nothing was loaded\n",
+               path.c_str());
+  return false;
+}
+
+bool save_state_slot(Machine& machine, int slot) {
+  if (vantor::state_save(machine, slot)) return true;
+  std::fprintf(stderr, "vantor-cli: cannot write save state %s\n", vantor::state_path(machine, slot).c_str());
+  return false;
+}
+
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Machine&, const Options&) { return true; }
+bool before_frames(Machine& machine, const Options& options) {
+  return !options.load_state || load_state_slot(machine, *options.load_state);
+}
 
 // Work done after every frame.
 void after_frame(Machine&, const Options&, long) {}
 
 // Work done once all frames have run.
-bool after_frames(Machine&, const Options&) { return true; }
+bool after_frames(Machine& machine, const Options& options) {
+  return !options.save_state || save_state_slot(machine, *options.save_state);
+}
 
 void print_bench(long frames, double seconds) {
   const double per_second = seconds > 0 ? frames / seconds : 0.0;

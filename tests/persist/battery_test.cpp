@@ -1,0 +1,116 @@
+// Battery RAM files: read when the ROM is loaded, written on request.
+#include "persist/battery.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/frame.h"
+#include "persist/fixtures.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::cartridge_with_ram;
+using test::files_in;
+using test::machine_with_rom;
+using test::pattern;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+struct LoadCase {
+  const char* name;
+  uint8_t ram_code;
+  size_t file_size;
+  size_t bytes_from_file;  // the rest of cart_ram must stay 0
+};
+
+class BatteryLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(BatteryLoad, FillsAtMostTheCartridgeRam) {
+  const LoadCase& c = GetParam();
+  TempDir dir;
+  const std::vector<uint8_t> file = pattern(c.file_size, 0x41);
+  write_file(dir.file("game.sav"), file);
+
+  auto machine = machine_with_rom(dir, cartridge_with_ram(c.ram_code), "game.gb");
+
+  std::vector<uint8_t> expected(kCartRamCapacity, 0);
+  std::copy_n(file.begin(), c.bytes_from_file, expected.begin());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), machine->cart_ram.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BatteryLoad,
+                         ::testing::Values(LoadCase{"ShortFile", test::kRamCode8K, 100, 100},
+                                           LoadCase{"ExactFile", test::kRamCode8K, 8192, 8192},
+                                           LoadCase{"LongerThanTheRam", test::kRamCode2K, 8192, 2048},
+                                           LoadCase{"LongerThanAnyRam", test::kRamCode32K, 40000, 32768},
+                                           LoadCase{"CartridgeWithoutRam", test::kRamCodeNone, 8192, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatteryLoad, WithoutAFileTheRamStaysCleared) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  EXPECT_TRUE(std::all_of(machine->cart_ram.begin(), machine->cart_ram.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(BatterySave, WritesExactlyTheCartridgeRam) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 9);
+  std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
+
+  ASSERT_TRUE(battery_save(*machine));
+  EXPECT_EQ(read_file(dir.file("game.sav")), std::vector<uint8_t>(ram.begin(), ram.begin() + 8192));
+}
+
+TEST(BatterySave, WritesNothingWithoutCartridgeRamOrRom) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCodeNone), "game.gb");
+  machine->cart_ram.fill(0x55);
+  EXPECT_TRUE(battery_save(*machine));
+
+  Machine no_rom;
+  no_rom.cart_ram_size = 8192;
+  EXPECT_TRUE(battery_save(no_rom));
+  EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{"game.gb"});
+}
+
+// The window saves the battery when the user leaves a game; loading the ROM
+// again brings the game's saved progress back.
+TEST(BatterySave, RamSurvivesLeavingTheGame) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode32K), "game.gb");
+  const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 0x77);
+  std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
+  ASSERT_TRUE(battery_save(*machine));
+
+  ASSERT_TRUE(load_rom(*machine, dir.file("game.gb").string()));
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), machine->cart_ram.begin()));
+}
+
+TEST(BatterySave, NeverWritesTheRomOfAPathWithoutExtension) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game");
+  const std::vector<uint8_t> rom = read_file(dir.file("game"));
+  machine->cart_ram.fill(0x99);
+
+  ASSERT_TRUE(battery_save(*machine));
+  EXPECT_EQ(read_file(dir.file("game")), rom);
+  EXPECT_EQ(read_file(dir.file("game.sav")), std::vector<uint8_t>(8192, 0x99));
+}
+
+TEST(BatterySave, ReportsAFailedWriteAndKeepsNothingHalfWritten) {
+  TempDir dir;
+  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  fs::create_directory(dir.file("game.sav"));
+  EXPECT_FALSE(battery_save(*machine));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
+}
+
+}  // namespace
+}  // namespace vantor

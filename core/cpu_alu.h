@@ -122,16 +122,23 @@ inline uint16_t sp_plus_offset(Machine& m, int8_t offset) {
 }
 
 // DAA, worked on the flags as they were before it: the low digit is fixed
-// first, and the high-digit test sees the A that fix produced.
+// first, and the high-digit test sees the A that fix produced. A low fix that
+// carries out of the byte (sums 0xFA-0xFF, such as 0x61 + 0x99) counts as a
+// decimal carry; dropping it would turn 160 into 0 with no carry.
 inline void daa(Machine& m) {
-  uint8_t a = reg_a(m);
-  bool subtract = flag(m, kFlagN);
-  int direction = subtract ? -1 : 1;
-  if ((a & 0x0F) >= 0x0A || flag(m, kFlagH)) a = static_cast<uint8_t>(a + direction * 0x06);
-  bool carry = (a & 0xF0) >= 0xA0 || flag(m, kFlagC);
-  if (carry) a = static_cast<uint8_t>(a + direction * 0x60);
-  set_reg_a(m, a);
-  update_flags(m, kFlagZ | kFlagH | kFlagC, zero_flag(a) | flag_if(carry, kFlagC));
+  int a = reg_a(m);
+  int direction = flag(m, kFlagN) ? -1 : 1;
+  bool low_fix_carried = false;
+  if ((a & 0x0F) >= 0x0A || flag(m, kFlagH)) {
+    a += direction * 0x06;
+    low_fix_carried = a > 0xFF;
+    a &= 0xFF;
+  }
+  bool carry = (a & 0xF0) >= 0xA0 || flag(m, kFlagC) || low_fix_carried;
+  if (carry) a = (a + direction * 0x60) & 0xFF;
+  uint8_t result = static_cast<uint8_t>(a);
+  set_reg_a(m, result);
+  update_flags(m, kFlagZ | kFlagH | kFlagC, zero_flag(result) | flag_if(carry, kFlagC));
 }
 
 // The CB rotates and shifts; RLCA, RRCA, RLA and RRA use the same code and then

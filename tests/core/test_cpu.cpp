@@ -226,8 +226,10 @@ TEST_F(CpuTest, DaaFixesTheLowDigitFirstAndTestsTheHighDigitAfterwards) {
       {0x45, kFlagC, 0xA5, kFlagC},
       {0x12, kFlagH, 0x18, 0},
       {0x0F, kFlagN, 0x09, kFlagN},
-      // The low fix wraps 0xFA to 0x00, so the high digit needs no fix.
-      {0xFA, 0, 0x00, kFlagZ},
+      // The high-digit test sees the low fix's result, 0x9A, and leaves it.
+      {0xA0, kFlagN | kFlagH, 0x9A, kFlagN},
+      // A low fix that carries out of the byte is a decimal carry (61 + 99).
+      {0xFA, 0, 0x60, kFlagC},
   };
   for (const DaaCase& c : cases) {
     set_a(c.a);
@@ -238,12 +240,29 @@ TEST_F(CpuTest, DaaFixesTheLowDigitFirstAndTestsTheHighDigitAfterwards) {
   }
 }
 
-TEST_F(CpuTest, DaaAfterAdditionGivesDecimalSum) {
-  set_f(0);
-  load({0x3E, 0x15, 0xC6, 0x27, 0x27});  // ld a,$15; add a,$27; daa
-  for (int i = 0; i < 3; ++i) cpu_step(*m);
-  EXPECT_EQ(m->a(), 0x42);
-  EXPECT_EQ(m->f() & (kFlagC | kFlagH), 0);
+// Every sum and difference of two decimal bytes (with carry in) comes out as
+// its decimal value, with C set when it leaves 0-99.
+TEST_F(CpuTest, DaaAfterAdcAndSbcGivesEveryDecimalResult) {
+  auto bcd = [](int value) { return static_cast<uint8_t>((value / 10) << 4 | (value % 10)); };
+  struct Operation {
+    uint8_t opcode;
+    int sign;
+  };
+  for (Operation op : {Operation{0xCE, 1}, Operation{0xDE, -1}}) {  // adc a, n / sbc a, n
+    for (int x = 0; x < 100; ++x) {
+      for (int y = 0; y < 100; ++y) {
+        for (int carry_in = 0; carry_in < 2; ++carry_in) {
+          set_a(bcd(x));
+          set_f(carry_in != 0 ? kFlagC : 0);
+          run({op.opcode, bcd(y), 0x27});
+          cpu_step(*m);  // daa
+          const int exact = x + op.sign * (y + carry_in);
+          ASSERT_EQ(m->a(), bcd((exact + 100) % 100)) << x << " " << op.sign << " " << y << " c" << carry_in;
+          ASSERT_EQ((m->f() & kFlagC) != 0, exact < 0 || exact >= 100) << x << " " << op.sign << " " << y;
+        }
+      }
+    }
+  }
 }
 
 struct SpOffsetCase {

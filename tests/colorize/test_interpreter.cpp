@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,31 @@ TEST(Interpreter, MsgboxShowsItsTextAsAScriptMessage) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Script message: Palettes Loaded\n"
             "Script error: At line 3, col 8: string expected, not number\n");
+}
+
+// Scripts of random fragments, valid and broken, must end with the tables'
+// invariant intact: no custom tile number past the store.
+TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
+  const std::vector<std::string> fragments = {
+      "init:", "a:", "b:", "[default]:", "goto a", "goto b", "call a", "call b", "end", "settile",
+      "addtilerule", "addtilecrc", "setpalette", "settilesetdata", "msgbox", "dovarid.", "autoshowvramcrc",
+      "rgb(", ")", ",", "+", "=", "l", "0", "383", "384", "511", "512", "0xFFFFFFFF", "0b", "\"",
+      "\"0123\"", "\r", "\t", "#", "$", std::string(1, '\0'), "\xff", "\n", "\n", "\n", " "};
+  std::mt19937 random(20240611);
+  testing::internal::CaptureStderr();
+  for (int script = 0; script < 300; ++script) {
+    std::string text = "init:\n";
+    const int length = std::uniform_int_distribution<int>(1, 60)(random);
+    for (int piece = 0; piece < length; ++piece) {
+      text += fragments[std::uniform_int_distribution<size_t>(0, fragments.size() - 1)(random)] + " ";
+    }
+    ScriptRunner runner;
+    runner.run(text);
+    for (const uint16_t custom : runner.tables().tile_custom) {
+      EXPECT_TRUE(custom == kNoCustomTile || custom < kCustomTileCount) << text;
+    }
+  }
+  testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

@@ -47,10 +47,17 @@ const OptionSpec kOptionSpecs[] = {
      [](Options& o, const char*) { return set_flag(o.serial); }},
     {"--bench", "", "print the emulation speed afterwards",
      [](Options& o, const char*) { return set_flag(o.bench); }},
+    {"--scenes", "", "print each new scene checksum and the script section it ran",
+     [](Options& o, const char*) { return set_flag(o.scenes); }},
     {"--load-state", "SLOT", "restore save-state slot 0-9 beside the ROM before running",
      [](Options& o, const char* v) { return parse_slot(v, o.load_state); }},
     {"--save-state", "SLOT", "write save-state slot 0-9 beside the ROM after running",
      [](Options& o, const char* v) { return parse_slot(v, o.save_state); }},
+    {"--screenshot", "FILE.png", "write the picture of the last frame as a PNG after running",
+     [](Options& o, const char* v) {
+       o.screenshot = v;
+       return !o.screenshot.empty();
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

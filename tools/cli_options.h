@@ -11,9 +11,11 @@ struct Options {
   long frames = 60;
   bool serial = false;
   bool bench = false;
+  bool scenes = false;  // print each new scene checksum of the colorization script
   bool help = false;
   std::optional<int> load_state;  // slot restored before the first frame
   std::optional<int> save_state;  // slot written after the last frame
+  std::string screenshot;         // PNG of the last frame, written after running when set
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "colorize/script_state.h"
 #include "core/frame.h"
 #include "core/machine.h"
 #include "persist/state.h"
 #include "tools/cli_options.h"
+#include "video/screenshot.h"
 
 namespace {
 
@@ -17,7 +19,29 @@ constexpr double kFramesPerSecond = 4194304.0 / 70224.0;  // about 59.73
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
-void attach_observers(Machine& machine, const Options& options) {
+// One line per new scene checksum, so that script authors can label sections.
+void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
+  switch (section) {
+    case vantor::SceneSection::Own:
+      std::printf("frame %ld: checksum %08x, section [%08x]\n", frame, crc, crc);
+      break;
+    case vantor::SceneSection::Default:
+      std::printf("frame %ld: checksum %08x, section [default]\n", frame, crc);
+      break;
+    case vantor::SceneSection::None:
+      std::printf("frame %ld: checksum %08x, no section\n", frame, crc);
+      break;
+  }
+  std::fflush(stdout);
+}
+
+// frame is the number of the frame running, read whenever an observer reports.
+void attach_observers(Machine& machine, const Options& options, const long& frame) {
+  if (options.scenes) {
+    machine.script.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
+      print_scene(frame, crc, section);
+    };
+  }
   if (options.serial) {
     machine.host.serial_out = [](uint8_t byte) {
       std::putchar(byte);
@@ -48,6 +72,13 @@ bool save_state_slot(Machine& machine, int slot) {
   return false;
 }
 
+bool save_screenshot(const Machine& machine, const std::string& path) {
+  std::string error;
+  if (vantor::write_screenshot(machine, path, error)) return true;
+  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return false;
+}
+
 // Work done once the ROM is loaded and before the first frame.
 bool before_frames(Machine& machine, const Options& options) {
   return !options.load_state || load_state_slot(machine, *options.load_state);
@@ -58,7 +89,8 @@ void after_frame(Machine&, const Options&, long) {}
 
 // Work done once all frames have run.
 bool after_frames(Machine& machine, const Options& options) {
-  return !options.save_state || save_state_slot(machine, *options.save_state);
+  return (!options.save_state || save_state_slot(machine, *options.save_state)) &&
+         (options.screenshot.empty() || save_screenshot(machine, options.screenshot));
 }
 
 void print_bench(long frames, double seconds) {
@@ -83,7 +115,8 @@ int main(int argc, char** argv) {
   }
 
   auto machine = std::make_unique<Machine>();
-  attach_observers(*machine, options);
+  long frame = 0;
+  attach_observers(*machine, options, frame);
   if (!vantor::load_rom(*machine, options.rom)) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
@@ -91,7 +124,7 @@ int main(int argc, char** argv) {
   if (!before_frames(*machine, options)) return kExitFailure;
 
   const auto start = std::chrono::steady_clock::now();
-  for (long frame = 0; frame < options.frames; ++frame) {
+  for (; frame < options.frames; ++frame) {
     vantor::run_frame(*machine, true);
     after_frame(*machine, options, frame);
   }

@@ -164,6 +164,17 @@ TEST_P(ScrollTest, MarkedPixelLandsWhereTheScrollPutsIt) {
 INSTANTIATE_TEST_SUITE_P(Render, ScrollTest, ::testing::ValuesIn(kScrollCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RenderScroll, BackgroundCoversEveryColumnAtEveryFineScroll) {
+  Scene scene;
+  scene.fill_map(kMapLow, 1);
+  for (int scx = 0; scx < 8; ++scx) {
+    std::fill_n(scene.machine().frame_buffer.get(), kFrameHeight * kFrameWidth, 0x12345678u);
+    scene.reg(kScx) = static_cast<uint8_t>(scx);
+    scene.render(0);
+    EXPECT_EQ(scene.columns_of(0, 1).size(), static_cast<size_t>(kScreenWidth)) << "SCX " << scx;
+  }
+}
+
 // ------------------------------------------------------ tile addressing
 
 struct AddressingCase {

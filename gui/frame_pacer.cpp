@@ -6,9 +6,10 @@
 namespace vantor {
 namespace {
 
-// Sleeping may overshoot by the scheduler's wake-up latency; this much of
-// each wait is spent spinning instead, so that frames start on time.
-constexpr uint64_t kSpinMarginUs = 1000;
+// Sleeping may overshoot by the scheduler's wake-up latency (tens of
+// microseconds when the host is idle); this much of each wait is spent
+// spinning instead, so that frames start on time.
+constexpr uint64_t kSpinMarginUs = 200;
 
 }  // namespace
 

@@ -100,9 +100,17 @@ void MainWindow::OnPaint(wxPaintEvent&) {
   dc.DrawBitmap(bitmap, 0, 0, false);
 }
 
+// GTK shows a key to the focused window before the menu accelerators: keys
+// held with Ctrl or Alt, and keys of no special function, are passed on so
+// that Ctrl+O, Ctrl+P, Ctrl+Q and F1 still reach the menus.
 void MainWindow::OnKeyDown(wxKeyEvent& event) {
+  if (event.HasAnyModifiers()) {
+    event.Skip();
+    return;
+  }
   switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
     case SpecialFunction::None:
+      event.Skip();
       break;
     case SpecialFunction::Pause:
       TogglePause();

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The desktop program under a private X server: the game picture reaches the
+# window scaled x2, F5 writes a save state, Ctrl+P opens the key dialog and
+# Escape or Cancel closes it, a ROM that cannot be loaded leaves the empty
+# window, and closing the window ends the program with status 0.
+#
+# Usage: end_to_end.sh VANTOR VANTOR_CLI TESTROM_DIR
+# Exit status 77 (skipped) when the X tools or the test ROMs are missing.
+set -uo pipefail
+
+vantor="$1"
+cli="$2"
+testroms="$3"
+rom_name="01-special.gb"
+# The screen of this ROM stands still once its test has ended.
+cli_frames=900
+# Generous, so that a slow build (ThreadSanitizer) passes too.
+wait_seconds="${VANTOR_E2E_WAIT:-60}"
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+for tool in Xvfb openbox xdotool import compare convert; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages.txt)"
+done
+[[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+
+cleanup() {
+  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  [[ -f "$work/vantor.log" ]] && sed 's/^/  vantor: /' "$work/vantor.log" | tail -20
+  exit 1
+}
+
+# Xvfb picks a free display itself and tells which one on the descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+
+# Save files and config.cfg land beside the copy, never in the shared folder.
+cp "$testroms/blargg/$rom_name" "$work/"
+cd "$work" || exit 1
+
+# Waits until a visible window titled exactly $1 exists; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq $((wait_seconds * 10))); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+    [[ -n "$id" ]] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_no_window() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the program to end; fails unless it ended with status 0.
+expect_clean_exit() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid"
+      local status=$?
+      app_pid=""
+      [[ $status -eq 0 ]] || fail "vantor ended with status $status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "vantor did not end after its window was closed"
+}
+
+start_vantor() {
+  "$vantor" "$@" >"$work/vantor.log" 2>&1 &
+  app_pid=$!
+  main_window="$(wait_window Vantor)" || fail "the main window did not appear"
+  xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+}
+
+# Scenario 1: the picture, a save state, the key dialog, the exit question.
+"$cli" --frames "$cli_frames" --screenshot "$work/expected.png" "$rom_name" >/dev/null 2>&1 ||
+  fail "vantor-cli could not take the reference screenshot"
+convert "$work/expected.png" -filter point -resize 200% "$work/expected_x2.png"
+
+start_vantor "$rom_name"
+# The game's picture scaled x2 stands somewhere below the menu bar: search for
+# it in the whole window until the game has reached its final screen.
+matched=""
+for _ in $(seq "$wait_seconds"); do
+  sleep 1
+  import -window "$main_window" "$work/window.png" 2>/dev/null || continue
+  offset="$(compare -metric AE -subimage-search "$work/window.png" "$work/expected_x2.png" null: 2>&1)"
+  # Output: "<differing pixels> @ x,y"
+  differing="${offset%% *}"
+  if [[ "$differing" =~ ^[0-9]+$ ]] && ((differing < 320 * 288 / 100)); then
+    matched="$offset"
+    break
+  fi
+done
+[[ -n "$matched" ]] || fail "the window never showed the game picture scaled x2 (last: $offset)"
+[[ "${matched#*@ }" == 0,* ]] || fail "the picture does not start at the left edge: $matched"
+echo "picture matched: $matched"
+
+xdotool key F5
+state="${rom_name%.gb}.st0"
+for _ in $(seq 50); do
+  [[ -f "$state" ]] && break
+  sleep 0.1
+done
+[[ -f "$state" ]] || fail "F5 wrote no $state"
+# A cartridge without RAM gives the 16854-byte state.
+size="$(stat -c %s "$state")"
+[[ "$size" -eq 16854 ]] || fail "$state is $size bytes, expected 16854"
+
+xdotool key ctrl+p
+dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key Escape
+wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key ctrl+p
+dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog a second time"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key alt+c
+wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
+[[ ! -e config.cfg ]] || fail "cancelling the key dialog wrote config.cfg"
+
+# The close box: a game runs, so the exit question comes; Yes ends the program.
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key alt+F4
+wait_window Confirmation >/dev/null || fail "closing while a game runs asked no question"
+xdotool key Return
+expect_clean_exit
+
+# Scenario 2: a ROM that cannot be loaded leaves the empty window, which then
+# closes without a question.
+start_vantor "missing.gb"
+error_box="$(wait_window Error)" || fail "a missing ROM showed no error box"
+xdotool windowactivate --sync "$error_box" >/dev/null 2>&1
+xdotool key Return
+wait_no_window Error || fail "the error box did not close"
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key ctrl+q
+expect_clean_exit
+
+echo "end-to-end: all scenarios passed"

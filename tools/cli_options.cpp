@@ -58,6 +58,11 @@ const OptionSpec kOptionSpecs[] = {
        o.screenshot = v;
        return !o.screenshot.empty();
      }},
+    {"--audio", "FILE.wav", "write the sound of the run as a 44100 Hz 16-bit stereo WAV file",
+     [](Options& o, const char* v) {
+       o.audio = v;
+       return !o.audio.empty();
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

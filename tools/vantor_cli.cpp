@@ -7,11 +7,13 @@
 #include "core/frame.h"
 #include "core/machine.h"
 #include "persist/state.h"
+#include "sound/audio_recorder.h"
 #include "tools/cli_options.h"
 #include "video/screenshot.h"
 
 namespace {
 
+using vantor::AudioRecorder;
 using vantor::Machine;
 using vantor::cli::Options;
 
@@ -79,17 +81,33 @@ bool save_screenshot(const Machine& machine, const std::string& path) {
   return false;
 }
 
+bool open_audio(AudioRecorder& audio, const std::string& path) {
+  if (audio.open(path)) return true;
+  std::fprintf(stderr, "vantor-cli: cannot create audio file %s\n", path.c_str());
+  return false;
+}
+
+bool close_audio(AudioRecorder& audio, const std::string& path) {
+  if (audio.close()) return true;
+  std::fprintf(stderr, "vantor-cli: cannot write audio file %s\n", path.c_str());
+  return false;
+}
+
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Machine& machine, const Options& options) {
-  return !options.load_state || load_state_slot(machine, *options.load_state);
+bool before_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
+  return (!options.load_state || load_state_slot(machine, *options.load_state)) &&
+         (options.audio.empty() || open_audio(audio, options.audio));
 }
 
 // Work done after every frame.
-void after_frame(Machine&, const Options&, long) {}
+void after_frame(Machine& machine, const Options& options, AudioRecorder& audio, long) {
+  if (!options.audio.empty()) audio.after_frame(machine);
+}
 
 // Work done once all frames have run.
-bool after_frames(Machine& machine, const Options& options) {
-  return (!options.save_state || save_state_slot(machine, *options.save_state)) &&
+bool after_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
+  return (options.audio.empty() || close_audio(audio, options.audio)) &&
+         (!options.save_state || save_state_slot(machine, *options.save_state)) &&
          (options.screenshot.empty() || save_screenshot(machine, options.screenshot));
 }
 
@@ -121,16 +139,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
   }
-  if (!before_frames(*machine, options)) return kExitFailure;
+  AudioRecorder audio;
+  if (!before_frames(*machine, options, audio)) return kExitFailure;
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     vantor::run_frame(*machine, true);
-    after_frame(*machine, options, frame);
+    after_frame(*machine, options, audio, frame);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(*machine, options)) return kExitFailure;
+  if (!after_frames(*machine, options, audio)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   return kExitOk;
 }

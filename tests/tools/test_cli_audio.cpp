@@ -1,0 +1,64 @@
+// vantor-cli --audio: the sound of a run as a WAV file, the same for every run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+int run_cli(const std::string& arguments) {
+  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Channel 1 at 512 Hz on both sides, then an endless loop.
+std::filesystem::path write_tone_rom(const test::TempDir& dir) {
+  test::RomSpec spec;
+  const std::pair<uint8_t, uint8_t> writes[] = {
+      {kNr52, 0x80}, {kNr51, 0x11}, {kNr50, 0x77}, {kNr11, 0x80},
+      {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
+  };
+  for (const auto& [offset, value] : writes) spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});
+  spec.code.insert(spec.code.end(), {0x18, 0xFE});
+  const auto rom = dir.file("tone.gb");
+  test::write_file(rom, test::make_rom(spec));
+  return rom;
+}
+
+TEST(CliAudio, WritesTheSameWavForTheSameRun) {
+  test::TempDir dir;
+  const auto rom = write_tone_rom(dir);
+  const auto first = dir.file("first.wav");
+  const auto second = dir.file("second.wav");
+  ASSERT_EQ(run_cli("--frames 60 --audio " + quoted(first) + " " + quoted(rom)), 0);
+  ASSERT_EQ(run_cli("--audio " + quoted(second) + " --frames 60 " + quoted(rom)), 0);
+  const std::vector<uint8_t> wav = test::read_file(first);
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  // 60 frames of 70224 clocks at 44100 Hz: 44288.6 stereo frames, in 173 whole buffers of 256.
+  EXPECT_EQ(le32(wav, 40), 173u * 256 * 4);
+  EXPECT_EQ(wav.size(), 44u + le32(wav, 40));
+  EXPECT_EQ(wav, test::read_file(second));
+  int loud = 0;
+  for (size_t at = 44; at + 1 < wav.size(); at += 2) loud += wav[at] != 0 || wav[at + 1] != 0;
+  EXPECT_GT(loud, 173 * 256) << "the tone is in the file";
+}
+
+TEST(CliAudio, FailsWhenTheFileCannotBeWritten) {
+  test::TempDir dir;
+  const auto rom = write_tone_rom(dir);
+  EXPECT_EQ(run_cli("--audio " + quoted(dir.file("no/such/dir.wav")) + " " + quoted(rom)), 1);
+  EXPECT_EQ(run_cli("--frames 1 " + quoted(rom) + " --audio"), 2);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -375,8 +375,8 @@ template <int Y>
   return 4;
 }
 
-// The opcodes the generic decoder sees; whatever matches none of its rows is
-// one of the opcodes the processor does not implement.
+// The generic decoder, by x, y and z. An opcode that matches none of its rows
+// and has no handler of its own is one the processor does not implement.
 template <int Op>
 constexpr Handler generic_handler() {
   constexpr int x = Op >> 6;
@@ -404,7 +404,8 @@ constexpr Handler generic_handler() {
   return &op_unimplemented;
 }
 
-constexpr Handler dedicated_handler(int opcode) {
+// The opcodes with a handler of their own; the rest go to the generic decoder.
+constexpr Handler dedicated_handler(int opcode, Handler generic) {
   switch (opcode) {
     case 0x00: return &op_nop;
     case 0x02: return &op_store_a_at_pair<kPairBc>;
@@ -443,18 +444,13 @@ constexpr Handler dedicated_handler(int opcode) {
     case 0xF3: return &op_di;
     case 0xFB: return &op_ei;
     case 0xF9: return &op_load_sp_hl;
-    default: return nullptr;
+    default: return generic;
   }
 }
 
 template <int Op>
 constexpr Handler handler_for() {
-  constexpr Handler dedicated = dedicated_handler(Op);
-  if constexpr (dedicated != nullptr) {
-    return dedicated;
-  } else {
-    return generic_handler<Op>();
-  }
+  return dedicated_handler(Op, generic_handler<Op>());
 }
 
 template <std::size_t... Opcodes>

@@ -1,0 +1,139 @@
+// Save states through the headless runner: a game saved into a slot by one
+// run continues from that moment in the next.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/frame.h"
+#include "core/machine.h"
+#include "persist/state.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::TempDir;
+
+constexpr char kGame[] = "blargg/cpu_instrs.gb";
+constexpr long kFramesBeforeSave = 40;
+constexpr long kFramesAfterLoad = 20;
+
+struct CommandResult {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+CommandResult run_cli(const std::string& arguments) {
+  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " 2>&1";
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> chunk{};
+  size_t got = 0;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::vector<uint32_t> screen_of(const Machine& m) {
+  std::vector<uint32_t> screen;
+  for (int row = 0; row < kFrameHeight; ++row) {
+    const uint32_t* line = m.frame_buffer.get() + row * kFrameWidth + kScreenLeft;
+    screen.insert(screen.end(), line, line + kScreenWidth);
+  }
+  return screen;
+}
+
+// The game copied beside a fresh folder, where its slot files go.
+class CliState : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path rom = dir.file("game.gb");
+
+  void SetUp() override {
+    VANTOR_REQUIRE_TESTROM(source, kGame);
+    fs::copy_file(source, rom);
+    fs::permissions(rom, fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  std::string rom_argument() const { return "'" + rom.string() + "'"; }
+
+  std::unique_ptr<Machine> loaded_game() const {
+    auto machine = std::make_unique<Machine>();
+    EXPECT_TRUE(load_rom(*machine, rom.string()));
+    return machine;
+  }
+
+  static void run_frames(Machine& m, long frames) {
+    for (long frame = 0; frame < frames; ++frame) run_frame(m, true);
+  }
+};
+
+TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
+  const CommandResult save =
+      run_cli("--frames " + std::to_string(kFramesBeforeSave) + " --save-state 3 " + rom_argument());
+  ASSERT_EQ(save.status, 0) << save.output;
+
+  // The slot holds exactly the moment the run reached.
+  auto played = loaded_game();
+  run_frames(*played, kFramesBeforeSave);
+  ASSERT_EQ(read_file(dir.file("game.st3")), state_encode(*played))
+      << "registers, ime, halted, memories or banking differ from the saved moment";
+
+  // Loaded into a fresh machine, the next frame shows the same scene.
+  auto resumed = loaded_game();
+  ASSERT_EQ(state_load(*resumed, 3), StateLoadResult::Loaded);
+  run_frames(*played, 1);
+  run_frames(*resumed, 1);
+  const std::vector<uint32_t> scene = screen_of(*played);
+  ASSERT_NE(std::adjacent_find(scene.begin(), scene.end(), std::not_equal_to<>()), scene.end())
+      << "the game shows nothing yet to compare";
+  EXPECT_EQ(screen_of(*resumed), scene);
+
+  // The runner that loads the slot goes on exactly as a library run does.
+  const CommandResult resume = run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) +
+                                       " --save-state 4 " + rom_argument());
+  ASSERT_EQ(resume.status, 0) << resume.output;
+  auto expected = loaded_game();
+  ASSERT_EQ(state_load(*expected, 3), StateLoadResult::Loaded);
+  run_frames(*expected, kFramesAfterLoad);
+  EXPECT_EQ(read_file(dir.file("game.st4")), state_encode(*expected));
+}
+
+TEST_F(CliState, FailuresEndWithStatus1AndSayWhy) {
+  test::write_file(dir.file("game.st2"), {'V', 'T', 'S', 'S'});
+  fs::create_directory(dir.file("game.st7"));
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--load-state 5", "no save state in slot 5"},
+      {"--load-state 2", "is not a valid save state"},
+      {"--frames 1 --save-state 7", "cannot write save state"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = run_cli(c.arguments + " " + rom_argument());
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+  }
+}
+
+TEST_F(CliState, RejectsSlotsOutsideZeroToNine) {
+  for (const char* slot : {"10", "-1", "x"}) {
+    EXPECT_EQ(run_cli(std::string("--save-state ") + slot + " " + rom_argument()).status, 2) << slot;
+    EXPECT_EQ(run_cli(std::string("--load-state ") + slot + " " + rom_argument()).status, 2) << slot;
+  }
+}
+
+}  // namespace
+}  // namespace vantor

@@ -187,8 +187,8 @@ void draw_window(const Line& line) {
 
 const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.oam.data() + entry * kOamEntryBytes; }
 
-// Row of the sprite that line LY crosses, before any flip; negative or past
-// the sprite's height when the line misses it.
+// Row of the sprite that line LY crosses, before any flip; at or past the
+// sprite's height when the line misses it (the subtraction wraps at 8 bits).
 int sprite_row(const Line& line, const uint8_t* sprite) {
   return static_cast<uint8_t>(line.ly - sprite[0] + kSpriteYOffset);
 }

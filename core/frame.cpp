@@ -106,6 +106,9 @@ void run_frame(Machine& m, bool render) {
     lcd_step(m, render, clocks);
     timers_step(m, clocks);
   }
+  // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
+  // page catches up here, on the emulation thread.
+  sound_sync_io(m);
   script_end_of_frame(m);
 }
 

@@ -29,7 +29,6 @@ void AudioRecorder::after_frame(Machine& machine) {
     // A failed write is remembered by the writer and reported by close().
     wav_.write(buffer.data(), kMixFrames);
   }
-  sound_sync_io(machine);
 }
 
 bool AudioRecorder::close() { return wav_.close(); }

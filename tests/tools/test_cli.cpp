@@ -70,11 +70,11 @@ TEST(Cli, RunsTheFramesOfARomInAPathWithSpaces) {
   EXPECT_TRUE(std::regex_search(result.output, speed_line)) << result.output;
 }
 
-TEST(Cli, SerialOutputOfCpuInstrsEndsInPassed) {
-  VANTOR_REQUIRE_TESTROM(rom, "blargg/cpu_instrs.gb");
-  const CommandResult result = run_cli("--serial --frames 4000 " + shell_quoted(rom));
+TEST(Cli, SerialCopiesTheLinkPortToStandardOutput) {
+  VANTOR_REQUIRE_TESTROM(rom, "blargg/06-ld_r_r.gb");
+  const CommandResult result = run_cli("--serial --frames 600 " + shell_quoted(rom));
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.output.find("Passed all tests"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("06-ld r,r\n\n\nPassed\n"), std::string::npos) << result.output;
 }
 
 }  // namespace

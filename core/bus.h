@@ -11,6 +11,9 @@
 namespace vantor {
 
 inline uint8_t mem_read(Machine& m, uint16_t address) {
+  // Every controller maps bank 0 straight from the image, and most fetches
+  // come from there: skip the handler call for it.
+  if (address < 0x4000) return m.rom_image[address];
   switch (address >> 12) {
     case 0x0: case 0x1: case 0x2: case 0x3:
     case 0x4: case 0x5: case 0x6: case 0x7:

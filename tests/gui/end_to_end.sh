@@ -27,6 +27,11 @@ for tool in Xvfb openbox xdotool import compare convert; do
 done
 [[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"
 
+# A ThreadSanitizer build reports races as exit status 66; only those of
+# uninstrumented system libraries are suppressed.
+here="$(cd "$(dirname "$0")" && pwd)"
+export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
+
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""

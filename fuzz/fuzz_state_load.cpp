@@ -1,0 +1,111 @@
+// Feeds arbitrary bytes to state_load as the file of a slot, then lets the
+// machine run a frame from whatever was restored: neither may read or write
+// out of bounds, whatever the file holds.
+//
+//   fuzz_state_load -close_fd_mask=1 fuzz/corpus/state_load
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/bus.h"
+#include "core/frame.h"
+#include "core/machine.h"
+#include "persist/state.h"
+
+namespace {
+
+constexpr uint16_t kHeaderType = 0x147;
+constexpr uint16_t kHeaderRomSize = 0x148;
+constexpr uint16_t kHeaderRamSize = 0x149;
+constexpr uint16_t kEntryPoint = 0x100;
+constexpr size_t kRomSize = 65536;  // four banks
+constexpr int kSlot = 0;
+
+// A 64 KiB MBC1 cartridge with 32 KiB of RAM that loops at its entry point,
+// so every bank byte a state may hold has a meaning.
+std::vector<uint8_t> cartridge() {
+  std::vector<uint8_t> rom(kRomSize, 0);
+  rom[kEntryPoint] = 0x18;  // JR -2
+  rom[kEntryPoint + 1] = 0xFE;
+  rom[kHeaderType] = 0x03;
+  rom[kHeaderRomSize] = 0x01;
+  rom[kHeaderRamSize] = 0x03;
+  return rom;
+}
+
+bool write_bytes(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
+}
+
+struct Workplace {
+  std::string rom_path;
+  std::string slot_path;
+};
+
+Workplace& workplace() {
+  static Workplace place = [] {
+    char folder[] = "/tmp/vantor-fuzz-XXXXXX";
+    if (mkdtemp(folder) == nullptr) abort();
+    static const std::string kept_folder = folder;
+    std::atexit([] { std::filesystem::remove_all(kept_folder); });
+    Workplace created{kept_folder + "/game.gb", kept_folder + "/game.st0"};
+    const std::vector<uint8_t> rom = cartridge();
+    if (!write_bytes(created.rom_path, rom.data(), rom.size())) abort();
+    return created;
+  }();
+  return place;
+}
+
+// The banked windows are read without bounds checks, so they are where a
+// restored bank number would show it was accepted wrongly.
+void read_banked_windows(vantor::Machine& m) {
+  for (uint16_t address : {0x4000, 0x7FFF, 0xA000, 0xBFFF}) (void)vantor::mem_read(m, address);
+}
+
+// One machine for the whole run: loading the ROM for every input would cost
+// far more than the load under test. Before each input the machine goes back
+// to the moment right after the ROM was loaded, counters included, so that
+// every input starts from the same machine.
+struct Baseline {
+  std::unique_ptr<vantor::Machine> machine = std::make_unique<vantor::Machine>();
+  std::vector<uint8_t> state;
+  int32_t div_counter = 0;
+  int32_t lcd_counter = 0;
+
+  explicit Baseline(const std::string& rom_path) {
+    if (!vantor::load_rom(*machine, rom_path)) abort();
+    state = vantor::state_encode(*machine);
+    div_counter = machine->div_counter;
+    lcd_counter = machine->lcd_counter;
+  }
+
+  vantor::Machine& reset() {
+    if (vantor::state_restore(*machine, state) != vantor::StateLoadResult::Loaded) abort();
+    machine->div_counter = div_counter;
+    machine->lcd_counter = lcd_counter;
+    machine->window_line = 0;
+    return *machine;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Workplace& place = workplace();
+  static Baseline baseline(place.rom_path);
+  if (!write_bytes(place.slot_path, data, size)) abort();
+  vantor::Machine& machine = baseline.reset();
+  if (vantor::state_load(machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
+  read_banked_windows(machine);
+  vantor::run_frame(machine, true);
+  return 0;
+}

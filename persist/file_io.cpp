@@ -1,6 +1,7 @@
 #include "persist/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,8 +51,14 @@ std::string temporary_name(const std::string& path) {
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+// A replaced file keeps its permissions; a new one gets the usual ones.
+mode_t permissions_for(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
+}
+
+bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes, mode_t permissions) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
   if (!file.valid()) return false;
   if (!write_all(file.get(), bytes)) return false;
   if (::fsync(file.get()) != 0) return false;
@@ -96,7 +103,7 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
 bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {
   if (exists_but_not_writable(path)) return false;
   const std::string temporary = temporary_name(path);
-  if (!write_and_flush(temporary, bytes) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!write_and_flush(temporary, bytes, permissions_for(path)) || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }

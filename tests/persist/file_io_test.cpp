@@ -42,6 +42,12 @@ TEST_F(AtomicWrite, ReplacesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{"game.sav"});
 }
 
+TEST_F(AtomicWrite, KeepsThePermissionsOfTheReplacedFile) {
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(write_file_atomically(target.string(), replacement));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(AtomicWrite, CreatesAMissingFile) {
   const fs::path fresh = dir.file("other.st0");
   ASSERT_TRUE(write_file_atomically(fresh.string(), replacement));

@@ -157,6 +157,22 @@ xdotool key alt+c
 wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 [[ ! -e config.cfg ]] || fail "cancelling the key dialog wrote config.cfg"
 
+# Rebinding Up (the first key button has the focus) to F2 and saving.
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key ctrl+p
+dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog a third time"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key space
+capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
+xdotool windowactivate --sync "$capture" >/dev/null 2>&1
+xdotool key F2
+wait_no_window 'Waiting for input...' || fail "the capture dialog did not take F2"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key alt+s
+wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
+[[ "$(cat config.cfg 2>/dev/null)" == "341 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
+  fail "Save wrote '$(cat config.cfg 2>/dev/null)' to config.cfg"
+
 # The close box: a game runs, so the exit question comes; Yes ends the program.
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key alt+F4

@@ -10,7 +10,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint8_t kLcdOn = 0x80;
 constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
 constexpr uint8_t kStatWritableBits = 0xF8;
@@ -24,7 +23,7 @@ uint8_t read_p1(const Machine& m) {
 }
 
 void write_lcdc(Machine& m, uint8_t value) {
-  const bool switching_on = (value & kLcdOn) != 0 && (m.io[kLcdc] & kLcdOn) == 0;
+  const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.io[kLcdc] & kLcdcDisplayOn) == 0;
   if (switching_on) {
     m.window_line = 0;
     m.io[kLy] = 0;

@@ -62,6 +62,18 @@ enum IoOffset : uint8_t {
   kIe = 0xFF,
 };
 
+// LCDC bits.
+enum LcdcBit : uint8_t {
+  kLcdcBackgroundOn = 0x01,
+  kLcdcSpritesOn = 0x02,
+  kLcdcTallSprites = 0x04,
+  kLcdcBackgroundMapHigh = 0x08,
+  kLcdcUnsignedTiles = 0x10,
+  kLcdcWindowOn = 0x20,
+  kLcdcWindowMapHigh = 0x40,
+  kLcdcDisplayOn = 0x80,
+};
+
 // IF and IE bits.
 enum Interrupt : uint8_t {
   kIntVblank = 0x01,

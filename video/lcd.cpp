@@ -11,12 +11,11 @@ enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, k
 
 constexpr uint8_t kModeBits = 0x03;
 constexpr uint8_t kCoincidenceBit = 0x04;
-constexpr uint8_t kLcdOn = 0x80;
 constexpr uint8_t kLastVisibleLine = 143;
 constexpr uint8_t kFirstVblankLine = 144;
 constexpr uint8_t kLinesPerFrame = 154;
 
-bool lcd_on(const Machine& m) { return (m.io[kLcdc] & kLcdOn) != 0; }
+bool lcd_on(const Machine& m) { return (m.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
 void set_mode(Machine& m, LcdMode mode) {
   m.io[kStat] = static_cast<uint8_t>((m.io[kStat] & ~kModeBits) | mode);

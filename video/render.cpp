@@ -22,17 +22,6 @@ using render::PairInk;
 using render::Shades;
 using render::TileRow;
 
-enum LcdcBit : uint8_t {
-  kLcdcBackgroundOn = 0x01,
-  kLcdcSpritesOn = 0x02,
-  kLcdcTallSprites = 0x04,
-  kLcdcBackgroundMapHigh = 0x08,
-  kLcdcUnsignedTiles = 0x10,
-  kLcdcWindowOn = 0x20,
-  kLcdcWindowMapHigh = 0x40,
-  kLcdcDisplayOn = 0x80,
-};
-
 enum SpriteAttribute : uint8_t {
   kSpritePalette1 = 0x10,
   kSpriteFlipX = 0x20,

@@ -26,6 +26,9 @@ bool AudioOutput::start(Fill fill) {
   if (device_ != 0) return true;
   // Only the audio part of SDL: the windows belong to the toolkit.
   if (!subsystem_started_) {
+    // SDL would otherwise turn SIGINT and SIGTERM into quit events that no one
+    // reads, and the program could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       report_no_device();
       return false;

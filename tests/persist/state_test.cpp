@@ -215,6 +215,8 @@ struct DamageCase {
   std::function<void(std::vector<uint8_t>&)> damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<DamageCase> damage_cases() {
   std::vector<DamageCase> cases = {
       {"Empty", [](auto& f) { f.clear(); }},

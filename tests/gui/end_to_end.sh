@@ -22,7 +22,7 @@ skip() {
   exit 77
 }
 
-for tool in Xvfb openbox xdotool import compare convert; do
+for tool in Xvfb openbox xdotool xprop import compare convert; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages.txt)"
 done
 [[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"
@@ -63,6 +63,11 @@ done
 export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 wm_pid=$!
+# Focus and the close box need the window manager: wait until it has announced itself.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 
 # Save files and config.cfg land beside the copy, never in the shared folder.
 cp "$testroms/blargg/$rom_name" "$work/"

@@ -27,23 +27,7 @@ constexpr char kGame[] = "blargg/cpu_instrs.gb";
 constexpr long kFramesBeforeSave = 40;
 constexpr long kFramesAfterLoad = 20;
 
-struct CommandResult {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-CommandResult run_cli(const std::string& arguments) {
-  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " 2>&1";
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> chunk{};
-  size_t got = 0;
-  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using test::run_cli;
 
 std::vector<uint32_t> screen_of(const Machine& m) {
   std::vector<uint32_t> screen;
@@ -66,7 +50,7 @@ class CliState : public ::testing::Test {
     fs::permissions(rom, fs::perms::owner_read | fs::perms::owner_write);
   }
 
-  std::string rom_argument() const { return "'" + rom.string() + "'"; }
+  std::string rom_argument() const { return test::shell_quote(rom); }
 
   std::unique_ptr<Machine> loaded_game() const {
     auto machine = std::make_unique<Machine>();
@@ -80,9 +64,9 @@ class CliState : public ::testing::Test {
 };
 
 TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
-  const CommandResult save =
+  const test::CliResult save =
       run_cli("--frames " + std::to_string(kFramesBeforeSave) + " --save-state 3 " + rom_argument());
-  ASSERT_EQ(save.status, 0) << save.output;
+  ASSERT_EQ(save.status, 0) << save.err;
 
   // The slot holds exactly the moment the run reached.
   auto played = loaded_game();
@@ -101,9 +85,9 @@ TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
   EXPECT_EQ(screen_of(*resumed), scene);
 
   // The runner that loads the slot goes on exactly as a library run does.
-  const CommandResult resume = run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) +
+  const test::CliResult resume = run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) +
                                        " --save-state 4 " + rom_argument());
-  ASSERT_EQ(resume.status, 0) << resume.output;
+  ASSERT_EQ(resume.status, 0) << resume.err;
   auto expected = loaded_game();
   ASSERT_EQ(state_load(*expected, 3), StateLoadResult::Loaded);
   run_frames(*expected, kFramesAfterLoad);
@@ -122,9 +106,9 @@ TEST_F(CliState, FailuresEndWithStatus1AndSayWhy) {
       {"--frames 1 --save-state 7", "cannot write save state"},
   };
   for (const auto& c : cases) {
-    const CommandResult result = run_cli(c.arguments + " " + rom_argument());
+    const test::CliResult result = run_cli(c.arguments + " " + rom_argument());
     EXPECT_EQ(result.status, 1) << c.arguments;
-    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << ": " << result.err;
   }
 }
 

@@ -1,6 +1,11 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
 
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +64,39 @@ void write_text(const fs::path& path, const std::string& text) {
 std::vector<uint8_t> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CliResult run_cli(const std::string& arguments) {
+  CliResult result;
+  const TempDir scratch;
+  const fs::path errors = scratch.file("stderr.txt");
+  const std::string command =
+      std::string(VANTOR_CLI) + " " + arguments + " 2>" + shell_quote(errors) + " </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> chunk{};
+  size_t got = 0;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.out.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::vector<uint8_t> error_text = read_file(errors);
+  result.err.assign(error_text.begin(), error_text.end());
+  return result;
+}
+
+std::string shell_quote(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string without_info_lines(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("Info: ")) kept += line + "\n";
+  }
+  return kept;
 }
 
 std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {

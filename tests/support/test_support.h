@@ -50,6 +50,22 @@ void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::vector<uint8_t> read_file(const std::filesystem::path& path);
 
+// What a run of the built vantor-cli printed, and how it ended.
+struct CliResult {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs vantor-cli through the shell with the given argument words (quote
+// paths with shell_quote) and standard input from /dev/null.
+CliResult run_cli(const std::string& arguments);
+
+std::string shell_quote(const std::filesystem::path& path);
+
+// The text without the cartridge's "Info: ..." lines.
+std::string without_info_lines(const std::string& text);
+
 // A machine on the heap with the ROM written into dir as name and loaded.
 std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec,
                                           const std::string& name = "test.gb");

@@ -1,10 +1,6 @@
 // The headless runner as scripts use it: exit codes, usage and output.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <regex>
 
 #include "support/test_support.h"
@@ -12,25 +8,8 @@
 namespace vantor {
 namespace {
 
-struct CommandResult {
-  int status = -1;
-  std::string output;  // standard output only
-};
-
-CommandResult run_cli(const std::string& arguments) {
-  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " 2>/dev/null";
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> chunk{};
-  size_t got = 0;
-  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string shell_quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+using test::run_cli;
+using test::shell_quote;
 
 TEST(Cli, ExitStatusForUsageAndUnloadableRoms) {
   test::TempDir dir;
@@ -44,17 +23,17 @@ TEST(Cli, ExitStatusForUsageAndUnloadableRoms) {
       {"--frames 12abc x.gb", 2},
       {"--no-such-option x.gb", 2},
       {"a.gb b.gb", 2},
-      {shell_quoted(dir.file("missing.gb")), 1},
-      {shell_quoted(dir.path()), 1},
+      {shell_quote(dir.file("missing.gb")), 1},
+      {shell_quote(dir.path()), 1},
       {"--help", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(run_cli(c.arguments).status, c.status) << c.arguments;
 }
 
 TEST(Cli, HelpListsTheOptions) {
-  const CommandResult result = run_cli("--help");
+  const test::CliResult result = run_cli("--help");
   for (const char* option : {"--frames", "--serial", "--bench"}) {
-    EXPECT_NE(result.output.find(option), std::string::npos) << option;
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
 
@@ -64,17 +43,17 @@ TEST(Cli, RunsTheFramesOfARomInAPathWithSpaces) {
   test::RomSpec spec;
   spec.code = {0x18, 0xFE};
   test::write_file(rom, test::make_rom(spec));
-  const CommandResult result = run_cli("--bench --frames 120 " + shell_quoted(rom));
+  const test::CliResult result = run_cli("--bench --frames 120 " + shell_quote(rom));
   EXPECT_EQ(result.status, 0);
   const std::regex speed_line(R"(120 frames in \d+\.\d{3} s: \d+ frames/s, \d+\.\dx real time\n)");
-  EXPECT_TRUE(std::regex_search(result.output, speed_line)) << result.output;
+  EXPECT_TRUE(std::regex_search(result.out, speed_line)) << result.out;
 }
 
 TEST(Cli, SerialCopiesTheLinkPortToStandardOutput) {
   VANTOR_REQUIRE_TESTROM(rom, "blargg/06-ld_r_r.gb");
-  const CommandResult result = run_cli("--serial --frames 600 " + shell_quoted(rom));
+  const test::CliResult result = run_cli("--serial --frames 600 " + shell_quote(rom));
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.output.find("06-ld r,r\n\n\nPassed\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.out.find("06-ld r,r\n\n\nPassed\n"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -1,20 +1,14 @@
 // vantor-cli --audio: the sound of a run as a WAV file, the same for every run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "support/test_support.h"
 
 namespace vantor {
 namespace {
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+using test::shell_quote;
 
-int run_cli(const std::string& arguments) {
-  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_cli(const std::string& arguments) { return test::run_cli(arguments).status; }
 
 uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
@@ -39,8 +33,8 @@ TEST(CliAudio, WritesTheSameWavForTheSameRun) {
   const auto rom = write_tone_rom(dir);
   const auto first = dir.file("first.wav");
   const auto second = dir.file("second.wav");
-  ASSERT_EQ(run_cli("--frames 60 --audio " + quoted(first) + " " + quoted(rom)), 0);
-  ASSERT_EQ(run_cli("--audio " + quoted(second) + " --frames 60 " + quoted(rom)), 0);
+  ASSERT_EQ(run_cli("--frames 60 --audio " + shell_quote(first) + " " + shell_quote(rom)), 0);
+  ASSERT_EQ(run_cli("--audio " + shell_quote(second) + " --frames 60 " + shell_quote(rom)), 0);
   const std::vector<uint8_t> wav = test::read_file(first);
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
@@ -56,8 +50,8 @@ TEST(CliAudio, WritesTheSameWavForTheSameRun) {
 TEST(CliAudio, FailsWhenTheFileCannotBeWritten) {
   test::TempDir dir;
   const auto rom = write_tone_rom(dir);
-  EXPECT_EQ(run_cli("--audio " + quoted(dir.file("no/such/dir.wav")) + " " + quoted(rom)), 1);
-  EXPECT_EQ(run_cli("--frames 1 " + quoted(rom) + " --audio"), 2);
+  EXPECT_EQ(run_cli("--audio " + shell_quote(dir.file("no/such/dir.wav")) + " " + shell_quote(rom)), 1);
+  EXPECT_EQ(run_cli("--frames 1 " + shell_quote(rom) + " --audio"), 2);
 }
 
 }  // namespace

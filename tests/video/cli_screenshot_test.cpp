@@ -1,10 +1,8 @@
 // vantor-cli --screenshot: the picture after the last frame, or a clear
 // failure.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "png_reader.h"
@@ -12,20 +10,6 @@
 
 namespace vantor::test {
 namespace {
-
-struct CliRun {
-  int status = -1;
-  std::string errors;
-};
-
-CliRun run_cli(const TempDir& dir, const std::string& arguments) {
-  const auto errors = dir.file("stderr.txt");
-  const std::string command =
-      std::string(VANTOR_CLI) + " " + arguments + " >/dev/null 2>'" + errors.string() + "' </dev/null";
-  const int raw = std::system(command.c_str());
-  const std::vector<uint8_t> text = read_file(errors);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(text.begin(), text.end())};
-}
 
 // A ROM that fills tile 0 with colour 3 and then spins, leaving the LCD on
 // with the power-on BGP 0xFC, so every screen pixel shows the darkest green.
@@ -48,8 +32,8 @@ TEST(CliScreenshot, WritesThePictureOfTheLastFrame) {
   TempDir dir;
   const std::string rom = dark_screen_rom(dir);
   const auto png = dir.file("shot.png");
-  const CliRun run = run_cli(dir, "--frames 3 --screenshot '" + png.string() + "' '" + rom + "'");
-  ASSERT_EQ(run.status, 0) << run.errors;
+  const CliResult run = run_cli("--frames 3 --screenshot " + shell_quote(png) + " " + shell_quote(rom));
+  ASSERT_EQ(run.status, 0) << run.err;
   const RgbPicture picture = read_png(png);
   ASSERT_EQ(picture.width, 160u);
   ASSERT_EQ(picture.height, 144u);
@@ -65,14 +49,14 @@ TEST(CliScreenshot, UnwritableFileFailsWithAMessage) {
   TempDir dir;
   const std::string rom = dark_screen_rom(dir);
   const std::string png = dir.file("missing").string() + "/shot.png";
-  const CliRun run = run_cli(dir, "--frames 1 --screenshot '" + png + "' '" + rom + "'");
+  const CliResult run = run_cli("--frames 1 --screenshot " + shell_quote(png) + " " + shell_quote(rom));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("cannot write " + png), std::string::npos) << run.errors;
+  EXPECT_NE(run.err.find("cannot write " + png), std::string::npos) << run.err;
 }
 
 TEST(CliScreenshot, EmptyFileNameIsAUsageError) {
   TempDir dir;
-  const CliRun run = run_cli(dir, "--screenshot '' '" + dark_screen_rom(dir) + "'");
+  const CliResult run = run_cli("--screenshot '' " + shell_quote(dark_screen_rom(dir)));
   EXPECT_EQ(run.status, 2);
 }
 

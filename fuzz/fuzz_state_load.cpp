@@ -4,11 +4,8 @@
 //
 //   fuzz_state_load -close_fd_mask=1 fuzz/corpus/state_load
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "core/bus.h"
 #include "core/frame.h"
 #include "core/machine.h"
+#include "fuzz_support.h"
 #include "persist/state.h"
 
 namespace {
@@ -39,27 +37,17 @@ std::vector<uint8_t> cartridge() {
   return rom;
 }
 
-bool write_bytes(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
-
 struct Workplace {
   std::string rom_path;
   std::string slot_path;
 };
 
-Workplace& workplace() {
-  static Workplace place = [] {
-    char folder[] = "/tmp/vantor-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) abort();
-    static const std::string kept_folder = folder;
-    std::atexit([] { std::filesystem::remove_all(kept_folder); });
-    Workplace created{kept_folder + "/game.gb", kept_folder + "/game.st0"};
+const Workplace& workplace() {
+  static const Workplace place = [] {
+    const std::string& folder = vantor::fuzz::scratch_folder();
+    Workplace created{folder + "/game.gb", folder + "/game.st0"};
     const std::vector<uint8_t> rom = cartridge();
-    if (!write_bytes(created.rom_path, rom.data(), rom.size())) abort();
+    vantor::fuzz::write_input(created.rom_path, rom.data(), rom.size());
     return created;
   }();
   return place;
@@ -102,7 +90,7 @@ struct Baseline {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Workplace& place = workplace();
   static Baseline baseline(place.rom_path);
-  if (!write_bytes(place.slot_path, data, size)) abort();
+  vantor::fuzz::write_input(place.slot_path, data, size);
   vantor::Machine& machine = baseline.reset();
   if (vantor::state_load(machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
   read_banked_windows(machine);

@@ -49,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(Files, BatteryLoad,
                                            LoadCase{"ExactFile", test::kRamCode8K, 8192, 8192},
                                            LoadCase{"LongerThanTheRam", test::kRamCode2K, 8192, 2048},
                                            LoadCase{"LongerThanAnyRam", test::kRamCode32K, 40000, 32768},
-                                           LoadCase{"CartridgeWithoutRam", test::kRamCodeNone, 8192, 0}),
+                                           LoadCase{"CartridgeWithoutRam", test::kRamCodeNone, 8192, 0},
+                                           LoadCase{"EmptyFile", test::kRamCode8K, 0, 0},
+                                           LoadCase{"OneByte", test::kRamCode8K, 1, 1},
+                                           LoadCase{"OneUnderTheRam", test::kRamCode8K, 8191, 8191},
+                                           LoadCase{"OneOverTheRam", test::kRamCode8K, 8193, 8192},
+                                           LoadCase{"OddLengthInto2K", test::kRamCode2K, 2047, 2047},
+                                           LoadCase{"OddLengthInto32K", test::kRamCode32K, 32769, 32768}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatteryLoad, WithoutAFileTheRamStaysCleared) {

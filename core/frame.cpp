@@ -101,10 +101,12 @@ bool load_rom(Machine& m, const std::string& path) {
 
 void run_frame(Machine& m, bool render) {
   m.frame_done = 0;
-  while (m.frame_done == 0) {
+  int32_t clocks_run = 0;
+  while (m.frame_done == 0 && clocks_run < kMaxFrameClocks) {
     const int32_t clocks = cpu_step(m) * 4;
     lcd_step(m, render, clocks);
     timers_step(m, clocks);
+    clocks_run += clocks;
   }
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.

@@ -75,6 +75,35 @@ TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {
   EXPECT_NEAR(m->io[kDiv], 30 * 70224 / 16384, 1);
 }
 
+// Switching the LCD on sets LY back to 0, so these games never reach the end
+// of line 143; each frame must still end, after kMaxFrameClocks.
+TEST(RunFrame, EndsEvenWhenTheGameKeepsRestartingTheLcd) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+  };
+  const Case cases[] = {
+      {"off and on without pause",
+       {0xAF, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xF7}},  // XOR A; LDH (LCDC),A; LD A,0x91; LDH (LCDC),A; JR
+      {"off and on whenever LY is 144",
+       {0xF0, 0x44, 0xFE, 0x90, 0x20, 0xFA,  // LDH A,(LY); CP 144; JR NZ
+        0xAF, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xF1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::RomSpec spec;
+    spec.code = c.code;
+    const auto m = test::machine_with_rom(dir, spec);
+    // The first frame may still end at line 143, before the first V-blank.
+    run_frame(*m, true);
+    const uint8_t div_before = m->io[kDiv];
+    run_frame(*m, true);
+    EXPECT_EQ(m->frame_done, 0);
+    EXPECT_NEAR(static_cast<uint8_t>(m->io[kDiv] - div_before), kMaxFrameClocks / kDivPeriod, 1);
+  }
+}
+
 TEST(Log, MessagesAreCutTo127Characters) {
   const std::string long_text(300, 'x');
   testing::internal::CaptureStdout();

@@ -106,19 +106,28 @@ void skip_rest_of_line(Lexer& lexer) {
   if (lexer.lookahead().kind == TokenKind::EndOfLine) lexer.next_token();
 }
 
-void report_endless_run(Lexer& lexer) {
+// What a run has gone past when it did more work than any script needs, for
+// its error message; nothing while it is within both limits.
+std::optional<std::string> exceeded_limit(const ScriptInterpreter& interpreter) {
+  if (interpreter.lines_run > kMaxLinesPerRun) return std::to_string(kMaxLinesPerRun) + " lines";
+  const int64_t bytes_read = interpreter.script_file.bytes_read() - interpreter.bytes_read_before_run;
+  if (bytes_read > kMaxBytesPerRun) return "reading " + std::to_string(kMaxBytesPerRun >> 20) + " MiB";
+  return std::nullopt;
+}
+
+void report_endless_run(Lexer& lexer, const std::string& limit) {
   const ScriptPosition position = lexer.position();
   lexer.report_error(position.line + 1, position.column + 1,
-                     "script stopped after " + std::to_string(kMaxLinesPerRun) +
-                         " lines, does goto run in circles?");
+                     "script stopped after " + limit + ", does goto run in circles?");
 }
 
 int run_statements(Machine& machine) {
   ScriptInterpreter& interpreter = machine.script.interpreter;
   Lexer& lexer = interpreter.lexer;
   while (true) {
-    if (++interpreter.lines_run > kMaxLinesPerRun) {
-      report_endless_run(lexer);
+    ++interpreter.lines_run;
+    if (const std::optional<std::string> limit = exceeded_limit(interpreter)) {
+      report_endless_run(lexer, *limit);
       return 1;
     }
     const TokenKind kind = lexer.lookahead().kind;
@@ -138,6 +147,7 @@ int run_from_label(Machine& machine, std::string_view label) {
   interpreter.lexer.reset();
   interpreter.call_depth = 0;
   interpreter.lines_run = 0;
+  interpreter.bytes_read_before_run = interpreter.script_file.bytes_read();
   if (!find_label(interpreter, label, nullptr)) return 0;
   return run_statements(machine);
 }

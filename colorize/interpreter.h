@@ -19,6 +19,10 @@ inline constexpr int32_t kMaxCallDepth = 32;
 // means goto went round in circles; stopping keeps the emulation thread alive.
 // Lines read while searching for labels count too.
 inline constexpr int64_t kMaxLinesPerRun = 250'000;
+// Lines can be as long as the file, so the lines alone do not bound the work:
+// a goto over a few long lines would read for minutes within the line limit.
+// No run needs to read anywhere near this much either, label searches included.
+inline constexpr int64_t kMaxBytesPerRun = 64 * 1024 * 1024;
 
 struct ScriptInterpreter {
   ScriptFile script_file;
@@ -26,6 +30,7 @@ struct ScriptInterpreter {
   std::array<ScriptPosition, kMaxCallDepth> call_stack{};
   int32_t call_depth = 0;
   int64_t lines_run = 0;
+  int64_t bytes_read_before_run = 0;  // script_file.bytes_read() when the run began
 };
 
 // Closes the open script, opens path and runs it from label. 0 when the file

@@ -38,10 +38,12 @@ int ScriptFile::get() {
   const int character = std::getc(file_);
   if (character == EOF) return kEnd;
   ++offset_;
+  ++bytes_read_;
   if (character != '\r') return character;
   const int next = std::getc(file_);
   if (next == '\n') {
     ++offset_;
+    ++bytes_read_;
     return '\n';
   }
   if (next != EOF) std::ungetc(next, file_);

@@ -39,6 +39,10 @@ class ScriptFile {
   // The rest of the current line without its newline; false at the end of the file.
   bool read_line(std::string& line);
 
+  // Bytes taken from the files so far, rereads after a seek included: the
+  // measure of how much work the runs have done.
+  int64_t bytes_read() const { return bytes_read_; }
+
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
@@ -46,6 +50,7 @@ class ScriptFile {
   int64_t offset_ = 0;
   // Where the character get returned last began (a CR LF pair counts as one).
   int64_t last_offset_ = 0;
+  int64_t bytes_read_ = 0;
   int pushed_ = kEnd;
 };
 

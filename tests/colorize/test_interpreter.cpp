@@ -303,6 +303,24 @@ TEST(Interpreter, AGotoLoopIsStoppedWithAnError) {
   EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
 }
 
+// Each round of these loops reads a long line, so the line limit alone would
+// let them read for minutes; the bytes they read stop them long before.
+TEST(Interpreter, AGotoLoopOverLongLinesIsStoppedByTheBytesItReads) {
+  const std::string long_line(4000, ' ');
+  const std::pair<const char*, std::string> loops[] = {
+      {"a comment line before the label", "#" + long_line + "\ninit:\ngoto init\n"},
+      {"blanks after the goto", "init:\ngoto init" + long_line + "\n"},
+  };
+  for (const auto& [name, text] : loops) {
+    ScriptRunner runner;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner.run(text), 1) << name;
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(runner.lexer().first_error().find("script stopped after reading 64 MiB"), std::string::npos)
+        << name << ": " << runner.lexer().first_error();
+  }
+}
+
 TEST(Interpreter, MsgboxShowsItsTextAsAScriptMessage) {
   ScriptRunner runner;
   testing::internal::CaptureStderr();

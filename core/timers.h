@@ -1,12 +1,19 @@
 // DIV and TIMA, advanced after every instruction by its clock cycles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/frame.h"
 #include "core/machine.h"
 
 namespace vantor {
+
+// A game that keeps running instructions longer than the timer period never
+// catches up, and its deficit would grow until it overflowed. Owed increments
+// past a second's worth of clocks are dropped; TIMA still counts once per
+// step meanwhile.
+inline constexpr int32_t kMaxTimerDeficit = 4194304;
 
 // Each step adds at most one increment to each counter; when a step is longer
 // than the period the counter keeps the deficit and catches up step by step.
@@ -20,7 +27,7 @@ inline void timers_step(Machine& m, int32_t clocks) {
   if ((tac & 0x04) == 0) return;
   m.tima_counter -= clocks;
   if (m.tima_counter > 0) return;
-  m.tima_counter += tac_periods[tac & 3];
+  m.tima_counter = std::max(m.tima_counter, -kMaxTimerDeficit) + tac_periods[tac & 3];
   if (++m.io[kTima] == 0) {
     m.io[kIf] |= kIntTimer;
     m.io[kTima] = m.io[kTma];

@@ -188,6 +188,15 @@ TEST_F(TimerTest, TimaIncrementsAtMostOncePerStepAndCatchesUp) {
   EXPECT_EQ(m->io[kTima], 2);
 }
 
+TEST_F(TimerTest, TimaDeficitOfALongRunOfSlowStepsStopsGrowing) {
+  io_write(*m, kTac, 0x05);  // 16 clocks, while every step takes 24
+  for (int step = 0; step < kMaxTimerDeficit / 8 + 1000; ++step) timers_step(*m, 24);
+  EXPECT_EQ(m->tima_counter, 16 - kMaxTimerDeficit);
+  const uint8_t tima = m->io[kTima];
+  timers_step(*m, 4);
+  EXPECT_EQ(m->io[kTima], static_cast<uint8_t>(tima + 1)) << "still owed increments to catch up";
+}
+
 TEST_F(TimerTest, TimaStandsStillWhileStopped) {
   io_write(*m, kTac, 0x01);  // period chosen, timer off
   m->io[kTima] = 0x12;

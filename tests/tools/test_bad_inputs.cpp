@@ -3,9 +3,15 @@
 // the ROM as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 
+#include "persist/fixtures.h"
+#include "persist/state_file.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -68,14 +74,23 @@ TEST_P(BadRomFile, EndsCleanly) {
   EXPECT_EQ(snapshot(dir.path()), before);
 }
 
-std::vector<uint8_t> rom_bytes(const test::RomSpec& spec) { return test::make_rom(spec); }
-
-test::RomSpec invalid_header() {
-  test::RomSpec spec = looping_rom();
-  spec.type = 0xFC;
+// Size codes no cartridge has, under the given type, and code that uses
+// every bank register: a ROM and a RAM bank are selected, the RAM enabled,
+// written and read, the banking mode switched, the switchable ROM area read.
+std::vector<uint8_t> invalid_sizes(uint8_t type) {
+  test::RomSpec spec;
+  spec.code = {0x3E, 0x05, 0xEA, 0x00, 0x20,  // ld a,5; ld (2000),a: ROM bank 5
+               0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
+               0x3E, 0x03, 0xEA, 0x00, 0x40,  // ld a,3; ld (4000),a: RAM bank 3
+               0x3E, 0x01, 0xEA, 0x00, 0x60,  // ld a,1; ld (6000),a: mode 1
+               0xEA, 0x00, 0xA0,              // ld (a000),a
+               0xFA, 0x00, 0xA0,              // ld a,(a000)
+               0xFA, 0x00, 0x40,              // ld a,(4000)
+               0x18, 0xFE};                   // jr -2
+  spec.type = type;
   spec.rom_code = 0x99;
   spec.ram_code = 0x77;
-  return spec;
+  return test::make_rom(spec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         RomCase{"Directory", {}, true, kExitFailure, "cannot load ROM"},
         RomCase{"NineMebibytes", std::vector<uint8_t>(9u << 20, 0), false, kExitFailure,
                 "ROM file too large"},
-        RomCase{"AllHeaderCodesInvalid", rom_bytes(invalid_header()), false, 0,
+        RomCase{"AllHeaderCodesInvalid", invalid_sizes(0xFC), false, 0,
                 "Unknown cartridge type fc. Will be emulated as MBC3"},
-        RomCase{"UnimplementedOpcodes", rom_bytes(unimplemented_opcodes_rom()), false, 0, "unimplemented!"}),
+        RomCase{"InvalidSizesUnderMbc1", invalid_sizes(0x03), false, 0, "Invalid RAM size byte"},
+        RomCase{"InvalidSizesUnderMbc2", invalid_sizes(0x06), false, 0, "Invalid ROM size byte"},
+        RomCase{"UnimplementedOpcodes", test::make_rom(unimplemented_opcodes_rom()), false, 0, "unimplemented!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 size_t count_of(const std::string& text, const std::string& word) {
@@ -97,17 +114,43 @@ size_t count_of(const std::string& text, const std::string& word) {
   return count;
 }
 
-// Each unimplemented opcode is reported once, whether the processor moves on
-// (STOP) or stays on it for every following frame.
-TEST(BadRomFile, EachUnimplementedOpcodeIsReportedOnce) {
+constexpr uint8_t kUnimplementedOpcodes[] = {0x10, 0xD3, 0xDB, 0xDD, 0xE3, 0xEB, 0xED, 0xFD};
+
+// STOP, then the seven opcodes on which the processor stays, one after the
+// other: the timer interrupt's handler moves the return address one byte on,
+// so each stay ends with the next timer overflow and the last one ends on a
+// DI and a loop.
+std::vector<uint8_t> every_unimplemented_opcode_rom() {
+  test::RomSpec spec;
+  spec.code = {0xF3,                    // di
+               0xAF, 0xE0, 0x05,        // xor a; ldh (TIMA),a
+               0xE0, 0x06,              // ldh (TMA),a
+               0x3E, 0x05, 0xE0, 0x07,  // ld a,5; ldh (TAC),a: on, 16 clocks a step
+               0x3E, 0x04, 0xE0, 0xFF,  // ld a,4; ldh (IE),a: the timer only
+               0xAF, 0xE0, 0x0F,        // xor a; ldh (IF),a
+               0xFB};                   // ei
+  spec.code.insert(spec.code.end(), std::begin(kUnimplementedOpcodes), std::end(kUnimplementedOpcodes));
+  spec.code.insert(spec.code.end(), {0xF3, 0x18, 0xFE});  // di; jr -2
+  std::vector<uint8_t> rom = test::make_rom(spec);
+  const uint8_t timer_handler[] = {0xE1, 0x23, 0xE5, 0xD9};  // pop hl; inc hl; push hl; reti
+  std::copy(std::begin(timer_handler), std::end(timer_handler), rom.begin() + 0x50);
+  return rom;
+}
+
+// In one run the processor meets every unimplemented opcode: each is traced
+// and reported exactly once for the thousand steps it stays there, and the
+// frames still end.
+TEST(BadRomFile, EveryUnimplementedOpcodeIsReportedOnceAndFramesEnd) {
   test::TempDir dir;
-  for (uint8_t opcode : {0x10, 0xD3, 0xDB, 0xDD, 0xE3, 0xEB, 0xED, 0xFD}) {
-    test::RomSpec spec;
-    spec.code = {opcode, 0x18, 0xFE};
-    test::write_file(dir.file("op.gb"), test::make_rom(spec));
-    const CliResult result = run_cli("--frames 30 " + shell_quote(dir.file("op.gb")));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(count_of(result.out, "unimplemented!"), 1u) << std::hex << int(opcode) << "\n" << result.out;
+  test::write_file(dir.file("op.gb"), every_unimplemented_opcode_rom());
+
+  const CliResult result = run_cli("--frames 600 " + shell_quote(dir.file("op.gb")));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(count_of(result.out, "unimplemented!"), std::size(kUnimplementedOpcodes)) << result.out;
+  for (uint8_t opcode : kUnimplementedOpcodes) {
+    char trace[8];
+    std::snprintf(trace, sizeof trace, "   %02x ", opcode);
+    EXPECT_EQ(count_of(result.out, trace), 1u) << std::hex << int(opcode) << "\n" << result.out;
   }
 }
 
@@ -174,6 +217,66 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"CarriageReturnInsideALine", "init:\naddtilerule 0,\r 1\nend\n", "invalid character"},
         ScriptCase{"WindowsLineEnds", "init:\r\naddtilerule 0, 1\r\nend\r\n", "" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A slot file of every damaged shape: the runner refuses it with a clear
+// message before the first frame and writes nothing, so no other slot, no
+// battery file and not the damaged file itself changes.
+struct StateDamage {
+  std::string name;
+  std::function<void(std::vector<uint8_t>&)> damage;
+};
+
+void PrintTo(const StateDamage& c, std::ostream* out) { *out << c.name; }
+
+std::vector<StateDamage> state_damages() {
+  using test::StateFile;
+  std::vector<StateDamage> damages = {
+      {"Empty", [](auto& f) { f.clear(); }},
+      {"MagicOnly", [](auto& f) { f.resize(test::kMagicSize); }},
+      {"WrongMagic", [](auto& f) { f[0] = 'X'; }},
+      {"BlockLengthBeyond32768",
+       [](auto& f) { test::put_le32(f, StateFile::parse(f).length_offsets()[test::kVramBlock], 0x80000000u); }},
+      {"LastLengthPastTheEnd", [](auto& f) { test::put_le32(f, f.size() - 8, 5); }},
+      {"RomBankOutsideTheImage", [](auto& f) { f[f.size() - 4] = 0x7F; }},
+      {"RamBankOutsideTheRam", [](auto& f) { f[f.size() - 2] = 9; }},
+  };
+  for (int block = 0; block < test::kStateBlocks; ++block) {
+    const std::string suffix = std::to_string(block);
+    damages.push_back({"CutInLengthOfBlock" + suffix, [block](auto& f) {
+                         f.resize(StateFile::parse(f).length_offsets()[block] + 3);
+                       }});
+    damages.push_back({"CutInDataOfBlock" + suffix, [block](auto& f) {
+                         const StateFile file = StateFile::parse(f);
+                         f.resize(file.length_offsets()[block] + 4 + file.blocks[block].size() / 2);
+                       }});
+  }
+  return damages;
+}
+
+class DamagedStateFile : public ::testing::TestWithParam<StateDamage> {};
+
+TEST_P(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
+  test::TempDir dir;
+  const fs::path rom = dir.file("game.gb");
+  test::write_file(rom, test::make_rom(test::cartridge_with_ram(test::kRamCode8K)));
+  test::write_file(dir.file("game.sav"), test::pattern(8192, 0x21));
+  const CliResult saved = run_cli("--frames 3 --save-state 0 " + shell_quote(rom));
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  std::vector<uint8_t> file = test::read_file(dir.file("game.st0"));
+  GetParam().damage(file);
+  test::write_file(dir.file("game.st5"), file);
+  const auto before = snapshot(dir.path());
+
+  const CliResult result = run_cli("--load-state 5 --frames 3 --save-state 6 " + shell_quote(rom));
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("game.st5 is not a valid save state for this ROM; nothing was loaded"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStateFile, ::testing::ValuesIn(state_damages()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantor

@@ -35,7 +35,7 @@ TEST(KeyBindings, DefaultLineEndsInASpaceBeforeTheNewline) {
 
 struct ReadCase {
   const char* name;
-  const char* text;
+  std::string text;
   // Expected codes; entries past the read ones are the defaults.
   std::vector<int32_t> read;
 };
@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
         ReadCase{"OutOfRangeStops", "1 2147483648 3", {1}},
         ReadCase{"LowestCodeFits", "-2147483648", {-2147483648LL}},
-        ReadCase{"HugeNumberStops", "99999999999999999999999 1", {}}),
+        ReadCase{"HugeNumberStops", "99999999999999999999999 1", {}},
+        ReadCase{"HundredThousandDigits", std::string(100000, '7') + " 1", {}},
+        ReadCase{"SignWithoutDigits", "70 - 71", {70}},
+        ReadCase{"BinaryGarbage", std::string("\0\x01\xff 87", 6), {}},
+        ReadCase{"NulAfterTwoNumbers", std::string("70 71\0 72", 9), {70, 71}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(KeyBindings, MissingFileChangesNothing) {
@@ -77,6 +81,21 @@ TEST(KeyBindings, MissingFileChangesNothing) {
   KeyBindings expected;
   expected.up = 1;
   EXPECT_EQ(bindings, expected);
+}
+
+// A folder where the file should be can be neither read nor replaced; the
+// bindings keep their values and the folder stays.
+TEST(KeyBindings, AFolderNamedConfigCfgIsLeftAlone) {
+  TempDir dir;
+  const std::filesystem::path path = dir.file("config.cfg");
+  std::filesystem::create_directory(path);
+  KeyBindings bindings;
+  bindings.turbo = 5;
+  LoadKeyBindings(bindings, path.string());
+  EXPECT_EQ(bindings.turbo, 5);
+  EXPECT_EQ(FormatKeyBindings(bindings), "87 83 65 68 76 75 13 8 80 344 345 5 347 346 \n");
+  EXPECT_FALSE(SaveKeyBindings(bindings, path.string()));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST(KeyBindings, SavedCodesReadBackUnchanged) {

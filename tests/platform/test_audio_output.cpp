@@ -82,14 +82,19 @@ TEST(AudioOutput, PlaysATone) {
   sound_write(*machine, kNr12, 0xF0);
   sound_write(*machine, kNr13, 0x00);
   sound_write(*machine, kNr14, 0x87);  // x = 1792: 512 Hz
-  const std::vector<int16_t> samples = play_to_disk(*machine, kSampleRate / 4);
-  ASSERT_GE(samples.size(), static_cast<size_t>(kSampleRate / 4 * 2));
-  int edges = 0;
   const int frames = kSampleRate / 4;
-  for (int i = 1; i < frames; ++i) edges += samples[2 * i - 2] == 0 && samples[2 * i] != 0;
+  const std::vector<int16_t> samples = play_to_disk(*machine, frames);
+  // SDL plays silence of its own until the device is started, more of it the
+  // slower the host (a sanitizer build): the tone is measured from its first
+  // sample on.
+  int first = 0;
+  while (2 * first < static_cast<int>(samples.size()) && samples[2 * first] == 0) ++first;
+  ASSERT_GE(samples.size(), static_cast<size_t>((first + frames) * 2));
+  int edges = 0;
+  for (int i = first + 1; i < first + frames; ++i) edges += samples[2 * i - 2] == 0 && samples[2 * i] != 0;
   EXPECT_NEAR(edges, 128, 2) << "512 Hz over a quarter second";
   EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 6720);
-  for (int i = 0; i < frames; ++i) ASSERT_EQ(samples[2 * i + 1], 0) << "right side, frame " << i;
+  for (size_t i = 1; i < samples.size(); i += 2) ASSERT_EQ(samples[i], 0) << "right side, frame " << i / 2;
 }
 
 TEST(AudioOutput, WithoutADeviceSaysSoAndCarriesOn) {

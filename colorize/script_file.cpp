@@ -1,12 +1,14 @@
 #include "colorize/script_file.h"
 
+#include "persist/file_io.h"
+
 namespace vantor {
 
 ScriptFile::~ScriptFile() { close(); }
 
 bool ScriptFile::open(const std::string& path) {
   close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = open_regular_file(path);
   if (file_ == nullptr) return false;
   path_ = path;
   rewind();
@@ -15,7 +17,7 @@ bool ScriptFile::open(const std::string& path) {
 
 void ScriptFile::refresh() {
   if (file_ == nullptr) return;
-  std::FILE* fresh = std::fopen(path_.c_str(), "rb");
+  std::FILE* fresh = open_regular_file(path_);
   if (fresh == nullptr) return;
   std::fclose(file_);
   file_ = fresh;

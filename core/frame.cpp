@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "core/timers.h"
 #include "persist/battery.h"
+#include "persist/file_io.h"
 #include "sound/sound.h"
 #include "video/lcd.h"
 
@@ -39,10 +40,10 @@ uint32_t rom_buffer_size(uint32_t file_size) {
 // Only regular files of a plausible cartridge size are loaded; anything else
 // leaves the machine as it was.
 bool open_rom_file(const std::string& path, File& file, uint32_t& size) {
-  file.reset(std::fopen(path.c_str(), "rb"));
+  file.reset(open_regular_file(path));
   if (!file) return false;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (fstat(fileno(file.get()), &info) != 0) return false;
   if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
     log_error("ROM file too large (%lld bytes; a cartridge holds at most 8 MiB)",
               static_cast<long long>(info.st_size));

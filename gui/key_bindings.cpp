@@ -1,9 +1,10 @@
 #include "gui/key_bindings.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <span>
+#include <sstream>
+#include <vector>
 
 #include "persist/file_io.h"
 
@@ -19,6 +20,9 @@ constexpr std::array<Field, kKeyBindingCount> kFields = {
     &KeyBindings::saveState, &KeyBindings::loadState, &KeyBindings::turbo,
     &KeyBindings::incSlot,   &KeyBindings::decSlot,
 };
+
+// The program writes one short line; no file of key codes needs more.
+constexpr size_t kMaxConfigBytes = 65536;
 
 bool FitsKeyCode(long long value) {
   return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -49,8 +53,10 @@ std::string FormatKeyBindings(const KeyBindings& bindings) {
 }
 
 void LoadKeyBindings(KeyBindings& bindings, const std::string& path) {
-  std::ifstream file(path);
-  ReadKeyBindings(file, bindings);
+  std::vector<uint8_t> bytes;
+  if (read_file_head(path, kMaxConfigBytes, bytes) != ReadStatus::Ok) return;
+  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  ReadKeyBindings(text, bindings);
 }
 
 bool SaveKeyBindings(const KeyBindings& bindings, const std::string& path) {

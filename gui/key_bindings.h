@@ -63,7 +63,8 @@ void ReadKeyBindings(std::istream& in, KeyBindings& bindings);
 // The file's one line: each code in decimal followed by one space, then '\n'.
 std::string FormatKeyBindings(const KeyBindings& bindings);
 
-// A missing or unreadable file changes nothing.
+// A missing or unreadable file changes nothing; so does anything but a
+// regular file. Only its first 64 KiB are read.
 void LoadKeyBindings(KeyBindings& bindings, const std::string& path = kConfigFileName);
 
 // Replaces the file whole, or leaves the previous one as it was; false when

@@ -24,10 +24,12 @@ class Descriptor {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   // Closes now so that a failing close (a delayed write error) can be seen.
-  bool close() {
+  bool close() { return ::close(release()) == 0; }
+  // Hands the descriptor over to the caller, who closes it from now on.
+  int release() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return fd;
   }
 
  private:
@@ -79,11 +81,23 @@ bool exists_but_not_writable(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
 }
 
+// Without O_NONBLOCK, opening a named pipe waits until a program opens it for
+// writing, which may be never; regular files read the same either way.
+int open_without_waiting(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+bool is_regular_file(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor file(open_without_waiting(path));
   if (!file.valid()) return ReadStatus::Missing;
+  if (!is_regular_file(file.get())) return ReadStatus::ReadFailed;
   bytes.resize(max_bytes);
   size_t filled = 0;
   while (filled < max_bytes) {
@@ -98,6 +112,14 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
   }
   bytes.resize(filled);
   return ReadStatus::Ok;
+}
+
+std::FILE* open_regular_file(const std::string& path) {
+  Descriptor file(open_without_waiting(path));
+  if (!file.valid() || !is_regular_file(file.get())) return nullptr;
+  std::FILE* stream = ::fdopen(file.get(), "rb");
+  if (stream != nullptr) file.release();
+  return stream;
 }
 
 bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {

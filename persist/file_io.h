@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,12 +14,17 @@ namespace vantor {
 enum class ReadStatus {
   Ok,         // the bytes were read
   Missing,    // the file could not be opened
-  ReadFailed  // it opened but reading failed (a directory, an I/O error)
+  ReadFailed  // it opened but is no regular file (a directory, a named pipe, a device) or reading failed
 };
 
 // Reads at most max_bytes from the start of the file into bytes; a longer
 // file is cut, a shorter one gives what it holds.
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes);
+
+// The regular file at path opened for reading in binary mode, or null.
+// Directories, named pipes and devices are refused, a named pipe without
+// waiting, as a plain open would, until some program writes to it.
+std::FILE* open_regular_file(const std::string& path);
 
 // Replaces the file with the bytes, or leaves the previous file exactly as it
 // was: the bytes go to a temporary file in the same directory, are flushed to

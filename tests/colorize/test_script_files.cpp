@@ -138,6 +138,17 @@ TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
   }
 }
 
+// Opening a pipe the usual way would wait for a writer, with the emulation
+// lock held; it is no script at all.
+TEST_F(ScriptFileTest, ANamedPipeInThePlaceOfTheScriptIsNoScript) {
+  test::make_named_pipe(script());
+  test::RomSpec spec;
+  spec.title = "GAME";
+  machine = test::machine_with_rom(dir, spec);
+  EXPECT_EQ(machine->script.script_active, 0);
+  EXPECT_FALSE(machine->script.watcher.watching());
+}
+
 TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayTheSame) {
   load("init:\naddtilecrc 0\nend\n[ECBB4B55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
   switch_lcd_off_and_on(*machine);

@@ -28,8 +28,9 @@ class LoadRomTest : public ::testing::Test {
 
 TEST_F(LoadRomTest, PathsThatAreNotLoadableChangeNothing) {
   std::filesystem::create_directory(dir.file("folder.gb"));
-  const std::string paths[] = {dir.file("missing.gb").string(), dir.file("folder.gb").string(), "/dev/null",
-                               ""};
+  test::make_named_pipe(dir.file("pipe.gb"));
+  const std::string paths[] = {dir.file("missing.gb").string(), dir.file("folder.gb").string(),
+                               dir.file("pipe.gb").string(), "/dev/null", ""};
   for (const std::string& path : paths) {
     EXPECT_FALSE(load_rom(*m, path)) << path;
     expect_unchanged();

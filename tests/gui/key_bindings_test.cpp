@@ -10,6 +10,7 @@
 namespace vantor {
 namespace {
 
+using test::make_named_pipe;
 using test::TempDir;
 
 TEST(KeyBindings, DefaultsFollowTheBindingOrder) {
@@ -96,6 +97,17 @@ TEST(KeyBindings, AFolderNamedConfigCfgIsLeftAlone) {
   EXPECT_EQ(FormatKeyBindings(bindings), "87 83 65 68 76 75 13 8 80 344 345 5 347 346 \n");
   EXPECT_FALSE(SaveKeyBindings(bindings, path.string()));
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// Opening a pipe the usual way would wait for a writer while the window is
+// being built.
+TEST(KeyBindings, ANamedPipeNamedConfigCfgIsNotWaitedFor) {
+  TempDir dir;
+  const std::filesystem::path path = dir.file("config.cfg");
+  make_named_pipe(path);
+  KeyBindings bindings;
+  LoadKeyBindings(bindings, path.string());
+  EXPECT_EQ(bindings, KeyBindings{});
 }
 
 TEST(KeyBindings, SavedCodesReadBackUnchanged) {

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FileSizeLimit;
 using test::files_in;
+using test::make_named_pipe;
 using test::pattern;
 using test::read_file;
 using test::TempDir;
@@ -91,6 +92,8 @@ TEST(ReadFileHead, ReportsMissingFilesApartFromUnreadableOnes) {
   std::vector<uint8_t> bytes;
   EXPECT_EQ(read_file_head(dir.file("absent").string(), 10, bytes), ReadStatus::Missing);
   EXPECT_EQ(read_file_head(dir.path().string(), 10, bytes), ReadStatus::ReadFailed);
+  make_named_pipe(dir.file("pipe"));
+  EXPECT_EQ(read_file_head(dir.file("pipe").string(), 10, bytes), ReadStatus::ReadFailed);
 }
 
 TEST(ReadFileHead, ReadsAtMostTheGivenCount) {

@@ -49,6 +49,9 @@ std::vector<uint8_t> make_rom(const RomSpec& spec);
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::vector<uint8_t> read_file(const std::filesystem::path& path);
+// A named pipe (FIFO) that no program writes to: opening it for reading the
+// usual way would wait for ever.
+void make_named_pipe(const std::filesystem::path& path);
 
 // What a run of the built vantor-cli printed, and how it ended.
 struct CliResult {

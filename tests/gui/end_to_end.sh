@@ -52,22 +52,8 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and tells which one on the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-# Focus and the close box need the window manager: wait until it has announced itself.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+source "$here/../support/x_session.sh"
+start_x_session
 
 # Save files and config.cfg land beside the copy, never in the shared folder.
 cp "$testroms/blargg/$rom_name" "$work/"

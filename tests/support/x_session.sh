@@ -1,0 +1,21 @@
+# Sourced by the desktop-program scripts: starts a private X server on a free
+# display with a window manager, and exports DISPLAY. Needs $work (a scratch
+# folder) and a fail function; sets xvfb_pid and wm_pid for the caller's cleanup.
+start_x_session() {
+  # Xvfb picks a free display itself and tells which one on the descriptor.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$work/display" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  # Focus and the close box need the window manager: wait until it has announced itself.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+}

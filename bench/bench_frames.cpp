@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/message_box.h"
 
 namespace vantor {
 
@@ -242,7 +241,7 @@ void auto_show_vram_crc(Lexer& lexer, ColorTables&) {
 void message_box(Lexer& lexer, ColorTables&) {
   const Token* text = lexer.expect_token(TokenKind::String);
   if (text == nullptr) return;
-  platform::show_message_box(platform::MessageBoxIcon::Information, "Script message", text->text);
+  lexer.show_message(MessageIcon::Information, "Script message", text->text);
 }
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "colorize/commands.h"
-#include "core/machine.h"
 
 namespace vantor {
 
@@ -82,8 +81,7 @@ bool run_end(ScriptInterpreter& interpreter) {
 }
 
 // The statement starting with the identifier just consumed; false when it ends the run.
-bool run_statement(Machine& machine, const Token& statement) {
-  ScriptInterpreter& interpreter = machine.script.interpreter;
+bool run_statement(ScriptInterpreter& interpreter, ColorTables& colors, const Token& statement) {
   if (interpreter.lexer.lookahead().kind == TokenKind::Colon) return true;
   if (statement.text == "goto") {
     run_goto(interpreter);
@@ -92,7 +90,7 @@ bool run_statement(Machine& machine, const Token& statement) {
   } else if (statement.text == "end") {
     return run_end(interpreter);
   } else {
-    run_command(interpreter.lexer, machine.colors, statement);
+    run_command(interpreter.lexer, colors, statement);
   }
   return true;
 }
@@ -121,8 +119,7 @@ void report_endless_run(Lexer& lexer, const std::string& limit) {
                      "script stopped after " + limit + ", does goto run in circles?");
 }
 
-int run_statements(Machine& machine) {
-  ScriptInterpreter& interpreter = machine.script.interpreter;
+int run_statements(ScriptInterpreter& interpreter, ColorTables& colors) {
   Lexer& lexer = interpreter.lexer;
   while (true) {
     ++interpreter.lines_run;
@@ -133,7 +130,7 @@ int run_statements(Machine& machine) {
     const TokenKind kind = lexer.lookahead().kind;
     if (kind == TokenKind::Identifier) {
       const Token statement = lexer.next_token();
-      if (!run_statement(machine, statement)) return 1;
+      if (!run_statement(interpreter, colors, statement)) return 1;
     } else if (kind != TokenKind::LeftBracket && kind != TokenKind::EndOfLine) {
       lexer.report_error_at(lexer.lookahead(), "only instruction, label or section is allowed here");
     }
@@ -142,28 +139,28 @@ int run_statements(Machine& machine) {
   }
 }
 
-int run_from_label(Machine& machine, std::string_view label) {
-  ScriptInterpreter& interpreter = machine.script.interpreter;
+int run_from_label(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label) {
   interpreter.lexer.reset();
   interpreter.call_depth = 0;
   interpreter.lines_run = 0;
   interpreter.bytes_read_before_run = interpreter.script_file.bytes_read();
   if (!find_label(interpreter, label, nullptr)) return 0;
-  return run_statements(machine);
+  return run_statements(interpreter, colors);
 }
 
 }  // namespace
 
-int script_run(Machine& machine, std::string_view label, const std::string& path) {
-  if (!machine.script.interpreter.script_file.open(path)) return 0;
-  return run_from_label(machine, label);
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label,
+               const std::string& path) {
+  if (!interpreter.script_file.open(path)) return 0;
+  return run_from_label(interpreter, colors, label);
 }
 
-int script_run(Machine& machine, std::string_view label) {
-  ScriptFile& file = machine.script.interpreter.script_file;
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label) {
+  ScriptFile& file = interpreter.script_file;
   if (!file.is_open()) return 0;
   file.rewind();
-  return run_from_label(machine, label);
+  return run_from_label(interpreter, colors, label);
 }
 
 }  // namespace vantor

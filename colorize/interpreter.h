@@ -9,10 +9,9 @@
 
 #include "colorize/lexer.h"
 #include "colorize/script_file.h"
+#include "video/color_tables.h"
 
 namespace vantor {
-
-struct Machine;
 
 inline constexpr int32_t kMaxCallDepth = 32;
 // No script needs anywhere near this many lines in one run, so reaching it
@@ -36,11 +35,12 @@ struct ScriptInterpreter {
 // Closes the open script, opens path and runs it from label. 0 when the file
 // cannot be opened or has no such label; otherwise 1, whatever errors the run
 // reported.
-int script_run(Machine& machine, std::string_view label, const std::string& path);
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label,
+               const std::string& path);
 
 // Runs the open script from label, reading it again from its start, so that
 // the run sees the file's current contents. 0 when no script is open or the
 // label does not exist.
-int script_run(Machine& machine, std::string_view label);
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label);
 
 }  // namespace vantor

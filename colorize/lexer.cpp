@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/message_box.h"
 
 namespace vantor {
 
@@ -55,9 +54,12 @@ int digit_value(int character, int base) {
   return value < base ? value : -1;
 }
 
-void script_error(int32_t line, int32_t column, const std::string& message) {
-  platform::show_message_box(platform::MessageBoxIcon::Error, "Script error",
-                             error_text(line, column, message));
+void Lexer::show_message(MessageIcon icon, const std::string& title, const std::string& text) const {
+  if (messages_ != nullptr && *messages_) {
+    (*messages_)(icon, title, text);
+  } else {
+    message_to_stderr(icon, title, text);
+  }
 }
 
 void Lexer::reset() {
@@ -101,7 +103,7 @@ ScriptPosition Lexer::position() const { return {file_.tell(), line_, column_}; 
 void Lexer::report_error(int32_t line, int32_t column, const std::string& message) {
   if (script_errors_ == 0) {
     first_error_ = error_text(line, column, message);
-    script_error(line, column, message);
+    show_message(MessageIcon::Error, "Script error", first_error_);
   }
   ++script_errors_;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "colorize/script_file.h"
+#include "core/host.h"
 
 namespace vantor {
 
@@ -51,7 +52,6 @@ struct ScriptPosition {
 };
 
 // Shows one error in a "Script error" box; line and column count from 1.
-void script_error(int32_t line, int32_t column, const std::string& message);
 
 class Lexer {
  public:
@@ -78,6 +78,11 @@ class Lexer {
   void report_error(int32_t line, int32_t column, const std::string& message);
   void report_error_at(const Token& token, const std::string& message);
   int32_t script_errors() const { return script_errors_; }
+
+  // Where the script's boxes go: its errors and its msgbox texts. Standard
+  // error until a host's sink is given; the sink must outlive the lexer.
+  void set_message_sink(const MessageSink& sink) { messages_ = &sink; }
+  void show_message(MessageIcon icon, const std::string& title, const std::string& text) const;
   const std::string& first_error() const { return first_error_; }
 
  private:
@@ -102,6 +107,7 @@ class Lexer {
   Token consumed_;
   int32_t script_errors_ = 0;
   std::string first_error_;
+  const MessageSink* messages_ = nullptr;
 };
 
 }  // namespace vantor

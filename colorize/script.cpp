@@ -4,7 +4,7 @@
 
 #include "colorize/interpreter.h"
 #include "core/machine.h"
-#include "video/color_tables.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -43,18 +43,15 @@ std::string script_name(const Machine& machine) {
 }
 
 std::string script_path(const Machine& machine, const std::string& rom_path) {
-  const size_t slash = rom_path.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "" : rom_path.substr(0, slash + 1);
-  return directory + script_name(machine);
+  return directory_prefix_of(rom_path) + script_name(machine);
 }
 
-int script_load(Machine& machine, const std::string& rom_path) {
-  ScriptState& script = machine.script;
+int script_load(ScriptState& script, ColorTables& colors, const Machine& machine, const std::string& rom_path) {
   script.last_vram_crc = 0;
-  colorize_reset(machine.colors);
+  colorize_reset(colors);
   const std::string path = script_path(machine, rom_path);
-  machine.colors.crc_tiles.fill(0);
-  script.script_active = script_run(machine, "init", path);
+  colors.crc_tiles.fill(0);
+  script.script_active = script_run(script.interpreter, colors, "init", path);
   // A watcher belongs to the script that is running; without one, nothing
   // is left to watch.
   if (script.script_active != 0) {
@@ -65,26 +62,24 @@ int script_load(Machine& machine, const std::string& rom_path) {
   return script.script_active;
 }
 
-void colorize_check(Machine& machine) {
-  ScriptState& script = machine.script;
+void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine) {
   if (script.script_active == 0) return;
-  const uint32_t crc = vram_crc(machine);
+  const uint32_t crc = vram_crc(machine, colors);
   if (crc != script.last_vram_crc) {
-    const SceneSection section = script_run_section(machine, crc);
+    const SceneSection section = script_run_section(script, colors, crc);
     if (script.on_scene) script.on_scene(crc, section);
   }
   script.last_vram_crc = crc;
 }
 
-SceneSection script_run_section(Machine& machine, uint32_t crc) {
-  colorize_reset(machine.colors);
-  if (script_run(machine, section_label(crc)) != 0) return SceneSection::Own;
-  if (script_run(machine, "[default]") != 0) return SceneSection::Default;
+SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc) {
+  colorize_reset(colors);
+  if (script_run(script.interpreter, colors, section_label(crc)) != 0) return SceneSection::Own;
+  if (script_run(script.interpreter, colors, "[default]") != 0) return SceneSection::Default;
   return SceneSection::None;
 }
 
-void script_end_of_frame(Machine& machine) {
-  ScriptState& script = machine.script;
+void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine) {
   // Cleared before the section runs, so that a save made meanwhile is not lost.
   if (script.script_reload_pending.exchange(0) == 0) return;
   script.last_vram_crc = 0;
@@ -92,8 +87,8 @@ void script_end_of_frame(Machine& machine) {
   // Editors that save by writing a new file and renaming it over the old one
   // leave the open handle on the old contents.
   script.interpreter.script_file.refresh();
-  const uint32_t crc = vram_crc(machine);
-  if (crc != 0) script_run_section(machine, crc);
+  const uint32_t crc = vram_crc(machine, colors);
+  if (crc != 0) script_run_section(script, colors, crc);
   script.last_vram_crc = crc;
 }
 

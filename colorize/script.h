@@ -5,10 +5,14 @@
 #include <string>
 
 #include "colorize/script_state.h"
+#include "video/color_tables.h"
 
 namespace vantor {
 
 struct Machine;
+
+// The script works on the colour tables, reading the video memory and the
+// cartridge title of the machine.
 
 // The script's file name: the cartridge title up to its first NUL, with every
 // byte other than a letter, a digit, a space, '-' or '.' replaced by '_', and
@@ -20,17 +24,17 @@ std::string script_path(const Machine& machine, const std::string& rom_path);
 
 // Opens the script named after the cartridge title, runs its init label and,
 // when that worked, watches the file for saves. Returns script_active.
-int script_load(Machine& machine, const std::string& rom_path);
+int script_load(ScriptState& script, ColorTables& colors, const Machine& machine, const std::string& rom_path);
 
 // Recomputes the scene checksum and runs its section when it changed.
-void colorize_check(Machine& machine);
+void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 // Resets the tables and runs the section labelled with the checksum, or else
 // the default section.
-SceneSection script_run_section(Machine& machine, uint32_t crc);
+SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc);
 
 // Runs the current scene's section again, from the file as it is now on
 // disk, when the script was saved since the last frame.
-void script_end_of_frame(Machine& machine);
+void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 }  // namespace vantor

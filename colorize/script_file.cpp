@@ -1,6 +1,6 @@
 #include "colorize/script_file.h"
 
-#include "persist/file_io.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 

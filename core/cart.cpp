@@ -12,8 +12,6 @@ namespace {
 constexpr uint16_t kHeaderType = 0x147;
 constexpr uint16_t kHeaderRomSize = 0x148;
 constexpr uint16_t kHeaderRamSize = 0x149;
-constexpr uint32_t kRomBankSize = 16384;
-constexpr uint32_t kRamBankSize = 8192;
 constexpr uint8_t kRamEnableValue = 0x0A;
 
 uint32_t rom_bank_count(const Machine& m) { return m.rom_size / kRomBankSize; }
@@ -97,17 +95,17 @@ void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
   }
 }
 
-uint32_t header_rom_size(uint8_t code) {
+uint32_t header_rom_size(const Host& host, uint8_t code) {
   if (code <= 0x07) return 32768u << code;
   if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
-  log_warning("Invalid ROM size byte");
+  log_warning(host, "Invalid ROM size byte");
   return 0;
 }
 
-uint32_t header_ram_size(uint8_t code) {
+uint32_t header_ram_size(const Host& host, uint8_t code) {
   static constexpr uint32_t kRamSizes[] = {0, 2048, 8192, 32768};
   if (code < 4) return kRamSizes[code];
-  log_warning("Invalid RAM size byte");
+  log_warning(host, "Invalid RAM size byte");
   return 0;
 }
 
@@ -117,27 +115,27 @@ void bind_controller(Machine& m, uint8_t type) {
       m.cart_read = plain_read;
       m.cart_write = no_mapper_write;
       m.ram_enabled = 1;
-      log_info("No mapper");
+      log_info(m.host, "No mapper");
       return;
     case 0x01: case 0x02: case 0x03:
       m.cart_read = banked_read;
       m.cart_write = mbc1_write;
-      log_info("MBC1 mapper");
+      log_info(m.host, "MBC1 mapper");
       return;
     case 0x05: case 0x06:
       m.cart_read = banked_read;
       m.cart_write = mbc2_write;
-      log_info("MBC2 mapper");
+      log_info(m.host, "MBC2 mapper");
       return;
     case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13:
       m.cart_read = banked_read;
       m.cart_write = mbc3_write;
-      log_info("MBC3 mapper");
+      log_info(m.host, "MBC3 mapper");
       return;
     default:
       m.cart_read = banked_read;
       m.cart_write = mbc3_write;
-      log_warning("Unknown cartridge type %02x. Will be emulated as MBC3", type);
+      log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
       return;
   }
 }
@@ -145,10 +143,10 @@ void bind_controller(Machine& m, uint8_t type) {
 }  // namespace
 
 void cart_init(Machine& m, uint32_t buffer_size) {
-  const uint32_t header_size = header_rom_size(m.rom_image[kHeaderRomSize]);
-  if (header_size != buffer_size) log_error("Invalid ROM size. Please check that it is not corrupt.");
+  const uint32_t header_size = header_rom_size(m.host, m.rom_image[kHeaderRomSize]);
+  if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
   m.rom_size = header_size < buffer_size ? header_size : buffer_size;
-  m.cart_ram_size = header_ram_size(m.rom_image[kHeaderRamSize]);
+  m.cart_ram_size = header_ram_size(m.host, m.rom_image[kHeaderRamSize]);
   std::memset(m.cart_ram.data(), 0, m.cart_ram_size);
   m.rom_bank = 1;
   m.ram_bank = 0;

@@ -230,7 +230,7 @@ int op_unimplemented(Machine& m) {
   bool already_reported = m.unimplemented_reported && m.reported_opcode_address == address;
   if (!already_reported) {
     trace_instruction(m, address);
-    log_error("unimplemented!");
+    log_error(m.host, "unimplemented!");
   }
   m.unimplemented_reported = length == 0;
   m.reported_opcode_address = address;

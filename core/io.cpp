@@ -1,10 +1,7 @@
 #include "core/io.h"
 
-#include "colorize/script.h"
 #include "core/bus.h"
-#include "core/frame.h"
 #include "core/machine.h"
-#include "sound/sound.h"
 
 namespace vantor {
 
@@ -13,7 +10,6 @@ namespace {
 constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
 constexpr uint8_t kStatWritableBits = 0xF8;
-constexpr uint8_t kLastSoundOffset = 0x3F;
 
 uint8_t read_p1(const Machine& m) {
   const uint8_t selection = m.io[kP1] & 0xF0;
@@ -27,7 +23,7 @@ void write_lcdc(Machine& m, uint8_t value) {
   if (switching_on) {
     m.window_line = 0;
     m.io[kLy] = 0;
-    colorize_check(m);
+    m.hooks.scene_check(m.hooks.owner, m);
   }
   m.io[kLcdc] = value;
 }
@@ -45,6 +41,12 @@ void write_serial_control(Machine& m, uint8_t value) {
 
 }  // namespace
 
+void skip_render_line(void*, Machine&) {}
+
+void skip_scene_check(void*, Machine&) {}
+
+void store_sound_register(void*, Machine& m, uint8_t offset, uint8_t value) { m.io[offset] = value; }
+
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
     case kP1: return read_p1(m);
@@ -54,8 +56,8 @@ uint8_t io_read(Machine& m, uint8_t offset) {
 }
 
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
-  if (offset >= kNr10 && offset <= kLastSoundOffset) {
-    sound_write(m, offset, value);
+  if (offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount) {
+    m.hooks.sound_write(m.hooks.owner, m, offset, value);
     return;
   }
   switch (offset) {

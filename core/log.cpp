@@ -13,11 +13,35 @@ namespace {
 // never flood the console.
 constexpr int kLogBufferSize = 128;
 
-void log_message(platform::ConsoleColor color, const char* level, const char* format, va_list args) {
+void log_message(const Host& host, LogLevel level, const char* format, va_list args) {
   char message[kLogBufferSize];
   std::vsnprintf(message, sizeof message, format, args);
-  platform::console_set_color(color);
-  std::printf("%s: %s\n", level, message);
+  if (host.log) host.log(level, message);
+}
+
+platform::ConsoleColor level_color(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return platform::ConsoleColor::BrightGreen;
+    case LogLevel::Warning: return platform::ConsoleColor::BrightYellow;
+    case LogLevel::Error: break;
+  }
+  return platform::ConsoleColor::BrightRed;
+}
+
+const char* level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "Info";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: break;
+  }
+  return "Error";
+}
+
+}  // namespace
+
+void log_to_console(LogLevel level, const char* message) {
+  platform::console_set_color(level_color(level));
+  std::printf("%s: %s\n", level_name(level), message);
   platform::console_set_color(platform::ConsoleColor::Grey);
   // Warnings and errors used to wait for a key on a console of their own;
   // nothing here ever reads standard input, which would stall the emulation
@@ -25,26 +49,29 @@ void log_message(platform::ConsoleColor color, const char* level, const char* fo
   std::fflush(stdout);
 }
 
-}  // namespace
+void message_to_stderr(MessageIcon, const std::string& title, const std::string& text) {
+  const bool ends_line = !text.empty() && text.back() == '\n';
+  std::fprintf(stderr, "%s: %s%s", title.c_str(), text.c_str(), ends_line ? "" : "\n");
+}
 
-void log_info(const char* format, ...) {
+void log_info(const Host& host, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  log_message(platform::ConsoleColor::BrightGreen, "Info", format, args);
+  log_message(host, LogLevel::Info, format, args);
   va_end(args);
 }
 
-void log_warning(const char* format, ...) {
+void log_warning(const Host& host, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  log_message(platform::ConsoleColor::BrightYellow, "Warning", format, args);
+  log_message(host, LogLevel::Warning, format, args);
   va_end(args);
 }
 
-void log_error(const char* format, ...) {
+void log_error(const Host& host, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  log_message(platform::ConsoleColor::BrightRed, "Error", format, args);
+  log_message(host, LogLevel::Error, format, args);
   va_end(args);
 }
 

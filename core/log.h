@@ -1,10 +1,13 @@
-// Diagnostic messages on standard output, coloured by level on a terminal.
+// Diagnostic messages, handed to the host's log sink (by default standard
+// output, coloured by level on a terminal).
 #pragma once
+
+#include "core/host.h"
 
 namespace vantor {
 
-void log_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void log_warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void log_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void log_info(const Host& host, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void log_warning(const Host& host, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void log_error(const Host& host, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace vantor

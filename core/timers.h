@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/frame.h"
 #include "core/machine.h"
+#include "core/timing.h"
 
 namespace vantor {
 
@@ -13,7 +13,7 @@ namespace vantor {
 // catches up, and its deficit would grow until it overflowed. Owed increments
 // past a second's worth of clocks are dropped; TIMA still counts once per
 // step meanwhile.
-inline constexpr int32_t kMaxTimerDeficit = 4194304;
+inline constexpr int32_t kMaxTimerDeficit = kClockRate;
 
 // Each step adds at most one increment to each counter; when a step is longer
 // than the period the counter keeps the deficit and catches up step by step.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 #include "fuzz_support.h"
 #include "sound/sound.h"

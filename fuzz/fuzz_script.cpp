@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "colorize/script.h"
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 #include "fuzz_support.h"
 

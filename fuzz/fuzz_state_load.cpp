@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/bus.h"
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 #include "fuzz_support.h"
 #include "persist/state.h"

@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "gui/main_window.h"
-#include "platform/message_box.h"
 
 namespace vantor {
 
@@ -20,8 +19,6 @@ bool MyApp::OnInit() {
     wxMessageBox("Usage: vantor [ROM]", "Error", wxOK | wxCENTRE);
     return false;
   }
-  // Script errors and messages then block in a real box, as the user expects.
-  platform::set_message_box_mode(platform::MessageBoxMode::Native);
   try {
     auto* window = new MainWindow();
     window->Show(true);

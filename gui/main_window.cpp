@@ -9,12 +9,12 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
-#include "core/machine.h"
 #include "gui/config_dialog.h"
-#include "gui/key_dispatch.h"
-#include "gui/size_snap.h"
+#include "frontend/key_dispatch.h"
+#include "frontend/size_snap.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "platform/message_box.h"
 
 namespace vantor {
 namespace {
@@ -31,6 +31,16 @@ constexpr char kAboutText[] =
     "F8: Next slot    F7: Previous slot\n"
     "\n"
     "Keys can be changed with File > Config.";
+
+platform::MessageBoxIcon box_icon(MessageIcon icon) {
+  return icon == MessageIcon::Error ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Information;
+}
+
+// Blocks the emulation thread until the user closes the box, as a script's
+// message is meant to; standard error when no box can be shown.
+void show_script_message(MessageIcon icon, const std::string& title, const std::string& text) {
+  if (!platform::show_native_message_box(box_icon(icon), title, text)) message_to_stderr(icon, title, text);
+}
 
 }  // namespace
 
@@ -54,8 +64,9 @@ MainWindow::MainWindow()
   CreateMenus();
   m_statusBar = CreateStatusBar(1);
   LoadKeyBindings(m_keyBindings);
-  m_refresh = std::make_unique<RefreshManager>(this, *this);
-  SetClientSize(2 * kPictureWidth, 2 * kPictureHeight);
+  m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
+  ShowScriptMessagesNatively();
+  SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
 }
 
@@ -73,7 +84,9 @@ void MainWindow::CreateMenus() {
   SetMenuBar(m_menuBar);
 }
 
-void MainWindow::OpenRom(const wxString& path) { m_refresh->OpenRom(std::string(path.fn_str())); }
+void MainWindow::ShowScriptMessagesNatively() {
+  m_refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.host.show_message = show_script_message; });
+}
 
 void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
   m_image.Store(frame_buffer);
@@ -90,10 +103,10 @@ void MainWindow::OnPaint(wxPaintEvent&) {
   const wxSize size = m_canvas->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
   m_image.CopyRgb(m_rgb);
-  const wxImage image(kPictureWidth, kPictureHeight, m_rgb.data(), true);
+  const wxImage image(kScreenWidth, kScreenHeight, m_rgb.data(), true);
   const wxBitmap bitmap(image);
   // Each factor on its own: the picture always fills the whole client area.
-  dc.SetUserScale(size.x / static_cast<double>(kPictureWidth), size.y / static_cast<double>(kPictureHeight));
+  dc.SetUserScale(size.x / static_cast<double>(kScreenWidth), size.y / static_cast<double>(kScreenHeight));
   if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
     context->SetInterpolationQuality(wxINTERPOLATION_NONE);
   }
@@ -147,15 +160,15 @@ void MainWindow::TogglePause() {
 }
 
 void MainWindow::SaveState() {
-  const bool saved = m_refresh->WithMachine([this](Machine& machine) {
-    const bool state_written = state_save(machine, m_slot);
-    return battery_save(machine) && state_written;
+  const bool saved = m_refresh->WithGame([this](GameBoy& game_boy) {
+    const bool state_written = state_save(game_boy.machine, m_slot);
+    return battery_save(game_boy.machine) && state_written;
   });
   SetStatusText(saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
 }
 
 void MainWindow::LoadState() {
-  switch (m_refresh->WithMachine([this](Machine& machine) { return state_load(machine, m_slot); })) {
+  switch (m_refresh->WithGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot); })) {
     case StateLoadResult::Loaded:
       SetStatusText(_("Etat precedent charge"));
       break;
@@ -184,7 +197,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     return;
   }
   m_refresh->Stop();
-  m_refresh->SaveBattery();
+  SaveBattery();
   Destroy();
 }
 
@@ -202,7 +215,7 @@ void MainWindow::OnActivate(wxActivateEvent& event) {
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
 
-void MainWindow::OnOpenRom(wxCommandEvent&) { m_refresh->SelectRom(); }
+void MainWindow::OnOpenRom(wxCommandEvent&) { SelectRom(); }
 
 void MainWindow::OnConfig(wxCommandEvent&) {
   const PauseHold hold(*m_refresh);

@@ -9,10 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "gui/key_bindings.h"
-#include "gui/picture.h"
-#include "gui/refresh_manager.h"
+#include "frontend/key_bindings.h"
+#include "frontend/picture.h"
+#include "frontend/refresh_manager.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -52,9 +53,17 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
+  // Makes the script's boxes real ones on screen.
+  void ShowScriptMessagesNatively();
+
+  // ROM selection: the file dialog, loads and battery saves, each under the
+  // emulation lock; failures are shown in error boxes.
+  void SelectRom();
+  void SaveBattery();
+  void ReplaceGame(GameBoy& game_boy, const std::string& path);
 
   Picture m_image;
-  std::array<uint8_t, kPicturePixels * 3> m_rgb{};
+  PictureRgb m_rgb{};
   int m_slot = 0;
   KeyBindings m_keyBindings;
   wxMenu* m_fileMenu = nullptr;

@@ -2,46 +2,39 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include "core/frame.h"
-#include "core/machine.h"
-#include "gui/refresh_manager.h"
+#include "gui/main_window.h"
 #include "persist/battery.h"
 
 namespace vantor {
 
-void RefreshManager::SelectRom() {
-  std::lock_guard lock(m_frameLock);
-  wxFileDialog dialog(m_window, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
-  if (dialog.ShowModal() == wxID_OK) ReplaceGame(std::string(dialog.GetPath().fn_str()));
+namespace {
+
+constexpr char kBatteryLost[] = "Could not write the battery file of the running game: its saved progress is lost.";
+
+}  // namespace
+
+// The file dialog and the load both run under the emulation lock, so that
+// neither overlaps a frame.
+void MainWindow::SelectRom() {
+  m_refresh->WithGame([this](GameBoy& game_boy) {
+    wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK) ReplaceGame(game_boy, std::string(dialog.GetPath().fn_str()));
+  });
 }
 
-bool RefreshManager::OpenRom(const std::string& path) {
-  std::lock_guard lock(m_frameLock);
-  return ReplaceGame(path);
+void MainWindow::OpenRom(const wxString& path) {
+  m_refresh->WithGame([this, &path](GameBoy& game_boy) { ReplaceGame(game_boy, std::string(path.fn_str())); });
 }
 
-void RefreshManager::SaveBattery() {
-  std::lock_guard lock(m_frameLock);
-  SaveBatteryLocked();
+void MainWindow::SaveBattery() {
+  const bool saved = m_refresh->WithGame([](GameBoy& game_boy) { return battery_save(game_boy.machine); });
+  if (!saved) wxMessageBox(kBatteryLost, "Error", wxOK | wxCENTRE, this);
 }
 
-// The cartridge RAM lives only in the machine until it is written: a game
-// replaced or left without this loses its in-game saves.
-void RefreshManager::SaveBatteryLocked() {
-  if (battery_save(*m_machine)) return;
-  wxMessageBox("Could not write the battery file of the running game: its saved progress is lost.", "Error",
-               wxOK | wxCENTRE, m_window);
-}
-
-bool RefreshManager::ReplaceGame(const std::string& path) {
-  SaveBatteryLocked();
-  if (!load_rom(*m_machine, path)) {
-    wxMessageBox("Could not find ROM file.", "Error", wxOK | wxCENTRE, m_window);
-    return false;
-  }
-  m_running = true;
-  m_gates.OpenRunGate();
-  return true;
+void MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
+  const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
+  if (!replacement.battery_saved) wxMessageBox(kBatteryLost, "Error", wxOK | wxCENTRE, this);
+  if (!replacement.loaded) wxMessageBox("Could not find ROM file.", "Error", wxOK | wxCENTRE, this);
 }
 
 }  // namespace vantor

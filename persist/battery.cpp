@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "persist/file_io.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -17,8 +17,7 @@ constexpr std::string_view kBatterySuffix = ".sav";
 // name has none. A '.' in a directory name or at the start of the file name
 // (a hidden file) does not start one.
 size_t extension_start(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t name_start = directory_prefix_of(path).size();
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot <= name_start) return std::string::npos;
   return dot;

@@ -5,11 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "colorize/script.h"
 #include "core/io.h"
 #include "core/machine.h"
 #include "persist/battery.h"
-#include "persist/file_io.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -22,8 +21,6 @@ constexpr size_t kLengthSize = 4;
 // Readers hold a block in a buffer of this size; no block may be longer.
 constexpr uint32_t kMaxBlockLength = 32768;
 constexpr size_t kOamBlockSize = 160;  // the sprite table; the bytes above are not kept
-constexpr uint32_t kRomBankSize = 16384;
-constexpr uint32_t kRamBankSize = 8192;
 
 enum Block { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kBlockCount };
 using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
@@ -178,7 +175,7 @@ StateLoadResult state_restore(Machine& m, std::span<const uint8_t> file) {
   decode_banks(m, banks);
   // The colorization tables are not part of the state: the restored video
   // memory chooses the script section, as when the game switches the LCD on.
-  colorize_check(m);
+  m.hooks.scene_check(m.hooks.owner, m);
   return StateLoadResult::Loaded;
 }
 

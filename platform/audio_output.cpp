@@ -17,12 +17,12 @@ void report_no_device() { std::fputs("unable to open WAVE_MAPPER device\n", stde
 
 }  // namespace
 
-AudioOutput::~AudioOutput() {
+SdlAudioOutput::~SdlAudioOutput() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOutput::start(Fill fill) {
+bool SdlAudioOutput::start(Fill fill) {
   if (device_ != 0) return true;
   // Only the audio part of SDL: the windows belong to the toolkit.
   if (!subsystem_started_) {
@@ -41,7 +41,7 @@ bool AudioOutput::start(Fill fill) {
   wanted.format = AUDIO_S16SYS;
   wanted.channels = kStereo;
   wanted.samples = kAudioBufferFrames;
-  wanted.callback = &AudioOutput::on_device_request;
+  wanted.callback = &SdlAudioOutput::on_device_request;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts and rebuffers whatever the device wants.
@@ -55,12 +55,12 @@ bool AudioOutput::start(Fill fill) {
   return true;
 }
 
-void AudioOutput::on_device_request(void* self, uint8_t* stream, int bytes) {
-  static_cast<AudioOutput*>(self)->deliver(reinterpret_cast<int16_t*>(stream),
+void SdlAudioOutput::on_device_request(void* self, uint8_t* stream, int bytes) {
+  static_cast<SdlAudioOutput*>(self)->deliver(reinterpret_cast<int16_t*>(stream),
                                            static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
-void AudioOutput::deliver(int16_t* out, size_t samples) {
+void SdlAudioOutput::deliver(int16_t* out, size_t samples) {
   while (samples > 0) {
     if (staged_taken_ == staged_.size()) {
       fill_(staged_.data());

@@ -13,23 +13,33 @@ namespace vantor::platform {
 inline constexpr int kAudioSampleRate = 44100;
 inline constexpr int kAudioBufferFrames = 256;  // stereo frames per fill
 
+// Where the sound goes; tests put a fake in place of the device.
 class AudioOutput {
  public:
   // Writes kAudioBufferFrames left/right pairs. Runs on the audio thread:
   // it must not block for long and must not allocate.
   using Fill = std::function<void(int16_t* frames)>;
 
-  AudioOutput() = default;
+  virtual ~AudioOutput() = default;
+  // Starts playing, asking fill for every buffer from then on. False when no
+  // sound can be played; the program carries on without. Call once.
+  virtual bool start(Fill fill) = 0;
+};
+
+// The default device, through SDL.
+class SdlAudioOutput final : public AudioOutput {
+ public:
+  SdlAudioOutput() = default;
   // Stops the device and waits for a fill in progress; whatever fill uses
   // must outlive this object.
-  ~AudioOutput();
-  AudioOutput(const AudioOutput&) = delete;
-  AudioOutput& operator=(const AudioOutput&) = delete;
+  ~SdlAudioOutput() override;
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
   // Opens the default device and starts playing. When no device can be opened
   // it prints "unable to open WAVE_MAPPER device" on standard error and
-  // returns false; the program carries on without sound. Call once.
-  bool start(Fill fill);
+  // returns false.
+  bool start(Fill fill) override;
 
   // Stereo frames the device asks for at a time (0 until started).
   int device_buffer_frames() const { return device_buffer_frames_; }

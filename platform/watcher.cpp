@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/file_io.h"
+
 namespace vantor::platform {
 
 namespace {
@@ -16,17 +18,6 @@ namespace {
 // version of the file behind. Plain modifications are left out on purpose, as
 // they fire while the editor is still writing.
 constexpr uint32_t kSaveEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
-
-std::string directory_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -43,7 +34,7 @@ bool FileWatcher::start(const std::string& path, Callback on_saved) {
     close_descriptors();
     return false;
   }
-  name_ = name_of(path);
+  name_ = file_name_of(path);
   on_saved_ = std::move(on_saved);
   thread_ = std::thread(&FileWatcher::run, this);
   return true;

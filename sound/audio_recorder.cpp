@@ -2,17 +2,15 @@
 
 #include <array>
 
-#include "core/machine.h"
+#include "core/timing.h"
 #include "sound/sound.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr uint64_t kClockRate = 4194304;    // clock cycles per second
-constexpr uint64_t kClocksPerFrame = 70224;  // 154 lines of 456 clocks
-constexpr uint64_t kOwedPerFrame = kSampleRate * kClocksPerFrame;
-constexpr uint64_t kOwedPerMix = kMixFrames * kClockRate;
+constexpr uint64_t kOwedPerFrame = uint64_t{kSampleRate} * kFrameClocks;
+constexpr uint64_t kOwedPerMix = uint64_t{kMixFrames} * kClockRate;
 
 }  // namespace
 
@@ -21,11 +19,11 @@ bool AudioRecorder::open(const std::string& path) {
   return wav_.open(path);
 }
 
-void AudioRecorder::after_frame(Machine& machine) {
+void AudioRecorder::after_frame(SoundUnit& unit) {
   owed_ += kOwedPerFrame;
   std::array<int16_t, kMixFrames * 2> buffer;
   for (; owed_ >= kOwedPerMix; owed_ -= kOwedPerMix) {
-    sound_mix(machine, buffer.data());
+    sound_mix(unit, buffer.data());
     // A failed write is remembered by the writer and reported by close().
     wav_.write(buffer.data(), kMixFrames);
   }

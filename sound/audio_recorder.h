@@ -9,7 +9,7 @@
 
 namespace vantor {
 
-struct Machine;
+struct SoundUnit;
 
 class AudioRecorder {
  public:
@@ -17,7 +17,7 @@ class AudioRecorder {
   bool open(const std::string& path);
   // Mixes what one emulated frame is worth at 44100 Hz (about 738.4 stereo
   // frames) in whole sound_mix calls, carrying the rest to the next frame.
-  void after_frame(Machine& machine);
+  void after_frame(SoundUnit& unit);
   // Completes the file. False if it could not take every sample.
   bool close();
 

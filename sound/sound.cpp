@@ -4,7 +4,6 @@
 #include <array>
 #include <mutex>
 
-#include "core/machine.h"
 #include "sound/channels.h"
 #include "sound/register_bits.h"
 
@@ -37,11 +36,10 @@ void reset_channels(SoundUnit& unit) {
 }
 
 // Lock held.
-void carry_sweep_frequency(Machine& machine) {
-  SoundUnit& unit = machine.sound;
+void carry_sweep_frequency(SoundUnit& unit, IoPage& io) {
   if (!unit.sweep_wrote_frequency) return;
-  machine.io[kNr13] = unit.reg(kNr13);
-  machine.io[kNr14] = unit.reg(kNr14);
+  io[kNr13] = unit.reg(kNr13);
+  io[kNr14] = unit.reg(kNr14);
   unit.sweep_wrote_frequency = false;
 }
 
@@ -59,8 +57,7 @@ void set_envelope(Channel& channel, uint8_t envelope) {
 
 // A write to NRx3 or NRx4 triggers the channel when the stored NRx4 has its
 // trigger bit set; the bit is then cleared, so it reads back as 0.
-void trigger_square_if_requested(Machine& machine, SquareChannel& channel) {
-  SoundUnit& unit = machine.sound;
+void trigger_square_if_requested(SoundUnit& unit, IoPage& io, SquareChannel& channel) {
   const uint8_t control_register = channel.first_register + kSquareFrequencyHigh;
   if (!(unit.reg(control_register) & kTriggerBit)) return;
   channel.length_count = 0;
@@ -69,7 +66,7 @@ void trigger_square_if_requested(Machine& machine, SquareChannel& channel) {
   channel.sweep_count = 0;
   channel.env_count = 0;
   unit.reg(control_register) &= ~kTriggerBit;
-  machine.io[control_register] = unit.reg(control_register);
+  io[control_register] = unit.reg(control_register);
 }
 
 // Unlike NR14 and NR24, NR44 keeps its trigger bit.
@@ -82,8 +79,7 @@ void trigger_noise(SoundUnit& unit) {
 }
 
 // Lock held; the value is already stored.
-void apply_write(Machine& machine, uint8_t index, uint8_t value) {
-  SoundUnit& unit = machine.sound;
+void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   switch (index) {
     case kNr10:
       unit.ch1.sweep_period = samples_for(sweep_time_of(value), kSweepUnitsPerSecond);
@@ -103,11 +99,11 @@ void apply_write(Machine& machine, uint8_t index, uint8_t value) {
       break;
     case kNr13:
     case kNr14:
-      trigger_square_if_requested(machine, unit.ch1);
+      trigger_square_if_requested(unit, io, unit.ch1);
       break;
     case kNr23:
     case kNr24:
-      trigger_square_if_requested(machine, unit.ch2);
+      trigger_square_if_requested(unit, io, unit.ch2);
       break;
     case kNr31:
       unit.ch3.length_limit = samples_for(256 - value, kLengthUnitsPerSecond);
@@ -136,34 +132,31 @@ int16_t scaled(int32_t sum, uint8_t volume) {
 
 SoundUnit::SoundUnit() { reset_channels(*this); }
 
-void sound_reset(Machine& machine) {
-  SoundUnit& unit = machine.sound;
+void sound_reset(SoundUnit& unit, IoPage& io) {
   std::lock_guard guard(unit.lock);
   reset_channels(unit);
   // The page's sound bytes are cleared with the unit's copy, so the two agree
   // from here on whatever the caller does next.
   unit.registers.fill(0);
-  std::fill_n(machine.io.begin() + kSoundFirstRegister, kSoundRegisterCount, 0);
+  std::fill_n(io.begin() + kSoundFirstRegister, kSoundRegisterCount, 0);
   unit.sweep_wrote_frequency = false;
 }
 
-void sound_write(Machine& machine, uint8_t index, uint8_t value) {
+void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   if (!is_sound_register(index)) return;
-  SoundUnit& unit = machine.sound;
   std::lock_guard guard(unit.lock);
-  carry_sweep_frequency(machine);
-  machine.io[index] = value;
+  carry_sweep_frequency(unit, io);
+  io[index] = value;
   unit.reg(index) = value;
-  apply_write(machine, index, value);
+  apply_write(unit, io, index, value);
 }
 
-void sound_sync_io(Machine& machine) {
-  std::lock_guard guard(machine.sound.lock);
-  carry_sweep_frequency(machine);
+void sound_sync_io(SoundUnit& unit, IoPage& io) {
+  std::lock_guard guard(unit.lock);
+  carry_sweep_frequency(unit, io);
 }
 
-void sound_mix(Machine& machine, int16_t* buffer) {
-  SoundUnit& unit = machine.sound;
+void sound_mix(SoundUnit& unit, int16_t* buffer) {
   std::lock_guard guard(unit.lock);
   // With the sound switched off the channels stand still and resume where
   // they were when it is switched on again.

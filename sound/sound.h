@@ -5,29 +5,29 @@
 
 #include <cstdint>
 
+#include "core/io_registers.h"
 #include "sound/sound_unit.h"
 
 namespace vantor {
 
-struct Machine;
-
-// Clears the channels and the sound registers, binds the channels to their
-// registers and rebuilds the noise table. Emulation thread.
-void sound_reset(Machine& machine);
+// Clears the channels and the sound registers of the unit and of the I/O
+// page, binds the channels to their registers and rebuilds the noise table.
+// Emulation thread.
+void sound_reset(SoundUnit& unit, IoPage& io);
 
 // Stores value in the I/O page at index (0x10-0x3F, others are ignored) and
 // applies its effect on the channels. Emulation thread.
-void sound_write(Machine& machine, uint8_t index, uint8_t value);
+void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value);
 
 // Fills buffer with kMixFrames left/right pairs of signed 16-bit samples and
-// advances the channels. Touches only machine.sound, so the audio thread may
-// call it at any time, also on a machine that never loaded a ROM (silence).
-void sound_mix(Machine& machine, int16_t* buffer);
+// advances the channels. Touches only the unit, so the audio thread may call
+// it at any time, also before any ROM was loaded (silence).
+void sound_mix(SoundUnit& unit, int16_t* buffer);
 
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page
 // itself; the emulation thread calls this once per frame and sound_write does
 // it before every store, so the page lags the sweep by at most one frame.
-void sound_sync_io(Machine& machine);
+void sound_sync_io(SoundUnit& unit, IoPage& io);
 
 }  // namespace vantor

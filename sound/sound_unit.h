@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/io_registers.h"
+#include "platform/audio_output.h"
+
 namespace vantor {
 
-inline constexpr int kSampleRate = 44100;  // output samples per second
-inline constexpr int kMixFrames = 256;     // stereo frames per sound_mix call
-inline constexpr uint8_t kSoundFirstRegister = 0x10;  // NR10
-inline constexpr int kSoundRegisterCount = 0x30;      // 0xFF10-0xFF3F, wave RAM included
+// The sound unit renders exactly what the audio device plays.
+inline constexpr int kSampleRate = platform::kAudioSampleRate;  // output samples per second
+inline constexpr int kMixFrames = platform::kAudioBufferFrames;  // stereo frames per sound_mix call
 inline constexpr int kNoiseTableBits = 32768;
 
 // Channels 1 and 2. Channel 2 is bound one register earlier than its NR21 so

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace vantor {
 
 class WavWriter {
@@ -21,12 +23,9 @@ class WavWriter {
   bool close();
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   bool write_header();
 
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  UniqueFile file_;
   uint32_t data_bytes_ = 0;
   bool failed_ = false;
 };

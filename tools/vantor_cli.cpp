@@ -3,21 +3,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "colorize/script_state.h"
-#include "core/frame.h"
-#include "core/machine.h"
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
 #include "tools/cli_options.h"
+#include "system/game_boy.h"
 #include "video/screenshot.h"
 
 namespace {
 
 using vantor::AudioRecorder;
+using vantor::GameBoy;
 using vantor::Machine;
 using vantor::cli::Options;
-
-constexpr double kFramesPerSecond = 4194304.0 / 70224.0;  // about 59.73
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
@@ -38,14 +35,14 @@ void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
 }
 
 // frame is the number of the frame running, read whenever an observer reports.
-void attach_observers(Machine& machine, const Options& options, const long& frame) {
+void attach_observers(GameBoy& game_boy, const Options& options, const long& frame) {
   if (options.scenes) {
-    machine.script.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
+    game_boy.script.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
       print_scene(frame, crc, section);
     };
   }
   if (options.serial) {
-    machine.host.serial_out = [](uint8_t byte) {
+    game_boy.machine.host.serial_out = [](uint8_t byte) {
       std::putchar(byte);
       std::fflush(stdout);
     };
@@ -94,14 +91,14 @@ bool close_audio(AudioRecorder& audio, const std::string& path) {
 }
 
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
-  return (!options.load_state || load_state_slot(machine, *options.load_state)) &&
+bool before_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio) {
+  return (!options.load_state || load_state_slot(game_boy.machine, *options.load_state)) &&
          (options.audio.empty() || open_audio(audio, options.audio));
 }
 
 // Work done after every frame.
-void after_frame(Machine& machine, const Options& options, AudioRecorder& audio, long) {
-  if (!options.audio.empty()) audio.after_frame(machine);
+void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio, long) {
+  if (!options.audio.empty()) audio.after_frame(game_boy.sound);
 }
 
 // Work done once all frames have run.
@@ -114,7 +111,7 @@ bool after_frames(Machine& machine, const Options& options, AudioRecorder& audio
 void print_bench(long frames, double seconds) {
   const double per_second = seconds > 0 ? frames / seconds : 0.0;
   std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, per_second,
-              per_second / kFramesPerSecond);
+              per_second / vantor::kFramesPerSecond);
 }
 
 }  // namespace
@@ -132,24 +129,25 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
-  auto machine = std::make_unique<Machine>();
+  auto game_boy = std::make_unique<GameBoy>();
+  Machine& machine = game_boy->machine;
   long frame = 0;
-  attach_observers(*machine, options, frame);
-  if (!vantor::load_rom(*machine, options.rom)) {
+  attach_observers(*game_boy, options, frame);
+  if (!vantor::load_rom(*game_boy, options.rom)) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
   }
   AudioRecorder audio;
-  if (!before_frames(*machine, options, audio)) return kExitFailure;
+  if (!before_frames(*game_boy, options, audio)) return kExitFailure;
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
-    vantor::run_frame(*machine, true);
-    after_frame(*machine, options, audio, frame);
+    vantor::run_frame(*game_boy, true);
+    after_frame(*game_boy, options, audio, frame);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(*machine, options, audio)) return kExitFailure;
+  if (!after_frames(machine, options, audio)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   return kExitOk;
 }

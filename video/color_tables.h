@@ -32,6 +32,6 @@ struct ColorTables {
 void colorize_reset(ColorTables& tables);
 
 // CRC-32 of the video-RAM bytes of the tiles selected in crc_tiles, in index order.
-uint32_t vram_crc(const Machine& machine);
+uint32_t vram_crc(const Machine& machine, const ColorTables& tables);
 
 }  // namespace vantor

@@ -53,10 +53,11 @@ struct LineSprites {
   bool any_behind = false;  // some of them lie behind the background
 };
 
-// What every layer of one line needs: the machine, the destination row and
-// the registers decoded once per line.
+// What every layer of one line needs: the machine, its colour tables, the
+// destination row and the registers decoded once per line.
 struct Line {
   Machine& machine;
+  const ColorTables& colors;
   uint32_t* pixels;  // column 0 of row LY
   uint8_t ly;
   uint8_t lcdc;
@@ -74,15 +75,15 @@ Shades decode_shades(uint8_t palette_register) {
 // replacement when the script assigned one. Any entry that is not a valid
 // custom tile number counts as none, so a bad table can never make us read
 // past custom_tiles.
-TileRow tile_row(const Machine& machine, int tile, int row) {
-  const uint16_t custom = machine.colors.tile_custom[tile];
-  const uint8_t* bytes = custom < kCustomTileCount ? machine.colors.custom_tiles[custom].data()
-                                                   : machine.vram.data() + tile * kTileBytes;
+TileRow tile_row(const Line& line, int tile, int row) {
+  const uint16_t custom = line.colors.tile_custom[tile];
+  const uint8_t* bytes = custom < kCustomTileCount ? line.colors.custom_tiles[custom].data()
+                                                   : line.machine.vram.data() + tile * kTileBytes;
   return {bytes[2 * row], bytes[2 * row + 1]};
 }
 
-const Palette& tile_colours(const Machine& machine, int tile) {
-  return machine.colors.color_palettes[machine.colors.tile_palette[tile]];
+const Palette& tile_colours(const Line& line, int tile) {
+  return line.colors.color_palettes[line.colors.tile_palette[tile]];
 }
 
 int map_tile_index(uint8_t entry, uint8_t lcdc) {
@@ -99,9 +100,9 @@ class MapTilePainter {
 
   void draw(uint8_t entry, int row, uint32_t* destination) {
     const int tile = map_tile_index(entry, line_.lcdc);
-    const int palette = line_.machine.colors.tile_palette[tile];
+    const int palette = line_.colors.tile_palette[tile];
     if (palette != palette_) change_palette(palette);
-    const TileRow pixels = tile_row(line_.machine, tile, row);
+    const TileRow pixels = tile_row(line_, tile, row);
     if constexpr (kZero == ColourZero::kPaints) {
       pair_ink_.draw_tile_row(pixels, destination);
     } else {
@@ -112,7 +113,7 @@ class MapTilePainter {
  private:
   void change_palette(int palette) {
     palette_ = palette;
-    ink_ = make_ink(line_.machine.colors.color_palettes[palette], line_.background_shades);
+    ink_ = make_ink(line_.colors.color_palettes[palette], line_.background_shades);
     if constexpr (kZero == ColourZero::kPaints) pair_ink_ = PairInk(ink_);
   }
 
@@ -127,7 +128,7 @@ const uint8_t* map_row(const Machine& machine, bool high_map, uint8_t y) {
 }
 
 void fill_blank(const Line& line) {
-  const uint32_t blank = line.machine.colors.color_palettes[0][line.background_shades[0]] & render::kColourBits;
+  const uint32_t blank = line.colors.color_palettes[0][line.background_shades[0]] & render::kColourBits;
   std::fill(line.pixels + kScreenLeft, line.pixels + kScreenLeft + kScreenWidth, blank);
 }
 
@@ -196,16 +197,15 @@ LineSprites find_line_sprites(const Line& line) {
 }
 
 void draw_sprite(const Line& line, const uint8_t* sprite) {
-  const Machine& machine = line.machine;
   const uint8_t attributes = sprite[3];
   int row = sprite_row(line, sprite);
   if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
   const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
   const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-  TileRow pixels = tile_row(machine, tile, row % kTilePixels);
+  TileRow pixels = tile_row(line, tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
   const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
-  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1], make_ink(tile_colours(machine, tile), shades));
+  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1], make_ink(tile_colours(line, tile), shades));
 }
 
 void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
@@ -217,13 +217,14 @@ void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
 
 }  // namespace
 
-void render_line(Machine& machine) {
+void render_line(Machine& machine, const ColorTables& colors) {
   const uint8_t ly = machine.io[kLy];
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
   const uint8_t lcdc = machine.io[kLcdc];
   const Line line{machine,
+                  colors,
                   machine.frame_buffer.get() + ly * kFrameWidth,
                   ly,
                   lcdc,

@@ -4,8 +4,9 @@
 
 namespace vantor {
 
+struct ColorTables;
 struct Machine;
 
-void render_line(Machine& machine);
+void render_line(Machine& machine, const ColorTables& colors);
 
 }  // namespace vantor

@@ -7,35 +7,20 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 #include "core/machine.h"
+#include "video/frame_rgb.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr int kBytesPerPixel = 3;
-
-std::vector<uint8_t> picture_rgb(const Machine& machine) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(kScreenWidth * kFrameHeight * kBytesPerPixel);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    const uint32_t* row = machine.frame_buffer.get() + y * kFrameWidth + kScreenLeft;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      rgb.push_back(static_cast<uint8_t>(row[x] >> 16));
-      rgb.push_back(static_cast<uint8_t>(row[x] >> 8));
-      rgb.push_back(static_cast<uint8_t>(row[x]));
-    }
-  }
-  return rgb;
-}
-
-bool encode_png(std::FILE* file, const std::vector<uint8_t>& rgb, std::string& reason) {
+bool encode_png(std::FILE* file, const PictureRgb& rgb, std::string& reason) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = kScreenWidth;
-  image.height = kFrameHeight;
+  image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
   if (png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr)) return true;
   reason = image.message;
@@ -55,7 +40,9 @@ bool write_screenshot(const Machine& machine, const std::string& png_path, std::
     return false;
   }
   std::string reason;
-  bool written = encode_png(file, picture_rgb(machine), reason);
+  const auto rgb = std::make_unique<PictureRgb>();
+  frame_to_rgb(machine.frame_buffer.get(), *rgb);
+  bool written = encode_png(file, *rgb, reason);
   if (std::fclose(file) != 0 && written) {
     written = false;
     reason = std::strerror(errno);

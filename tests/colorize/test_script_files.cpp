@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "colorize/script.h"
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/io.h"
 #include "core/machine.h"
 #include "persist/state.h"

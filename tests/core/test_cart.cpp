@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "core/bus.h"
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "support/test_support.h"
 
 namespace vantor {
 namespace {
 
 struct LoadedCart {
-  std::unique_ptr<Machine> machine;
+  std::unique_ptr<GameBoy> game_boy;
   std::string output;  // what loading printed
 };
 
@@ -24,9 +24,9 @@ LoadedCart load_cart(const test::TempDir& dir, uint8_t type, uint8_t rom_code, u
   // Mark every bank with its own number so reads show which bank is mapped.
   for (size_t bank = 1; bank < size / 16384; ++bank) rom[bank * 16384] = static_cast<uint8_t>(bank);
   test::write_file(dir.file("cart.gb"), rom);
-  LoadedCart cart{std::make_unique<Machine>(), {}};
+  LoadedCart cart{std::make_unique<GameBoy>(), {}};
   testing::internal::CaptureStdout();
-  const bool loaded = load_rom(*cart.machine, dir.file("cart.gb").string());
+  const bool loaded = load_rom(*cart.game_boy, dir.file("cart.gb").string());
   cart.output = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(loaded);
   return cart;
@@ -57,8 +57,8 @@ TEST(CartHeader, SizesTypesAndMessages) {
   test::TempDir dir;
   for (const HeaderCase& c : cases) {
     LoadedCart cart = load_cart(dir, c.type, c.rom_code, c.ram_code, c.file_size);
-    EXPECT_EQ(cart.machine->rom_size, c.rom_size) << std::hex << int(c.type);
-    EXPECT_EQ(cart.machine->cart_ram_size, c.ram_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.game_boy->machine.rom_size, c.rom_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.game_boy->machine.cart_ram_size, c.ram_size) << std::hex << int(c.type);
     EXPECT_EQ(cart.output, c.output);
   }
 }
@@ -69,11 +69,11 @@ TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
   test::TempDir dir;
   for (auto [file_size, buffer] : cases) {
     test::write_file(dir.file("r.gb"), std::vector<uint8_t>(file_size, 0));
-    Machine m;
+    GameBoy game_boy;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(load_rom(m, dir.file("r.gb").string()));
+    ASSERT_TRUE(load_rom(game_boy, dir.file("r.gb").string()));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(m.rom_image_size, buffer) << file_size;
+    EXPECT_EQ(game_boy.machine.rom_image_size, buffer) << file_size;
   }
 }
 
@@ -82,7 +82,7 @@ uint8_t mapped_bank(Machine& m) { return mem_read(m, 0x4000); }
 TEST(Mbc1, RomBankSelection) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x01, 0x02, 0x00, 8 * 16384);
-  Machine& m = *cart.machine;
+  Machine& m = cart.game_boy->machine;
   const std::pair<uint8_t, uint8_t> writes[] = {{0x00, 1}, {0x1F, 7}, {0x20, 0}, {0x03, 3}};
   for (auto [value, bank] : writes) {
     mem_write(m, 0x2000, value);
@@ -95,7 +95,7 @@ TEST(Mbc1, RomBankSelection) {
 TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x03, 0x05, 0x03, 64 * 16384);
-  Machine& m = *cart.machine;
+  Machine& m = cart.game_boy->machine;
   mem_write(m, 0x2000, 0x05);
   mem_write(m, 0x4000, 0x01);
   EXPECT_EQ(m.rom_bank, 0x25);
@@ -111,7 +111,7 @@ TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
 TEST(Mbc1, RamEnableNeedsExactly0A) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x03, 0x00, 0x02, 32768);
-  Machine& m = *cart.machine;
+  Machine& m = cart.game_boy->machine;
   EXPECT_EQ(m.ram_enabled, 0);
   mem_write(m, 0x0000, 0x0A);
   EXPECT_EQ(m.ram_enabled, 1);
@@ -126,7 +126,7 @@ TEST(Mbc1, RamEnableNeedsExactly0A) {
 TEST(Mbc2, AddressBit8SelectsTheRegister) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x05, 0x02, 0x00, 8 * 16384);
-  Machine& m = *cart.machine;
+  Machine& m = cart.game_boy->machine;
   mem_write(m, 0x2100, 0x03);
   EXPECT_EQ(m.rom_bank, 3);
   mem_write(m, 0x2000, 0x05);
@@ -142,7 +142,7 @@ TEST(Mbc2, AddressBit8SelectsTheRegister) {
 TEST(Mbc3, BanksAndClockRegisterNumbers) {
   test::TempDir dir;
   LoadedCart big = load_cart(dir, 0x13, 0x02, 0x03, 8 * 16384);
-  Machine& m = *big.machine;
+  Machine& m = big.game_boy->machine;
   mem_write(m, 0x2000, 0x80);
   EXPECT_EQ(m.rom_bank, 0);
   mem_write(m, 0x2000, 0x00);
@@ -154,15 +154,15 @@ TEST(Mbc3, BanksAndClockRegisterNumbers) {
 
   LoadedCart small = load_cart(dir, 0x13, 0x00, 0x02, 32768);
   for (uint8_t value : {0x01, 0x02, 0x03, 0x0B}) {
-    mem_write(*small.machine, 0x4000, value);
-    EXPECT_EQ(small.machine->ram_bank, 0);
+    mem_write(small.game_boy->machine, 0x4000, value);
+    EXPECT_EQ(small.game_boy->machine.ram_bank, 0);
   }
 }
 
 TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x00, 32768);
-  Machine& m = *cart.machine;
+  Machine& m = cart.game_boy->machine;
   mem_write(m, 0xA000, 0x42);
   EXPECT_EQ(mem_read(m, 0xA000), 0x42);
   mem_write(m, 0x2000, 0x05);
@@ -174,7 +174,7 @@ TEST(InvalidRomSize, BankWritesNeverDivideByZero) {
   test::TempDir dir;
   for (uint8_t type : {0x01, 0x05, 0x11}) {
     LoadedCart cart = load_cart(dir, type, 0x99, 0x00, 32768);
-    Machine& m = *cart.machine;
+    Machine& m = cart.game_boy->machine;
     EXPECT_EQ(m.rom_size, 0u);
     mem_write(m, 0x2100, 0x07);
     mem_write(m, 0x4000, 0x03);

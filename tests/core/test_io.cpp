@@ -1,9 +1,8 @@
 // I/O registers, timers and the memory bus.
 #include <gtest/gtest.h>
 
-#include "colorize/script.h"
 #include "core/bus.h"
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/io.h"
 #include "core/timers.h"
 #include "support/test_support.h"
@@ -13,9 +12,13 @@ namespace {
 
 class IoTest : public ::testing::Test {
  protected:
-  void SetUp() override { m = test::machine_with_rom(dir, {}); }
+  void SetUp() override {
+    game_boy = test::game_boy_with_rom(dir, {});
+    m = &game_boy->machine;
+  }
   test::TempDir dir;
-  std::unique_ptr<Machine> m;
+  std::unique_ptr<GameBoy> game_boy;
+  Machine* m = nullptr;
 };
 
 TEST_F(IoTest, PowerOnState) {

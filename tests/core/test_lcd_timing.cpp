@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/io.h"
-#include "video/lcd.h"
+#include "core/lcd.h"
 
 namespace vantor {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
     lcd_step(*m, false, 4);
     clocks += 4;
   }
-  EXPECT_EQ(clocks, kFrameClocks);
+  EXPECT_EQ(clocks, 70224);  // 154 lines of 456 clocks
 }
 
 TEST_F(LcdTest, LyNeverShows255AndStaysBelow154) {

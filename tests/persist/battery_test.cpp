@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "persist/fixtures.h"
 #include "support/test_support.h"
 

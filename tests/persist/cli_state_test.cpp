@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 #include "persist/state.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/io.h"
 #include "persist/fixtures.h"
 #include "persist/state_file.h"

@@ -17,7 +17,7 @@
 namespace vantor::test {
 namespace {
 
-using platform::AudioOutput;
+using platform::SdlAudioOutput;
 using platform::kAudioBufferFrames;
 
 static_assert(kAudioBufferFrames == kMixFrames, "one device buffer is one sound_mix call");
@@ -44,7 +44,7 @@ std::vector<int16_t> play_to_disk(Machine& machine, int frames) {
   ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
   std::atomic<int> filled{0};
   {
-    AudioOutput audio;
+    SdlAudioOutput audio;
     const bool started = audio.start([&](int16_t* samples) {
       sound_mix(machine, samples);
       filled += kAudioBufferFrames;
@@ -100,7 +100,7 @@ TEST(AudioOutput, PlaysATone) {
 TEST(AudioOutput, WithoutADeviceSaysSoAndCarriesOn) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   testing::internal::CaptureStderr();
-  AudioOutput audio;
+  SdlAudioOutput audio;
   const bool started = audio.start([](int16_t*) {});
   const std::string error = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(started);

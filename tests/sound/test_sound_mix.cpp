@@ -1,7 +1,7 @@
 // The mixer: routing, master volume, the master switch and silence.
 #include <algorithm>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "sound/sound_fixture.h"
 #include "support/test_support.h"
 

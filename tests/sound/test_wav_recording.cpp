@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "sound/audio_recorder.h"
 #include "sound/sound.h"
 #include "sound/wav_writer.h"

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 
 namespace vantor::test {
 
@@ -104,12 +104,12 @@ std::string without_info_lines(const std::string& text) {
   return kept;
 }
 
-std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {
+std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {
   const fs::path path = dir.file(name);
   write_file(path, make_rom(spec));
-  auto machine = std::make_unique<Machine>();
-  if (!load_rom(*machine, path.string())) throw std::runtime_error("cannot load " + path.string());
-  return machine;
+  auto game_boy = std::make_unique<GameBoy>();
+  if (!load_rom(*game_boy, path.string())) throw std::runtime_error("cannot load " + path.string());
+  return game_boy;
 }
 
 }  // namespace vantor::test

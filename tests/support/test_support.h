@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
+#include "platform/audio_output.h"
+#include "system/game_boy.h"
 
 namespace vantor::test {
 
@@ -69,8 +70,18 @@ std::string shell_quote(const std::filesystem::path& path);
 // The text without the cartridge's "Info: ..." lines.
 std::string without_info_lines(const std::string& text);
 
-// A machine on the heap with the ROM written into dir as name and loaded.
-std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec,
-                                          const std::string& name = "test.gb");
+// A console on the heap with the ROM written into dir as name and loaded.
+std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
+                                           const std::string& name = "test.gb");
+
+// Sound output that plays nothing: it only notes that it was started.
+class FakeAudioOutput final : public platform::AudioOutput {
+ public:
+  bool start(Fill) override {
+    started = true;
+    return true;
+  }
+  std::atomic<bool> started{false};
+};
 
 }  // namespace vantor::test

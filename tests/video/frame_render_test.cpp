@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/frame.h"
+#include "system/game_boy.h"
 #include "core/machine.h"
 #include "png_reader.h"
 #include "support/test_support.h"

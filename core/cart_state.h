@@ -1,0 +1,33 @@
+// The cartridge: its image, its RAM and the banking state of its controller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace vantor {
+
+struct Machine;
+using CartRead = uint8_t (*)(Machine&, uint16_t address);
+using CartWrite = void (*)(Machine&, uint16_t address, uint8_t value);
+
+inline constexpr uint32_t kRomBankSize = 16384;
+inline constexpr uint32_t kRamBankSize = 8192;
+inline constexpr int kCartRamCapacity = 32768;  // four RAM banks
+
+struct CartState {
+  std::unique_ptr<uint8_t[]> rom_image;
+  uint32_t rom_image_size = 0;  // bytes in rom_image (the raised file size)
+  std::array<uint8_t, kCartRamCapacity> cart_ram{};
+
+  uint32_t rom_size = 0;
+  uint32_t cart_ram_size = 0;
+  uint8_t rom_bank = 0;
+  uint8_t ram_bank = 0;
+  uint8_t mbc1_mode = 0;
+  uint8_t ram_enabled = 0;
+  CartRead cart_read = nullptr;
+  CartWrite cart_write = nullptr;
+};
+
+}  // namespace vantor

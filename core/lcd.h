@@ -1,0 +1,30 @@
+// LCD timing: the mode state machine that advances LY, requests the V-blank
+// and LCD status interrupts, calls the renderer and ends each frame.
+#pragma once
+
+#include <cstdint>
+
+#include "core/timing.h"
+
+namespace vantor {
+
+struct Machine;
+
+// Handles the mode ends once lcd_counter has gone negative.
+void lcd_mode_end(Machine& machine, bool render);
+
+inline void lcd_step(Machine& machine, bool render, int32_t cycles);
+
+}  // namespace vantor
+
+#include "core/machine.h"
+
+namespace vantor {
+
+inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
+  machine.lcd_counter -= cycles;
+  if (machine.lcd_counter >= 0) return;
+  lcd_mode_end(machine, render);
+}
+
+}  // namespace vantor

@@ -1,0 +1,67 @@
+#include "frontend/key_dispatch.h"
+
+#include <array>
+#include <utility>
+
+namespace vantor {
+namespace {
+
+struct ButtonBit {
+  int binding;
+  uint8_t mask;
+};
+
+constexpr std::array<ButtonBit, 8> kButtonBits = {{
+    {kKeyRight, 0x01},
+    {kKeyLeft, 0x02},
+    {kKeyUp, 0x04},
+    {kKeyDown, 0x08},
+    {kKeyA, 0x10},
+    {kKeyB, 0x20},
+    {kKeySelect, 0x40},
+    {kKeyStart, 0x80},
+}};
+
+constexpr std::array<std::pair<int, SpecialFunction>, 6> kSpecialOrder = {{
+    {kKeyPause, SpecialFunction::Pause},
+    {kKeySaveState, SpecialFunction::SaveState},
+    {kKeyLoadState, SpecialFunction::LoadState},
+    {kKeyTurbo, SpecialFunction::Turbo},
+    {kKeyIncSlot, SpecialFunction::IncSlot},
+    {kKeyDecSlot, SpecialFunction::DecSlot},
+}};
+
+}  // namespace
+
+SpecialFunction FindSpecialFunction(const KeyBindings& bindings, int32_t code) {
+  for (const auto& [binding, function] : kSpecialOrder) {
+    if (bindings[binding] == code) return function;
+  }
+  return SpecialFunction::None;
+}
+
+void UpdateJoypad(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code, bool pressed) {
+  uint8_t mask = 0;
+  for (const ButtonBit& button : kButtonBits) {
+    if (bindings[button.binding] == code) mask |= button.mask;
+  }
+  if (pressed) {
+    joypad_state.fetch_and(static_cast<uint8_t>(~mask));
+  } else {
+    joypad_state.fetch_or(mask);
+  }
+}
+
+SpecialFunction PressKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
+  const SpecialFunction function = FindSpecialFunction(bindings, code);
+  if (function == SpecialFunction::None) UpdateJoypad(joypad_state, bindings, code, true);
+  return function;
+}
+
+bool ReleaseKeyEndsTurbo(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
+  if (code == bindings.turbo) return true;
+  UpdateJoypad(joypad_state, bindings, code, false);
+  return false;
+}
+
+}  // namespace vantor

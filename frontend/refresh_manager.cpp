@@ -1,0 +1,56 @@
+#include "frontend/refresh_manager.h"
+
+#include "persist/battery.h"
+#include "sound/sound.h"
+
+namespace vantor {
+
+RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
+                               std::unique_ptr<PacingClock> clock)
+    : m_display(display),
+      m_gameBoy(std::make_unique<GameBoy>()),
+      m_audio(std::move(audio)),
+      m_clock(std::move(clock)),
+      m_thread([this] { Run(); }) {}
+
+RefreshManager::~RefreshManager() { Stop(); }
+
+void RefreshManager::HoldPause() { m_gates.HoldPause(); }
+
+void RefreshManager::ReleasePause() { m_gates.ReleasePause(); }
+
+void RefreshManager::Stop() {
+  if (!m_thread.joinable()) return;
+  m_gates.Quit();
+  m_thread.join();
+}
+
+RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
+  // The cartridge RAM lives only in the machine until it is written: a game
+  // replaced without this loses its in-game saves.
+  const bool battery_saved = battery_save(game_boy.machine);
+  if (!load_rom(game_boy, path)) return {battery_saved, false};
+  m_running = true;
+  m_gates.OpenRunGate();
+  return {battery_saved, true};
+}
+
+void RefreshManager::Run() {
+  // Sound runs at the device's pace from start-up on (silence until a game
+  // plays), through pauses, dialogs and turbo alike.
+  m_audio->start([this](int16_t* frames) { sound_mix(m_gameBoy->sound, frames); });
+  FramePacer pacer(*m_clock);
+  bool render = true;
+  while (m_gates.PassGates()) {
+    RunFrame(render);
+    render = pacer.FrameDone(m_turbo.load());
+  }
+}
+
+void RefreshManager::RunFrame(bool render) {
+  std::lock_guard lock(m_frameLock);
+  run_frame(*m_gameBoy, render);
+  if (render) m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
+}
+
+}  // namespace vantor

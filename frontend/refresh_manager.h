@@ -1,0 +1,91 @@
+// The emulation thread: runs the console one frame at a time on the frame
+// schedule, hands each drawn frame to the display, and carries the gates, the
+// emulation lock and the turbo flag through which the user-interface thread
+// holds, pauses and stops it. Written on the standard library alone, so that
+// any front end (and the tests) can drive it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "frontend/emulation_gates.h"
+#include "frontend/frame_pacer.h"
+#include "frontend/picture.h"
+#include "platform/audio_output.h"
+#include "system/game_boy.h"
+
+namespace vantor {
+
+class RefreshManager {
+ public:
+  // Starts the thread, which starts the audio output and then waits at the
+  // run gate until a game is loaded. Throws std::system_error when the thread
+  // cannot be started.
+  RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
+                 std::unique_ptr<PacingClock> clock = std::make_unique<SteadyPacingClock>());
+  ~RefreshManager();
+  RefreshManager(const RefreshManager&) = delete;
+  RefreshManager& operator=(const RefreshManager&) = delete;
+
+  // User-interface thread only, from here on.
+  void HoldPause();
+  void ReleasePause();
+  // Ends and joins the thread, whatever holds are taken; later calls do nothing.
+  void Stop();
+
+  // A game has been loaded and runs (possibly paused).
+  bool IsRunning() const { return m_running.load(); }
+  void SetTurbo(bool turbo) { m_turbo.store(turbo); }
+  std::atomic<uint8_t>& JoypadState() { return m_gameBoy->machine.joypad_state; }
+
+  // Runs action on the console between two frames, under the emulation lock.
+  template <typename Action>
+  decltype(auto) WithGame(Action&& action) {
+    std::lock_guard lock(m_frameLock);
+    return action(*m_gameBoy);
+  }
+
+  struct Replacement {
+    bool battery_saved;  // the running game's battery file was written (or none was due)
+    bool loaded;         // the new game runs; otherwise the running one is untouched
+  };
+  // With the emulation lock held (inside WithGame): keeps the running game's
+  // battery RAM, then loads path in its place and lets the emulation run it.
+  Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
+
+  // Tests: waits at most timeout for the emulation thread to stand at a
+  // closed gate, where it runs no frame.
+  bool WaitUntilHeld(std::chrono::milliseconds timeout) { return m_gates.WaitUntilHeld(timeout); }
+
+ private:
+  void Run();
+  void RunFrame(bool render);
+
+  FrameDisplay& m_display;
+  std::unique_ptr<GameBoy> m_gameBoy;
+  // Declared after the console it plays from, so it stops first.
+  std::unique_ptr<platform::AudioOutput> m_audio;
+  std::unique_ptr<PacingClock> m_clock;
+  EmulationGates m_gates;
+  std::mutex m_frameLock;
+  std::atomic<bool> m_running{false};
+  std::atomic<bool> m_turbo{false};
+  std::thread m_thread;
+};
+
+// Holds the emulation paused for as long as it lives.
+class PauseHold {
+ public:
+  explicit PauseHold(RefreshManager& refresh) : m_refresh(refresh) { m_refresh.HoldPause(); }
+  ~PauseHold() { m_refresh.ReleasePause(); }
+  PauseHold(const PauseHold&) = delete;
+  PauseHold& operator=(const PauseHold&) = delete;
+
+ private:
+  RefreshManager& m_refresh;
+};
+
+}  // namespace vantor

@@ -1,0 +1,79 @@
+// The freely distributed blargg test ROMs, run headless until they give their
+// verdict on the link port.
+//
+// Several of this processor's deliberate behaviours differ from the hardware
+// these ROMs were written against, and the ROMs say so: POP AF keeps the low
+// nibble of F, CPL leaves F alone, SWAP sets only Z, ADD SP,e and LD HL,SP+e
+// keep Z and N, DAA works on non-decimal inputs as it does on decimal ones,
+// and a halted processor takes an interrupt even with IME clear. Each ROM's
+// whole verdict is checked, so any other fault shows up as a changed verdict.
+#include <gtest/gtest.h>
+
+#include "system/game_boy.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+constexpr int kFrameBudget = 4000;
+constexpr int kFramesAfterVerdict = 60;
+
+std::string run_until_verdict(const std::string& path) {
+  auto game_boy = std::make_unique<GameBoy>();
+  std::string serial;
+  game_boy->machine.host.serial_out = [&serial](uint8_t byte) { serial.push_back(static_cast<char>(byte)); };
+  testing::internal::CaptureStdout();
+  const bool loaded = load_rom(*game_boy, path);
+  int frames_left = kFrameBudget;
+  bool verdict_seen = false;
+  while (loaded && frames_left-- > 0) {
+    run_frame(*game_boy, false);
+    if (!verdict_seen && (serial.find("Passed") != std::string::npos || serial.find("Failed") != std::string::npos)) {
+      verdict_seen = true;
+      frames_left = kFramesAfterVerdict;
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  return serial;
+}
+
+struct BlarggCase {
+  const char* rom;
+  const char* verdict;  // how the ROM's output ends
+};
+
+class BlarggRom : public ::testing::TestWithParam<BlarggCase> {};
+
+TEST_P(BlarggRom, GivesItsExpectedVerdict) {
+  VANTOR_REQUIRE_TESTROM(path, std::string("blargg/") + GetParam().rom);
+  const std::string serial = run_until_verdict(path);
+  EXPECT_TRUE(serial.ends_with(GetParam().verdict)) << "link port output:\n" << serial;
+}
+
+const BlarggCase kCases[] = {
+    {"01-special.gb", "POP AF\n\nFailed #5\n"},
+    {"02-interrupts.gb", "HALT\n\nFailed #5\n"},
+    {"03-op_sp_hl.gb", "\n\nE8 E8 F8 F8 \nFailed\n"},
+    {"04-op_r_imm.gb", "\n\n\nPassed\n"},
+    {"05-op_rp.gb", "\n\n\nPassed\n"},
+    {"06-ld_r_r.gb", "\n\n\nPassed\n"},
+    {"07-jr_jp_call_ret_rst.gb", "\n\n\nPassed\n"},
+    {"08-misc_instrs.gb", "\n\nF1 \nFailed\n"},
+    {"09-op_r_r.gb", "\n\n2F CB 30 CB 31 CB 32 CB 33 CB 34 CB 35 CB 37 \nFailed\n"},
+    {"10-bit_ops.gb", "\n\n\nPassed\n"},
+    {"11-op_a__hl_.gb", "\n\nCB 36 27 \nFailed\n"},
+    {"cpu_instrs.gb",
+     "01:05  02:05  03:01  04:ok  05:ok  06:ok  07:ok  08:01  09:01  10:ok  11:01  \n\nFailed 6 tests.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CpuInstrs, BlarggRom, ::testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<BlarggCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.rom; *c != '\0' && *c != '.'; ++c) {
+                             name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+                           }
+                           return "rom_" + name;
+                         });
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,122 @@
+// Loading ROM files, good and bad, and the diagnostics.
+#include <gtest/gtest.h>
+
+#include "system/game_boy.h"
+#include "core/log.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+class LoadRomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::RomSpec spec;
+    spec.code = {0x18, 0xFE};
+    game_boy = test::game_boy_with_rom(dir, spec, "first.gb");
+    m = &game_boy->machine;
+    m->cpu_registers.pc = 0x1234;
+    m->wram[7] = 0x77;
+  }
+  void expect_unchanged() const {
+    EXPECT_EQ(m->rom_path, dir.file("first.gb").string());
+    EXPECT_EQ(m->cpu_registers.pc, 0x1234);
+    EXPECT_EQ(m->wram[7], 0x77);
+  }
+  test::TempDir dir;
+  std::unique_ptr<GameBoy> game_boy;
+  Machine* m = nullptr;
+};
+
+TEST_F(LoadRomTest, PathsThatAreNotLoadableChangeNothing) {
+  std::filesystem::create_directory(dir.file("folder.gb"));
+  test::make_named_pipe(dir.file("pipe.gb"));
+  const std::string paths[] = {dir.file("missing.gb").string(), dir.file("folder.gb").string(),
+                               dir.file("pipe.gb").string(), "/dev/null", ""};
+  for (const std::string& path : paths) {
+    EXPECT_FALSE(load_rom(*game_boy, path)) << path;
+    expect_unchanged();
+  }
+}
+
+TEST_F(LoadRomTest, FilesLargerThanAnyCartridgeAreRefused) {
+  const auto path = dir.file("huge.gb");
+  std::filesystem::resize_file((test::write_file(path, {}), path), 9u * 1024 * 1024);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(load_rom(*game_boy, path.string()));
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("Error: ROM file too large"), std::string::npos) << output;
+  expect_unchanged();
+}
+
+TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
+  std::string name(200, 'n');
+  const auto nested = dir.path() / std::string(120, 'd') / "caf\xc3\xa9 space";
+  std::filesystem::create_directories(nested);
+  const auto path = nested / (name + ".gb");
+  test::write_file(path, test::make_rom({}));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(load_rom(*game_boy, path.string()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m->rom_path, path.string());
+  EXPECT_GT(m->rom_path.size(), 255u);
+}
+
+TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(load_rom(*game_boy, dir.file("first.gb").string()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
+  EXPECT_EQ(m->wram[7], 0);
+  EXPECT_EQ(m->io[kLcdc], 0x91);
+}
+
+TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {
+  // JR -2 forever: DIV moves once per 16384 clocks, about 4.3 times a frame.
+  for (int i = 0; i < 30; ++i) run_frame(*game_boy, false);
+  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
+  EXPECT_NEAR(m->io[kDiv], 30 * 70224 / 16384, 1);
+}
+
+// Switching the LCD on sets LY back to 0, so these games never reach the end
+// of line 143; each frame must still end, after kMaxFrameClocks.
+TEST(RunFrame, EndsEvenWhenTheGameKeepsRestartingTheLcd) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+  };
+  const Case cases[] = {
+      {"off and on without pause",
+       {0xAF, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xF7}},  // XOR A; LDH (LCDC),A; LD A,0x91; LDH (LCDC),A; JR
+      {"off and on whenever LY is 144",
+       {0xF0, 0x44, 0xFE, 0x90, 0x20, 0xFA,  // LDH A,(LY); CP 144; JR NZ
+        0xAF, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xF1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::RomSpec spec;
+    spec.code = c.code;
+    const auto game_boy = test::game_boy_with_rom(dir, spec);
+    const Machine* m = &game_boy->machine;
+    // The first frame may still end at line 143, before the first V-blank.
+    run_frame(*game_boy, true);
+    const uint8_t div_before = m->io[kDiv];
+    run_frame(*game_boy, true);
+    EXPECT_EQ(m->frame_done, 0);
+    EXPECT_NEAR(static_cast<uint8_t>(m->io[kDiv] - div_before), kMaxFrameClocks / kDivPeriod, 1);
+  }
+}
+
+TEST(Log, MessagesAreCutTo127Characters) {
+  const std::string long_text(300, 'x');
+  testing::internal::CaptureStdout();
+  const Host host;
+  log_warning(host, "%s", long_text.c_str());
+  log_info(host, "MBC%d mapper", 1);
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output, "Warning: " + std::string(127, 'x') + "\nInfo: MBC1 mapper\n");
+}
+
+}  // namespace
+}  // namespace vantor

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 
 namespace vantor::test {

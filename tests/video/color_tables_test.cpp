@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "system/game_boy.h"
 #include "video/color_tables.h"
 
 namespace vantor {
 namespace {
 
-void select_tile(Machine& m, int tile) { m.colors.crc_tiles[tile / 8] |= static_cast<uint8_t>(1 << (tile % 8)); }
+void select_tile(ColorTables& colors, int tile) { colors.crc_tiles[tile / 8] |= static_cast<uint8_t>(1 << (tile % 8)); }
 
 uint32_t crc_of_zeros(size_t count) {
   const std::vector<uint8_t> zeros(count, 0);
@@ -30,46 +31,54 @@ TEST(VramCrc, KnownValues) {
       {"tiles 0 and 1 of zeros", {0, 1}, 0x190A55AD},
   };
   for (const auto& c : cases) {
-    auto m = std::make_unique<Machine>();
-    for (int tile : c.tiles) select_tile(*m, tile);
-    EXPECT_EQ(vram_crc(*m), c.expected) << c.name;
+    auto game_boy = std::make_unique<GameBoy>();
+    Machine* m = &game_boy->machine;
+    ColorTables& colors = game_boy->colors;
+    for (int tile : c.tiles) select_tile(colors, tile);
+    EXPECT_EQ(vram_crc(*m, colors), c.expected) << c.name;
   }
 }
 
 TEST(VramCrc, IsTheCrcOfTheSelectedTilesInIndexOrder) {
-  auto m = std::make_unique<Machine>();
+  auto game_boy = std::make_unique<GameBoy>();
+  Machine* m = &game_boy->machine;
+  ColorTables& colors = game_boy->colors;
   for (size_t i = 0; i < m->vram.size(); ++i) m->vram[i] = static_cast<uint8_t>(i * 7 + 3);
-  select_tile(*m, 383);
-  select_tile(*m, 2);
-  select_tile(*m, 200);
+  select_tile(colors, 383);
+  select_tile(colors, 2);
+  select_tile(colors, 200);
   std::vector<uint8_t> joined;
   for (int tile : {2, 200, 383}) {
     joined.insert(joined.end(), m->vram.begin() + tile * kTileBytes, m->vram.begin() + (tile + 1) * kTileBytes);
   }
-  EXPECT_EQ(vram_crc(*m), crc32(0, joined.data(), static_cast<uInt>(joined.size())));
+  EXPECT_EQ(vram_crc(*m, colors), crc32(0, joined.data(), static_cast<uInt>(joined.size())));
 }
 
 TEST(VramCrc, OnlySelectedTileDataCounts) {
-  auto m = std::make_unique<Machine>();
-  select_tile(*m, 0);
-  const uint32_t before = vram_crc(*m);
+  auto game_boy = std::make_unique<GameBoy>();
+  Machine* m = &game_boy->machine;
+  ColorTables& colors = game_boy->colors;
+  select_tile(colors, 0);
+  const uint32_t before = vram_crc(*m, colors);
   m->vram[0x1800] = 0x55;  // tile map
   m->vram[16] = 0x55;      // tile 1, not selected
   m->oam[0] = 0x55;
   m->io[kLcdc] = 0x55;
-  m->colors.tile_palette[0] = 3;
-  m->colors.custom_tiles[0][0] = 0x55;
-  EXPECT_EQ(vram_crc(*m), before);
+  colors.tile_palette[0] = 3;
+  colors.custom_tiles[0][0] = 0x55;
+  EXPECT_EQ(vram_crc(*m, colors), before);
   m->vram[15] = 0x01;
-  EXPECT_NE(vram_crc(*m), before);
+  EXPECT_NE(vram_crc(*m, colors), before);
 }
 
 TEST(VramCrc, LastTileIsBit7OfTheLastByte) {
-  auto m = std::make_unique<Machine>();
-  m->colors.crc_tiles[47] = 0x80;
-  EXPECT_EQ(vram_crc(*m), crc_of_zeros(16));
+  auto game_boy = std::make_unique<GameBoy>();
+  Machine* m = &game_boy->machine;
+  ColorTables& colors = game_boy->colors;
+  colors.crc_tiles[47] = 0x80;
+  EXPECT_EQ(vram_crc(*m, colors), crc_of_zeros(16));
   m->vram[383 * kTileBytes + 15] = 1;
-  EXPECT_NE(vram_crc(*m), crc_of_zeros(16));
+  EXPECT_NE(vram_crc(*m, colors), crc_of_zeros(16));
 }
 
 TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {

@@ -89,7 +89,7 @@ TEST(RenderMark, OpaqueWhereNonZeroColourWasDrawn) {
 
 TEST(RenderMark, PaletteColoursCannotForgeTheMark) {
   Scene scene;
-  scene.machine().colors.color_palettes[1] = {0xFF000000 | colour_of(1, 0), 0xAB000000 | colour_of(1, 1), 0, 0};
+  scene.colors().color_palettes[1] = {0xFF000000 | colour_of(1, 0), 0xAB000000 | colour_of(1, 1), 0, 0};
   scene.fill_tile(1, "01010101");
   scene.fill_map(kMapLow, 1);
   scene.render(0);
@@ -101,7 +101,7 @@ TEST(RenderMark, PaletteColoursCannotForgeTheMark) {
 
 TEST(RenderBlank, SwitchedOffLcdFillsTheLineWithShadeOfBgpColourZero) {
   Scene scene;
-  colorize_reset(scene.machine().colors);
+  colorize_reset(scene.colors());
   scene.fill_tile(1, "33333333");
   scene.fill_map(kMapLow, 1);
   scene.set_sprite(0, 16, 20, 1);
@@ -197,7 +197,7 @@ TEST_P(AddressingTest, MapEntrySelectsTileIndex) {
   const AddressingCase& c = GetParam();
   Scene scene;
   scene.fill_tile(c.tile, "33333333");
-  scene.machine().colors.tile_palette[c.tile] = 0xAB;
+  scene.colors().tile_palette[c.tile] = 0xAB;
   scene.fill_map(kMapLow, c.entry);
   scene.fill_map(kMapHigh, c.entry);
   if (!c.unsigned_tiles) scene.reg(kLcdc) &= ~kLcdcUnsignedTiles;

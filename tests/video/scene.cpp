@@ -39,14 +39,14 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
-Scene::Scene() : machine_(std::make_unique<Machine>()) {
+Scene::Scene() : machine_(std::make_unique<Machine>()), colors_(std::make_unique<ColorTables>()) {
   Machine& m = *machine_;
   m.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
-  colorize_reset(m.colors);
+  colorize_reset(*colors_);
   for (int palette = 0; palette < kPaletteCount; ++palette) {
-    for (int shade = 0; shade < 4; ++shade) m.colors.color_palettes[palette][shade] = colour_of(palette, shade);
+    for (int shade = 0; shade < 4; ++shade) colors_->color_palettes[palette][shade] = colour_of(palette, shade);
   }
-  for (int tile = 0; tile < kTileCount; ++tile) m.colors.tile_palette[tile] = static_cast<uint8_t>(tile);
+  for (int tile = 0; tile < kTileCount; ++tile) colors_->tile_palette[tile] = static_cast<uint8_t>(tile);
   m.io[kLcdc] = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
   m.io[kBgp] = kIdentityPalette;
   m.io[kObp0] = kIdentityPalette;
@@ -67,7 +67,7 @@ void Scene::mark_tile_row(int tile, int row, const std::string& colour_numbers) 
 }
 
 void Scene::set_custom_tile_row(int custom, int row, const std::string& colour_numbers) {
-  store_row(machine_->colors.custom_tiles[custom].data(), row, colour_numbers);
+  store_row(colors_->custom_tiles[custom].data(), row, colour_numbers);
 }
 
 void Scene::fill_map(int map, uint8_t entry) {
@@ -86,7 +86,7 @@ void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t at
 
 void Scene::render(uint8_t ly) {
   machine_->io[kLy] = ly;
-  render_line(*machine_);
+  render_line(*machine_, *colors_);
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {

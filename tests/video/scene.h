@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "video/color_tables.h"
 
 namespace vantor::test {
 
@@ -52,6 +53,7 @@ class Scene {
   Scene();
 
   Machine& machine() { return *machine_; }
+  ColorTables& colors() { return *colors_; }
   uint8_t& reg(IoOffset offset) { return machine_->io[offset]; }
 
   // Sets row `row` of tile index `tile` from eight colour numbers, e.g. "01230000".
@@ -81,6 +83,7 @@ class Scene {
 
  private:
   std::unique_ptr<Machine> machine_;
+  std::unique_ptr<ColorTables> colors_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Pixel& pixel);

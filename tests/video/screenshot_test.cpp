@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 
 namespace vantor::test {

@@ -7,7 +7,7 @@
 
 #include "system/game_boy.h"
 #include "core/machine.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 #include "video/color_tables.h"
 #include "video/screenshot.h"
@@ -18,21 +18,22 @@ namespace {
 constexpr uint32_t kSentinel = 0x12345678;
 constexpr uint32_t kOpaqueMark = 0xFF000000;
 
-uint32_t& frame_pixel(Machine& m, int x, int y) { return m.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
+uint32_t frame_pixel(const Machine& m, int x, int y) { return m.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
 
 TEST(FrameRender, SkippedFrameLeavesTheBufferAloneAndADrawnOneFillsIt) {
   TempDir dir;
   RomSpec spin;
   spin.code = {0x18, 0xFE};  // JR -2
-  auto m = machine_with_rom(dir, spin);
+  auto game_boy = game_boy_with_rom(dir, spin);
+  Machine* m = &game_boy->machine;
   std::fill_n(m->vram.begin(), kTileBytes, 0xFF);          // tile 0: colour 3 everywhere
   m->io[kBgp] = 0xE4;
-  run_frame(*m, false);  // the first frame after loading starts at line 1
+  run_frame(*game_boy, false);  // the first frame after loading starts at line 1
   std::fill_n(m->frame_buffer.get(), kFrameHeight * kFrameWidth, kSentinel);
-  run_frame(*m, false);
+  run_frame(*game_boy, false);
   const uint32_t* buffer = m->frame_buffer.get();
   EXPECT_EQ(std::count(buffer, buffer + kFrameHeight * kFrameWidth, kSentinel), kFrameHeight * kFrameWidth);
-  run_frame(*m, true);
+  run_frame(*game_boy, true);
   for (int y = 0; y < kFrameHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       ASSERT_EQ(frame_pixel(*m, x, y), default_palette[3] | kOpaqueMark) << x << "," << y;
@@ -49,9 +50,10 @@ TEST(FrameRender, CpuInstrsResultsScreenMatchesItsGolden) {
   const RgbPicture golden = read_png(golden_path);
   ASSERT_EQ(golden.width, static_cast<uint32_t>(kScreenWidth)) << "cannot read " << golden_path;
   ASSERT_EQ(golden.height, static_cast<uint32_t>(kFrameHeight));
-  auto m = std::make_unique<Machine>();
-  ASSERT_TRUE(load_rom(*m, rom));
-  for (int frame = 0; frame < kGoldenFrame; ++frame) run_frame(*m, true);
+  auto game_boy = std::make_unique<GameBoy>();
+  const Machine* m = &game_boy->machine;
+  ASSERT_TRUE(load_rom(*game_boy, rom));
+  for (int frame = 0; frame < kGoldenFrame; ++frame) run_frame(*game_boy, true);
 
   int mismatches = 0;
   std::string first;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/machine.h"
 #include "platform/audio_output.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
@@ -34,9 +33,9 @@ class ScopedEnv {
   const char* name_;
 };
 
-// Plays the machine's sound through the disk driver until at least `frames`
+// Plays the unit's sound through the disk driver until at least `frames`
 // stereo frames have been asked for, and returns the samples of the file.
-std::vector<int16_t> play_to_disk(Machine& machine, int frames) {
+std::vector<int16_t> play_to_disk(SoundUnit& unit, int frames) {
   TempDir dir;
   const std::filesystem::path file = dir.file("device.raw");
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -46,7 +45,7 @@ std::vector<int16_t> play_to_disk(Machine& machine, int frames) {
   {
     SdlAudioOutput audio;
     const bool started = audio.start([&](int16_t* samples) {
-      sound_mix(machine, samples);
+      sound_mix(unit, samples);
       filled += kAudioBufferFrames;
     });
     EXPECT_TRUE(started);
@@ -66,24 +65,25 @@ std::vector<int16_t> play_to_disk(Machine& machine, int frames) {
 }
 
 TEST(AudioOutput, PlaysSilenceBeforeAnyRomIsLoaded) {
-  auto machine = std::make_unique<Machine>();
-  const std::vector<int16_t> samples = play_to_disk(*machine, 4096);
+  auto unit = std::make_unique<SoundUnit>();
+  const std::vector<int16_t> samples = play_to_disk(*unit, 4096);
   ASSERT_GE(samples.size(), 4096u * 2);
   EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST(AudioOutput, PlaysATone) {
-  auto machine = std::make_unique<Machine>();
-  sound_reset(*machine);
-  sound_write(*machine, kNr52, 0x80);
-  sound_write(*machine, kNr51, 0x10);  // channel 1, left only
-  sound_write(*machine, kNr50, 0x77);
-  sound_write(*machine, kNr11, 0x80);  // duty 2
-  sound_write(*machine, kNr12, 0xF0);
-  sound_write(*machine, kNr13, 0x00);
-  sound_write(*machine, kNr14, 0x87);  // x = 1792: 512 Hz
+  auto unit = std::make_unique<SoundUnit>();
+  IoPage io{};
+  sound_reset(*unit, io);
+  sound_write(*unit, io, kNr52, 0x80);
+  sound_write(*unit, io, kNr51, 0x10);  // channel 1, left only
+  sound_write(*unit, io, kNr50, 0x77);
+  sound_write(*unit, io, kNr11, 0x80);  // duty 2
+  sound_write(*unit, io, kNr12, 0xF0);
+  sound_write(*unit, io, kNr13, 0x00);
+  sound_write(*unit, io, kNr14, 0x87);  // x = 1792: 512 Hz
   const int frames = kSampleRate / 4;
-  const std::vector<int16_t> samples = play_to_disk(*machine, frames);
+  const std::vector<int16_t> samples = play_to_disk(*unit, frames);
   // SDL plays silence of its own until the device is started, more of it the
   // slower the host (a sanitizer build): the tone is measured from its first
   // sample on.

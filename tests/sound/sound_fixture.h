@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/machine.h"
+#include "system/game_boy.h"
 #include "sound/sound.h"
 
 namespace vantor::test {
@@ -20,9 +20,9 @@ struct StereoSamples {
 
 class SoundTest : public ::testing::Test {
  protected:
-  void SetUp() override { sound_reset(*machine); }
+  void SetUp() override { sound_reset(unit(), machine->io); }
 
-  void write(uint8_t index, uint8_t value) { sound_write(*machine, index, value); }
+  void write(uint8_t index, uint8_t value) { sound_write(unit(), machine->io, index, value); }
 
   // Sound on, every channel to both sides, full volume on both.
   void power_on() {
@@ -46,7 +46,7 @@ class SoundTest : public ::testing::Test {
     StereoSamples out;
     int16_t buffer[kMixFrames * 2];
     for (int c = 0; c < calls; ++c) {
-      sound_mix(*machine, buffer);
+      sound_mix(unit(), buffer);
       for (int i = 0; i < kMixFrames; ++i) {
         out.left.push_back(buffer[2 * i]);
         out.right.push_back(buffer[2 * i + 1]);
@@ -55,9 +55,10 @@ class SoundTest : public ::testing::Test {
     return out;
   }
 
-  SoundUnit& unit() { return machine->sound; }
+  SoundUnit& unit() { return game_boy->sound; }
 
-  std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+  std::unique_ptr<GameBoy> game_boy = std::make_unique<GameBoy>();
+  Machine* machine = &game_boy->machine;
 };
 
 // Full scale of one channel (volume 15) after NR50 = 7: 7680 × 7 / 8.

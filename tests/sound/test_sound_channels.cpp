@@ -22,8 +22,8 @@ bool any_sound(const std::vector<int16_t>& samples, size_t from, size_t to) {
   return std::any_of(samples.begin() + from, samples.begin() + to, [](int16_t s) { return s != 0; });
 }
 
-uint16_t channel1_frequency_register(const Machine& m) {
-  return static_cast<uint16_t>((m.sound.reg(kNr14) & 7) << 8 | m.sound.reg(kNr13));
+uint16_t channel1_frequency_register(const SoundUnit& unit) {
+  return static_cast<uint16_t>((unit.reg(kNr14) & 7) << 8 | unit.reg(kNr13));
 }
 
 TEST_F(SoundTest, SquareToneHasTheFrequencyOfItsRegister) {
@@ -34,7 +34,7 @@ TEST_F(SoundTest, SquareToneHasTheFrequencyOfItsRegister) {
   const Case cases[] = {{1792, 512}, {1024, 128}, {2020, 131072.0 / 28}, {0, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     play_square(1, c.x);
     const StereoSamples out = mix(kSampleRate / kMixFrames + 1);
@@ -46,7 +46,7 @@ TEST_F(SoundTest, DutyCyclesGiveTheirShareOfHighSamples) {
   const double shares[] = {1.0 / 8, 2.0 / 8, 4.0 / 8, 6.0 / 8};
   for (uint8_t duty = 0; duty < 4; ++duty) {
     SCOPED_TRACE(int(duty));
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     play_square(2, 1792, duty);
     const StereoSamples out = mix(100);
@@ -128,7 +128,7 @@ TEST_F(SoundTest, SweepUpDoublesTheFrequencyValueUntil2047) {
   play_square(1, 256, 2, 0x40);
   const uint16_t expected[] = {256, 512, 1024, 2047, 2047};
   for (int step = 0; step < 5; ++step) {
-    EXPECT_EQ(channel1_frequency_register(*machine), expected[step]) << "step " << step;
+    EXPECT_EQ(channel1_frequency_register(unit()), expected[step]) << "step " << step;
     // Whole calls take the next step, since x is read at the start of each call.
     while (unit().ch1.sweep_count + kMixFrames <= 345) mix(1);
     mix(1);
@@ -156,7 +156,7 @@ TEST_F(SoundTest, SweepDownWithShiftZeroDropsToZero) {
   write(kNr10, 0x18);
   play_square(1, 1500);
   mix(2);
-  EXPECT_EQ(channel1_frequency_register(*machine), 0);
+  EXPECT_EQ(channel1_frequency_register(unit()), 0);
 }
 
 TEST_F(SoundTest, SweptFrequencyReachesTheIoPageOnTheEmulationThread) {
@@ -164,10 +164,10 @@ TEST_F(SoundTest, SweptFrequencyReachesTheIoPageOnTheEmulationThread) {
   write(kNr10, 0x11);  // up, shift 1
   play_square(1, 0x400, 2, 0x40);
   mix(2);
-  EXPECT_EQ(channel1_frequency_register(*machine), 0x600);
+  EXPECT_EQ(channel1_frequency_register(unit()), 0x600);
   EXPECT_EQ(machine->io[kNr13], 0x00) << "the audio thread leaves the page alone";
   EXPECT_EQ(machine->io[kNr14], 0x44);
-  sound_sync_io(*machine);
+  sound_sync_io(unit(), machine->io);
   EXPECT_EQ(machine->io[kNr13], 0x00);
   EXPECT_EQ(machine->io[kNr14], 0x46);
   mix(2);  // 0x600 + 0x300 stops at 2047
@@ -195,7 +195,7 @@ TEST_F(SoundTest, WaveChannelPlaysItsSamplesAtFourLevels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.nr30) << "/" << int(c.nr32));
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     for (int i = 0; i < 16; ++i) write(kWaveRam + i, 0xF0);  // 15, 0, 15, 0 ...
     write(kNr30, c.nr30);
@@ -233,7 +233,7 @@ TEST_F(SoundTest, MutedWaveChannelStillAdvances) {
 
 TEST_F(SoundTest, SevenBitNoiseRepeatsTheFirst128BitsOfTheSequence) {
   auto noise = [this](uint8_t nr43) {
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     write(kNr41, 0x00);
     write(kNr42, 0xF0);

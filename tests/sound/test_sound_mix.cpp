@@ -32,7 +32,7 @@ TEST_F(SoundTest, Nr51RoutesEachChannelToItsSides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nr51));
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     play_square(1, 1792, 3);
     play_square(2, 1792, 3);
@@ -55,7 +55,7 @@ TEST_F(SoundTest, Nr50ScalesEachSideInEighths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nr50));
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     play_square(1, 1792, 3);
     write(kNr50, c.nr50);
@@ -83,7 +83,7 @@ TEST_F(SoundTest, AllFourChannelsAtFullVolumeAddUp) {
 
 TEST_F(SoundTest, SoundOffIsSilentAndFreezesTheChannels) {
   auto program = [this] {
-    sound_reset(*machine);
+    sound_reset(unit(), machine->io);
     power_on();
     play_square(1, 1700, 1);
     write(kNr12, 0xF1);
@@ -106,10 +106,10 @@ TEST_F(SoundTest, SoundOffIsSilentAndFreezesTheChannels) {
 }
 
 TEST(SoundSilence, MachineThatNeverLoadedARomIsSilent) {
-  auto machine = std::make_unique<Machine>();
+  auto unit = std::make_unique<SoundUnit>();
   int16_t buffer[kMixFrames * 2];
   std::fill(std::begin(buffer), std::end(buffer), int16_t{123});
-  sound_mix(*machine, buffer);
+  sound_mix(*unit, buffer);
   EXPECT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s == 0; }));
 }
 
@@ -117,13 +117,14 @@ TEST(SoundSilence, PowerOnValuesOfALoadedRomAreSilent) {
   TempDir dir;
   RomSpec spec;
   spec.code = {0x18, 0xFE};  // jr -2: wait for ever
-  auto machine = machine_with_rom(dir, spec);
+  auto game_boy = game_boy_with_rom(dir, spec);
+  const Machine* machine = &game_boy->machine;
   EXPECT_EQ(machine->io[kNr52], 0xF1);
   EXPECT_EQ(machine->io[kNr14], 0x3F) << "the power-on trigger bit reads 0";
   EXPECT_EQ(machine->io[kNr44], 0xBF);
   int16_t buffer[kMixFrames * 2];
   for (int call = 0; call < 200; ++call) {
-    sound_mix(*machine, buffer);
+    sound_mix(game_boy->sound, buffer);
     ASSERT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s == 0; }))
         << "call " << call;
   }

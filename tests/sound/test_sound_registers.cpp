@@ -173,7 +173,7 @@ TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
   write(kNr31, 0x00);
   write(kNr44, 0x80);
   mix(2);
-  sound_reset(*machine);
+  sound_reset(unit(), machine->io);
   EXPECT_EQ(unit().ch1.phase, 0u);
   EXPECT_EQ(unit().ch1.length_limit, 0);
   EXPECT_EQ(unit().ch1.sweep_period, 0);
@@ -194,10 +194,10 @@ TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
 TEST_F(SoundTest, NoiseTableIsTheSameAtEveryResetAndOnEveryMachine) {
   const auto first = unit().ch4.noise_bits;
   unit().ch4.noise_bits.fill(0xAA);
-  sound_reset(*machine);
+  sound_reset(unit(), machine->io);
   EXPECT_EQ(unit().ch4.noise_bits, first);
-  auto other = std::make_unique<Machine>();
-  EXPECT_EQ(other->sound.ch4.noise_bits, first) << "a machine never reset has the table too";
+  auto other = std::make_unique<SoundUnit>();
+  EXPECT_EQ(other->ch4.noise_bits, first) << "a machine never reset has the table too";
   int ones = 0;
   for (uint8_t byte : first) ones += std::popcount(byte);
   EXPECT_GT(ones, kNoiseTableBits / 3);

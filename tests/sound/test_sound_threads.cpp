@@ -18,7 +18,7 @@ TEST_F(SoundTest, EmulationAndAudioThreadsShareTheUnitSafely) {
   std::thread audio([&] {
     int16_t buffer[kMixFrames * 2];
     while (!done.load()) {
-      sound_mix(*machine, buffer);
+      sound_mix(unit(), buffer);
       ++mixes;
       if (std::any_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s < 0 || s > 26880; })) {
         ++out_of_range;
@@ -35,12 +35,12 @@ TEST_F(SoundTest, EmulationAndAudioThreadsShareTheUnitSafely) {
     write(kWaveRam + round % 16, static_cast<uint8_t>(round));
     write(kNr44, 0x80);
     write(kNr52, round % 10 == 0 ? 0x00 : 0x80);
-    sound_sync_io(*machine);
+    sound_sync_io(unit(), machine->io);
     // The processor reads the page without the lock; the sweep changes only
     // the frequency bits, never the control bits the game wrote.
     EXPECT_EQ(io_read(*machine, kNr14) & 0xF8, 0x40);
     if (round % 100 == 99) {
-      sound_reset(*machine);
+      sound_reset(unit(), machine->io);
       power_on();
     }
     std::this_thread::yield();

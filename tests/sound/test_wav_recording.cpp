@@ -90,13 +90,13 @@ RomSpec tone_rom() {
 }
 
 std::vector<uint8_t> record(const TempDir& dir, const std::string& name, int frames) {
-  auto machine = machine_with_rom(dir, tone_rom());
+  auto game_boy = game_boy_with_rom(dir, tone_rom());
   AudioRecorder recorder;
   const auto path = dir.file(name);
   EXPECT_TRUE(recorder.open(path.string()));
   for (int frame = 0; frame < frames; ++frame) {
-    run_frame(*machine, false);
-    recorder.after_frame(*machine);
+    run_frame(*game_boy, false);
+    recorder.after_frame(game_boy->sound);
   }
   EXPECT_TRUE(recorder.close());
   return read_file(path);

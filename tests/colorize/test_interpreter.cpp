@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "colorize/interpreter.h"
-#include "core/machine.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -68,19 +67,20 @@ void expect_untouched(const ColorTables& tables) {
 
 class ScriptRunner {
  public:
-  ScriptRunner() { colorize_reset(machine.colors); machine.colors.color_palettes[0] = {}; }
+  ScriptRunner() { colorize_reset(colors); colors.color_palettes[0] = {}; }
 
   int run(const std::string& text, std::string_view label = "init") {
     test::write_text(path(), text);
-    return script_run(machine, label, path());
+    return script_run(interpreter, colors, label, path());
   }
 
   std::string path() const { return dir.file("game.pal.ini").string(); }
-  const ColorTables& tables() const { return machine.colors; }
-  const Lexer& lexer() const { return machine.script.interpreter.lexer; }
+  const ColorTables& tables() const { return colors; }
+  const Lexer& lexer() const { return interpreter.lexer; }
 
   test::TempDir dir;
-  Machine machine;
+  ColorTables colors;
+  ScriptInterpreter interpreter;
 };
 
 struct ScriptCase {
@@ -272,14 +272,14 @@ TEST(Interpreter, ANewRunStartsWithAnEmptyCallStack) {
       "sub:\naddtilerule 0, 1\n";
   EXPECT_EQ(runner.run(text, "scene"), 1);
   EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
-  EXPECT_EQ(script_run(runner.machine, "other"), 1);
+  EXPECT_EQ(script_run(runner.interpreter, runner.colors, "other"), 1);
   EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
 }
 
 TEST(Interpreter, RunsEndingWithoutAFileOrLabelReturnZeroSilently) {
   ScriptRunner runner;
-  EXPECT_EQ(script_run(runner.machine, "init"), 0);
-  EXPECT_EQ(script_run(runner.machine, "init", runner.dir.file("missing.pal.ini").string()), 0);
+  EXPECT_EQ(script_run(runner.interpreter, runner.colors, "init"), 0);
+  EXPECT_EQ(script_run(runner.interpreter, runner.colors, "init", runner.dir.file("missing.pal.ini").string()), 0);
   EXPECT_EQ(runner.run("other:\naddtilerule 0, 1\n"), 0);
   EXPECT_EQ(runner.lexer().script_errors(), 0);
   expect_untouched(runner.tables());
@@ -289,7 +289,7 @@ TEST(Interpreter, AnOpenScriptIsReadAgainFromItsStartWithItsCurrentContents) {
   ScriptRunner runner;
   ASSERT_EQ(runner.run("init:\naddtilerule 0, 1\n"), 1);
   test::write_text(runner.path(), "init:\naddtilerule 1, 2\n");
-  EXPECT_EQ(script_run(runner.machine, "init"), 1);
+  EXPECT_EQ(script_run(runner.interpreter, runner.colors, "init"), 1);
   EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}, {1, 2}}));
 }
 

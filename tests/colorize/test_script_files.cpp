@@ -13,7 +13,7 @@
 #include "colorize/script.h"
 #include "system/game_boy.h"
 #include "core/io.h"
-#include "core/machine.h"
+#include "system/game_boy.h"
 #include "persist/state.h"
 #include "support/test_support.h"
 
@@ -36,9 +36,9 @@ void switch_lcd_off_and_on(Machine& machine) {
   io_write(machine, kLcdc, 0x91);
 }
 
-bool wait_for_reload_pending(const Machine& machine) {
+bool wait_for_reload_pending(const ScriptState& script) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (machine.script.script_reload_pending.load() == 0) {
+  while (script.script_reload_pending.load() == 0) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(2ms);
   }
@@ -53,14 +53,14 @@ class ScriptFileTest : public ::testing::Test {
     test::RomSpec spec;
     spec.title = "GAME";
     spec.code = std::move(code);
-    machine = test::machine_with_rom(dir, spec);
-    machine->script.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
+    game_boy = test::game_boy_with_rom(dir, spec);
+    game_boy->script.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
   }
   std::filesystem::path script() const { return dir.file("GAME.pal.ini"); }
-  uint8_t palette_of(int tile) const { return machine->colors.tile_palette[tile]; }
+  uint8_t palette_of(int tile) const { return game_boy->colors.tile_palette[tile]; }
 
   test::TempDir dir;
-  std::unique_ptr<Machine> machine;
+  std::unique_ptr<GameBoy> game_boy;
   std::vector<std::pair<uint32_t, SceneSection>> scenes;
 };
 
@@ -75,9 +75,9 @@ TEST_P(ScriptName, ComesFromTheTitleBytes) {
   test::TempDir dir;
   test::RomSpec spec;
   spec.title = GetParam().title;
-  const auto machine = test::machine_with_rom(dir, spec, "rom file.gb");
-  EXPECT_EQ(script_name(*machine), GetParam().name);
-  EXPECT_EQ(script_path(*machine, machine->rom_path), dir.file(GetParam().name).string());
+  const auto game_boy = test::game_boy_with_rom(dir, spec, "rom file.gb");
+  EXPECT_EQ(script_name(game_boy->machine), GetParam().name);
+  EXPECT_EQ(script_path(game_boy->machine, game_boy->machine.rom_path), dir.file(GetParam().name).string());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptFiles, ScriptName,
@@ -91,17 +91,17 @@ TEST(ScriptFiles, ARomPathWithoutAFolderGivesAScriptInTheWorkingFolder) {
   test::TempDir dir;
   test::RomSpec spec;
   spec.title = "GAME";
-  const auto machine = test::machine_with_rom(dir, spec);
-  EXPECT_EQ(script_path(*machine, "game.gb"), "GAME.pal.ini");
+  const auto game_boy = test::game_boy_with_rom(dir, spec);
+  EXPECT_EQ(script_path(game_boy->machine, "game.gb"), "GAME.pal.ini");
 }
 
 TEST_F(ScriptFileTest, LoadingTheRomRunsInitAndWatchesTheScript) {
   load("init:\nsetpalette 0, 0, 0, 0, 0\nsetpalette 1, 0x0000FF, 0, 0, 0\naddtilecrc 3\nend\n");
-  EXPECT_EQ(machine->script.script_active, 1);
-  EXPECT_TRUE(machine->script.watcher.watching());
-  EXPECT_EQ(machine->colors.color_palettes[1][0], 0xFF0000u);
-  EXPECT_EQ(machine->colors.color_palettes[0], Palette{});
-  EXPECT_EQ(machine->colors.crc_tiles[0], 0x08);
+  EXPECT_EQ(game_boy->script.script_active, 1);
+  EXPECT_TRUE(game_boy->script.watcher.watching());
+  EXPECT_EQ(game_boy->colors.color_palettes[1][0], 0xFF0000u);
+  EXPECT_EQ(game_boy->colors.color_palettes[0], Palette{});
+  EXPECT_EQ(game_boy->colors.crc_tiles[0], 0x08);
 }
 
 TEST_F(ScriptFileTest, AnotherRomStartsFromFreshTablesButKeepsPalettesAndCustomTiles) {
@@ -110,11 +110,11 @@ TEST_F(ScriptFileTest, AnotherRomStartsFromFreshTablesButKeepsPalettesAndCustomT
   test::RomSpec spec;
   spec.title = "NEXT";
   test::write_file(dir.file("next.gb"), test::make_rom(spec));
-  ASSERT_TRUE(load_rom(*machine, dir.file("next.gb").string()));
-  EXPECT_EQ(machine->colors.crc_tiles[0], 0x40);
+  ASSERT_TRUE(load_rom(*game_boy, dir.file("next.gb").string()));
+  EXPECT_EQ(game_boy->colors.crc_tiles[0], 0x40);
   EXPECT_EQ(palette_of(9), 0);
-  EXPECT_EQ(machine->colors.color_palettes[0], default_palette);
-  EXPECT_EQ(machine->colors.color_palettes[7][0], 0xFF0000u);
+  EXPECT_EQ(game_boy->colors.color_palettes[0], default_palette);
+  EXPECT_EQ(game_boy->colors.color_palettes[7][0], 0xFF0000u);
 }
 
 TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
@@ -124,17 +124,17 @@ TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
     if (text.empty()) {
       test::RomSpec spec;
       spec.title = "GAME";
-      machine = test::machine_with_rom(dir, spec);
+      game_boy = test::game_boy_with_rom(dir, spec);
     } else {
       load(text);
     }
-    switch_lcd_off_and_on(*machine);
+    switch_lcd_off_and_on(game_boy->machine);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(machine->script.script_active, 0);
-    EXPECT_FALSE(machine->script.watcher.watching());
+    EXPECT_EQ(game_boy->script.script_active, 0);
+    EXPECT_FALSE(game_boy->script.watcher.watching());
     EXPECT_TRUE(scenes.empty());
     EXPECT_EQ(palette_of(0), 0);
-    EXPECT_EQ(machine->colors.color_palettes[0], default_palette);
+    EXPECT_EQ(game_boy->colors.color_palettes[0], default_palette);
   }
 }
 
@@ -144,16 +144,16 @@ TEST_F(ScriptFileTest, ANamedPipeInThePlaceOfTheScriptIsNoScript) {
   test::make_named_pipe(script());
   test::RomSpec spec;
   spec.title = "GAME";
-  machine = test::machine_with_rom(dir, spec);
-  EXPECT_EQ(machine->script.script_active, 0);
-  EXPECT_FALSE(machine->script.watcher.watching());
+  game_boy = test::game_boy_with_rom(dir, spec);
+  EXPECT_EQ(game_boy->script.script_active, 0);
+  EXPECT_FALSE(game_boy->script.watcher.watching());
 }
 
 TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayTheSame) {
   load("init:\naddtilecrc 0\nend\n[ECBB4B55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
-  switch_lcd_off_and_on(*machine);
-  machine->colors.tile_palette[0] = 0;
-  switch_lcd_off_and_on(*machine);
+  switch_lcd_off_and_on(game_boy->machine);
+  game_boy->colors.tile_palette[0] = 0;
+  switch_lcd_off_and_on(game_boy->machine);
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0], std::make_pair(kBlankTileCrc, SceneSection::Own));
   EXPECT_EQ(palette_of(0), 0);
@@ -162,13 +162,13 @@ TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayT
 
 TEST_F(ScriptFileTest, AChecksumWithoutItsSectionFallsBackToDefaultThenToNothing) {
   load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
-  machine->vram[0] = 0xFF;
-  switch_lcd_off_and_on(*machine);
+  game_boy->machine.vram[0] = 0xFF;
+  switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(100), 2);
 
   test::write_text(script(), "init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n");
-  machine->vram[1] = 0xFF;
-  switch_lcd_off_and_on(*machine);
+  game_boy->machine.vram[1] = 0xFF;
+  switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(100), 0);
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[0].second, SceneSection::Default);
@@ -180,12 +180,12 @@ TEST_F(ScriptFileTest, LoadingAStateRunsTheSectionOfItsTiles) {
   char section[64];
   std::snprintf(section, sizeof section, "[%08x]:\naddtilerule 0, 383, 3\nend\n", filled_crc);
   load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n" + std::string(section));
-  std::fill_n(machine->vram.begin(), 16, 0xFF);
-  ASSERT_TRUE(state_save(*machine, 0));
-  std::fill_n(machine->vram.begin(), 16, 0x00);
-  switch_lcd_off_and_on(*machine);
+  std::fill_n(game_boy->machine.vram.begin(), 16, 0xFF);
+  ASSERT_TRUE(state_save(game_boy->machine, 0));
+  std::fill_n(game_boy->machine.vram.begin(), 16, 0x00);
+  switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(0), 1);
-  ASSERT_EQ(state_load(*machine, 0), StateLoadResult::Loaded);
+  ASSERT_EQ(state_load(game_boy->machine, 0), StateLoadResult::Loaded);
   EXPECT_EQ(palette_of(0), 3);
 }
 
@@ -198,38 +198,38 @@ const char* const kScriptAfter =
 
 TEST_F(ScriptFileTest, SavingTheScriptInPlaceRecoloursAtTheEndOfTheNextFrame) {
   load(kScriptBefore);
-  switch_lcd_off_and_on(*machine);
-  machine->colors.color_palettes[2] = kBlue;
+  switch_lcd_off_and_on(game_boy->machine);
+  game_boy->colors.color_palettes[2] = kBlue;
   test::write_text(script(), kScriptAfter);
-  ASSERT_TRUE(wait_for_reload_pending(*machine));
-  run_frame(*machine, true);
-  EXPECT_EQ(machine->script.script_reload_pending.load(), 0);
+  ASSERT_TRUE(wait_for_reload_pending(game_boy->script));
+  run_frame(*game_boy, true);
+  EXPECT_EQ(game_boy->script.script_reload_pending.load(), 0);
   EXPECT_EQ(palette_of(0), 2);
   // init is not run again: palettes it defines wait for the next ROM load.
-  EXPECT_EQ(machine->colors.color_palettes[1], kRed);
-  EXPECT_EQ(machine->colors.color_palettes[2], kBlue);
+  EXPECT_EQ(game_boy->colors.color_palettes[1], kRed);
+  EXPECT_EQ(game_boy->colors.color_palettes[2], kBlue);
 }
 
 TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {
   load(kScriptBefore);
-  switch_lcd_off_and_on(*machine);
+  switch_lcd_off_and_on(game_boy->machine);
   test::write_text(dir.file("GAME.pal.ini.tmp"), kScriptAfter);
   std::filesystem::rename(dir.file("GAME.pal.ini.tmp"), script());
-  ASSERT_TRUE(wait_for_reload_pending(*machine));
-  run_frame(*machine, true);
+  ASSERT_TRUE(wait_for_reload_pending(game_boy->script));
+  run_frame(*game_boy, true);
   EXPECT_EQ(palette_of(0), 2);
-  machine->colors.tile_palette[0] = 0;
+  game_boy->colors.tile_palette[0] = 0;
   // Later sections read the new file as well.
-  script_run_section(*machine, kBlankTileCrc);
+  script_run_section(game_boy->script, game_boy->colors, kBlankTileCrc);
   EXPECT_EQ(palette_of(0), 2);
 }
 
 TEST_F(ScriptFileTest, AReloadWithAChecksumOfZeroRunsNothing) {
   load("init:\nend\n[00000000]:\naddtilerule 0, 383, 1\nend\n");
-  machine->script.script_reload_pending.store(1);
-  run_frame(*machine, false);
+  game_boy->script.script_reload_pending.store(1);
+  run_frame(*game_boy, false);
   EXPECT_EQ(palette_of(0), 0);
-  EXPECT_EQ(machine->script.script_reload_pending.load(), 0);
+  EXPECT_EQ(game_boy->script.script_reload_pending.load(), 0);
 }
 
 // LD A,0xE4; LDH (BGP),A; then the LCD off and on again; then JR -2.
@@ -247,16 +247,16 @@ TEST_F(ScriptFileTest, ASectionColoursTheRenderedFrame) {
        "addtilecrc 0\nend\n"
        "[default]:\naddtilerule 0, 383, 1\nend\n",
        kSwitchLcdOnce);
-  for (int frame = 0; frame < 3; ++frame) run_frame(*machine, true);
+  for (int frame = 0; frame < 3; ++frame) run_frame(*game_boy, true);
   ASSERT_EQ(scenes.size(), 1u);
-  EXPECT_EQ(pixel(*machine, 0, 0), 0xFF0000u);
-  EXPECT_EQ(pixel(*machine, 159, 143), 0xFF0000u);
+  EXPECT_EQ(pixel(game_boy->machine, 0, 0), 0xFF0000u);
+  EXPECT_EQ(pixel(game_boy->machine, 159, 143), 0xFF0000u);
 
   test::write_text(script(), "init:\n[default]:\naddtilerule 0, 383, 1\nsettile 0, 0\nend\n");
-  ASSERT_TRUE(wait_for_reload_pending(*machine));
-  run_frame(*machine, true);
-  run_frame(*machine, true);
-  EXPECT_EQ(pixel(*machine, 80, 70), 0xFFFFFFu);
+  ASSERT_TRUE(wait_for_reload_pending(game_boy->script));
+  run_frame(*game_boy, true);
+  run_frame(*game_boy, true);
+  EXPECT_EQ(pixel(game_boy->machine, 80, 70), 0xFFFFFFu);
 }
 
 std::string documented_example() {
@@ -279,21 +279,21 @@ TEST(ScriptFiles, TheGuidesExampleRunsAsDescribed) {
   test::RomSpec spec;
   spec.title = "SPACE-GAME";
   testing::internal::CaptureStderr();
-  const auto machine = test::machine_with_rom(dir, spec);
-  const ColorTables& tables = machine->colors;
-  ASSERT_EQ(machine->script.script_active, 1);
+  const auto game_boy = test::game_boy_with_rom(dir, spec);
+  const ColorTables& tables = game_boy->colors;
+  ASSERT_EQ(game_boy->script.script_active, 1);
   EXPECT_EQ(tables.color_palettes[1], (Palette{0xE0F8D0, 0x88C070, 0x346856, 0x081820}));
   EXPECT_EQ(tables.color_palettes[2], (Palette{0xF8D030, 0xC08020, 0x604010, 0x000000}));
   EXPECT_EQ(tables.custom_tiles[0][2], 0x7E);  // row 1: 01111110, all bit 0
   EXPECT_EQ(tables.custom_tiles[0][3], 0x00);
   EXPECT_EQ(tables.custom_tiles[1][0], 0xFF);
 
-  switch_lcd_off_and_on(*machine);  // tiles 0-15 blank: the title screen
+  switch_lcd_off_and_on(game_boy->machine);  // tiles 0-15 blank: the title screen
   EXPECT_EQ(tables.tile_palette[200], 1);
   EXPECT_EQ(tables.tile_custom[1], 0);
 
-  machine->vram[3 * 16] = 0x42;
-  switch_lcd_off_and_on(*machine);  // another scene: [default]
+  game_boy->machine.vram[3 * 16] = 0x42;
+  switch_lcd_off_and_on(game_boy->machine);  // another scene: [default]
   EXPECT_EQ(tables.tile_palette[127], 2);
   EXPECT_EQ(tables.tile_palette[128], 1);
   EXPECT_EQ(tables.tile_custom[1], kNoCustomTile);

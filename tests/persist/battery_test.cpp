@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::cartridge_with_ram;
 using test::files_in;
-using test::machine_with_rom;
+using test::game_boy_with_rom;
 using test::pattern;
 using test::read_file;
 using test::TempDir;
@@ -37,7 +37,9 @@ TEST_P(BatteryLoad, FillsAtMostTheCartridgeRam) {
   const std::vector<uint8_t> file = pattern(c.file_size, 0x41);
   write_file(dir.file("game.sav"), file);
 
-  auto machine = machine_with_rom(dir, cartridge_with_ram(c.ram_code), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(c.ram_code), "game.gb");
+
+  Machine* machine = &game_boy->machine;
 
   std::vector<uint8_t> expected(kCartRamCapacity, 0);
   std::copy_n(file.begin(), c.bytes_from_file, expected.begin());
@@ -60,13 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Files, BatteryLoad,
 
 TEST(BatteryLoad, WithoutAFileTheRamStaysCleared) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  Machine* machine = &game_boy->machine;
   EXPECT_TRUE(std::all_of(machine->cart_ram.begin(), machine->cart_ram.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(BatterySave, WritesExactlyTheCartridgeRam) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 9);
   std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
 
@@ -76,7 +80,8 @@ TEST(BatterySave, WritesExactlyTheCartridgeRam) {
 
 TEST(BatterySave, WritesNothingWithoutCartridgeRamOrRom) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCodeNone), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCodeNone), "game.gb");
+  Machine* machine = &game_boy->machine;
   machine->cart_ram.fill(0x55);
   EXPECT_TRUE(battery_save(*machine));
 
@@ -90,18 +95,20 @@ TEST(BatterySave, WritesNothingWithoutCartridgeRamOrRom) {
 // again brings the game's saved progress back.
 TEST(BatterySave, RamSurvivesLeavingTheGame) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode32K), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode32K), "game.gb");
+  Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 0x77);
   std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
   ASSERT_TRUE(battery_save(*machine));
 
-  ASSERT_TRUE(load_rom(*machine, dir.file("game.gb").string()));
+  ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), machine->cart_ram.begin()));
 }
 
 TEST(BatterySave, NeverWritesTheRomOfAPathWithoutExtension) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game");
+  Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> rom = read_file(dir.file("game"));
   machine->cart_ram.fill(0x99);
 
@@ -112,7 +119,8 @@ TEST(BatterySave, NeverWritesTheRomOfAPathWithoutExtension) {
 
 TEST(BatterySave, ReportsAFailedWriteAndKeepsNothingHalfWritten) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  Machine* machine = &game_boy->machine;
   fs::create_directory(dir.file("game.sav"));
   EXPECT_FALSE(battery_save(*machine));
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));

@@ -52,14 +52,14 @@ class CliState : public ::testing::Test {
 
   std::string rom_argument() const { return test::shell_quote(rom); }
 
-  std::unique_ptr<Machine> loaded_game() const {
-    auto machine = std::make_unique<Machine>();
-    EXPECT_TRUE(load_rom(*machine, rom.string()));
-    return machine;
+  std::unique_ptr<GameBoy> loaded_game() const {
+    auto game_boy = std::make_unique<GameBoy>();
+    EXPECT_TRUE(load_rom(*game_boy, rom.string()));
+    return game_boy;
   }
 
-  static void run_frames(Machine& m, long frames) {
-    for (long frame = 0; frame < frames; ++frame) run_frame(m, true);
+  static void run_frames(GameBoy& game_boy, long frames) {
+    for (long frame = 0; frame < frames; ++frame) run_frame(game_boy, true);
   }
 };
 
@@ -71,27 +71,27 @@ TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
   // The slot holds exactly the moment the run reached.
   auto played = loaded_game();
   run_frames(*played, kFramesBeforeSave);
-  ASSERT_EQ(read_file(dir.file("game.st3")), state_encode(*played))
+  ASSERT_EQ(read_file(dir.file("game.st3")), state_encode(played->machine))
       << "registers, ime, halted, memories or banking differ from the saved moment";
 
   // Loaded into a fresh machine, the next frame shows the same scene.
   auto resumed = loaded_game();
-  ASSERT_EQ(state_load(*resumed, 3), StateLoadResult::Loaded);
+  ASSERT_EQ(state_load(resumed->machine, 3), StateLoadResult::Loaded);
   run_frames(*played, 1);
   run_frames(*resumed, 1);
-  const std::vector<uint32_t> scene = screen_of(*played);
+  const std::vector<uint32_t> scene = screen_of(played->machine);
   ASSERT_NE(std::adjacent_find(scene.begin(), scene.end(), std::not_equal_to<>()), scene.end())
       << "the game shows nothing yet to compare";
-  EXPECT_EQ(screen_of(*resumed), scene);
+  EXPECT_EQ(screen_of(resumed->machine), scene);
 
   // The runner that loads the slot goes on exactly as a library run does.
   const test::CliResult resume = run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) +
                                        " --save-state 4 " + rom_argument());
   ASSERT_EQ(resume.status, 0) << resume.err;
   auto expected = loaded_game();
-  ASSERT_EQ(state_load(*expected, 3), StateLoadResult::Loaded);
+  ASSERT_EQ(state_load(expected->machine, 3), StateLoadResult::Loaded);
   run_frames(*expected, kFramesAfterLoad);
-  EXPECT_EQ(read_file(dir.file("game.st4")), state_encode(*expected));
+  EXPECT_EQ(read_file(dir.file("game.st4")), state_encode(expected->machine));
 }
 
 TEST_F(CliState, FailuresEndWithStatus1AndSayWhy) {

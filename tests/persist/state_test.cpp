@@ -81,7 +81,8 @@ void enter_moment(Machine& m, uint8_t seed) {
 class SaveState : public ::testing::Test {
  protected:
   TempDir dir;
-  std::unique_ptr<Machine> machine = machine_with_rom(dir, cartridge_with_ram(kRamCode32K), "game.gb");
+  std::unique_ptr<GameBoy> game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode32K), "game.gb");
+  Machine* machine = &game_boy->machine;
 
   fs::path slot_file(int slot) const { return dir.file("game.st" + std::to_string(slot)); }
 };
@@ -127,7 +128,8 @@ TEST_F(SaveState, LoadingTouchesNotTheSlotFile) {
 // The layout other programs rely on, byte for byte.
 TEST(StateLayout, WritesTheBlocksInTheirPlaces) {
   TempDir dir;
-  auto machine = machine_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb");
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb");
+  Machine* machine = &game_boy->machine;
   machine->cpu_registers = {0x0201, 0x0403, 0x0605, 0x0807, 0x0C0B, 0x0A09};
   machine->ime = 1;
   machine->halted = 1;
@@ -164,7 +166,8 @@ TEST(StateLayout, FileSizeFollowsTheCartridgeRam) {
       {kRamCodeNone, 16854}, {kRamCode2K, 16854 + 2048}, {kRamCode8K, 25046}, {kRamCode32K, 16854 + 32768}};
   for (const auto& [ram_code, size] : cases) {
     TempDir dir;
-    auto machine = machine_with_rom(dir, cartridge_with_ram(ram_code), "game.gb");
+    auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(ram_code), "game.gb");
+    Machine* machine = &game_boy->machine;
     ASSERT_TRUE(state_save(*machine, 0));
     EXPECT_EQ(fs::file_size(dir.file("game.st0")), size) << "RAM size code " << int(ram_code);
   }
@@ -337,11 +340,14 @@ TEST_F(ForeignState, BytesAfterTheLastBlockAreIgnored) {
 
 TEST(ForeignCartridgeRam, ALongerBlockFillsOnlyTheCartridgeRam) {
   TempDir dir;
-  auto large = machine_with_rom(dir, cartridge_with_ram(kRamCode32K), "large.gb");
+  auto large_game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode32K), "large.gb");
+  Machine* large = &large_game_boy->machine;
   enter_moment(*large, 1);
   write_file(dir.file("small.st0"), state_encode(*large));
 
-  auto small = machine_with_rom(dir, cartridge_with_ram(kRamCode8K), "small.gb");
+  auto small_game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "small.gb");
+
+  Machine* small = &small_game_boy->machine;
   enter_moment(*small, 2);
   const Moment own = Moment::of(*small);
   ASSERT_EQ(state_load(*small, 0), StateLoadResult::Loaded);

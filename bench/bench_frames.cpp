@@ -7,15 +7,12 @@
 #include <string>
 
 #include "system/game_boy.h"
-#include "core/machine.h"
 
 namespace {
 
-constexpr double kFramesPerSecond = 4194304.0 / 70224.0;
-
-std::unique_ptr<vantor::Machine> load_cpu_instrs(benchmark::State& state) {
+std::unique_ptr<vantor::GameBoy> load_cpu_instrs(benchmark::State& state) {
   const std::string path = std::string(VANTOR_TESTROMS) + "/blargg/cpu_instrs.gb";
-  auto machine = std::make_unique<vantor::Machine>();
+  auto machine = std::make_unique<vantor::GameBoy>();
   if (!std::filesystem::exists(path) || !vantor::load_rom(*machine, path)) {
     state.SkipWithError("shared test ROM cpu_instrs.gb not found");
     return nullptr;
@@ -29,7 +26,7 @@ void run_frames(benchmark::State& state, bool render) {
   for (auto _ : state) vantor::run_frame(*machine, render);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x real time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / kFramesPerSecond, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(state.iterations()) / vantor::kFramesPerSecond, benchmark::Counter::kIsRate);
 }
 
 void BM_FrameDrawn(benchmark::State& state) { run_frames(state, true); }

@@ -18,10 +18,17 @@ constexpr uint8_t kWindowOn = 0x20;
 constexpr uint8_t kTallSprites = 0x04;
 constexpr int kOamEntries = 40;
 
-std::unique_ptr<Machine> scene_machine() {
-  auto m = std::make_unique<Machine>();
+// The machine and the colour tables the renderer draws through.
+struct RenderScene {
+  Machine machine;
+  vantor::ColorTables colors;
+};
+
+std::unique_ptr<RenderScene> scene_machine() {
+  auto scene = std::make_unique<RenderScene>();
+  Machine* m = &scene->machine;
   m->frame_buffer = std::make_unique<uint32_t[]>(vantor::kFrameHeight * vantor::kFrameWidth);
-  vantor::colorize_reset(m->colors);
+  vantor::colorize_reset(scene->colors);
   // Tiles and maps of varied bytes so that every colour number turns up.
   uint32_t seed = 12345;
   for (uint8_t& byte : m->vram) {
@@ -33,30 +40,33 @@ std::unique_ptr<Machine> scene_machine() {
   m->io[vantor::kObp0] = 0xD2;
   m->io[vantor::kObp1] = 0x1B;
   m->io[vantor::kScx] = 5;
-  return m;
+  return scene;
 }
 
 constexpr uint8_t kLine = 60;
 
-void draw_line_repeatedly(benchmark::State& state, Machine& m) {
+void draw_line_repeatedly(benchmark::State& state, RenderScene& scene) {
+  Machine& m = scene.machine;
   m.io[vantor::kLy] = kLine;
   for (auto _ : state) {
-    vantor::render_line(m);
+    vantor::render_line(m, scene.colors);
     m.window_line = 0;
     benchmark::DoNotOptimize(m.frame_buffer.get());
   }
 }
 
 void BM_RenderBackgroundLine(benchmark::State& state) {
-  auto m = scene_machine();
+  auto scene = scene_machine();
+  Machine* m = &scene->machine;
   m->oam.fill(0);
-  draw_line_repeatedly(state, *m);
+  draw_line_repeatedly(state, *scene);
 }
 
 // Background, window, and all forty sprites on the line (no ten-sprite limit),
 // with mixed flips, palettes, layers and a custom tile.
 void BM_RenderBusiestLine(benchmark::State& state) {
-  auto m = scene_machine();
+  auto scene = scene_machine();
+  Machine* m = &scene->machine;
   m->io[vantor::kLcdc] |= kWindowOn | kTallSprites;
   m->io[vantor::kWx] = 7 + 40;
   for (int entry = 0; entry < kOamEntries; ++entry) {
@@ -65,8 +75,8 @@ void BM_RenderBusiestLine(benchmark::State& state) {
     sprite[1] = static_cast<uint8_t>(1 + entry * 4);
     sprite[3] = static_cast<uint8_t>((entry % 8) << 4);
   }
-  m->colors.tile_custom[m->oam[2] & 0xFE] = 17;
-  draw_line_repeatedly(state, *m);
+  scene->colors.tile_custom[m->oam[2] & 0xFE] = 17;
+  draw_line_repeatedly(state, *scene);
 }
 
 BENCHMARK(BM_RenderBackgroundLine);

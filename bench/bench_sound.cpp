@@ -5,12 +5,11 @@
 #include <memory>
 #include <utility>
 
-#include "core/machine.h"
 #include "sound/sound.h"
 
 namespace {
 
-void program_all_channels(vantor::Machine& m) {
+void program_all_channels(vantor::SoundUnit& unit, vantor::IoPage& io) {
   using namespace vantor;
   const std::pair<uint8_t, uint8_t> writes[] = {
       {kNr52, 0x80}, {kNr51, 0xFF}, {kNr50, 0x77}, {kNr10, 0x16}, {kNr11, 0x80}, {kNr12, 0xF3},
@@ -18,20 +17,21 @@ void program_all_channels(vantor::Machine& m) {
       {kNr30, 0x80}, {kNr31, 0x00}, {kNr32, 0x20}, {kNr33, 0x00}, {kNr34, 0x06}, {kNr41, 0x00},
       {kNr42, 0xF2}, {kNr43, 0x31}, {kNr44, 0x80},
   };
-  for (int i = 0; i < 16; ++i) sound_write(m, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 17));
-  for (const auto& [index, value] : writes) sound_write(m, index, value);
+  for (int i = 0; i < 16; ++i) sound_write(unit, io, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 17));
+  for (const auto& [index, value] : writes) sound_write(unit, io, index, value);
 }
 
 void BM_SoundMix(benchmark::State& state) {
-  auto machine = std::make_unique<vantor::Machine>();
-  vantor::sound_reset(*machine);
-  program_all_channels(*machine);
+  auto unit = std::make_unique<vantor::SoundUnit>();
+  vantor::IoPage io{};
+  vantor::sound_reset(*unit, io);
+  program_all_channels(*unit, io);
   int16_t buffer[vantor::kMixFrames * 2];
   for (auto _ : state) {
-    vantor::sound_mix(*machine, buffer);
+    vantor::sound_mix(*unit, buffer);
     benchmark::DoNotOptimize(buffer);
     // Retrigger now and then so the envelopes and the sweep keep working.
-    if (machine->sound.ch1.volume == 0) program_all_channels(*machine);
+    if (unit->ch1.volume == 0) program_all_channels(*unit, io);
   }
   const double seconds_of_sound = static_cast<double>(state.iterations()) * vantor::kMixFrames / vantor::kSampleRate;
   state.counters["x real time"] = benchmark::Counter(seconds_of_sound, benchmark::Counter::kIsRate);

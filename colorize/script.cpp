@@ -25,7 +25,7 @@ std::string section_label(uint32_t crc) {
 }
 
 void watch_start(ScriptState& script, const std::string& path) {
-  script.watcher.start(path, [&pending = script.script_reload_pending] { pending.store(1); });
+  script.watcher->start(path, [&pending = script.script_reload_pending] { pending.store(1); });
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   if (script.script_active != 0) {
     watch_start(script, path);
   } else {
-    script.watcher.stop();
+    script.watcher->stop();
   }
   return script.script_active;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "colorize/interpreter.h"
 #include "platform/watcher.h"
@@ -26,7 +27,7 @@ struct ScriptState {
   SceneObserver on_scene;
   // Declared last so that it is destroyed first: its thread writes
   // script_reload_pending, and destroying it stops and joins that thread.
-  platform::FileWatcher watcher;
+  std::unique_ptr<platform::FileWatcher> watcher = std::make_unique<platform::InotifyFileWatcher>();
 };
 
 }  // namespace vantor

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "system/game_boy.h"
-#include "core/machine.h"
 #include "fuzz_support.h"
 #include "sound/sound.h"
 
@@ -24,10 +23,10 @@ constexpr int kMixesPerInput = 2;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string rom_path = vantor::fuzz::scratch_folder() + "/game.gb";
   vantor::fuzz::write_input(rom_path, data, size);
-  auto machine = std::make_unique<vantor::Machine>();
+  auto machine = std::make_unique<vantor::GameBoy>();
   if (!vantor::load_rom(*machine, rom_path)) return 0;
   int16_t samples[vantor::kMixFrames * 2];
   for (int frame = 0; frame < kFramesPerInput; ++frame) vantor::run_frame(*machine, true);
-  for (int mix = 0; mix < kMixesPerInput; ++mix) vantor::sound_mix(*machine, samples);
+  for (int mix = 0; mix < kMixesPerInput; ++mix) vantor::sound_mix(machine->sound, samples);
   return 0;
 }

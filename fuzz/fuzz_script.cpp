@@ -16,7 +16,6 @@
 
 #include "colorize/script.h"
 #include "system/game_boy.h"
-#include "core/machine.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -95,12 +94,12 @@ std::vector<uint32_t> named_checksums(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string script_path = vantor::fuzz::scratch_folder() + "/FUZZ.pal.ini";
   vantor::fuzz::write_input(script_path, data, size);
-  auto machine = std::make_unique<vantor::Machine>();
+  auto machine = std::make_unique<vantor::GameBoy>();
   if (!vantor::load_rom(*machine, rom_path())) return 0;
   vantor::run_frame(*machine, true);
   std::vector<uint32_t> checksums = named_checksums({reinterpret_cast<const char*>(data), size});
   checksums.push_back(kUnnamedChecksum);
-  for (uint32_t checksum : checksums) vantor::script_run_section(*machine, checksum);
+  for (uint32_t checksum : checksums) vantor::script_run_section(machine->script, machine->colors, checksum);
   vantor::run_frame(*machine, true);
   // As if the script had been saved: the current scene's section runs again
   // at the end of the frame, from the file read anew.

@@ -12,7 +12,6 @@
 
 #include "core/bus.h"
 #include "system/game_boy.h"
-#include "core/machine.h"
 #include "fuzz_support.h"
 #include "persist/state.h"
 
@@ -64,24 +63,25 @@ void read_banked_windows(vantor::Machine& m) {
 // to the moment right after the ROM was loaded, counters included, so that
 // every input starts from the same machine.
 struct Baseline {
-  std::unique_ptr<vantor::Machine> machine = std::make_unique<vantor::Machine>();
+  std::unique_ptr<vantor::GameBoy> game_boy = std::make_unique<vantor::GameBoy>();
+  vantor::Machine* machine = &game_boy->machine;
   std::vector<uint8_t> state;
   int32_t div_counter = 0;
   int32_t lcd_counter = 0;
 
   explicit Baseline(const std::string& rom_path) {
-    if (!vantor::load_rom(*machine, rom_path)) abort();
+    if (!vantor::load_rom(*game_boy, rom_path)) abort();
     state = vantor::state_encode(*machine);
     div_counter = machine->div_counter;
     lcd_counter = machine->lcd_counter;
   }
 
-  vantor::Machine& reset() {
+  vantor::GameBoy& reset() {
     if (vantor::state_restore(*machine, state) != vantor::StateLoadResult::Loaded) abort();
     machine->div_counter = div_counter;
     machine->lcd_counter = lcd_counter;
     machine->window_line = 0;
-    return *machine;
+    return *game_boy;
   }
 };
 
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Workplace& place = workplace();
   static Baseline baseline(place.rom_path);
   vantor::fuzz::write_input(place.slot_path, data, size);
-  vantor::Machine& machine = baseline.reset();
-  if (vantor::state_load(machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
-  read_banked_windows(machine);
-  vantor::run_frame(machine, true);
+  vantor::GameBoy& game_boy = baseline.reset();
+  if (vantor::state_load(game_boy.machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
+  read_banked_windows(game_boy.machine);
+  vantor::run_frame(game_boy, true);
   return 0;
 }

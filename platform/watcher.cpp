@@ -21,9 +21,9 @@ constexpr uint32_t kSaveEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 
 }  // namespace
 
-FileWatcher::~FileWatcher() { stop(); }
+InotifyFileWatcher::~InotifyFileWatcher() { stop(); }
 
-bool FileWatcher::start(const std::string& path, Callback on_saved) {
+bool InotifyFileWatcher::start(const std::string& path, Callback on_saved) {
   stop();
   inotify_fd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -36,11 +36,11 @@ bool FileWatcher::start(const std::string& path, Callback on_saved) {
   }
   name_ = file_name_of(path);
   on_saved_ = std::move(on_saved);
-  thread_ = std::thread(&FileWatcher::run, this);
+  thread_ = std::thread(&InotifyFileWatcher::run, this);
   return true;
 }
 
-void FileWatcher::stop() {
+void InotifyFileWatcher::stop() {
   if (thread_.joinable()) {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
@@ -49,14 +49,14 @@ void FileWatcher::stop() {
   close_descriptors();
 }
 
-void FileWatcher::close_descriptors() {
+void InotifyFileWatcher::close_descriptors() {
   if (inotify_fd_ >= 0) close(inotify_fd_);
   if (wake_fd_ >= 0) close(wake_fd_);
   inotify_fd_ = -1;
   wake_fd_ = -1;
 }
 
-void FileWatcher::run() {
+void InotifyFileWatcher::run() {
   pollfd fds[2] = {{inotify_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   while (true) {
     if (poll(fds, 2, -1) < 0) {
@@ -68,7 +68,7 @@ void FileWatcher::run() {
   }
 }
 
-bool FileWatcher::dispatch_events() {
+bool InotifyFileWatcher::dispatch_events() {
   alignas(inotify_event) char buffer[16384];
   const ssize_t length = read(inotify_fd_, buffer, sizeof buffer);
   if (length < 0) return errno == EAGAIN || errno == EINTR;

@@ -8,26 +8,39 @@
 
 namespace vantor::platform {
 
+// What the colorization script needs of a watch; tests put a fake in place.
 class FileWatcher {
  public:
   using Callback = std::function<void()>;
 
-  FileWatcher() = default;
-  ~FileWatcher();
-  FileWatcher(const FileWatcher&) = delete;
-  FileWatcher& operator=(const FileWatcher&) = delete;
+  virtual ~FileWatcher() = default;
+  // Stops the current watch, then calls on_saved each time the file at path
+  // is saved. False, with nothing watched, when it cannot be watched.
+  virtual bool start(const std::string& path, Callback on_saved) = 0;
+  // Ends the watch; on_saved is not called any more once this returns.
+  virtual void stop() = 0;
+  virtual bool watching() const = 0;
+};
+
+// inotify on the file's directory, read on a thread of the watcher's own.
+class InotifyFileWatcher final : public FileWatcher {
+ public:
+  InotifyFileWatcher() = default;
+  ~InotifyFileWatcher() override;
+  InotifyFileWatcher(const InotifyFileWatcher&) = delete;
+  InotifyFileWatcher& operator=(const InotifyFileWatcher&) = delete;
 
   // Stops the current watch, then calls on_saved on the watcher's thread each
   // time a new version of the file at path is complete: a write to it was
   // finished, or another file was renamed onto its name (how many editors
   // save). Creating other files, changing them, or deleting this one calls
   // nothing. False, with nothing watched, when the directory cannot be watched.
-  bool start(const std::string& path, Callback on_saved);
+  bool start(const std::string& path, Callback on_saved) override;
 
   // Wakes the thread and waits for it to end; nothing happens when idle.
-  void stop();
+  void stop() override;
 
-  bool watching() const { return thread_.joinable(); }
+  bool watching() const override { return thread_.joinable(); }
 
  private:
   void run();

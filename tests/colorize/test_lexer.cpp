@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"x $ y", "identifier x | end of file"},
         TokenCase{"\xC3\xA9", "end of file"},
         TokenCase{"\"abc\nd", "string abc | end of line | identifier d | end of file"},
-        TokenCase{"", "end of file"}));
+        TokenCase{"", "end of file"}),
+                         test::named_cases([](const TokenCase& c) { return c.input; }));
 
 TEST(Lexer, TokenTextIsCutAt1023Characters) {
   const std::string long_name(1500, 'n');
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Lexer, TokenPosition,
                                            PositionCase{"\tx", 0, 0, 1},
                                            PositionCase{"ab, cd", 2, 0, 4},
                                            PositionCase{"a\r\n  b", 2, 1, 2},
-                                           PositionCase{"a\n\n    abc", 3, 2, 4}));
+                                           PositionCase{"a\n\n    abc", 3, 2, 4}),
+                         test::named_cases([](const PositionCase& c) { return c.input; }));
 
 TEST(Lexer, TheEndOfTheFileIsHandedOutAgainAndAgain) {
   LexerFixture fixture("x");
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Lexer, LexerError,
                                            ErrorCase{"ok\n  -1", "At line 2, col 3: invalid character"},
                                            ErrorCase{"a\rb", "At line 1, col 2: invalid character"},
                                            ErrorCase{"\"abc\n", "At line 1, col 5: unterminated string"},
-                                           ErrorCase{"x \"abc", "At line 1, col 6: unterminated string"}));
+                                           ErrorCase{"x \"abc", "At line 1, col 6: unterminated string"}),
+                         test::named_cases([](const ErrorCase& c) { return c.first_error; }));
 
 TEST(Lexer, ExpectTokenReportsTheWantedAndTheFoundKindWithoutConsuming) {
   LexerFixture fixture("a\n");

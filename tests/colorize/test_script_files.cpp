@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptFiles, ScriptName,
                                            TitleCase{"ABC \x99", "ABC _.pal.ini"},
                                            TitleCase{"A!B:C/d.e\x7f", "A_B_C_d.e_.pal.ini"},
                                            TitleCase{"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO.pal.ini"},
-                                           TitleCase{"", ".pal.ini"}));
+                                           TitleCase{"", ".pal.ini"}),
+                         test::named_cases([](const TitleCase& c) { return c.name; }));
 
 TEST(ScriptFiles, ARomPathWithoutAFolderGivesAScriptInTheWorkingFolder) {
   test::TempDir dir;
@@ -98,7 +99,7 @@ TEST(ScriptFiles, ARomPathWithoutAFolderGivesAScriptInTheWorkingFolder) {
 TEST_F(ScriptFileTest, LoadingTheRomRunsInitAndWatchesTheScript) {
   load("init:\nsetpalette 0, 0, 0, 0, 0\nsetpalette 1, 0x0000FF, 0, 0, 0\naddtilecrc 3\nend\n");
   EXPECT_EQ(game_boy->script.script_active, 1);
-  EXPECT_TRUE(game_boy->script.watcher.watching());
+  EXPECT_TRUE(game_boy->script.watcher->watching());
   EXPECT_EQ(game_boy->colors.color_palettes[1][0], 0xFF0000u);
   EXPECT_EQ(game_boy->colors.color_palettes[0], Palette{});
   EXPECT_EQ(game_boy->colors.crc_tiles[0], 0x08);
@@ -131,7 +132,7 @@ TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
     switch_lcd_off_and_on(game_boy->machine);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(game_boy->script.script_active, 0);
-    EXPECT_FALSE(game_boy->script.watcher.watching());
+    EXPECT_FALSE(game_boy->script.watcher->watching());
     EXPECT_TRUE(scenes.empty());
     EXPECT_EQ(palette_of(0), 0);
     EXPECT_EQ(game_boy->colors.color_palettes[0], default_palette);
@@ -146,7 +147,7 @@ TEST_F(ScriptFileTest, ANamedPipeInThePlaceOfTheScriptIsNoScript) {
   spec.title = "GAME";
   game_boy = test::game_boy_with_rom(dir, spec);
   EXPECT_EQ(game_boy->script.script_active, 0);
-  EXPECT_FALSE(game_boy->script.watcher.watching());
+  EXPECT_FALSE(game_boy->script.watcher->watching());
 }
 
 TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayTheSame) {
@@ -208,6 +209,30 @@ TEST_F(ScriptFileTest, SavingTheScriptInPlaceRecoloursAtTheEndOfTheNextFrame) {
   // init is not run again: palettes it defines wait for the next ROM load.
   EXPECT_EQ(game_boy->colors.color_palettes[1], kRed);
   EXPECT_EQ(game_boy->colors.color_palettes[2], kBlue);
+}
+
+TEST(ScriptReload, ASaveTheWatcherReportsRecoloursAtTheEndOfTheNextFrameOnly) {
+  test::TempDir dir;
+  auto game_boy = std::make_unique<GameBoy>();
+  auto watcher = std::make_unique<test::FakeFileWatcher>();
+  const test::FakeFileWatcher& fake = *watcher;
+  game_boy->script.watcher = std::move(watcher);
+  test::RomSpec spec;
+  spec.title = "GAME";
+  spec.code = {0x18, 0xFE};
+  test::write_file(dir.file("game.gb"), test::make_rom(spec));
+  test::write_text(dir.file("GAME.pal.ini"), kScriptBefore);
+  ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
+  EXPECT_EQ(fake.watched, dir.file("GAME.pal.ini").string());
+  switch_lcd_off_and_on(game_boy->machine);
+  ASSERT_EQ(game_boy->colors.tile_palette[0], 1);
+
+  test::write_text(dir.file("GAME.pal.ini"), kScriptAfter);
+  run_frame(*game_boy, true);
+  EXPECT_EQ(game_boy->colors.tile_palette[0], 1) << "nothing reported a save yet";
+  fake.report_save();
+  run_frame(*game_boy, true);
+  EXPECT_EQ(game_boy->colors.tile_palette[0], 2);
 }
 
 TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {

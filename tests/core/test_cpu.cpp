@@ -502,7 +502,8 @@ TEST_P(ConditionalTest, RetCc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllConditions, ConditionalTest,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Bool()));
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::Bool()),
+                         [](const auto& info) { return "cc" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_taken" : "_not_taken"); });
 
 // ---- Cycle counts against the disassembler -------------------------------------
 

@@ -1,6 +1,7 @@
 #include "frontend/key_dispatch.h"
 
 #include <gtest/gtest.h>
+#include "support/test_support.h"
 
 namespace vantor {
 namespace {
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonKey,
                          ::testing::Values(ButtonCase{kKeyUp, 0x04}, ButtonCase{kKeyDown, 0x08},
                                            ButtonCase{kKeyLeft, 0x02}, ButtonCase{kKeyRight, 0x01},
                                            ButtonCase{kKeyA, 0x10}, ButtonCase{kKeyB, 0x20},
-                                           ButtonCase{kKeyStart, 0x80}, ButtonCase{kKeySelect, 0x40}));
+                                           ButtonCase{kKeyStart, 0x80}, ButtonCase{kKeySelect, 0x40}),
+                         test::named_cases([](const ButtonCase& c) { return "key_" + std::to_string(c.binding); }));
 
 TEST(KeyDispatch, KeyBoundToTwoButtonsMovesBoth) {
   KeyBindings bindings;

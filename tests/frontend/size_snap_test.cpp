@@ -1,6 +1,7 @@
 #include "frontend/size_snap.h"
 
 #include <gtest/gtest.h>
+#include "support/test_support.h"
 
 namespace vantor {
 namespace {
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeSnap,
                                            SnapCase{{480, 288}, {480, 288}},  // x3 by x2 stays
                                            SnapCase{{320, 71}, {320, 0}},     // height under half a step
                                            SnapCase{{79, 72}, {0, 144}},      // width under half a step
-                                           SnapCase{{0, 0}, {0, 0}}));
+                                           SnapCase{{0, 0}, {0, 0}}),
+                         test::named_cases([](const SnapCase& c) { return std::to_string(c.from.width) + "x" + std::to_string(c.from.height); }));
 
 }  // namespace
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "support/test_support.h"
 
 namespace vantor {
 namespace {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"../game", ".sav", "../game.sav"},
                       NameCase{"roms.d/game", ".st9", "roms.d/game.st9"},
                       // A ROM already named like its own save file keeps its name.
-                      NameCase{"game.sav", ".sav", "game.sav.sav"}));
+                      NameCase{"game.sav", ".sav", "game.sav.sav"}),
+                         test::named_cases([](const NameCase& c) { return c.rom_path + c.suffix; }));
 
 TEST(NameRule, KeepsPathsOfAnyLength) {
   Machine machine;

@@ -34,7 +34,7 @@ class WatcherTest : public ::testing::Test {
 
   test::TempDir dir;
   std::atomic<int> saves{0};
-  FileWatcher watcher;
+  InotifyFileWatcher watcher;
 };
 
 TEST_F(WatcherTest, AWriteInPlaceCountsAsASave) {
@@ -76,13 +76,19 @@ TEST_F(WatcherTest, StopEndsTheThreadAndNothingIsReportedAfterwards) {
   watcher.stop();
   EXPECT_FALSE(watcher.watching());
   watcher.stop();
+  // A second watcher on the same file is told of the save; by the time it
+  // is, the stopped one would have been told too.
+  InotifyFileWatcher witness;
+  std::atomic<int> witnessed{0};
+  ASSERT_TRUE(witness.start(script().string(), [&] { ++witnessed; }));
   test::write_text(script(), "init:\n");
+  ASSERT_TRUE(wait_for_count(witnessed, 1));
   EXPECT_EQ(saves.load(), 0);
 }
 
 TEST(Watcher, ADirectoryThatCannotBeWatchedIsRefused) {
   test::TempDir dir;
-  FileWatcher watcher;
+  InotifyFileWatcher watcher;
   EXPECT_FALSE(watcher.start(dir.file("missing").string() + "/GAME.pal.ini", [] {}));
   EXPECT_FALSE(watcher.watching());
   test::write_text(dir.file("plain"), "x");
@@ -91,7 +97,7 @@ TEST(Watcher, ADirectoryThatCannotBeWatchedIsRefused) {
 
 TEST(Watcher, EndsQuietlyWhenItsDirectoryIsRemoved) {
   auto dir = std::make_unique<test::TempDir>();
-  FileWatcher watcher;
+  InotifyFileWatcher watcher;
   ASSERT_TRUE(watcher.start(dir->file("GAME.pal.ini").string(), [] {}));
   dir.reset();
   watcher.stop();

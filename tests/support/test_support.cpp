@@ -95,6 +95,20 @@ std::string shell_quote(const fs::path& path) {
   return quoted + "'";
 }
 
+std::string readable_name(std::string_view text) {
+  std::string name;
+  for (const char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name.empty() ? "blank" : name;
+}
+
 std::string without_info_lines(const std::string& text) {
   std::istringstream lines(text);
   std::string kept;

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio_output.h"
+#include "platform/watcher.h"
 #include "system/game_boy.h"
 
 namespace vantor::test {
@@ -67,6 +69,17 @@ CliResult run_cli(const std::string& arguments);
 
 std::string shell_quote(const std::filesystem::path& path);
 
+// The text's letters and digits, every run of other characters turned into
+// one '_': a name CTest can list.
+std::string readable_name(std::string_view text);
+
+// A name generator for INSTANTIATE_TEST_SUITE_P: each case is listed by its
+// index and what describe(case) says of it, not by its raw bytes.
+template <typename Describe>
+auto named_cases(Describe describe) {
+  return [describe](const auto& info) { return std::to_string(info.index) + "_" + readable_name(describe(info.param)); };
+}
+
 // The text without the cartridge's "Info: ..." lines.
 std::string without_info_lines(const std::string& text);
 
@@ -82,6 +95,28 @@ class FakeAudioOutput final : public platform::AudioOutput {
     return true;
   }
   std::atomic<bool> started{false};
+};
+
+// A watch that reports a save only when the test says the file was saved.
+class FakeFileWatcher final : public platform::FileWatcher {
+ public:
+  bool start(const std::string& path, Callback on_saved) override {
+    watched = path;
+    on_saved_ = std::move(on_saved);
+    return true;
+  }
+  void stop() override {
+    watched.clear();
+    on_saved_ = nullptr;
+  }
+  bool watching() const override { return !watched.empty(); }
+  void report_save() const {
+    if (on_saved_) on_saved_();
+  }
+  std::string watched;
+
+ private:
+  Callback on_saved_;
 };
 
 }  // namespace vantor::test

@@ -218,44 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"WindowsLineEnds", "init:\r\naddtilerule 0, 1\r\nend\r\n", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A slot file of every damaged shape: the runner refuses it with a clear
-// message before the first frame and writes nothing, so no other slot, no
-// battery file and not the damaged file itself changes.
-struct StateDamage {
-  std::string name;
-  std::function<void(std::vector<uint8_t>&)> damage;
-};
-
-void PrintTo(const StateDamage& c, std::ostream* out) { *out << c.name; }
-
-std::vector<StateDamage> state_damages() {
-  using test::StateFile;
-  std::vector<StateDamage> damages = {
-      {"Empty", [](auto& f) { f.clear(); }},
-      {"MagicOnly", [](auto& f) { f.resize(test::kMagicSize); }},
-      {"WrongMagic", [](auto& f) { f[0] = 'X'; }},
-      {"BlockLengthBeyond32768",
-       [](auto& f) { test::put_le32(f, StateFile::parse(f).length_offsets()[test::kVramBlock], 0x80000000u); }},
-      {"LastLengthPastTheEnd", [](auto& f) { test::put_le32(f, f.size() - 8, 5); }},
-      {"RomBankOutsideTheImage", [](auto& f) { f[f.size() - 4] = 0x7F; }},
-      {"RamBankOutsideTheRam", [](auto& f) { f[f.size() - 2] = 9; }},
-  };
-  for (int block = 0; block < test::kStateBlocks; ++block) {
-    const std::string suffix = std::to_string(block);
-    damages.push_back({"CutInLengthOfBlock" + suffix, [block](auto& f) {
-                         f.resize(StateFile::parse(f).length_offsets()[block] + 3);
-                       }});
-    damages.push_back({"CutInDataOfBlock" + suffix, [block](auto& f) {
-                         const StateFile file = StateFile::parse(f);
-                         f.resize(file.length_offsets()[block] + 4 + file.blocks[block].size() / 2);
-                       }});
-  }
-  return damages;
-}
-
-class DamagedStateFile : public ::testing::TestWithParam<StateDamage> {};
-
-TEST_P(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
+// A damaged slot file is refused with a clear message before the first frame
+// and nothing is written: no other slot, no battery file and not the damaged
+// file itself changes. Every shape of damage is covered by the state tests;
+// this is the runner's side of it.
+TEST(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
   test::TempDir dir;
   const fs::path rom = dir.file("game.gb");
   test::write_file(rom, test::make_rom(test::cartridge_with_ram(test::kRamCode8K)));
@@ -263,7 +230,7 @@ TEST_P(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
   const CliResult saved = run_cli("--frames 3 --save-state 0 " + shell_quote(rom));
   ASSERT_EQ(saved.status, 0) << saved.err;
   std::vector<uint8_t> file = test::read_file(dir.file("game.st0"));
-  GetParam().damage(file);
+  file.resize(file.size() / 2);
   test::write_file(dir.file("game.st5"), file);
   const auto before = snapshot(dir.path());
 
@@ -274,9 +241,6 @@ TEST_P(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
       << result.err;
   EXPECT_EQ(snapshot(dir.path()), before);
 }
-
-INSTANTIATE_TEST_SUITE_P(Files, DamagedStateFile, ::testing::ValuesIn(state_damages()),
-                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantor

@@ -67,7 +67,7 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != script.last_vram_crc) {
     const SceneSection section = script_run_section(script, colors, crc);
-    if (script.on_scene) script.on_scene(crc, section);
+    if (machine.host.on_scene) machine.host.on_scene(crc, section);
   }
   script.last_vram_crc = crc;
 }

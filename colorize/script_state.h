@@ -3,19 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "colorize/interpreter.h"
 #include "platform/watcher.h"
 
 namespace vantor {
-
-// Which section ran for a new scene checksum.
-enum class SceneSection { Own, Default, None };
-
-// Told of every new scene checksum that colorize_check finds.
-using SceneObserver = std::function<void(uint32_t crc, SceneSection section)>;
 
 struct ScriptState {
   int32_t script_active = 0;
@@ -24,7 +17,6 @@ struct ScriptState {
   // end-of-frame check on the emulation thread.
   std::atomic<int32_t> script_reload_pending{0};
   ScriptInterpreter interpreter;
-  SceneObserver on_scene;
   // Declared last so that it is destroyed first: its thread writes
   // script_reload_pending, and destroying it stops and joins that thread.
   std::unique_ptr<platform::FileWatcher> watcher = std::make_unique<platform::InotifyFileWatcher>();

@@ -1,5 +1,6 @@
 // What the machine tells whoever runs it: the bytes it sends on the link
-// port, its diagnostics and the messages meant for a box on screen. Each
+// port, its diagnostics, the messages meant for a box on screen and the
+// scenes its colorization script tells apart. Each
 // front end fills these in its own way; they are never part of a save state.
 #pragma once
 
@@ -11,10 +12,13 @@ namespace vantor {
 
 enum class LogLevel { Info, Warning, Error };
 enum class MessageIcon { Information, Error };
+// Which section of the colorization script ran for a new scene checksum.
+enum class SceneSection { Own, Default, None };
 
 using SerialSink = std::function<void(uint8_t byte)>;
 using LogSink = std::function<void(LogLevel level, const char* message)>;
 using MessageSink = std::function<void(MessageIcon icon, const std::string& title, const std::string& text)>;
+using SceneObserver = std::function<void(uint32_t crc, SceneSection section)>;
 
 // "Info: message" on standard output, coloured on a terminal.
 void log_to_console(LogLevel level, const char* message);
@@ -26,6 +30,8 @@ struct Host {
   SerialSink serial_out;
   LogSink log = log_to_console;
   MessageSink show_message = message_to_stderr;
+  // Each new scene checksum the colorization script finds, and what it ran.
+  SceneObserver on_scene;
 };
 
 }  // namespace vantor

@@ -37,7 +37,7 @@ void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
 // frame is the number of the frame running, read whenever an observer reports.
 void attach_observers(GameBoy& game_boy, const Options& options, const long& frame) {
   if (options.scenes) {
-    game_boy.script.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
+    game_boy.machine.host.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
       print_scene(frame, crc, section);
     };
   }

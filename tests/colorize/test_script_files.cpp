@@ -54,7 +54,7 @@ class ScriptFileTest : public ::testing::Test {
     spec.title = "GAME";
     spec.code = std::move(code);
     game_boy = test::game_boy_with_rom(dir, spec);
-    game_boy->script.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
+    game_boy->machine.host.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
   }
   std::filesystem::path script() const { return dir.file("GAME.pal.ini"); }
   uint8_t palette_of(int tile) const { return game_boy->colors.tile_palette[tile]; }

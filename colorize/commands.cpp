@@ -171,21 +171,32 @@ void set_palette(Lexer& lexer, ColorTables& tables) {
   tables.color_palettes[*palette] = colors;
 }
 
-void add_tile_rule(Lexer& lexer, ColorTables& tables) {
+// The arguments addtilerule and settile share: "tile, value" for one tile, or
+// "first, last, value" for a range of tiles in either order.
+struct TileAssignment {
+  TileRange tiles;
+  uint32_t value;
+  bool range;  // the three-argument form
+};
+
+// In the two-argument form the value is read like a tile number; in the
+// three-argument form it must lie below limit, or invalid is reported.
+std::optional<TileAssignment> parse_tile_assignment(Lexer& lexer, uint32_t limit, const char* invalid) {
   const std::optional<uint32_t> first = parse_tile(lexer);
-  if (!first || !expect_comma(lexer)) return;
+  if (!first || !expect_comma(lexer)) return std::nullopt;
   const std::optional<uint32_t> second = parse_tile(lexer);
-  if (!second) return;
-  if (!take_comma(lexer)) {
-    // Two arguments: the second is the palette, read like a tile number.
-    tables.tile_palette[*first] = static_cast<uint8_t>(*second);
-    return;
-  }
-  const std::optional<uint32_t> palette = parse_number_below(lexer, kPaletteCount, kInvalidPalette);
-  if (!palette) return;
-  const TileRange range = tile_range(*first, *second);
-  for (uint32_t tile = range.first; tile <= range.last; ++tile) {
-    tables.tile_palette[tile] = static_cast<uint8_t>(*palette);
+  if (!second) return std::nullopt;
+  if (!take_comma(lexer)) return TileAssignment{{*first, *first}, *second, false};
+  const std::optional<uint32_t> value = parse_number_below(lexer, limit, invalid);
+  if (!value) return std::nullopt;
+  return TileAssignment{tile_range(*first, *second), *value, true};
+}
+
+void add_tile_rule(Lexer& lexer, ColorTables& tables) {
+  const std::optional<TileAssignment> rule = parse_tile_assignment(lexer, kPaletteCount, kInvalidPalette);
+  if (!rule) return;
+  for (uint32_t tile = rule->tiles.first; tile <= rule->tiles.last; ++tile) {
+    tables.tile_palette[tile] = static_cast<uint8_t>(rule->value);
   }
 }
 
@@ -213,22 +224,16 @@ void set_tileset_data(Lexer& lexer, ColorTables& tables) {
 }
 
 void set_tile(Lexer& lexer, ColorTables& tables) {
-  const std::optional<uint32_t> first = parse_tile(lexer);
-  if (!first || !expect_comma(lexer)) return;
-  const std::optional<uint32_t> second = parse_tile(lexer);
-  if (!second) return;
-  if (!take_comma(lexer)) {
-    // Two arguments: the second is the custom tile, read like a tile number.
-    tables.tile_custom[*first] = static_cast<uint16_t>(*second);
+  const std::optional<TileAssignment> rule = parse_tile_assignment(lexer, kCustomTileCount, kInvalidCustomTile);
+  if (!rule) return;
+  if (!rule->range) {
+    tables.tile_custom[rule->tiles.first] = static_cast<uint16_t>(rule->value);
     return;
   }
-  const std::optional<uint32_t> custom = parse_number_below(lexer, kCustomTileCount, kInvalidCustomTile);
-  if (!custom) return;
-  const TileRange range = tile_range(*first, *second);
   // Custom tile numbers run on from the first one; those past the end of the
   // store are left out, so that the renderer never reads beyond it.
-  for (uint32_t tile = range.first; tile <= range.last; ++tile) {
-    const uint32_t number = *custom + (tile - range.first);
+  for (uint32_t tile = rule->tiles.first; tile <= rule->tiles.last; ++tile) {
+    const uint32_t number = rule->value + (tile - rule->tiles.first);
     if (number < kCustomTileCount) tables.tile_custom[tile] = static_cast<uint16_t>(number);
   }
 }

@@ -8,6 +8,7 @@
 #include "core/cpu_alu.h"
 #include "core/disasm.h"
 #include "core/log.h"
+#include "core/opcode_timing.h"
 
 namespace vantor {
 
@@ -22,9 +23,16 @@ constexpr uint8_t kInterruptMask = 0x1F;
 constexpr uint16_t kInterruptVectors = 0x0040;
 constexpr int kVectorSpacing = 8;
 
-// Machine cycles of an access to register code 6, the byte at HL, and of the
-// same instruction on a plain register.
-constexpr int cycles_for(int code, int with_hl, int plain) { return code == kRegAtHl ? with_hl : plain; }
+// Handlers return the machine cycles they took beyond what the timing table
+// gives their opcode: none, but for a branch taken and the CB instructions.
+constexpr int kAsTabled = 0;
+constexpr uint8_t kCbPrefix = 0xCB;
+// The processor stands one cycle on an opcode it does not implement, and a
+// halted one waits a cycle at a time.
+constexpr int kUnimplementedCycles = 1;
+constexpr int kHaltedCycles = 1;
+
+constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycles - kOpcodeTimings[opcode].cycles; }
 
 inline uint16_t& pc(Machine& m) { return m.cpu_registers.pc; }
 inline uint16_t& sp(Machine& m) { return m.cpu_registers.sp; }
@@ -59,18 +67,18 @@ inline void jump_relative(Machine& m, int8_t offset) { pc(m) = static_cast<uint1
 // instructions do. The interrupt dispatch is kept out of line so that the
 // common path of cpu_step saves no registers.
 
-int op_nop(Machine&) { return 1; }
+int op_nop(Machine&) { return kAsTabled; }
 
 template <int Pair>
 [[gnu::flatten]] int op_store_a_at_pair(Machine& m) {
   mem_write(m, reg16_read(m, Pair), reg_a(m));
-  return 2;
+  return kAsTabled;
 }
 
 template <int Pair>
 [[gnu::flatten]] int op_load_a_from_pair(Machine& m) {
   set_reg_a(m, mem_read(m, reg16_read(m, Pair)));
-  return 2;
+  return kAsTabled;
 }
 
 // LD (HL+),A and LD (HL-),A.
@@ -78,14 +86,14 @@ template <int Step>
 [[gnu::flatten]] int op_store_a_at_hl_step(Machine& m) {
   mem_write(m, m.cpu_registers.hl, reg_a(m));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
-  return 2;
+  return kAsTabled;
 }
 
 template <int Step>
 [[gnu::flatten]] int op_load_a_from_hl_step(Machine& m) {
   set_reg_a(m, mem_read(m, m.cpu_registers.hl));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
-  return 2;
+  return kAsTabled;
 }
 
 // RLCA, RRCA, RLA, RRA: the CB rotate of A, with Z always cleared.
@@ -93,126 +101,126 @@ template <int Shift>
 [[gnu::flatten]] int op_rotate_a(Machine& m) {
   set_reg_a(m, shift(m, Shift, reg_a(m)));
   update_flags(m, kFlagZ, 0);
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_store_sp_at_immediate(Machine& m) {
   mem_write16(m, fetch16(m), sp(m));
-  return 5;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_jr(Machine& m) {
   jump_relative(m, fetch_offset(m));
-  return 3;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_daa(Machine& m) {
   daa(m);
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_cpl(Machine& m) {
   set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_scf(Machine& m) {
   update_flags(m, kFlagN | kFlagH | kFlagC, kFlagC);
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_ccf(Machine& m) {
   update_flags(m, kFlagN | kFlagH | kFlagC, flag_if(!flag(m, kFlagC), kFlagC));
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_halt(Machine& m) {
   m.halted = 1;
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_jp(Machine& m) {
   pc(m) = fetch16(m);
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_ret(Machine& m) {
   pc(m) = pop(m);
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_call(Machine& m) {
   uint16_t target = fetch16(m);
   push(m, pc(m));
   pc(m) = target;
-  return 6;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_reti(Machine& m) {
   m.ime = 1;
   pc(m) = pop(m);
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_store_a_high_immediate(Machine& m) {
   mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m)), reg_a(m));
-  return 3;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_load_a_high_immediate(Machine& m) {
   set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + fetch8(m))));
-  return 3;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_store_a_high_c(Machine& m) {
   mem_write(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
-  return 2;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_load_a_high_c(Machine& m) {
   set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC))));
-  return 2;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_add_sp_offset(Machine& m) {
   sp(m) = sp_plus_offset(m, fetch_offset(m));
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_load_hl_sp_offset(Machine& m) {
   m.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m));
-  return 3;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_jp_hl(Machine& m) {
   pc(m) = m.cpu_registers.hl;
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_store_a_at_immediate(Machine& m) {
   mem_write(m, fetch16(m), reg_a(m));
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_load_a_from_immediate(Machine& m) {
   set_reg_a(m, mem_read(m, fetch16(m)));
-  return 4;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_di(Machine& m) {
   m.ime = 0;
-  return 1;
+  return kAsTabled;
 }
 
 // Takes effect at the very next step: there is no one-instruction delay.
 [[gnu::flatten]] int op_ei(Machine& m) {
   m.ime = 1;
-  return 1;
+  return kAsTabled;
 }
 
 [[gnu::flatten]] int op_load_sp_hl(Machine& m) {
   sp(m) = m.cpu_registers.hl;
-  return 2;
+  return kAsTabled;
 }
 
 // An opcode the processor does not implement: trace it and report it, then
@@ -223,6 +231,7 @@ template <int Shift>
 // dispatch clears unimplemented_reported.
 int op_unimplemented(Machine& m) {
   uint16_t address = static_cast<uint16_t>(pc(m) - 1);
+  const uint8_t opcode = mem_read(m, address);
   char text[kDisasmTextSize];
   int length = 0;
   int cycles = 0;
@@ -235,7 +244,7 @@ int op_unimplemented(Machine& m) {
   m.unimplemented_reported = length == 0;
   m.reported_opcode_address = address;
   pc(m) = static_cast<uint16_t>(pc(m) + length - 1);
-  return 1;
+  return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
 }
 
 // ---- The CB-prefixed instructions --------------------------------------------
@@ -250,13 +259,12 @@ template <int Code>
     reg8_write(m, z, shift(m, y, value));
   } else if constexpr (x == 1) {
     bit_test(m, y, value);
-    return cycles_for(z, 3, 2);
   } else if constexpr (x == 2) {
     reg8_write(m, z, static_cast<uint8_t>(value & ~(1 << y)));
   } else {
     reg8_write(m, z, static_cast<uint8_t>(value | (1 << y)));
   }
-  return cycles_for(z, 4, 2);
+  return cb_cycles(Code) - kOpcodeTimings[kCbPrefix].cycles;
 }
 
 template <std::size_t... Codes>
@@ -273,106 +281,106 @@ constexpr std::array<Handler, 256> kCbHandlers = make_cb_table(std::make_index_s
 template <int Cc>
 [[gnu::flatten]] int op_jr_cc(Machine& m) {
   int8_t offset = fetch_offset(m);
-  if (!condition(m, Cc)) return 2;
+  if (!condition(m, Cc)) return kAsTabled;
   jump_relative(m, offset);
-  return 3;
+  return taken_extra(0x20 | Cc << 3);
 }
 
 template <int Pair>
 [[gnu::flatten]] int op_load_pair_immediate(Machine& m) {
   reg16_write(m, Pair, fetch16(m));
-  return 3;
+  return kAsTabled;
 }
 
 template <int Pair>
 [[gnu::flatten]] int op_add_hl_pair(Machine& m) {
   add_hl(m, reg16_read(m, Pair));
-  return 2;
+  return kAsTabled;
 }
 
 template <int Pair, int Step>
 [[gnu::flatten]] int op_step_pair(Machine& m) {
   reg16_write(m, Pair, static_cast<uint16_t>(reg16_read(m, Pair) + Step));
-  return 2;
+  return kAsTabled;
 }
 
 template <int Code>
 [[gnu::flatten]] int op_inc_r(Machine& m) {
   reg8_write(m, Code, inc8(m, reg8_read(m, Code)));
-  return cycles_for(Code, 3, 1);
+  return kAsTabled;
 }
 
 template <int Code>
 [[gnu::flatten]] int op_dec_r(Machine& m) {
   reg8_write(m, Code, dec8(m, reg8_read(m, Code)));
-  return cycles_for(Code, 3, 1);
+  return kAsTabled;
 }
 
 template <int Code>
 [[gnu::flatten]] int op_load_r_immediate(Machine& m) {
   reg8_write(m, Code, fetch8(m));
-  return cycles_for(Code, 3, 2);
+  return kAsTabled;
 }
 
 template <int Destination, int Source>
 [[gnu::flatten]] int op_load_r_r(Machine& m) {
   reg8_write(m, Destination, reg8_read(m, Source));
-  return Destination == kRegAtHl || Source == kRegAtHl ? 2 : 1;
+  return kAsTabled;
 }
 
 template <int Op, int Code>
 [[gnu::flatten]] int op_alu_r(Machine& m) {
   alu(m, Op, reg8_read(m, Code));
-  return cycles_for(Code, 2, 1);
+  return kAsTabled;
 }
 
 template <int Cc>
 [[gnu::flatten]] int op_ret_cc(Machine& m) {
-  if (!condition(m, Cc)) return 2;
+  if (!condition(m, Cc)) return kAsTabled;
   pc(m) = pop(m);
-  return 5;
+  return taken_extra(0xC0 | Cc << 3);
 }
 
 template <int Pair>
 [[gnu::flatten]] int op_pop(Machine& m) {
   stack_pair_ref(m, Pair) = pop(m);
-  return 3;
+  return kAsTabled;
 }
 
 template <int Cc>
 [[gnu::flatten]] int op_jp_cc(Machine& m) {
   uint16_t target = fetch16(m);
-  if (!condition(m, Cc)) return 3;
+  if (!condition(m, Cc)) return kAsTabled;
   pc(m) = target;
-  return 4;
+  return taken_extra(0xC2 | Cc << 3);
 }
 
 template <int Cc>
 [[gnu::flatten]] int op_call_cc(Machine& m) {
   uint16_t target = fetch16(m);
-  if (!condition(m, Cc)) return 3;
+  if (!condition(m, Cc)) return kAsTabled;
   push(m, pc(m));
   pc(m) = target;
-  return 6;
+  return taken_extra(0xC4 | Cc << 3);
 }
 
 template <int Pair>
 [[gnu::flatten]] int op_push(Machine& m) {
   push(m, stack_pair_ref(m, Pair));
-  return 4;
+  return kAsTabled;
 }
 
 template <int Op>
 [[gnu::flatten]] int op_alu_immediate(Machine& m) {
   alu(m, Op, fetch8(m));
-  return 2;
+  return kAsTabled;
 }
 
 template <int Y>
 [[gnu::flatten]] int op_rst(Machine& m) {
   push(m, pc(m));
   pc(m) = static_cast<uint16_t>(Y * 8);
-  return 4;
+  return kAsTabled;
 }
 
 // The generic decoder, by x, y and z. An opcode that matches none of its rows
@@ -482,8 +490,9 @@ constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequen
 [[gnu::flatten]] int cpu_step(Machine& m) {
   bool accepting = (m.ime | m.halted) != 0;
   if (accepting && (m.io[kIf] & m.io[kIe] & kInterruptMask) != 0) dispatch_interrupts(m);
-  if (m.halted != 0) return 1;
-  return kHandlers[fetch8(m)](m);
+  if (m.halted != 0) return kHaltedCycles;
+  const uint8_t opcode = fetch8(m);
+  return kOpcodeTimings[opcode].cycles + kHandlers[opcode](m);
 }
 
 }  // namespace vantor

@@ -55,8 +55,8 @@ int digit_value(int character, int base) {
 }
 
 void Lexer::show_message(MessageIcon icon, const std::string& title, const std::string& text) const {
-  if (messages_ != nullptr && *messages_) {
-    (*messages_)(icon, title, text);
+  if (host_ != nullptr && host_->show_message) {
+    host_->show_message(icon, title, text);
   } else {
     message_to_stderr(icon, title, text);
   }
@@ -103,7 +103,11 @@ ScriptPosition Lexer::position() const { return {file_.tell(), line_, column_}; 
 void Lexer::report_error(int32_t line, int32_t column, const std::string& message) {
   if (script_errors_ == 0) {
     first_error_ = error_text(line, column, message);
-    show_message(MessageIcon::Error, "Script error", first_error_);
+    if (host_ != nullptr && host_->on_script_error) {
+      host_->on_script_error({file_.path(), line, column, message});
+    } else {
+      show_message(MessageIcon::Error, "Script error", first_error_);
+    }
   }
   ++script_errors_;
 }

@@ -79,9 +79,9 @@ class Lexer {
   void report_error_at(const Token& token, const std::string& message);
   int32_t script_errors() const { return script_errors_; }
 
-  // Where the script's boxes go: its errors and its msgbox texts. Standard
-  // error until a host's sink is given; the sink must outlive the lexer.
-  void set_message_sink(const MessageSink& sink) { messages_ = &sink; }
+  // Where the script's errors and msgbox texts go: the host's sinks, or
+  // standard error until a host is given. The host must outlive the lexer.
+  void set_host(const Host& host) { host_ = &host; }
   void show_message(MessageIcon icon, const std::string& title, const std::string& text) const;
   const std::string& first_error() const { return first_error_; }
 
@@ -107,7 +107,7 @@ class Lexer {
   Token consumed_;
   int32_t script_errors_ = 0;
   std::string first_error_;
-  const MessageSink* messages_ = nullptr;
+  const Host* host_ = nullptr;
 };
 
 }  // namespace vantor

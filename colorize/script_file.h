@@ -20,6 +20,7 @@ class ScriptFile {
 
   // Closes the current file, then opens path; false, and closed, on failure.
   bool open(const std::string& path);
+  const std::string& path() const { return path_; }
   // Opens the file anew by its path, so that a script an editor replaced by a
   // new file is read again; the current handle stays when that fails.
   void refresh();

@@ -4,7 +4,6 @@
 
 #include "core/bus.h"
 #include "core/opcode_timing.h"
-#include "platform/console.h"
 
 namespace vantor {
 
@@ -196,22 +195,26 @@ void trace_instruction(Machine& machine, uint16_t address) {
   int length = 0;
   int cycles = 0;
   disassemble(machine, address, text, length, cycles);
-  std::printf("%04x   ", address);
+  char piece[32];
+  TraceLine line;
+  std::snprintf(piece, sizeof piece, "%04x   ", address);
+  line.head = piece;
   for (int i = 0; i < kTraceByteColumns; ++i) {
     if (i < length || i == 0) {
-      std::printf("%02x", mem_read(machine, static_cast<uint16_t>(address + i)));
+      std::snprintf(piece, sizeof piece, "%02x", mem_read(machine, static_cast<uint16_t>(address + i)));
+      line.head += piece;
     } else {
-      std::fputs("  ", stdout);
+      line.head += "  ";
     }
   }
-  if (length == 0) {
-    platform::console_set_color(platform::ConsoleColor::BrightRed);
-    std::printf("  %s", text);
-    platform::console_set_color(platform::ConsoleColor::Grey);
+  line.unknown = length == 0;
+  if (line.unknown) {
+    std::snprintf(piece, sizeof piece, "  %s", text);
   } else {
-    std::printf("  %-16s%i", text, cycles * kClocksPerCycle);
+    std::snprintf(piece, sizeof piece, "  %-16s%i", text, cycles * kClocksPerCycle);
   }
-  std::fputs("\n", stdout);
+  line.instruction = piece;
+  machine.host.trace(line);
 }
 
 }  // namespace vantor

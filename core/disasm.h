@@ -13,7 +13,8 @@ inline constexpr int kDisasmTextSize = 18;
 // reports its length in bytes (0 when unrecognised) and its machine cycles.
 void disassemble(Machine& machine, uint16_t address, char* text, int& length, int& cycles);
 
-// Prints the address, bytes, text and clock cycles of the instruction.
+// Hands the address, bytes, text and clock cycles of the instruction to the
+// host as one trace line.
 void trace_instruction(Machine& machine, uint16_t address);
 
 }  // namespace vantor

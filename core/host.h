@@ -20,8 +20,29 @@ using LogSink = std::function<void(LogLevel level, const char* message)>;
 using MessageSink = std::function<void(MessageIcon icon, const std::string& title, const std::string& text)>;
 using SceneObserver = std::function<void(uint32_t crc, SceneSection section)>;
 
+// One trace line: the address and bytes, then the instruction's text, which
+// a console shows in red when the processor does not know the instruction.
+struct TraceLine {
+  std::string head;
+  std::string instruction;
+  bool unknown = false;
+  std::string text() const { return head + instruction; }
+};
+using TraceSink = std::function<void(const TraceLine& line)>;
+
+// An error in a colorization script, where it stands in its file.
+struct ScriptError {
+  std::string path;
+  int line = 0;    // from 1
+  int column = 0;  // from 1
+  std::string message;
+};
+using ScriptErrorSink = std::function<void(const ScriptError& error)>;
+
 // "Info: message" on standard output, coloured on a terminal.
 void log_to_console(LogLevel level, const char* message);
+// The trace line on standard output, its instruction red on a terminal when unknown.
+void trace_to_console(const TraceLine& line);
 // "title: text" on standard error: for runs nobody watches.
 void message_to_stderr(MessageIcon icon, const std::string& title, const std::string& text);
 
@@ -29,7 +50,10 @@ struct Host {
   // Each byte the game sends on the link port (written to SB, then 0x81 to SC).
   SerialSink serial_out;
   LogSink log = log_to_console;
+  TraceSink trace = trace_to_console;
   MessageSink show_message = message_to_stderr;
+  // When set, script errors come here instead of to a "Script error" box.
+  ScriptErrorSink on_script_error;
   // Each new scene checksum the colorization script finds, and what it ran.
   SceneObserver on_scene;
 };

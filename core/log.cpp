@@ -49,6 +49,15 @@ void log_to_console(LogLevel level, const char* message) {
   std::fflush(stdout);
 }
 
+void trace_to_console(const TraceLine& line) {
+  std::fputs(line.head.c_str(), stdout);
+  if (line.unknown) platform::console_set_color(platform::ConsoleColor::BrightRed);
+  std::fputs(line.instruction.c_str(), stdout);
+  if (line.unknown) platform::console_set_color(platform::ConsoleColor::Grey);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
 void message_to_stderr(MessageIcon, const std::string& title, const std::string& text) {
   const bool ends_line = !text.empty() && text.back() == '\n';
   std::fprintf(stderr, "%s: %s%s", title.c_str(), text.c_str(), ends_line ? "" : "\n");

@@ -87,7 +87,7 @@ GameBoy::GameBoy() {
   machine.hooks.render_line = render_line_hook;
   machine.hooks.scene_check = scene_check_hook;
   machine.hooks.sound_write = sound_write_hook;
-  script.interpreter.lexer.set_message_sink(machine.host.show_message);
+  script.interpreter.lexer.set_host(machine.host);
 }
 
 bool load_rom(GameBoy& game_boy, const std::string& path) {

@@ -1,11 +1,14 @@
 // vantor-cli: runs a ROM headless, for tests, benchmarks and script authors.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
+#include "colorize/script.h"
 #include "tools/cli_options.h"
+#include "tools/diagnostics.h"
 #include "system/game_boy.h"
 #include "video/screenshot.h"
 
@@ -16,7 +19,7 @@ using vantor::GameBoy;
 using vantor::Machine;
 using vantor::cli::Options;
 
-enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScriptError = 3 };
 
 // One line per new scene checksum, so that script authors can label sections.
 void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
@@ -46,6 +49,20 @@ void attach_observers(GameBoy& game_boy, const Options& options, const long& fra
       std::putchar(byte);
       std::fflush(stdout);
     };
+  }
+}
+
+// Without a script, or with one that selects no tiles, no scene is ever told
+// apart: say so once, rather than print nothing at all.
+void explain_silent_scenes(const GameBoy& game_boy) {
+  const std::string path = vantor::script_path(game_boy.machine, game_boy.machine.rom_path);
+  if (game_boy.script.script_active == 0) {
+    std::fprintf(stderr, "vantor-cli: no scenes to report: no colorization script %s\n", path.c_str());
+    return;
+  }
+  const auto& selected = game_boy.colors.crc_tiles;
+  if (std::all_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits == 0; })) {
+    std::fprintf(stderr, "vantor-cli: no scenes to report: %s selects no tiles (addtilecrc)\n", path.c_str());
   }
 }
 
@@ -131,12 +148,15 @@ int main(int argc, char** argv) {
 
   auto game_boy = std::make_unique<GameBoy>();
   Machine& machine = game_boy->machine;
+  vantor::cli::Diagnostics diagnostics(stderr);
+  diagnostics.attach(machine.host);
   long frame = 0;
   attach_observers(*game_boy, options, frame);
   if (!vantor::load_rom(*game_boy, options.rom)) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
   }
+  if (options.scenes) explain_silent_scenes(*game_boy);
   AudioRecorder audio;
   if (!before_frames(*game_boy, options, audio)) return kExitFailure;
 
@@ -149,5 +169,6 @@ int main(int argc, char** argv) {
 
   if (!after_frames(machine, options, audio)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
-  return kExitOk;
+  diagnostics.flush();
+  return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;
 }

@@ -31,16 +31,39 @@ TEST(ScenesOption, ListsEachNewChecksumWithTheSectionItRan) {
   test::write_text(dir.file("SCENES.pal.ini"),
                    "init:\naddtilecrc 0\nmsgbox \"ready\"\nend\n[ecbb4b55]:\nend\n[default]:\nend\n");
   const test::CliResult with_sections = test::run_cli("--scenes --frames 2 " + rom);
-  EXPECT_EQ(with_sections.err, "Script message: ready\n");
-  EXPECT_EQ(test::without_info_lines(with_sections.out),
+  EXPECT_EQ(test::without_info_lines(with_sections.err), "Script message: ready\n");
+  EXPECT_EQ(with_sections.out,
             "frame 0: checksum ecbb4b55, section [ecbb4b55]\n"
             "frame 0: checksum " + std::string(second_crc) + ", section [default]\n");
 
   test::write_text(dir.file("SCENES.pal.ini"), "init:\naddtilecrc 0\n");
-  EXPECT_EQ(test::without_info_lines(test::run_cli("--scenes --frames 2 " + rom).out),
+  EXPECT_EQ(test::run_cli("--scenes --frames 2 " + rom).out,
             "frame 0: checksum ecbb4b55, no section\n"
             "frame 0: checksum " + std::string(second_crc) + ", no section\n");
-  EXPECT_EQ(test::without_info_lines(test::run_cli("--frames 2 " + rom).out), "");
+  EXPECT_EQ(test::run_cli("--frames 2 " + rom).out, "");
+}
+
+// Nothing to report is said once, with the script's name, rather than left
+// for the author to guess.
+TEST(ScenesOption, SaysWhyItReportsNothing) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.title = "QUIET";
+  spec.code = kTwoScenes;
+  test::write_file(dir.file("quiet.gb"), test::make_rom(spec));
+  const std::string rom = test::shell_quote(dir.file("quiet.gb"));
+  const std::string script = dir.file("QUIET.pal.ini").string();
+
+  const test::CliResult without_script = test::run_cli("--scenes --frames 2 " + rom);
+  EXPECT_EQ(without_script.out, "");
+  EXPECT_EQ(test::without_info_lines(without_script.err),
+            "vantor-cli: no scenes to report: no colorization script " + script + "\n");
+
+  test::write_text(dir.file("QUIET.pal.ini"), "init:\nsetpalette 1, 0, 0, 0, 0\nend\n");
+  const test::CliResult no_tiles = test::run_cli("--scenes --frames 2 " + rom);
+  EXPECT_EQ(no_tiles.out, "");
+  EXPECT_EQ(test::without_info_lines(no_tiles.err),
+            "vantor-cli: no scenes to report: " + script + " selects no tiles (addtilecrc)\n");
 }
 
 }  // namespace

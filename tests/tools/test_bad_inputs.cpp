@@ -146,11 +146,12 @@ TEST(BadRomFile, EveryUnimplementedOpcodeIsReportedOnceAndFramesEnd) {
 
   const CliResult result = run_cli("--frames 600 " + shell_quote(dir.file("op.gb")));
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(count_of(result.out, "unimplemented!"), std::size(kUnimplementedOpcodes)) << result.out;
+  EXPECT_EQ(result.out, "") << "reports go to standard error";
+  EXPECT_EQ(count_of(result.err, "unimplemented!"), std::size(kUnimplementedOpcodes)) << result.err;
   for (uint8_t opcode : kUnimplementedOpcodes) {
     char trace[8];
     std::snprintf(trace, sizeof trace, "   %02x ", opcode);
-    EXPECT_EQ(count_of(result.out, trace), 1u) << std::hex << int(opcode) << "\n" << result.out;
+    EXPECT_EQ(count_of(result.err, trace), 1u) << std::hex << int(opcode) << "\n" << result.err;
   }
 }
 
@@ -172,7 +173,7 @@ TEST(BadRomPath, SpacesNonAsciiAndNoExtensionWork) {
 struct ScriptCase {
   const char* name;
   std::string text;
-  const char* error;  // expected in the script error box, or "" for none
+  const char* error;  // expected in the script error report, or "" for none
 };
 
 class BadScript : public ::testing::TestWithParam<ScriptCase> {};
@@ -185,11 +186,12 @@ TEST_P(BadScript, IsReportedAndTheGameRunsOn) {
   test::write_file(dir.file("bad.gb"), test::make_rom(spec));
   test::write_text(dir.file("BAD.pal.ini"), c.text);
   const CliResult result = run_cli("--frames 5 " + shell_quote(dir.file("bad.gb")));
-  EXPECT_EQ(result.status, 0);
+  // The frames all run; a script error only changes the exit status.
   if (*c.error == '\0') {
-    EXPECT_EQ(result.err.find("Script error"), std::string::npos) << result.err;
+    EXPECT_EQ(result.status, 0) << result.err;
   } else {
-    EXPECT_NE(result.err.find("Script error"), std::string::npos) << result.err;
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find(dir.file("BAD.pal.ini").string() + ":"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
   }
 }

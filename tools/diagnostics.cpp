@@ -1,0 +1,83 @@
+#include "tools/diagnostics.h"
+
+namespace vantor::cli {
+
+namespace {
+
+constexpr size_t kLongestGroup = 2;
+
+const char* level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "Info";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: break;
+  }
+  return "Error";
+}
+
+}  // namespace
+
+size_t RepeatFolder::group_started_by(const std::string& text) const {
+  for (size_t size = 1; size <= recent_.size(); ++size) {
+    if (recent_[recent_.size() - size] == text) return size;
+  }
+  return 0;
+}
+
+void RepeatFolder::line(const std::string& text) {
+  if (group_ != 0) {
+    if (recent_[recent_.size() - group_ + matched_] == text) {
+      if (++matched_ == group_) {
+        matched_ = 0;
+        ++repeats_;
+      }
+      return;
+    }
+    flush();
+  }
+  if (const size_t group = group_started_by(text); group != 0) {
+    group_ = group;
+    matched_ = 1;
+    if (matched_ == group_) {
+      matched_ = 0;
+      repeats_ = 1;
+    }
+    return;
+  }
+  print(text);
+}
+
+void RepeatFolder::flush() {
+  if (repeats_ > 0) std::fprintf(out_, "... repeated %ld times\n", repeats_);
+  // A repetition that broke off, or had not ended yet, is printed as it came.
+  const auto first_pending = recent_.end() - static_cast<long>(group_);
+  const std::vector<std::string> pending(first_pending, first_pending + static_cast<long>(matched_));
+  group_ = 0;
+  matched_ = 0;
+  repeats_ = 0;
+  for (const std::string& line : pending) print(line);
+  std::fflush(out_);
+}
+
+void RepeatFolder::print(const std::string& text) {
+  std::fprintf(out_, "%s\n", text.c_str());
+  recent_.push_back(text);
+  if (recent_.size() > kLongestGroup) recent_.erase(recent_.begin());
+}
+
+void Diagnostics::attach(Host& host) {
+  host.log = [this](LogLevel level, const char* message) {
+    folder_.line(std::string(level_name(level)) + ": " + message);
+  };
+  host.trace = [this](const TraceLine& line) { folder_.line(line.text()); };
+  host.show_message = [this](MessageIcon, const std::string& title, const std::string& text) {
+    folder_.line(title + ": " + text);
+  };
+  host.on_script_error = [this](const ScriptError& error) {
+    ++script_errors_;
+    folder_.line(error.path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
+                 error.message);
+  };
+}
+
+}  // namespace vantor::cli

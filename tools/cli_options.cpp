@@ -63,6 +63,16 @@ const OptionSpec kOptionSpecs[] = {
        o.audio = v;
        return !o.audio.empty();
      }},
+    {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
+     [](Options& o, const char* v) {
+       o.input = v;
+       return !o.input.empty();
+     }},
+    {"--input-text", "TEXT", "the same entries separated by ';', e.g. \"120 start; 130 none\"",
+     [](Options& o, const char* v) {
+       o.input_text = v;
+       return true;
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 
@@ -103,6 +113,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       error = "invalid value for " + std::string(arg) + ": " + (value ? value : "");
       return false;
     }
+  }
+  if (!options.input.empty() && options.input_text) {
+    error = "--input and --input-text cannot be used together";
+    return false;
   }
   if (options.rom.empty() && !options.help) {
     error = "no ROM given";

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "colorize/script_state.h"
 #include "core/frame.h"
@@ -9,12 +11,14 @@
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
 #include "tools/cli_options.h"
+#include "tools/input_script.h"
 #include "video/screenshot.h"
 
 namespace {
 
 using vantor::AudioRecorder;
 using vantor::Machine;
+using vantor::cli::InputChange;
 using vantor::cli::Options;
 
 constexpr double kFramesPerSecond = 4194304.0 / 70224.0;  // about 59.73
@@ -93,6 +97,18 @@ bool close_audio(AudioRecorder& audio, const std::string& path) {
   return false;
 }
 
+// The pad changes of --input or --input-text, none without either; nothing,
+// with the fault printed, when they cannot be used.
+std::optional<std::vector<InputChange>> load_input(const Options& options) {
+  std::string error;
+  std::optional<std::vector<InputChange>> changes =
+      options.input_text     ? vantor::cli::parse_input(*options.input_text, ';', error)
+      : options.input.empty() ? std::vector<InputChange>()
+                              : vantor::cli::read_input_file(options.input, error);
+  if (!changes) std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return changes;
+}
+
 // Work done once the ROM is loaded and before the first frame.
 bool before_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
   return (!options.load_state || load_state_slot(machine, *options.load_state)) &&
@@ -132,6 +148,10 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
+  std::optional<std::vector<InputChange>> input_changes = load_input(options);
+  if (!input_changes) return kExitUsage;
+  vantor::cli::InputPlayer input(std::move(*input_changes));
+
   auto machine = std::make_unique<Machine>();
   long frame = 0;
   attach_observers(*machine, options, frame);
@@ -144,6 +164,7 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
+    input.before_frame(frame, machine->joypad_state);
     vantor::run_frame(*machine, true);
     after_frame(*machine, options, audio, frame);
   }

@@ -10,6 +10,9 @@ namespace vantor {
 
 struct Machine;
 
+// The header's title bytes (0x134-0x142) up to the first NUL, unchanged.
+std::string cartridge_title(const Machine& machine);
+
 // The script's file name: the cartridge title up to its first NUL, with every
 // byte other than a letter, a digit, a space, '-' or '.' replaced by '_', and
 // ".pal.ini" appended.

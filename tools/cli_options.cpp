@@ -73,6 +73,8 @@ const OptionSpec kOptionSpecs[] = {
        o.input_text = v;
        return true;
      }},
+    {"--info", "", "print the cartridge's header facts and the files Vantor keeps beside it, run nothing",
+     [](Options& o, const char*) { return set_flag(o.info); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

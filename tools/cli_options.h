@@ -13,6 +13,7 @@ struct Options {
   bool bench = false;
   bool scenes = false;  // print each new scene checksum of the colorization script
   bool help = false;
+  bool info = false;    // print the cartridge's facts instead of running it
   std::optional<int> load_state;  // slot restored before the first frame
   std::optional<int> save_state;  // slot written after the last frame
   std::string screenshot;         // PNG of the last frame, written after running when set

@@ -1,6 +1,7 @@
 // vantor-cli: runs a ROM headless, for tests, benchmarks and script authors.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sound/audio_recorder.h"
 #include "tools/cli_options.h"
 #include "tools/input_script.h"
+#include "tools/rom_info.h"
 #include "video/screenshot.h"
 
 namespace {
@@ -155,9 +157,16 @@ int main(int argc, char** argv) {
   auto machine = std::make_unique<Machine>();
   long frame = 0;
   attach_observers(*machine, options, frame);
-  if (!vantor::load_rom(*machine, options.rom)) {
+  // --info shows full paths, so it loads the ROM by its absolute path.
+  const std::string rom =
+      options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
+  if (!vantor::load_rom(*machine, rom)) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
+  }
+  if (options.info) {
+    std::fputs(vantor::cli::describe_rom(*machine).c_str(), stdout);
+    return kExitOk;
   }
   AudioRecorder audio;
   if (!before_frames(*machine, options, audio)) return kExitFailure;

@@ -58,7 +58,16 @@ constexpr std::string_view kGlyphs[] = {
 };
 static_assert(std::size(kGlyphs) == kFontCharacters.size());
 
-void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+  to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+// A scene's tiles filled up with blank ones to kSceneTileCount.
+std::vector<uint8_t> scene_tiles(std::vector<uint8_t> bytes) {
+  if (bytes.size() > kSceneTileCount * kTileBytes) throw std::length_error("a scene has too many tiles");
+  bytes.resize(kSceneTileCount * kTileBytes, 0);
+  return bytes;
+}
 
 // A screen map being laid out: every cell starts as `fill`.
 class Layout {
@@ -72,7 +81,9 @@ class Layout {
   }
 
   // Text in the middle of the row (one column left of it for an odd length).
-  void centred(int row, std::string_view text) { this->text((kScreenColumns - static_cast<int>(text.size())) / 2, row, text); }
+  void centred(int row, std::string_view text) {
+    this->text((kScreenColumns - static_cast<int>(text.size())) / 2, row, text);
+  }
 
   void fill_row(int row, uint8_t tile) {
     for (int column = 0; column < kScreenColumns; ++column) put(column, row, tile);
@@ -147,7 +158,7 @@ std::vector<uint8_t> title_tiles() {
                     "......#oo#......",
                     ".......##.......",
                 }));
-  return bytes;
+  return scene_tiles(bytes);
 }
 
 std::vector<uint8_t> play_tiles() {
@@ -166,7 +177,7 @@ std::vector<uint8_t> play_tiles() {
                                 "#::::::#", "#:####:#", ".#::::#.", "..####.."}));
   append(bytes, tiles_from_art({"..####..", ".#oooo#.", "#o#oo#o#", "#oooooo#",  // ghost
                                 "#oooooo#", "#oooooo#", "#o#oo#o#", "#.#..#.#"}));
-  return bytes;
+  return scene_tiles(bytes);
 }
 
 std::vector<uint8_t> second_tiles() {
@@ -183,7 +194,7 @@ std::vector<uint8_t> second_tiles() {
                                 "oooooooo", "o#oooooo", "oooooooo", "oooo#ooo"}));
   append(bytes, tiles_from_art({"..::::..", ".::::...", ":::.....", ":::.....",  // moon, light on the dark sky
                                 ":::.....", ":::.....", ".::::...", "..::::.."}));
-  return bytes;
+  return scene_tiles(bytes);
 }
 
 ScreenMap title_map() {

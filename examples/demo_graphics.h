@@ -12,8 +12,10 @@ inline constexpr int kScreenColumns = 20;
 inline constexpr int kScreenRows = 18;
 
 // The font stays at tiles 128 and up (0x8800) in every scene; each scene
-// loads its own tiles from tile 0 (0x8000).
+// loads its own kSceneTileCount tiles from tile 0 (0x8000), blank ones
+// included, so that no scene keeps tiles of the one before it.
 inline constexpr uint8_t kFontFirstTile = 128;
+inline constexpr int kSceneTileCount = 16;
 
 enum TitleTile : uint8_t { kTitleBlank, kTitleEdge, kTitleSide, kTitleCorner, kTitleGem };  // the gem is 2 x 2 tiles
 enum PlayTile : uint8_t { kPlayGrass, kPlayTuft, kPlayWall, kPlayFlower, kPlayPlayer, kPlayBall, kPlayGhost };

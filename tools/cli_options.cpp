@@ -63,6 +63,11 @@ const OptionSpec kOptionSpecs[] = {
        o.audio = v;
        return !o.audio.empty();
      }},
+    {"--tiles", "FILE.png", "write a sheet of the 384 tiles as the script colours them and list the tiles shown",
+     [](Options& o, const char* v) {
+       o.tiles = v;
+       return !o.tiles.empty();
+     }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) {
        o.input = v;

@@ -18,6 +18,7 @@ struct Options {
   std::optional<int> save_state;  // slot written after the last frame
   std::string screenshot;         // PNG of the last frame, written after running when set
   std::string audio;              // WAV of the sound, mixed in step with the frames when set
+  std::string tiles;              // PNG sheet of the 384 tiles as coloured now, written after running when set
   std::string input;              // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
 };

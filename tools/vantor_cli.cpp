@@ -15,6 +15,7 @@
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
 #include "video/screenshot.h"
+#include "video/tile_sheet.h"
 
 namespace {
 
@@ -87,6 +88,18 @@ bool save_screenshot(const Machine& machine, const std::string& path) {
   return false;
 }
 
+// The sheet shows which tiles the last frame used; the same list is printed
+// for scripts to read.
+bool save_tile_sheet(const Machine& machine, const std::string& path) {
+  const vantor::TileSet shown = vantor::tiles_shown(machine);
+  std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
+  const vantor::TileSheet sheet = vantor::draw_tile_sheet(machine, shown);
+  std::string error;
+  if (vantor::write_png(sheet.rows(), path, error)) return true;
+  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return false;
+}
+
 bool open_audio(AudioRecorder& audio, const std::string& path) {
   if (audio.open(path)) return true;
   std::fprintf(stderr, "vantor-cli: cannot create audio file %s\n", path.c_str());
@@ -126,7 +139,8 @@ void after_frame(Machine& machine, const Options& options, AudioRecorder& audio,
 bool after_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || save_state_slot(machine, *options.save_state)) &&
-         (options.screenshot.empty() || save_screenshot(machine, options.screenshot));
+         (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
+         (options.tiles.empty() || save_tile_sheet(machine, options.tiles));
 }
 
 void print_bench(long frames, double seconds) {

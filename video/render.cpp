@@ -6,6 +6,7 @@
 
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -20,6 +21,8 @@ using render::kTilePixels;
 using render::make_ink;
 using render::PairInk;
 using render::Shades;
+using render::tile_colours;
+using render::tile_row;
 using render::TileRow;
 
 enum SpriteAttribute : uint8_t {
@@ -29,19 +32,7 @@ enum SpriteAttribute : uint8_t {
   kSpriteBehind = 0x80,
 };
 
-constexpr int kMapLow = 0x1800;
-constexpr int kMapHigh = 0x1C00;
-constexpr int kMapWidth = 32;
-constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing
 constexpr int kBackgroundTiles = kScreenWidth / kTilePixels + 1;  // one more for fine scroll
-constexpr int kWindowXOffset = 7;
-constexpr int kOamEntries = 40;
-constexpr int kOamEntryBytes = 4;
-constexpr int kSpriteYOffset = 16;
-constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
-constexpr int kSmallSpriteRows = 8;
-constexpr int kTallSpriteRows = 16;
-constexpr uint8_t kTallSpriteTileMask = 0xFE;
 
 enum class Layer : uint8_t { kBehind, kFront };
 
@@ -68,26 +59,6 @@ struct Line {
 Shades decode_shades(uint8_t palette_register) {
   return {static_cast<uint8_t>(palette_register & 3), static_cast<uint8_t>((palette_register >> 2) & 3),
           static_cast<uint8_t>((palette_register >> 4) & 3), static_cast<uint8_t>((palette_register >> 6) & 3)};
-}
-
-// Row `row` (0-7) of tile index `tile`, taken from the tile's custom
-// replacement when the script assigned one. Any entry that is not a valid
-// custom tile number counts as none, so a bad table can never make us read
-// past custom_tiles.
-TileRow tile_row(const Machine& machine, int tile, int row) {
-  const uint16_t custom = machine.colors.tile_custom[tile];
-  const uint8_t* bytes = custom < kCustomTileCount ? machine.colors.custom_tiles[custom].data()
-                                                   : machine.vram.data() + tile * kTileBytes;
-  return {bytes[2 * row], bytes[2 * row + 1]};
-}
-
-const Palette& tile_colours(const Machine& machine, int tile) {
-  return machine.colors.color_palettes[machine.colors.tile_palette[tile]];
-}
-
-int map_tile_index(uint8_t entry, uint8_t lcdc) {
-  if (lcdc & kLcdcUnsignedTiles) return entry;
-  return kSignedTileBase + static_cast<int8_t>(entry);
 }
 
 // Background and window tiles of one line share their shades and mostly

@@ -88,7 +88,8 @@ TEST(InputScript, CliRefusesBadInputWithStatus2) {
     std::string arguments;
     std::string error;
   } cases[] = {
-      {"--input " + test::shell_quote(dir.file("input.txt")), "vantor-cli: input line 3: frame 5 is not after frame 10\n"},
+      {"--input " + test::shell_quote(dir.file("input.txt")),
+       "vantor-cli: input line 3: frame 5 is not after frame 10\n"},
       {"--input-text '1 jump'", "vantor-cli: input entry 1: unknown button \"jump\"\n"},
       {"--input " + test::shell_quote(dir.file("missing.txt")),
        "vantor-cli: cannot read input file " + dir.file("missing.txt").string() + "\n"},

@@ -14,6 +14,7 @@
 #include "tools/cli_options.h"
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
+#include "video/png_file.h"
 #include "video/screenshot.h"
 #include "video/tile_sheet.h"
 
@@ -93,9 +94,9 @@ bool save_screenshot(const Machine& machine, const std::string& path) {
 bool save_tile_sheet(const Machine& machine, const std::string& path) {
   const vantor::TileSet shown = vantor::tiles_shown(machine);
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
-  const vantor::TileSheet sheet = vantor::draw_tile_sheet(machine, shown);
+  const vantor::TileSheet sheet = vantor::draw_tile_sheet(machine, machine.colors, shown);
   std::string error;
-  if (vantor::write_png(sheet.rows(), path, error)) return true;
+  if (vantor::write_rgb_png(sheet.rgb.data(), sheet.width, sheet.height, path, error)) return true;
   std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
   return false;
 }

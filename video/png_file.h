@@ -1,4 +1,4 @@
-// Writing pictures of 0xRRGGBB pixels as 8-bit RGB PNG files.
+// Writing 8-bit RGB pictures as PNG files.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +6,11 @@
 
 namespace vantor {
 
-// A picture of width x height pixels, row y starting at pixels + y * stride.
-// Bits 24-31 of a pixel are ignored.
-struct PixelRows {
-  const uint32_t* pixels;
-  int width;
-  int height;
-  int stride;
-};
+inline constexpr int kRgbBytesPerPixel = 3;
 
-// On failure returns false with a readable reason in `error` ("cannot write
-// PATH: reason"), and leaves no partial file behind.
-bool write_png(const PixelRows& picture, const std::string& png_path, std::string& error);
+// `rgb` holds width x height pixels of red, green and blue bytes, row by row
+// from the top. On failure returns false with a readable reason in `error`
+// ("cannot write PATH: reason"), and leaves no partial file behind.
+bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error);
 
 }  // namespace vantor

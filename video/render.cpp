@@ -72,7 +72,7 @@ class MapTilePainter {
     const int tile = map_tile_index(entry, line_.lcdc);
     const int palette = line_.machine.colors.tile_palette[tile];
     if (palette != palette_) change_palette(palette);
-    const TileRow pixels = tile_row(line_.machine, tile, row);
+    const TileRow pixels = tile_row(line_.machine.colors, line_.machine.vram.data(), tile, row);
     if constexpr (kZero == ColourZero::kPaints) {
       pair_ink_.draw_tile_row(pixels, destination);
     } else {
@@ -173,10 +173,11 @@ void draw_sprite(const Line& line, const uint8_t* sprite) {
   if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
   const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
   const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-  TileRow pixels = tile_row(machine, tile, row % kTilePixels);
+  TileRow pixels = tile_row(machine.colors, machine.vram.data(), tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
   const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
-  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1], make_ink(tile_colours(machine, tile), shades));
+  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1],
+                                          make_ink(tile_colours(machine.colors, tile), shades));
 }
 
 void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/machine.h"
 #include "video/color_tables.h"
 
 namespace vantor::render {
@@ -29,16 +28,15 @@ struct TileRow {
 // replacement when the script assigned one. Any entry that is not a valid
 // custom tile number counts as none, so a bad table can never make us read
 // past custom_tiles.
-inline TileRow tile_row(const Machine& machine, int tile, int row) {
-  const uint16_t custom = machine.colors.tile_custom[tile];
-  const uint8_t* bytes = custom < kCustomTileCount ? machine.colors.custom_tiles[custom].data()
-                                                   : machine.vram.data() + tile * kTileBytes;
+inline TileRow tile_row(const ColorTables& colors, const uint8_t* vram, int tile, int row) {
+  const uint16_t custom = colors.tile_custom[tile];
+  const uint8_t* bytes = custom < kCustomTileCount ? colors.custom_tiles[custom].data() : vram + tile * kTileBytes;
   return {bytes[2 * row], bytes[2 * row + 1]};
 }
 
 // The palette the colorization tables give the tile.
-inline const Palette& tile_colours(const Machine& machine, int tile) {
-  return machine.colors.color_palettes[machine.colors.tile_palette[tile]];
+inline const Palette& tile_colours(const ColorTables& colors, int tile) {
+  return colors.color_palettes[colors.tile_palette[tile]];
 }
 
 // What a tile row paints for each colour number: the palette colour of its

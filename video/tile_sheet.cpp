@@ -36,9 +36,13 @@ constexpr int kDigitHeight = kDigitRows * kDigitScale;
 constexpr render::Shades kShadesAsNumbered = {0, 1, 2, 3};
 
 void fill(TileSheet& sheet, int x, int y, int width, int height, uint32_t colour) {
+  const uint8_t bytes[kRgbBytesPerPixel] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                            static_cast<uint8_t>(colour)};
   for (int row = y; row < y + height; ++row) {
-    uint32_t* line = sheet.pixels.data() + static_cast<size_t>(row) * sheet.width;
-    std::fill(line + x, line + x + width, colour);
+    uint8_t* pixel = sheet.rgb.data() + (static_cast<size_t>(row) * sheet.width + x) * kRgbBytesPerPixel;
+    for (int column = 0; column < width; ++column, pixel += kRgbBytesPerPixel) {
+      std::copy(bytes, bytes + kRgbBytesPerPixel, pixel);
+    }
   }
 }
 
@@ -75,12 +79,12 @@ void draw_labels(TileSheet& sheet) {
   }
 }
 
-void draw_tile(const Machine& machine, int tile, TileSheet& sheet) {
-  const render::PairInk ink(render::make_ink(render::tile_colours(machine, tile), kShadesAsNumbered));
+void draw_tile(const Machine& machine, const ColorTables& colors, int tile, TileSheet& sheet) {
+  const render::PairInk ink(render::make_ink(render::tile_colours(colors, tile), kShadesAsNumbered));
   const SheetPoint origin = tile_sheet_origin(tile);
   for (int row = 0; row < kTilePixels; ++row) {
     std::array<uint32_t, kTilePixels> pixels{};
-    ink.draw_tile_row(render::tile_row(machine, tile, row), pixels.data());
+    ink.draw_tile_row(render::tile_row(colors, machine.vram.data(), tile, row), pixels.data());
     for (int x = 0; x < kTilePixels; ++x) {
       fill(sheet, origin.x + x * kSheetScale, origin.y + row * kSheetScale, kSheetScale, kSheetScale,
            pixels[x] & render::kColourBits);
@@ -111,15 +115,16 @@ SheetPoint tile_sheet_origin(int tile) {
           kTopMargin + (tile / kSheetColumns) * kCellHeight + kSheetOutline};
 }
 
-TileSheet draw_tile_sheet(const Machine& machine, const TileSet& shown) {
+TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown) {
   TileSheet sheet;
   sheet.width = kLeftMargin + kSheetColumns * kCellWidth;
   sheet.height = kTopMargin + kSheetRows * kCellHeight;
-  sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kSheetBackground);
+  sheet.rgb.resize(static_cast<size_t>(sheet.width) * sheet.height * kRgbBytesPerPixel);
+  fill(sheet, 0, 0, sheet.width, sheet.height, kSheetBackground);
   draw_labels(sheet);
   for (int tile = 0; tile < kTileCount; ++tile) {
-    draw_tile(machine, tile, sheet);
-    if (crc_tile_selected(machine.colors, tile)) draw_outline(tile, sheet);
+    draw_tile(machine, colors, tile, sheet);
+    if (crc_tile_selected(colors, tile)) draw_outline(tile, sheet);
     if (shown.test(tile)) draw_shown_mark(tile, sheet);
   }
   return sheet;

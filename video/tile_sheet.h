@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "video/color_tables.h"
 #include "video/png_file.h"
 #include "video/tiles_shown.h"
 
@@ -29,10 +30,12 @@ struct SheetPoint {
 struct TileSheet {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+  std::vector<uint8_t> rgb;  // red, green and blue bytes, row by row, as PNG files take them
 
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  PixelRows rows() const { return {pixels.data(), width, height, width}; }
+  uint32_t at(int x, int y) const {
+    const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * kRgbBytesPerPixel];
+    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+  }
 };
 
 // Where the tile's drawing starts. The checksum outline is the ring
@@ -42,10 +45,10 @@ SheetPoint tile_sheet_origin(int tile);
 inline constexpr int kSheetOutline = 2;
 inline constexpr int kSheetMarkHeight = 3;
 
-// Every tile drawn with its colour number n in colour n of its palette (the
-// shade registers play no part), through its custom tile when it has one.
-// The left margin gives the number of each row's first tile, the top margin
-// the column, 0-15.
-TileSheet draw_tile_sheet(const Machine& machine, const TileSet& shown);
+// Every tile of the machine's video RAM drawn through the colour tables: its
+// colour number n in colour n of its palette (the shade registers play no
+// part), through its custom tile when it has one. The left margin gives the
+// number of each row's first tile, the top margin the column, 0-15.
+TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown);
 
 }  // namespace vantor

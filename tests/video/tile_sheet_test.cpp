@@ -28,7 +28,7 @@ TEST(TileSheet, DrawsEachColourNumberInThatColourOfTheTilesPalette) {
   scene.set_custom_tile_row(2, 0, "33221100");
   scene.machine().colors.tile_custom[6] = 2;  // tile 6 drawn as custom tile 2
   scene.reg(kBgp) = 0x1B;                     // the shade registers play no part
-  const TileSheet sheet = draw_tile_sheet(scene.machine(), TileSet());
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.machine().colors, TileSet());
   for (int x = 0; x < 8; ++x) {
     EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? x : 0)) << x;
     EXPECT_EQ(tile_pixel(sheet, 6, x, 0), colour_of(6, 3 - x / 2)) << x;
@@ -44,7 +44,7 @@ TEST(TileSheet, OutlinesChecksumTilesAndMarksShownOnes) {
   TileSet shown;
   shown.set(9);
   shown.set(383);
-  const TileSheet sheet = draw_tile_sheet(scene.machine(), shown);
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.machine().colors, shown);
   auto ring = [&sheet](int tile) {
     const SheetPoint o = tile_sheet_origin(tile);
     return std::set<uint32_t>{sheet.at(o.x - 1, o.y - 1), sheet.at(o.x + kSheetTileSize, o.y + 5),
@@ -68,7 +68,7 @@ TEST(TileSheet, OutlinesChecksumTilesAndMarksShownOnes) {
 // Every row of sixteen tiles has its own number left of it.
 TEST(TileSheet, NumbersEveryRowInTheMargin) {
   Scene scene;
-  const TileSheet sheet = draw_tile_sheet(scene.machine(), TileSet());
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.machine().colors, TileSet());
   std::set<std::vector<uint32_t>> labels;
   for (int first = 0; first < kTileCount; first += kSheetColumns) {
     const SheetPoint origin = tile_sheet_origin(first);
@@ -92,7 +92,8 @@ TEST(TileSheet, CliWritesTheSheetAndListsTheTilesShown) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(without_info_lines(run.out), "tiles shown: 0\n");
   const RgbPicture picture = read_png(dir.file("tiles.png"));
-  const TileSheet expected = draw_tile_sheet(Scene().machine(), TileSet());
+  Scene scene;
+  const TileSheet expected = draw_tile_sheet(scene.machine(), scene.machine().colors, TileSet());
   EXPECT_EQ(picture.width, static_cast<uint32_t>(expected.width));
   EXPECT_EQ(picture.height, static_cast<uint32_t>(expected.height));
 

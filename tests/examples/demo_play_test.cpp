@@ -77,8 +77,8 @@ struct Probe {
 test::RgbPicture screenshot(const std::string& input, int frames) {
   test::TempDir dir;
   const fs::path png = dir.file("shot.png");
-  const test::CliResult run = test::run_cli("--frames " + std::to_string(frames) + " --input-text '" + input +
-                                            "' --screenshot " + test::shell_quote(png) + " " + test::shell_quote(kDemo));
+  const test::CliResult run = test::run_cli("--frames " + std::to_string(frames) + " --input-text '" + input + "'" +
+                                            " --screenshot " + test::shell_quote(png) + " " + test::shell_quote(kDemo));
   EXPECT_EQ(run.status, 0) << run.err;
   return test::read_png(png);
 }

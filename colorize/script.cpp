@@ -30,14 +30,22 @@ void watch_start(ScriptState& script, const std::string& path) {
 
 }  // namespace
 
-std::string script_name(const Machine& machine) {
-  std::string name;
+std::string cartridge_title(const Machine& machine) {
+  std::string title;
   if (machine.rom_image != nullptr && machine.rom_image_size >= kTitleStart + kTitleLength) {
     for (size_t index = 0; index < kTitleLength; ++index) {
       const uint8_t byte = machine.rom_image[kTitleStart + index];
       if (byte == 0) break;
-      name.push_back(allowed_in_name(byte) ? static_cast<char>(byte) : '_');
+      title.push_back(static_cast<char>(byte));
     }
+  }
+  return title;
+}
+
+std::string script_name(const Machine& machine) {
+  std::string name = cartridge_title(machine);
+  for (char& c : name) {
+    if (!allowed_in_name(static_cast<uint8_t>(c))) c = '_';
   }
   return name + ".pal.ini";
 }

@@ -12,6 +12,9 @@ namespace vantor {
 
 struct Machine;
 
+// The header's title bytes (0x134-0x142) up to the first NUL, unchanged.
+std::string cartridge_title(const Machine& machine);
+
 // The script works on the colour tables, reading the video memory and the
 // cartridge title of the machine.
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/cart_type.h"
 #include "core/log.h"
 #include "core/machine.h"
 
@@ -110,32 +111,32 @@ uint32_t header_ram_size(const Host& host, uint8_t code) {
 }
 
 void bind_controller(Machine& m, uint8_t type) {
-  switch (type) {
-    case 0x00: case 0x08: case 0x09:
+  const CartType kind = cart_type(type);
+  switch (kind.controller) {
+    case CartController::None:
       m.cart_read = plain_read;
       m.cart_write = no_mapper_write;
       m.ram_enabled = 1;
       log_info(m.host, "No mapper");
       return;
-    case 0x01: case 0x02: case 0x03:
+    case CartController::Mbc1:
       m.cart_read = banked_read;
       m.cart_write = mbc1_write;
       log_info(m.host, "MBC1 mapper");
       return;
-    case 0x05: case 0x06:
+    case CartController::Mbc2:
       m.cart_read = banked_read;
       m.cart_write = mbc2_write;
       log_info(m.host, "MBC2 mapper");
       return;
-    case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13:
+    case CartController::Mbc3:
       m.cart_read = banked_read;
       m.cart_write = mbc3_write;
-      log_info(m.host, "MBC3 mapper");
-      return;
-    default:
-      m.cart_read = banked_read;
-      m.cart_write = mbc3_write;
-      log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
+      if (kind.known) {
+        log_info(m.host, "MBC3 mapper");
+      } else {
+        log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
+      }
       return;
   }
 }

@@ -63,6 +63,23 @@ const OptionSpec kOptionSpecs[] = {
        o.audio = v;
        return !o.audio.empty();
      }},
+    {"--tiles", "FILE.png", "write a sheet of the 384 tiles as the script colours them and list the tiles shown",
+     [](Options& o, const char* v) {
+       o.tiles = v;
+       return !o.tiles.empty();
+     }},
+    {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
+     [](Options& o, const char* v) {
+       o.input = v;
+       return !o.input.empty();
+     }},
+    {"--input-text", "TEXT", "the same entries separated by ';', e.g. \"120 start; 130 none\"",
+     [](Options& o, const char* v) {
+       o.input_text = v;
+       return true;
+     }},
+    {"--info", "", "print the cartridge's header facts and the files Vantor keeps beside it, run nothing",
+     [](Options& o, const char*) { return set_flag(o.info); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 
@@ -103,6 +120,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       error = "invalid value for " + std::string(arg) + ": " + (value ? value : "");
       return false;
     }
+  }
+  if (!options.input.empty() && options.input_text) {
+    error = "--input and --input-text cannot be used together";
+    return false;
   }
   if (options.rom.empty() && !options.help) {
     error = "no ROM given";

@@ -13,10 +13,14 @@ struct Options {
   bool bench = false;
   bool scenes = false;  // print each new scene checksum of the colorization script
   bool help = false;
+  bool info = false;    // print the cartridge's facts instead of running it
   std::optional<int> load_state;  // slot restored before the first frame
   std::optional<int> save_state;  // slot written after the last frame
   std::string screenshot;         // PNG of the last frame, written after running when set
   std::string audio;              // WAV of the sound, mixed in step with the frames when set
+  std::string tiles;              // PNG sheet of the 384 tiles as coloured now, written after running when set
+  std::string input;              // file of pad input, one "FRAME BUTTONS" entry per line
+  std::optional<std::string> input_text;  // the same entries separated by ';'
 };
 
 // Fills options from argv. On a usage error returns false with a message.

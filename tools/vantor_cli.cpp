@@ -2,21 +2,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
 #include "colorize/script.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
+#include "tools/input_script.h"
+#include "tools/rom_info.h"
 #include "system/game_boy.h"
 #include "video/screenshot.h"
+#include "video/tile_sheet.h"
 
 namespace {
 
 using vantor::AudioRecorder;
 using vantor::GameBoy;
 using vantor::Machine;
+using vantor::cli::InputChange;
 using vantor::cli::Options;
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScriptError = 3 };
@@ -95,6 +102,19 @@ bool save_screenshot(const Machine& machine, const std::string& path) {
   return false;
 }
 
+// The sheet shows which tiles the last frame used; the same list is printed
+// for scripts to read.
+bool save_tile_sheet(const GameBoy& game_boy, const std::string& path) {
+  const Machine& machine = game_boy.machine;
+  const vantor::TileSet shown = vantor::tiles_shown(machine);
+  std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
+  const vantor::TileSheet sheet = vantor::draw_tile_sheet(machine, game_boy.colors, shown);
+  std::string error;
+  if (vantor::write_rgb_png(sheet.rgb.data(), sheet.width, sheet.height, path, error)) return true;
+  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return false;
+}
+
 bool open_audio(AudioRecorder& audio, const std::string& path) {
   if (audio.open(path)) return true;
   std::fprintf(stderr, "vantor-cli: cannot create audio file %s\n", path.c_str());
@@ -105,6 +125,18 @@ bool close_audio(AudioRecorder& audio, const std::string& path) {
   if (audio.close()) return true;
   std::fprintf(stderr, "vantor-cli: cannot write audio file %s\n", path.c_str());
   return false;
+}
+
+// The pad changes of --input or --input-text, none without either; nothing,
+// with the fault printed, when they cannot be used.
+std::optional<std::vector<InputChange>> load_input(const Options& options) {
+  std::string error;
+  std::optional<std::vector<InputChange>> changes =
+      options.input_text     ? vantor::cli::parse_input(*options.input_text, ';', error)
+      : options.input.empty() ? std::vector<InputChange>()
+                              : vantor::cli::read_input_file(options.input, error);
+  if (!changes) std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return changes;
 }
 
 // Work done once the ROM is loaded and before the first frame.
@@ -119,10 +151,12 @@ void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio
 }
 
 // Work done once all frames have run.
-bool after_frames(Machine& machine, const Options& options, AudioRecorder& audio) {
+bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio) {
+  Machine& machine = game_boy.machine;
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || save_state_slot(machine, *options.save_state)) &&
-         (options.screenshot.empty() || save_screenshot(machine, options.screenshot));
+         (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
+         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles));
 }
 
 void print_bench(long frames, double seconds) {
@@ -146,15 +180,26 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
+  std::optional<std::vector<InputChange>> input_changes = load_input(options);
+  if (!input_changes) return kExitUsage;
+  vantor::cli::InputPlayer input(std::move(*input_changes));
+
   auto game_boy = std::make_unique<GameBoy>();
   Machine& machine = game_boy->machine;
   vantor::cli::Diagnostics diagnostics(stderr);
   diagnostics.attach(machine.host);
   long frame = 0;
   attach_observers(*game_boy, options, frame);
-  if (!vantor::load_rom(*game_boy, options.rom)) {
+  // --info shows full paths, so it loads the ROM by its absolute path.
+  const std::string rom =
+      options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
+  if (!vantor::load_rom(*game_boy, rom)) {
     std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
     return kExitFailure;
+  }
+  if (options.info) {
+    std::fputs(vantor::cli::describe_rom(machine).c_str(), stdout);
+    return kExitOk;
   }
   if (options.scenes) explain_silent_scenes(*game_boy);
   AudioRecorder audio;
@@ -162,12 +207,13 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
+    input.before_frame(frame, machine.joypad_state);
     vantor::run_frame(*game_boy, true);
     after_frame(*game_boy, options, audio, frame);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(machine, options, audio)) return kExitFailure;
+  if (!after_frames(*game_boy, options, audio)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;

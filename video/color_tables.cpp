@@ -6,14 +6,6 @@
 
 namespace vantor {
 
-namespace {
-
-bool tile_selected(const ColorTables& tables, int tile) {
-  return (tables.crc_tiles[tile / 8] >> (tile % 8)) & 1;
-}
-
-}  // namespace
-
 void colorize_reset(ColorTables& tables) {
   tables.tile_palette.fill(0);
   tables.tile_custom.fill(kNoCustomTile);
@@ -25,7 +17,7 @@ uint32_t vram_crc(const Machine& machine, const ColorTables& tables) {
   // bytes laid end to end, and 0 when nothing is selected.
   uLong crc = 0;
   for (int tile = 0; tile < kTileCount; ++tile) {
-    if (!tile_selected(tables, tile)) continue;
+    if (!crc_tile_selected(tables, tile)) continue;
     crc = crc32(crc, machine.vram.data() + tile * kTileBytes, kTileBytes);
   }
   return static_cast<uint32_t>(crc);

@@ -28,6 +28,11 @@ struct ColorTables {
   std::array<uint8_t, kTileCount / 8> crc_tiles{};
 };
 
+// Whether the scene checksum covers the tile.
+inline bool crc_tile_selected(const ColorTables& tables, int tile) {
+  return (tables.crc_tiles[tile / 8] >> (tile % 8)) & 1;
+}
+
 // Every tile back to palette 0 and no custom tile; palette 0 to default_palette.
 void colorize_reset(ColorTables& tables);
 

@@ -6,6 +6,7 @@
 
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -20,6 +21,8 @@ using render::kTilePixels;
 using render::make_ink;
 using render::PairInk;
 using render::Shades;
+using render::tile_colours;
+using render::tile_row;
 using render::TileRow;
 
 enum SpriteAttribute : uint8_t {
@@ -29,19 +32,7 @@ enum SpriteAttribute : uint8_t {
   kSpriteBehind = 0x80,
 };
 
-constexpr int kMapLow = 0x1800;
-constexpr int kMapHigh = 0x1C00;
-constexpr int kMapWidth = 32;
-constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing
 constexpr int kBackgroundTiles = kScreenWidth / kTilePixels + 1;  // one more for fine scroll
-constexpr int kWindowXOffset = 7;
-constexpr int kOamEntries = 40;
-constexpr int kOamEntryBytes = 4;
-constexpr int kSpriteYOffset = 16;
-constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
-constexpr int kSmallSpriteRows = 8;
-constexpr int kTallSpriteRows = 16;
-constexpr uint8_t kTallSpriteTileMask = 0xFE;
 
 enum class Layer : uint8_t { kBehind, kFront };
 
@@ -71,26 +62,6 @@ Shades decode_shades(uint8_t palette_register) {
           static_cast<uint8_t>((palette_register >> 4) & 3), static_cast<uint8_t>((palette_register >> 6) & 3)};
 }
 
-// Row `row` (0-7) of tile index `tile`, taken from the tile's custom
-// replacement when the script assigned one. Any entry that is not a valid
-// custom tile number counts as none, so a bad table can never make us read
-// past custom_tiles.
-TileRow tile_row(const Line& line, int tile, int row) {
-  const uint16_t custom = line.colors.tile_custom[tile];
-  const uint8_t* bytes = custom < kCustomTileCount ? line.colors.custom_tiles[custom].data()
-                                                   : line.machine.vram.data() + tile * kTileBytes;
-  return {bytes[2 * row], bytes[2 * row + 1]};
-}
-
-const Palette& tile_colours(const Line& line, int tile) {
-  return line.colors.color_palettes[line.colors.tile_palette[tile]];
-}
-
-int map_tile_index(uint8_t entry, uint8_t lcdc) {
-  if (lcdc & kLcdcUnsignedTiles) return entry;
-  return kSignedTileBase + static_cast<int8_t>(entry);
-}
-
 // Background and window tiles of one line share their shades and mostly
 // their palette, so the ink is rebuilt only when the palette changes.
 template <ColourZero kZero>
@@ -102,7 +73,7 @@ class MapTilePainter {
     const int tile = map_tile_index(entry, line_.lcdc);
     const int palette = line_.colors.tile_palette[tile];
     if (palette != palette_) change_palette(palette);
-    const TileRow pixels = tile_row(line_, tile, row);
+    const TileRow pixels = tile_row(line_.colors, line_.machine.vram.data(), tile, row);
     if constexpr (kZero == ColourZero::kPaints) {
       pair_ink_.draw_tile_row(pixels, destination);
     } else {
@@ -202,10 +173,11 @@ void draw_sprite(const Line& line, const uint8_t* sprite) {
   if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
   const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
   const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-  TileRow pixels = tile_row(line, tile, row % kTilePixels);
+  TileRow pixels = tile_row(line.colors, line.machine.vram.data(), tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
   const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
-  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1], make_ink(tile_colours(line, tile), shades));
+  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1],
+                                          make_ink(tile_colours(line.colors, tile), shades));
 }
 
 void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {

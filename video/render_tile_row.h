@@ -1,5 +1,5 @@
-// The renderer's eight-pixel primitive: one row of a tile drawn into a
-// frame-buffer row through a tile's palette.
+// The renderer's eight-pixel primitive: one row of a tile, found through the
+// colorization tables, drawn into a frame-buffer row through a tile's palette.
 #pragma once
 
 #include <array>
@@ -23,6 +23,21 @@ struct TileRow {
   uint8_t low;
   uint8_t high;
 };
+
+// Row `row` (0-7) of tile index `tile`, taken from the tile's custom
+// replacement when the script assigned one. Any entry that is not a valid
+// custom tile number counts as none, so a bad table can never make us read
+// past custom_tiles.
+inline TileRow tile_row(const ColorTables& colors, const uint8_t* vram, int tile, int row) {
+  const uint16_t custom = colors.tile_custom[tile];
+  const uint8_t* bytes = custom < kCustomTileCount ? colors.custom_tiles[custom].data() : vram + tile * kTileBytes;
+  return {bytes[2 * row], bytes[2 * row + 1]};
+}
+
+// The palette the colorization tables give the tile.
+inline const Palette& tile_colours(const ColorTables& colors, int tile) {
+  return colors.color_palettes[colors.tile_palette[tile]];
+}
 
 // What a tile row paints for each colour number: the palette colour of its
 // shade, marked opaque for colour numbers 1-3.

@@ -1,59 +1,21 @@
 #include "video/screenshot.h"
 
-#include <png.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "core/machine.h"
 #include "video/frame_rgb.h"
+#include "video/png_file.h"
 
 namespace vantor {
-
-namespace {
-
-bool encode_png(std::FILE* file, const PictureRgb& rgb, std::string& reason) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr)) return true;
-  reason = image.message;
-  return false;
-}
-
-}  // namespace
 
 bool write_screenshot(const Machine& machine, const std::string& png_path, std::string& error) {
   if (!machine.frame_buffer) {
     error = "no picture to save: nothing has been drawn yet";
     return false;
   }
-  std::FILE* file = std::fopen(png_path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + png_path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string reason;
   const auto rgb = std::make_unique<PictureRgb>();
   frame_to_rgb(machine.frame_buffer.get(), *rgb);
-  bool written = encode_png(file, *rgb, reason);
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  if (written) return true;
-  // A truncated PNG is worse than none; device files such as /dev/full are
-  // not ours to remove.
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(png_path, ignored)) std::filesystem::remove(png_path, ignored);
-  error = "cannot write " + png_path + ": " + reason;
-  return false;
+  return write_rgb_png(rgb->data(), kScreenWidth, kScreenHeight, png_path, error);
 }
 
 }  // namespace vantor

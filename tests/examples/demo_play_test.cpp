@@ -1,0 +1,145 @@
+// The demo cartridge played headless: the pad input of --input-text takes it
+// to each scene, --scenes shows each scene running its own script section,
+// and --screenshot shows the section's colours.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "support/test_support.h"
+#include "support/png_reader.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(VANTOR_SOURCE_DIR) / "examples" / "vantor-demo.gb";
+
+// Start at frame 10 leaves the title; Select at 30 opens the second screen,
+// B at 50 returns, Select at 60 opens it again and Select at 70 returns.
+const std::string kTour =
+    "10 start; 11 none; 30 select; 31 none; 50 b; 51 none; 60 select; 61 none; 70 select; 71 none";
+
+struct SceneLine {
+  long frame;
+  std::string checksum;
+};
+
+// The --scenes lines, each required to name the section of its own checksum.
+std::vector<SceneLine> scene_lines(const std::string& out) {
+  static const std::regex kLine(R"(frame (\d+): checksum ([0-9a-f]{8}), (.*))");
+  std::vector<SceneLine> lines;
+  for (std::sregex_iterator match(out.begin(), out.end(), kLine), end; match != end; ++match) {
+    EXPECT_EQ((*match)[3].str(), "section [" + (*match)[2].str() + "]") << "the script has no section for it";
+    lines.push_back({std::stol((*match)[1].str()), (*match)[2].str()});
+  }
+  return lines;
+}
+
+TEST(DemoPlay, ThePadTakesItThroughTheScenesEachWithItsOwnSection) {
+  const test::CliResult run =
+      test::run_cli("--scenes --frames 80 --input-text '" + kTour + "' " + test::shell_quote(kDemo));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<SceneLine> lines = scene_lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_LT(lines[0].frame, 10) << "the title comes up at once";
+  const long frames[] = {10, 30, 50, 60, 70};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1].frame, frames[i]) << "a scene changes in the frame of its button";
+  const std::string& title = lines[0].checksum;
+  const std::string& play = lines[1].checksum;
+  const std::string& second = lines[2].checksum;
+  EXPECT_EQ(std::set<std::string>({title, play, second}).size(), 3u) << run.out;
+  EXPECT_EQ(lines[3].checksum, play) << "B returns to the playfield";
+  EXPECT_EQ(lines[4].checksum, second);
+  EXPECT_EQ(lines[5].checksum, play) << "Select returns to the playfield";
+}
+
+TEST(DemoPlay, TheTitleWaitsForStart) {
+  const test::CliResult run =
+      test::run_cli("--scenes --frames 200 --input-text '20 a+b+select+up; 40 none' " + test::shell_quote(kDemo));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scene_lines(run.out).size(), 1u) << run.out;
+}
+
+using Rgb = std::array<int, 3>;
+
+struct Probe {
+  int x;
+  int y;
+  Rgb colour;
+  const char* what;
+};
+
+// The picture after `frames` frames of `input`, read back from the PNG.
+test::RgbPicture screenshot(const std::string& input, int frames) {
+  test::TempDir dir;
+  const fs::path png = dir.file("shot.png");
+  const test::CliResult run = test::run_cli("--frames " + std::to_string(frames) + " --input-text '" + input + "'" +
+                                            " --screenshot " + test::shell_quote(png) + " " + test::shell_quote(kDemo));
+  EXPECT_EQ(run.status, 0) << run.err;
+  return test::read_png(png);
+}
+
+Rgb colour_at(const test::RgbPicture& picture, int x, int y) {
+  const uint8_t* pixel = picture.at(x, y);
+  return {pixel[0], pixel[1], pixel[2]};
+}
+
+// Colours as the script's setpalette lines give them.
+TEST(DemoPlay, EachSceneShowsItsSectionsColoursAndCustomTiles) {
+  const struct {
+    const char* scene;
+    std::string input;
+    int frames;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"title",
+       "",
+       20,
+       {{0, 0, {236, 242, 255}, "the corner's custom rivet, shade 0 of palette 1"},
+        {3, 3, {20, 28, 84}, "the rivet's middle, shade 3 of palette 1"},
+        {33, 32, {170, 90, 0}, "the V of the title, shade 3 of the font's palette 2"}}},
+      {"playfield",
+       "10 start; 11 none",
+       40,
+       {{0, 0, {180, 100, 60}, "the wall, palette 4"},
+        {106, 9, {200, 40, 80}, "the custom flower's heart, palette 5"},
+        {74, 64, {10, 30, 120}, "the player's outline, palette 6"},
+        {1, 137, {30, 40, 50}, "the status bar, palette 9"}}},
+      {"second screen",
+       "10 start; 11 none; 30 select; 31 none",
+       60,
+       {{12, 84, {16, 20, 60}, "the sky, shade 3 of palette 10"},
+        {0, 120, {70, 150, 90}, "the hills, palette 10"},
+        {26, 16, {255, 255, 255}, "the S of SECOND, the letters' palette 12"}}},
+  };
+  for (const auto& c : cases) {
+    const test::RgbPicture picture = screenshot(c.input, c.frames);
+    ASSERT_EQ(picture.width, 160u) << c.scene;
+    for (const Probe& probe : c.probes) {
+      EXPECT_EQ(colour_at(picture, probe.x, probe.y), probe.colour) << c.scene << ": " << probe.what;
+    }
+  }
+}
+
+// Leftmost column of the player's body colour on the line through its face.
+int player_left(const test::RgbPicture& picture) {
+  const Rgb body = {80, 140, 255};
+  for (int x = 0; x < 160; ++x) {
+    if (colour_at(picture, x, 67) == body) return x;
+  }
+  return -1;
+}
+
+TEST(DemoPlay, TheDPadMovesThePlayerAPixelAFrame) {
+  const int still = player_left(screenshot("10 start; 11 none", 40));
+  const int moved = player_left(screenshot("10 start; 11 right; 31 none", 40));
+  ASSERT_NE(still, -1);
+  EXPECT_EQ(moved - still, 20);
+}
+
+}  // namespace
+}  // namespace vantor

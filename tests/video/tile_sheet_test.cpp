@@ -1,0 +1,107 @@
+// The tile sheet of --tiles: each tile in its palette and custom tile, the
+// checksum tiles outlined, the shown tiles marked, numbers in the margins.
+#include "video/tile_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "support/png_reader.h"
+#include "scene.h"
+#include "support/test_support.h"
+
+namespace vantor::test {
+namespace {
+
+// The colour of the sheet at the middle of pixel (x, y) of the tile.
+uint32_t tile_pixel(const TileSheet& sheet, int tile, int x, int y) {
+  const SheetPoint origin = tile_sheet_origin(tile);
+  return sheet.at(origin.x + x * kSheetScale + kSheetScale / 2, origin.y + y * kSheetScale + kSheetScale / 2);
+}
+
+// Scene gives every tile n palette n, with colour s of palette p colour_of(p, s).
+TEST(TileSheet, DrawsEachColourNumberInThatColourOfTheTilesPalette) {
+  Scene scene;
+  scene.set_tile_row(5, 0, "01230000");
+  scene.set_tile_row(6, 7, "00003210");
+  scene.set_custom_tile_row(2, 0, "33221100");
+  scene.colors().tile_custom[6] = 2;  // tile 6 drawn as custom tile 2
+  scene.reg(kBgp) = 0x1B;                     // the shade registers play no part
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? x : 0)) << x;
+    EXPECT_EQ(tile_pixel(sheet, 6, x, 0), colour_of(6, 3 - x / 2)) << x;
+    EXPECT_EQ(tile_pixel(sheet, 6, x, 7), colour_of(6, 0)) << "VRAM under a custom tile shows through at " << x;
+  }
+  EXPECT_EQ(tile_pixel(sheet, 383, 7, 7), colour_of(383 % 256, 0));
+}
+
+TEST(TileSheet, OutlinesChecksumTilesAndMarksShownOnes) {
+  Scene scene;
+  scene.colors().crc_tiles[7 / 8] |= 1 << (7 % 8);
+  scene.colors().crc_tiles[383 / 8] |= 1 << (383 % 8);
+  TileSet shown;
+  shown.set(9);
+  shown.set(383);
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), shown);
+  auto ring = [&sheet](int tile) {
+    const SheetPoint o = tile_sheet_origin(tile);
+    return std::set<uint32_t>{sheet.at(o.x - 1, o.y - 1), sheet.at(o.x + kSheetTileSize, o.y + 5),
+                              sheet.at(o.x + 5, o.y + kSheetTileSize + 1), sheet.at(o.x - kSheetOutline, o.y + 9)};
+  };
+  auto mark = [&sheet](int tile) {
+    const SheetPoint o = tile_sheet_origin(tile);
+    const int mark_top = o.y + kSheetTileSize + kSheetOutline;
+    return std::set<uint32_t>{sheet.at(o.x, mark_top),
+                              sheet.at(o.x + kSheetTileSize - 1, mark_top + kSheetMarkHeight - 1)};
+  };
+  const std::set<uint32_t> background = {kSheetBackground};
+  EXPECT_EQ(ring(7), std::set<uint32_t>{kSheetChecksumOutline});
+  EXPECT_EQ(ring(383), std::set<uint32_t>{kSheetChecksumOutline});
+  EXPECT_EQ(ring(8), background);
+  EXPECT_EQ(mark(9), std::set<uint32_t>{kSheetShownMark});
+  EXPECT_EQ(mark(383), std::set<uint32_t>{kSheetShownMark});
+  EXPECT_EQ(mark(7), background);
+}
+
+// Every row of sixteen tiles has its own number left of it.
+TEST(TileSheet, NumbersEveryRowInTheMargin) {
+  Scene scene;
+  const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
+  std::set<std::vector<uint32_t>> labels;
+  for (int first = 0; first < kTileCount; first += kSheetColumns) {
+    const SheetPoint origin = tile_sheet_origin(first);
+    std::vector<uint32_t> margin;
+    for (int y = origin.y; y < origin.y + kSheetTileSize; ++y) {
+      for (int x = 0; x < origin.x - kSheetOutline; ++x) margin.push_back(sheet.at(x, y));
+    }
+    EXPECT_NE(std::count(margin.begin(), margin.end(), kSheetLabel), 0) << "row of tile " << first;
+    labels.insert(margin);
+  }
+  EXPECT_EQ(labels.size(), static_cast<size_t>(kTileCount / kSheetColumns));
+}
+
+TEST(TileSheet, CliWritesTheSheetAndListsTheTilesShown) {
+  TempDir dir;
+  RomSpec spec;
+  spec.code = {0x18, 0xFE};  // spins with the power-on LCDC: background of map entry 0
+  write_file(dir.file("spin.gb"), make_rom(spec));
+  const std::string rom = shell_quote(dir.file("spin.gb"));
+  const CliResult run = run_cli("--frames 2 --tiles " + shell_quote(dir.file("tiles.png")) + " " + rom);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(without_info_lines(run.out), "tiles shown: 0\n");
+  const RgbPicture picture = read_png(dir.file("tiles.png"));
+  Scene scene;
+  const TileSheet expected = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
+  EXPECT_EQ(picture.width, static_cast<uint32_t>(expected.width));
+  EXPECT_EQ(picture.height, static_cast<uint32_t>(expected.height));
+
+  const std::string unwritable = dir.file("missing").string() + "/tiles.png";
+  const CliResult failed = run_cli("--frames 1 --tiles " + shell_quote(unwritable) + " " + rom);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("cannot write " + unwritable), std::string::npos) << failed.err;
+}
+
+}  // namespace
+}  // namespace vantor::test

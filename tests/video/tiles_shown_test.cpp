@@ -1,0 +1,111 @@
+// Which tiles the picture uses, as --tiles lists and marks them.
+#include "video/tiles_shown.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "scene.h"
+
+namespace vantor::test {
+namespace {
+
+// The scene starts with the LCD, background and sprites on, unsigned tile
+// numbers, both maps full of entry 0 and every sprite off screen.
+TEST(TilesShown, FollowLcdcScrollWindowAndSprites) {
+  const struct {
+    const char* what;
+    std::function<void(Scene&)> setup;
+    std::string shown;
+  } cases[] = {
+      {"a blank background", [](Scene&) {}, "0"},
+      {"LCD off", [](Scene& s) { s.reg(kLcdc) &= ~kLcdcDisplayOn; }, "none"},
+      {"background off", [](Scene& s) { s.reg(kLcdc) &= ~kLcdcBackgroundOn; }, "none"},
+      {"signed tile numbers",
+       [](Scene& s) {
+         s.reg(kLcdc) &= ~kLcdcUnsignedTiles;
+         s.set_map(kMapLow, 0, 0, 0x80);
+         s.set_map(kMapLow, 17, 19, 0x7F);
+       },
+       "128, 256, 383"},
+      {"the high background map",
+       [](Scene& s) {
+         s.reg(kLcdc) |= kLcdcBackgroundMapHigh;
+         s.fill_map(kMapHigh, 9);
+       },
+       "9"},
+      {"the column right of the screen, unscrolled", [](Scene& s) { s.set_map(kMapLow, 0, 20, 5); }, "0"},
+      {"the same column scrolled into view by one pixel",
+       [](Scene& s) {
+         s.set_map(kMapLow, 0, 20, 5);
+         s.reg(kScx) = 1;
+       },
+       "0, 5"},
+      {"scrolling wraps round the map's right and bottom edges",
+       [](Scene& s) {
+         s.reg(kScx) = 250;  // columns 31 and 0-19
+         s.reg(kScy) = 252;  // rows 31 and 0-17
+         s.set_map(kMapLow, 31, 31, 7);
+         s.set_map(kMapLow, 17, 19, 9);
+         s.set_map(kMapLow, 18, 0, 10);
+         s.set_map(kMapLow, 31, 20, 11);
+       },
+       "0, 7, 9"},
+      {"the window's rows and columns from WX and WY",
+       [](Scene& s) {
+         s.reg(kLcdc) |= kLcdcWindowOn | kLcdcWindowMapHigh;
+         s.set_map(kMapHigh, 0, 1, 20);
+         s.set_map(kMapHigh, 1, 0, 21);  // below the screen
+         s.set_map(kMapHigh, 0, 2, 22);  // right of the screen
+         s.reg(kWy) = 136;
+         s.reg(kWx) = 7 + 150;
+       },
+       "0, 20"},
+      {"a window below the screen",
+       [](Scene& s) {
+         s.reg(kLcdc) |= kLcdcWindowOn | kLcdcWindowMapHigh;
+         s.fill_map(kMapHigh, 30);
+         s.reg(kWy) = 144;
+       },
+       "0"},
+      {"sprites on screen, at its edges and off it",
+       [](Scene& s) {
+         s.set_sprite(0, 16, 8, 40);
+         s.set_sprite(1, 9, 167, 41);    // one line and one column showing
+         s.set_sprite(2, 8, 50, 42);     // just above the screen
+         s.set_sprite(3, 160, 50, 43);   // just below it
+         s.set_sprite(4, 50, 0, 44);     // X 0 hides a sprite
+         s.set_sprite(5, 50, 168, 45);   // just right of the screen
+       },
+       "0, 40-41"},
+      {"tall sprites cover two tiles from an even one",
+       [](Scene& s) {
+         s.reg(kLcdc) |= kLcdcTallSprites;
+         s.set_sprite(0, 9, 20, 51);
+       },
+       "0, 50-51"},
+      {"sprites switched off",
+       [](Scene& s) {
+         s.reg(kLcdc) &= ~kLcdcSpritesOn;
+         s.set_sprite(0, 16, 8, 40);
+       },
+       "0"},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    c.setup(scene);
+    EXPECT_EQ(describe_tiles(tiles_shown(scene.machine())), c.shown) << c.what;
+  }
+}
+
+TEST(TilesShown, DescribedAsRuns) {
+  TileSet tiles;
+  EXPECT_EQ(describe_tiles(tiles), "none");
+  for (int tile : {0, 1, 2, 5, 7, 8, 383}) tiles.set(tile);
+  EXPECT_EQ(describe_tiles(tiles), "0-2, 5, 7-8, 383");
+  tiles.set();
+  EXPECT_EQ(describe_tiles(tiles), "0-383");
+}
+
+}  // namespace
+}  // namespace vantor::test

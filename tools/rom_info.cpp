@@ -1,0 +1,82 @@
+#include "tools/rom_info.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "colorize/script.h"
+#include "core/cart_type.h"
+#include "core/machine.h"
+#include "persist/battery.h"
+#include "persist/state.h"
+
+namespace vantor::cli {
+
+namespace {
+
+constexpr size_t kHeaderType = 0x147;
+constexpr size_t kHeaderRomSize = 0x148;
+constexpr size_t kHeaderRamSize = 0x149;
+constexpr uint32_t kKiB = 1024;
+
+std::string hex_byte(uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", byte);
+  return text;
+}
+
+bool is_file(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string size_line(const char* name, uint32_t bytes, uint8_t header_byte) {
+  const std::string size = bytes == 0 ? "none" : std::to_string(bytes / kKiB) + " KiB";
+  return std::string(name) + ": " + size + " (header byte " + hex_byte(header_byte) + ")\n";
+}
+
+std::string cartridge_type_line(uint8_t type_byte) {
+  const CartType type = cart_type(type_byte);
+  return "cartridge type: " + hex_byte(type_byte) + ", runs as " + controller_name(type.controller) +
+         (type.known ? "" : " (unknown type)") + "\n";
+}
+
+std::string battery_line(const Machine& machine) {
+  const std::string path = rom_path_with_suffix(machine, ".sav");
+  if (machine.cart_ram_size == 0) return "battery file: " + path + " (not used: the cartridge has no RAM)\n";
+  return "battery file: " + path + (is_file(path) ? " (exists)" : " (missing)") + "\n";
+}
+
+std::string state_files_line(const Machine& machine) {
+  std::string saved;
+  for (int slot = 0; slot < kStateSlots; ++slot) {
+    if (is_file(state_path(machine, slot))) saved += (saved.empty() ? "" : ", ") + std::to_string(slot);
+  }
+  return "state files: " + state_path(machine, 0) + " ... " + state_path(machine, kStateSlots - 1) +
+         (saved.empty() ? " (none saved)" : " (saved: " + saved + ")") + "\n";
+}
+
+}  // namespace
+
+std::string escaped_title(const std::string& title) {
+  std::string escaped;
+  for (char c : title) {
+    const auto byte = static_cast<uint8_t>(c);
+    const bool printable = byte >= 0x20 && byte < 0x7F && byte != '\\';
+    escaped += printable ? std::string(1, c) : "\\x" + hex_byte(byte).substr(2);
+  }
+  return escaped;
+}
+
+std::string describe_rom(const Machine& machine) {
+  const std::string script = script_path(machine, machine.rom_path);
+  const uint8_t* header = machine.rom_image.get();
+  return "ROM: " + machine.rom_path + "\n" +
+         "title: " + escaped_title(cartridge_title(machine)) + "\n" +
+         "script: " + script + (is_file(script) ? " (exists)" : " (missing)") + "\n" +
+         cartridge_type_line(header[kHeaderType]) +
+         size_line("ROM size", machine.rom_size, header[kHeaderRomSize]) +
+         size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) +
+         battery_line(machine) + state_files_line(machine);
+}
+
+}  // namespace vantor::cli

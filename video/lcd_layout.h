@@ -1,0 +1,34 @@
+// Where the LCD finds what it shows: the two tile maps, the tile a map entry
+// names, and the layout of OAM with the offsets of window and sprite
+// positions.
+#pragma once
+
+#include <cstdint>
+
+#include "core/io_registers.h"
+#include "core/lcd_state.h"
+
+namespace vantor {
+
+inline constexpr int kMapLow = 0x1800;   // video-RAM offsets of the two 32 x 32 maps
+inline constexpr int kMapHigh = 0x1C00;
+inline constexpr int kMapWidth = 32;
+inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing
+
+inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
+
+inline constexpr int kOamEntries = 40;
+inline constexpr int kOamEntryBytes = 4;
+inline constexpr int kSpriteYOffset = 16;
+inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
+inline constexpr int kSmallSpriteRows = 8;
+inline constexpr int kTallSpriteRows = 16;
+inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
+
+// The tile index a background or window map entry names under LCDC.
+inline int map_tile_index(uint8_t entry, uint8_t lcdc) {
+  if (lcdc & kLcdcUnsignedTiles) return entry;
+  return kSignedTileBase + static_cast<int8_t>(entry);
+}
+
+}  // namespace vantor

@@ -1,0 +1,48 @@
+#include "video/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace vantor {
+
+namespace {
+
+bool encode_png(std::FILE* file, const uint8_t* rgb, int width, int height, std::string& reason) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_stdio(&image, file, 0, rgb, 0, nullptr)) return true;
+  reason = image.message;
+  return false;
+}
+
+}  // namespace
+
+bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error) {
+  std::FILE* file = std::fopen(png_path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + png_path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string reason;
+  bool written = encode_png(file, rgb, width, height, reason);
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    reason = std::strerror(errno);
+  }
+  if (written) return true;
+  // A truncated PNG is worse than none; device files such as /dev/full are
+  // not ours to remove.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(png_path, ignored)) std::filesystem::remove(png_path, ignored);
+  error = "cannot write " + png_path + ": " + reason;
+  return false;
+}
+
+}  // namespace vantor

@@ -1,0 +1,16 @@
+// Writing 8-bit RGB pictures as PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+inline constexpr int kRgbBytesPerPixel = 3;
+
+// `rgb` holds width x height pixels of red, green and blue bytes, row by row
+// from the top. On failure returns false with a readable reason in `error`
+// ("cannot write PATH: reason"), and leaves no partial file behind.
+bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error);
+
+}  // namespace vantor

@@ -1,0 +1,54 @@
+// A sheet of all 384 tiles as the colorization tables draw them now, for
+// script authors: 16 to a row at three times their size, numbered in the
+// margins, the scene-checksum tiles outlined and the tiles on screen marked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "video/color_tables.h"
+#include "video/png_file.h"
+#include "video/tiles_shown.h"
+
+namespace vantor {
+
+struct Machine;
+
+inline constexpr int kSheetColumns = 16;
+inline constexpr int kSheetScale = 3;
+inline constexpr int kSheetTileSize = 8 * kSheetScale;
+inline constexpr uint32_t kSheetBackground = 0x303030;
+inline constexpr uint32_t kSheetLabel = 0xF0F0F0;
+inline constexpr uint32_t kSheetChecksumOutline = 0xFF3030;  // tiles the scene checksum covers
+inline constexpr uint32_t kSheetShownMark = 0x30B0FF;        // tiles the last frame showed
+
+struct SheetPoint {
+  int x;
+  int y;
+};
+
+struct TileSheet {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // red, green and blue bytes, row by row, as PNG files take them
+
+  uint32_t at(int x, int y) const {
+    const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * kRgbBytesPerPixel];
+    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+  }
+};
+
+// Where the tile's drawing starts. The checksum outline is the ring
+// kSheetOutline pixels wide around the drawing, the shown mark a bar
+// kSheetMarkHeight pixels high under that ring.
+SheetPoint tile_sheet_origin(int tile);
+inline constexpr int kSheetOutline = 2;
+inline constexpr int kSheetMarkHeight = 3;
+
+// Every tile of the machine's video RAM drawn through the colour tables: its
+// colour number n in colour n of its palette (the shade registers play no
+// part), through its custom tile when it has one. The left margin gives the
+// number of each row's first tile, the top margin the column, 0-15.
+TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown);
+
+}  // namespace vantor

@@ -1,0 +1,84 @@
+#include "video/tiles_shown.h"
+
+#include "core/machine.h"
+#include "video/lcd_layout.h"
+#include "video/render_tile_row.h"
+
+namespace vantor {
+
+namespace {
+
+using render::kTilePixels;
+
+// Marks the map entries of `rows` x `columns` tiles from (first_row,
+// first_column), wrapping round the map's edges.
+void mark_map(const Machine& machine, bool high_map, int first_row, int first_column, int rows, int columns,
+              TileSet& shown) {
+  const uint8_t lcdc = machine.io[kLcdc];
+  const uint8_t* map = machine.vram.data() + (high_map ? kMapHigh : kMapLow);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const uint8_t entry = map[(first_row + row) % kMapWidth * kMapWidth + (first_column + column) % kMapWidth];
+      shown.set(map_tile_index(entry, lcdc));
+    }
+  }
+}
+
+// Tiles needed to cover `pixels` starting `offset` pixels into the first one.
+int tiles_across(int offset, int pixels) { return (offset % kTilePixels + pixels - 1) / kTilePixels + 1; }
+
+void mark_background(const Machine& machine, TileSet& shown) {
+  const uint8_t scx = machine.io[kScx];
+  const uint8_t scy = machine.io[kScy];
+  mark_map(machine, machine.io[kLcdc] & kLcdcBackgroundMapHigh, scy / kTilePixels, scx / kTilePixels,
+           tiles_across(scy, kFrameHeight), tiles_across(scx, kScreenWidth), shown);
+}
+
+void mark_window(const Machine& machine, TileSet& shown) {
+  const int left = machine.io[kWx] - kWindowXOffset;
+  const int top = machine.io[kWy];
+  if (left >= kScreenWidth || top >= kFrameHeight) return;
+  mark_map(machine, machine.io[kLcdc] & kLcdcWindowMapHigh, 0, 0, tiles_across(0, kFrameHeight - top),
+           tiles_across(0, kScreenWidth - left), shown);
+}
+
+void mark_sprites(const Machine& machine, TileSet& shown) {
+  const bool tall = machine.io[kLcdc] & kLcdcTallSprites;
+  const int rows = tall ? kTallSpriteRows : kSmallSpriteRows;
+  for (int entry = 0; entry < kOamEntries; ++entry) {
+    const uint8_t* sprite = machine.oam.data() + entry * kOamEntryBytes;
+    const int top = sprite[0] - kSpriteYOffset;
+    const uint8_t x = sprite[1];
+    if (top + rows <= 0 || top >= kFrameHeight || x == 0 || x >= kSpriteXLimit) continue;
+    const int first_tile = tall ? sprite[2] & kTallSpriteTileMask : sprite[2];
+    for (int tile = 0; tile < rows / kTilePixels; ++tile) shown.set(first_tile + tile);
+  }
+}
+
+}  // namespace
+
+TileSet tiles_shown(const Machine& machine) {
+  TileSet shown;
+  const uint8_t lcdc = machine.io[kLcdc];
+  if (!(lcdc & kLcdcDisplayOn)) return shown;
+  if (lcdc & kLcdcBackgroundOn) mark_background(machine, shown);
+  if (lcdc & kLcdcWindowOn) mark_window(machine, shown);
+  if (lcdc & kLcdcSpritesOn) mark_sprites(machine, shown);
+  return shown;
+}
+
+std::string describe_tiles(const TileSet& tiles) {
+  std::string text;
+  for (int first = 0; first < kTileCount; ++first) {
+    if (!tiles.test(first)) continue;
+    int last = first;
+    while (last + 1 < kTileCount && tiles.test(last + 1)) ++last;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(first);
+    if (last > first) text += "-" + std::to_string(last);
+    first = last;
+  }
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace vantor

@@ -238,9 +238,11 @@ void set_tile(Lexer& lexer, ColorTables& tables) {
   }
 }
 
-// Kept so that scripts written for it still run; it changes nothing.
-void auto_show_vram_crc(Lexer& lexer, ColorTables&) {
-  if (lexer.expect_token(TokenKind::Equals) != nullptr) parse_bool(lexer);
+// Asks the window to show each scene's checksum; the headless runner has its
+// --scenes option instead.
+void auto_show_vram_crc(Lexer& lexer, ColorTables& tables) {
+  if (lexer.expect_token(TokenKind::Equals) == nullptr) return;
+  if (const std::optional<uint32_t> show = parse_bool(lexer)) tables.show_scene_checksum = *show != 0;
 }
 
 void message_box(Lexer& lexer, ColorTables&) {

@@ -59,6 +59,7 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   colorize_reset(colors);
   const std::string path = script_path(machine, rom_path);
   colors.crc_tiles.fill(0);
+  colors.show_scene_checksum = false;
   script.script_active = script_run(script.interpreter, colors, "init", path);
   // A watcher belongs to the script that is running; without one, nothing
   // is left to watch.

@@ -26,6 +26,8 @@ struct ColorTables {
   std::array<Palette, kPaletteCount> color_palettes{};
   std::array<std::array<uint8_t, kTileBytes>, kCustomTileCount> custom_tiles{};
   std::array<uint8_t, kTileCount / 8> crc_tiles{};
+  // The script asked (autoshowvramcrc) for the scene checksum to be shown.
+  bool show_scene_checksum = false;
 };
 
 // Whether the scene checksum covers the tile.

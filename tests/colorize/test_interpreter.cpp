@@ -193,10 +193,19 @@ const ScriptCase kScriptCases[] = {
      "At line 2, col 16: invalid custom tile number (0 < ct < 512)", expect_untouched},
     {"TileDataFormOtherThanL", "settilesetdata 1, x, \"" + std::string(32, '0') + "\"\n",
      "At line 2, col 19: only L can be used here", expect_untouched},
-    {"AutoShowVramCrcChangesNothing", "autoshowvramcrc = true\nautoshowvramcrc = FALSE\nautoshowvramcrc = 1\n",
-     "", expect_untouched},
+    {"AutoShowVramCrcTurnsTheDisplayOn", "autoshowvramcrc = true\n", "",
+     [](const ColorTables& t) {
+       EXPECT_TRUE(t.show_scene_checksum);
+       expect_untouched(t);
+     }},
+    {"AutoShowVramCrcLastValueHolds", "autoshowvramcrc = true\nautoshowvramcrc = FALSE\nautoshowvramcrc = 1\n", "",
+     [](const ColorTables& t) { EXPECT_TRUE(t.show_scene_checksum); }},
     {"AutoShowVramCrcNotABoolean", "autoshowvramcrc = maybe\n",
-     "At line 2, col 19: only true or false can be used here", expect_untouched},
+     "At line 2, col 19: only true or false can be used here",
+     [](const ColorTables& t) {
+       EXPECT_FALSE(t.show_scene_checksum);
+       expect_untouched(t);
+     }},
     {"DovaridPrefix", "dovarid.setpalette 1, 0x0000FF, 0, 0, 0\nDoVarId . addtilerule 2, 1\n", "",
      [](const ColorTables& t) {
        EXPECT_EQ(t.color_palettes[1][0], 0xFF0000u);

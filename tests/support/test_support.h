@@ -72,5 +72,7 @@ std::string without_info_lines(const std::string& text);
 // A machine on the heap with the ROM written into dir as name and loaded.
 std::unique_ptr<Machine> machine_with_rom(const TempDir& dir, const RomSpec& spec,
                                           const std::string& name = "test.gb");
+std::unique_ptr<Machine> machine_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
+                                            const std::string& name = "test.gb");
 
 }  // namespace vantor::test

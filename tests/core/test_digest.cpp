@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -79,6 +80,8 @@ struct DigestCase {
   const char* name;
   std::array<uint32_t, kCheckpoints.size()> expected;
 };
+
+void PrintTo(const DigestCase& c, std::ostream* out) { *out << c.name; }
 
 std::string hex(uint32_t value) {
   char text[16];

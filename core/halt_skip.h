@@ -25,7 +25,8 @@ inline constexpr int32_t kHaltedStepClocks = 4;
 // would give. 0 when the processor is running or an interrupt is about to be
 // taken.
 inline int32_t halt_skip_clocks(const Machine& m, int32_t clock_budget) {
-  if (m.halted == 0 || enabled_interrupt_pending(m)) return 0;
+  if (m.halted == 0) [[likely]] return 0;
+  if (enabled_interrupt_pending(m)) return 0;
   const int32_t quiet = std::min({lcd_quiet_clocks(m), timers_quiet_clocks(m), clock_budget - 1});
   return quiet > 0 ? quiet / kHaltedStepClocks * kHaltedStepClocks : 0;
 }

@@ -28,11 +28,26 @@ std::unique_ptr<vantor::Machine> load_cart(benchmark::State& state, Cart cart, c
   return machine;
 }
 
+// cpu_instrs.gb finishes its tests after about 3200 frames and then spins on
+// one short loop; a fresh machine every kFramesPerRun keeps the figures those
+// of the tests themselves, however many frames a measurement takes.
+constexpr int kFramesPerRun = 3000;
+
 void BM_Frames(benchmark::State& state, Cart cart, bool render) {
   const vantor::test::TempDir dir;
   auto machine = load_cart(state, cart, dir);
   if (!machine) return;
-  for (auto _ : state) vantor::run_frame(*machine, render);
+  int frames_run = 0;
+  for (auto _ : state) {
+    if (frames_run == kFramesPerRun) {
+      state.PauseTiming();
+      machine = load_cart(state, cart, dir);
+      frames_run = 0;
+      state.ResumeTiming();
+    }
+    vantor::run_frame(*machine, render);
+    ++frames_run;
+  }
   const auto frames = static_cast<double>(state.iterations());
   state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["x real time"] = benchmark::Counter(frames / kFramesPerSecond, benchmark::Counter::kIsRate);

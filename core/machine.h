@@ -128,6 +128,12 @@ struct Machine {
   std::array<uint8_t, 256> oam{};
   std::array<uint8_t, 256> io{};
 
+  // Where the bus reads each 4 KiB page of the address space: the page's
+  // first byte, or null for a page read through its handlers (the I/O page,
+  // and the ROM of a machine without a loaded cartridge). map_read_pages
+  // keeps it in step with rom_image and the selected banks.
+  std::array<const uint8_t*, 16> read_pages{};
+
   // Cartridge banking state.
   uint32_t rom_size = 0;
   uint32_t cart_ram_size = 0;

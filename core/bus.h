@@ -10,29 +10,19 @@
 
 namespace vantor {
 
+// Points read_pages at the memories as rom_image and the selected ROM and RAM
+// banks now map them. Called whenever one of those changes.
+void map_read_pages(Machine& m);
+
+// The pages that read_pages leaves null: the ROM of a machine set up without
+// a cartridge, and the last page, which holds the echo of work RAM, OAM and
+// the I/O registers.
+uint8_t mem_read_unmapped(Machine& m, uint16_t address);
+
 inline uint8_t mem_read(Machine& m, uint16_t address) {
-  // Every controller maps bank 0 straight from the image, and most fetches
-  // come from there: skip the handler call for it.
-  if (address < 0x4000) return m.rom_image[address];
-  switch (address >> 12) {
-    case 0x0: case 0x1: case 0x2: case 0x3:
-    case 0x4: case 0x5: case 0x6: case 0x7:
-      return m.cart_read(m, address);
-    case 0x8: case 0x9:
-      return m.vram[address - 0x8000];
-    case 0xA: case 0xB:
-      // The window is not masked by the cartridge's RAM size, and reads work
-      // whether or not the RAM is enabled.
-      return m.cart_ram[m.ram_bank * 8192u + (address - 0xA000u)];
-    case 0xC: case 0xD:
-      return m.wram[address - 0xC000];
-    case 0xE:
-      return m.wram[address - 0xE000];
-    default:
-      if (address < 0xFE00) return m.wram[address - 0xE000];
-      if (address < 0xFF00) return m.oam[address - 0xFE00];
-      return io_read(m, static_cast<uint8_t>(address));
-  }
+  const uint8_t* page = m.read_pages[address >> 12];
+  if (page != nullptr) [[likely]] return page[address & 0x0FFF];
+  return mem_read_unmapped(m, address);
 }
 
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {

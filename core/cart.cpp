@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/bus.h"
 #include "core/cart_type.h"
 #include "core/log.h"
 #include "core/machine.h"
@@ -24,11 +25,13 @@ void select_rom_bank(Machine& m, uint32_t bank) {
   const uint32_t banks = rom_bank_count(m);
   if (banks == 0) return;
   m.rom_bank = static_cast<uint8_t>(bank % banks);
+  map_read_pages(m);
 }
 
 void select_ram_bank(Machine& m, uint8_t value) {
   if (m.cart_ram_size < kRamBankSize) return;
   m.ram_bank = static_cast<uint8_t>((value & 3) % (m.cart_ram_size / kRamBankSize));
+  map_read_pages(m);
 }
 
 uint8_t enable_value(uint8_t value) { return value == kRamEnableValue ? 1 : 0; }
@@ -154,6 +157,11 @@ void cart_init(Machine& m, uint32_t buffer_size) {
   m.mbc1_mode = 0;
   m.ram_enabled = 0;
   bind_controller(m, m.rom_image[kHeaderType]);
+  map_read_pages(m);
 }
+
+// Without a controller the image's second bank is always there, whatever
+// rom_bank a save state may hold.
+uint32_t cart_switchable_rom_bank(const Machine& m) { return m.cart_read == plain_read ? 1 : m.rom_bank; }
 
 }  // namespace vantor

@@ -11,4 +11,7 @@ struct Machine;
 // ROM and RAM sizes, resets the banking state and binds the handlers.
 void cart_init(Machine& machine, uint32_t buffer_size);
 
+// The ROM bank that the controller shows at 0x4000-0x7FFF.
+uint32_t cart_switchable_rom_bank(const Machine& machine);
+
 }  // namespace vantor

@@ -19,7 +19,6 @@ using Handler = int (*)(Machine&);
 
 constexpr uint16_t kHighPage = 0xFF00;
 constexpr int kInterruptCount = 5;
-constexpr uint8_t kInterruptMask = 0x1F;
 constexpr uint16_t kInterruptVectors = 0x0040;
 constexpr int kVectorSpacing = 8;
 
@@ -489,7 +488,7 @@ constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequen
 
 [[gnu::flatten]] int cpu_step(Machine& m) {
   bool accepting = (m.ime | m.halted) != 0;
-  if (accepting && (m.io[kIf] & m.io[kIe] & kInterruptMask) != 0) dispatch_interrupts(m);
+  if (accepting && enabled_interrupt_pending(m)) dispatch_interrupts(m);
   if (m.halted != 0) return kHaltedCycles;
   const uint8_t opcode = fetch8(m);
   return kOpcodeTimings[opcode].cycles + kHandlers[opcode](m);

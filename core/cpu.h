@@ -12,6 +12,12 @@ namespace vantor {
 // halted) and returns the machine cycles it took.
 int cpu_step(Machine& machine);
 
+inline constexpr uint8_t kInterruptMask = 0x1F;  // the five sources of IF and IE
+
+inline bool enabled_interrupt_pending(const Machine& machine) {
+  return (machine.io[kIf] & machine.io[kIe] & kInterruptMask) != 0;
+}
+
 // The instruction set's 3-bit register codes.
 enum Reg8Code : int { kRegB, kRegC, kRegD, kRegE, kRegH, kRegL, kRegAtHl, kRegA };
 

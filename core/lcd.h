@@ -15,6 +15,9 @@ void lcd_mode_end(Machine& machine, bool render);
 
 inline void lcd_step(Machine& machine, bool render, int32_t cycles);
 
+// The most clocks that one lcd_step can be given without ending a mode.
+inline int32_t lcd_quiet_clocks(const Machine& machine);
+
 }  // namespace vantor
 
 #include "core/machine.h"
@@ -26,5 +29,7 @@ inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   if (machine.lcd_counter >= 0) return;
   lcd_mode_end(machine, render);
 }
+
+inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd_counter; }
 
 }  // namespace vantor

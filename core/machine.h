@@ -5,6 +5,7 @@
 // hooks.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -25,10 +26,16 @@ struct Machine : CpuState, CartState, TimerState, LcdState, Memories {
 
   std::string rom_path;
 
+  // Where the bus reads each 4 KiB page of the address space: the page's
+  // first byte, or null for a page read through its handlers (the I/O page,
+  // and the ROM of a machine without a loaded cartridge). map_read_pages
+  // keeps it in step with rom_image and the selected banks.
+  std::array<const uint8_t*, 16> read_pages{};
+
   Host host;
   MachineHooks hooks;
 
-  Machine() = default;
+  Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 };

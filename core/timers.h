@@ -15,6 +15,10 @@ namespace vantor {
 // step meanwhile.
 inline constexpr int32_t kMaxTimerDeficit = kClockRate;
 
+inline constexpr uint8_t kTacTimerOn = 0x04;
+
+inline bool timer_running(const Machine& m) { return (m.io[kTac] & kTacTimerOn) != 0; }
+
 // Each step adds at most one increment to each counter; when a step is longer
 // than the period the counter keeps the deficit and catches up step by step.
 inline void timers_step(Machine& m, int32_t clocks) {
@@ -23,15 +27,22 @@ inline void timers_step(Machine& m, int32_t clocks) {
     ++m.io[kDiv];
     m.div_counter += kDivPeriod;
   }
-  const uint8_t tac = m.io[kTac];
-  if ((tac & 0x04) == 0) return;
+  if (!timer_running(m)) return;
   m.tima_counter -= clocks;
   if (m.tima_counter > 0) return;
-  m.tima_counter = std::max(m.tima_counter, -kMaxTimerDeficit) + tac_periods[tac & 3];
+  m.tima_counter = std::max(m.tima_counter, -kMaxTimerDeficit) + tac_periods[m.io[kTac] & 3];
   if (++m.io[kTima] == 0) {
     m.io[kIf] |= kIntTimer;
     m.io[kTima] = m.io[kTma];
   }
+}
+
+// The most clocks that one timers_step can be given without DIV or TIMA
+// counting (negative when the next step counts whatever its length).
+inline int32_t timers_quiet_clocks(const Machine& m) {
+  const int32_t div_quiet = m.div_counter - 1;
+  if (!timer_running(m)) return div_quiet;
+  return std::min(div_quiet, m.tima_counter - 1);
 }
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/bus.h"
 #include "core/io.h"
 #include "core/machine.h"
 #include "persist/battery.h"
@@ -173,6 +174,7 @@ StateLoadResult state_restore(Machine& m, std::span<const uint8_t> file) {
   fill_leading(std::span<uint8_t>(m.oam.data(), kOamBlockSize), (*blocks)[kOamBlock]);
   fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
   decode_banks(m, banks);
+  map_read_pages(m);
   // The colorization tables are not part of the state: the restored video
   // memory chooses the script section, as when the game switches the LCD on.
   m.hooks.scene_check(m.hooks.owner, m);

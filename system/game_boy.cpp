@@ -8,6 +8,7 @@
 #include "colorize/script.h"
 #include "core/cart.h"
 #include "core/cpu.h"
+#include "core/halt_skip.h"
 #include "core/io.h"
 #include "core/lcd.h"
 #include "core/log.h"
@@ -120,7 +121,8 @@ void run_frame(GameBoy& game_boy, bool render) {
   m.frame_done = 0;
   int32_t clocks_run = 0;
   while (m.frame_done == 0 && clocks_run < kMaxFrameClocks) {
-    const int32_t clocks = cpu_step(m) * 4;
+    const int32_t idle_clocks = halt_skip_clocks(m, kMaxFrameClocks - clocks_run);
+    const int32_t clocks = idle_clocks + cpu_step(m) * 4;
     lcd_step(m, render, clocks);
     timers_step(m, clocks);
     clocks_run += clocks;

@@ -159,6 +159,24 @@ TEST(Mbc3, BanksAndClockRegisterNumbers) {
   }
 }
 
+// Reads of 0xA000-0xBFFF show the selected RAM bank whether or not the RAM is
+// enabled, and the whole 8 KiB window even when the cartridge has less.
+TEST(CartRamWindow, ReadsTheSelectedBankEnabledOrNot) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x13, 0x02, 0x03, 8 * 16384);
+  Machine& m = cart.game_boy->machine;
+  for (uint8_t bank = 0; bank < 4; ++bank) m.cart_ram[bank * 8192u + 0x123] = static_cast<uint8_t>(0xD0 + bank);
+  ASSERT_EQ(m.ram_enabled, 0);
+  for (uint8_t bank : {2, 0, 3, 1}) {
+    mem_write(m, 0x4000, bank);
+    EXPECT_EQ(mem_read(m, 0xA123), 0xD0 + bank) << "bank " << int(bank);
+  }
+
+  LoadedCart small = load_cart(dir, 0x13, 0x00, 0x01, 32768);  // 2 KiB of RAM
+  small.game_boy->machine.cart_ram[0x1FFF] = 0x77;
+  EXPECT_EQ(mem_read(small.game_boy->machine, 0xBFFF), 0x77);
+}
+
 TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x00, 32768);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "system/game_boy.h"
+#include "core/bus.h"
 #include "core/io.h"
 #include "persist/fixtures.h"
 #include "persist/state_file.h"
@@ -116,6 +116,44 @@ TEST_F(SaveState, RestoresTheSavedMoment) {
   EXPECT_EQ(loaded.tima_counter, tac_periods[saved.io[kTac] & 3]) << "the timer restarts with the restored TAC";
   EXPECT_EQ(loaded.div_counter, before_load.div_counter);
   EXPECT_EQ(loaded.lcd_counter, before_load.lcd_counter);
+}
+
+// Each switchable bank starts with a byte of its own, so that a read shows
+// which bank the bus maps.
+void mark_banks(Machine& m) {
+  for (uint32_t bank = 0; bank < m.rom_image_size / 0x4000; ++bank) {
+    m.rom_image[bank * 0x4000] = static_cast<uint8_t>(0xB0 + bank);
+  }
+  for (uint32_t bank = 0; bank < 4; ++bank) m.cart_ram[bank * 0x2000] = static_cast<uint8_t>(0xD0 + bank);
+}
+
+TEST_F(SaveState, TheBusReadsThroughTheRestoredBanks) {
+  mark_banks(*machine);
+  mem_write(*machine, 0x2000, 2);  // ROM bank 2
+  mem_write(*machine, 0x6000, 1);  // mode 1: 0x4000 selects the RAM bank
+  mem_write(*machine, 0x4000, 3);  // RAM bank 3
+  ASSERT_TRUE(state_save(*machine, 4));
+  mem_write(*machine, 0x2000, 1);
+  mem_write(*machine, 0x4000, 0);
+
+  ASSERT_EQ(state_load(*machine, 4), StateLoadResult::Loaded);
+  EXPECT_EQ(mem_read(*machine, 0x4000), 0xB2);
+  EXPECT_EQ(mem_read(*machine, 0xA000), 0xD3);
+}
+
+// Without a controller 0x4000-0x7FFF always shows the image's second bank,
+// whatever bank number a state brings.
+TEST(SaveStateWithoutMapper, TheSecondBankStaysMapped) {
+  TempDir dir;
+  RomSpec spec;
+  spec.code = {0x18, 0xFE};  // JR -2
+  auto game_boy = game_boy_with_rom(dir, spec, "plain.gb");
+  Machine* machine = &game_boy->machine;
+  mark_banks(*machine);
+  machine->rom_bank = 0;
+  ASSERT_TRUE(state_save(*machine, 0));
+  ASSERT_EQ(state_load(*machine, 0), StateLoadResult::Loaded);
+  EXPECT_EQ(mem_read(*machine, 0x4000), 0xB1);
 }
 
 TEST_F(SaveState, LoadingTouchesNotTheSlotFile) {

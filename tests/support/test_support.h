@@ -86,6 +86,8 @@ std::string without_info_lines(const std::string& text);
 // A console on the heap with the ROM written into dir as name and loaded.
 std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
                                            const std::string& name = "test.gb");
+std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
+                                             const std::string& name = "test.gb");
 
 // Sound output that plays nothing: it only notes that it was started.
 class FakeAudioOutput final : public platform::AudioOutput {

@@ -1,0 +1,39 @@
+#include "core/bus.h"
+
+#include "core/cart.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr uint32_t kPageSize = 0x1000;
+
+// Maps count pages from first onwards to consecutive 4 KiB of base, or
+// leaves them to the handlers when there is no base.
+void map_pages(Machine& m, int first, int count, const uint8_t* base) {
+  for (int i = 0; i < count; ++i) m.read_pages[first + i] = base != nullptr ? base + i * kPageSize : nullptr;
+}
+
+}  // namespace
+
+void map_read_pages(Machine& m) {
+  const uint8_t* rom = m.rom_image.get();
+  map_pages(m, 0x0, 4, rom);
+  map_pages(m, 0x4, 4, rom != nullptr ? rom + cart_switchable_rom_bank(m) * kRomBankSize : nullptr);
+  map_pages(m, 0x8, 2, m.vram.data());
+  // The window is not masked by the cartridge's RAM size, and reads work
+  // whether or not the RAM is enabled.
+  map_pages(m, 0xA, 2, m.cart_ram.data() + m.ram_bank * kRamBankSize);
+  map_pages(m, 0xC, 2, m.wram.data());
+  map_pages(m, 0xE, 1, m.wram.data());
+}
+
+uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
+  if (address < 0x4000) return m.rom_image[address];
+  if (address < 0x8000) return m.cart_read(m, address);
+  if (address < 0xFE00) return m.wram[address - 0xE000];
+  if (address < 0xFF00) return m.oam[address - 0xFE00];
+  return io_read(m, static_cast<uint8_t>(address));
+}
+
+}  // namespace vantor

@@ -11,6 +11,7 @@
 
 #include "gui/config_dialog.h"
 #include "frontend/key_dispatch.h"
+#include "frontend/scene_status.h"
 #include "frontend/size_snap.h"
 #include "persist/battery.h"
 #include "persist/state.h"
@@ -29,6 +30,7 @@ constexpr char kAboutText[] =
     "P: Pause    T: Turbo (while held)\n"
     "F5: Save State    F6: Load State\n"
     "F8: Next slot    F7: Previous slot\n"
+    "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
     "\n"
     "Keys can be changed with File > Config.";
 
@@ -52,6 +54,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_OPEN_ROM, MainWindow::OnOpenRom)
   EVT_MENU(MainWindow::ID_CONFIG, MainWindow::OnConfig)
   EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout)
+  EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
+  EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
 wxEND_EVENT_TABLE()
 
 MainWindow::MainWindow()
@@ -65,7 +69,7 @@ MainWindow::MainWindow()
   m_statusBar = CreateStatusBar(1);
   LoadKeyBindings(m_keyBindings);
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  ShowScriptMessagesNatively();
+  ConnectHost();
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
 }
@@ -73,19 +77,36 @@ MainWindow::MainWindow()
 void MainWindow::CreateMenus() {
   m_fileMenu = new wxMenu;
   m_fileMenu->Append(ID_OPEN_ROM, "&Open ROM...\tCtrl+O", "Load a ROM");
+  m_fileMenu->Append(ID_RELOAD_ROM, "&Reload ROM\tCtrl+R", "Load the running game again, its script's init included");
   m_fileMenu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
   m_fileMenu->AppendSeparator();
   m_fileMenu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
+  m_viewMenu = new wxMenu;
+  m_viewMenu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
+                              "Show each new scene checksum of the colorization script in the status bar");
   m_helpMenu = new wxMenu;
   m_helpMenu->Append(ID_ABOUT, "&About\tF1", "Show about dialog");
   m_menuBar = new wxMenuBar;
   m_menuBar->Append(m_fileMenu, "&File");
+  m_menuBar->Append(m_viewMenu, "&View");
   m_menuBar->Append(m_helpMenu, "?");
   SetMenuBar(m_menuBar);
 }
 
-void MainWindow::ShowScriptMessagesNatively() {
-  m_refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.host.show_message = show_script_message; });
+void MainWindow::ConnectHost() {
+  m_refresh->WithGame([this](GameBoy& game_boy) {
+    game_boy.machine.host.show_message = show_script_message;
+    // Emulation thread, under the emulation lock.
+    game_boy.machine.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
+      const bool asked = game_boy.colors.show_scene_checksum;
+      CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
+    };
+  });
+}
+
+void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
+  if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
+  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
 }
 
 void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
@@ -221,6 +242,18 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   const PauseHold hold(*m_refresh);
   ConfigDialog dialog(this, &m_keyBindings);
   dialog.ShowModal();
+}
+
+void MainWindow::OnReloadRom(wxCommandEvent&) {
+  if (!m_refresh->IsRunning()) return;
+  m_refresh->WithGame([this](GameBoy& game_boy) {
+    const std::string path = game_boy.machine.rom_path;
+    ReplaceGame(game_boy, path);
+  });
+}
+
+void MainWindow::OnShowScene(wxCommandEvent&) {
+  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText("");
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {

@@ -34,7 +34,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ShowFrame(const uint32_t* frame_buffer) override;
 
  private:
-  enum MenuId { ID_QUIT = 1, ID_OPEN_ROM = 2, ID_CONFIG = 3, ID_ABOUT = 4 };
+  enum MenuId { ID_QUIT = 1, ID_OPEN_ROM = 2, ID_CONFIG = 3, ID_ABOUT = 4, ID_RELOAD_ROM = 5, ID_SHOW_SCENE = 6 };
 
   void CreateMenus();
   void OnPaint(wxPaintEvent& event);
@@ -47,14 +47,20 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnOpenRom(wxCommandEvent& event);
   void OnConfig(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  void OnReloadRom(wxCommandEvent& event);
+  void OnShowScene(wxCommandEvent& event);
 
   bool ConfirmExit();
   void TogglePause();
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
-  // Makes the script's boxes real ones on screen.
-  void ShowScriptMessagesNatively();
+  // Makes the script's boxes real ones on screen, and brings each new scene
+  // checksum to the status bar.
+  void ConnectHost();
+  // User-interface thread: a new scene; shown when the item is checked or
+  // the script asked for it.
+  void ShowScene(const wxString& text, bool asked_by_script);
 
   // ROM selection: the file dialog, loads and battery saves, each under the
   // emulation lock; failures are shown in error boxes.
@@ -68,6 +74,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   KeyBindings m_keyBindings;
   wxMenu* m_fileMenu = nullptr;
   wxMenu* m_helpMenu = nullptr;
+  wxMenu* m_viewMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
   wxStatusBar* m_statusBar = nullptr;
   // GTK gives key events only to a window that can take the focus, which a

@@ -140,6 +140,9 @@ void print_usage(const char* program) {
     if (!spec.argument.empty()) left += " " + std::string(spec.argument);
     std::printf("  %-22s %s\n", left.c_str(), std::string(spec.help).c_str());
   }
+  std::printf(
+      "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
+      "2 wrong usage, 3 the colorization script reported an error.\n");
 }
 
 }  // namespace vantor::cli

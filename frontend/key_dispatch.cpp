@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "frontend/joypad_bits.h"
+
 namespace vantor {
 namespace {
 
@@ -12,14 +14,14 @@ struct ButtonBit {
 };
 
 constexpr std::array<ButtonBit, 8> kButtonBits = {{
-    {kKeyRight, 0x01},
-    {kKeyLeft, 0x02},
-    {kKeyUp, 0x04},
-    {kKeyDown, 0x08},
-    {kKeyA, 0x10},
-    {kKeyB, 0x20},
-    {kKeySelect, 0x40},
-    {kKeyStart, 0x80},
+    {kKeyRight, kJoypadRight},
+    {kKeyLeft, kJoypadLeft},
+    {kKeyUp, kJoypadUp},
+    {kKeyDown, kJoypadDown},
+    {kKeyA, kJoypadA},
+    {kKeyB, kJoypadB},
+    {kKeySelect, kJoypadSelect},
+    {kKeyStart, kJoypadStart},
 }};
 
 constexpr std::array<std::pair<int, SpecialFunction>, 6> kSpecialOrder = {{

@@ -87,13 +87,17 @@ std::string without_info_lines(const std::string& text);
 std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
                                            const std::string& name = "test.gb");
 
-// Sound output that plays nothing: it only notes that it was started.
+// Sound output that plays nothing: it notes that it was started and keeps
+// the fill, which a test may then call in the device's place.
 class FakeAudioOutput final : public platform::AudioOutput {
  public:
-  bool start(Fill) override {
+  bool start(Fill fill_buffer) override {
+    fill = std::move(fill_buffer);
     started = true;
     return true;
   }
+  // Set before started.
+  Fill fill;
   std::atomic<bool> started{false};
 };
 

@@ -27,7 +27,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   MainWindow();
 
   // Loads a ROM as a confirmed Open ROM would.
-  void OpenRom(const wxString& path);
+  void OpenRom(const std::string& path);
 
   // Emulation thread: keeps the frame and asks the user-interface thread to
   // repaint.

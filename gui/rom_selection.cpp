@@ -22,8 +22,8 @@ void MainWindow::SelectRom() {
   });
 }
 
-void MainWindow::OpenRom(const wxString& path) {
-  m_refresh->WithGame([this, &path](GameBoy& game_boy) { ReplaceGame(game_boy, std::string(path.fn_str())); });
+void MainWindow::OpenRom(const std::string& path) {
+  m_refresh->WithGame([this, &path](GameBoy& game_boy) { ReplaceGame(game_boy, path); });
 }
 
 void MainWindow::SaveBattery() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio_output.h"
+#include "platform/game_controllers.h"
 #include "platform/watcher.h"
 #include "system/game_boy.h"
 
@@ -121,6 +122,17 @@ class FakeFileWatcher final : public platform::FileWatcher {
 
  private:
   Callback on_saved_;
+};
+
+// Controllers whose state the test sets; plugging one in is adding a state.
+class FakeGameControllers final : public platform::GameControllers {
+ public:
+  const std::vector<platform::ControllerState>& poll() override {
+    ++polls;
+    return states;
+  }
+  std::vector<platform::ControllerState> states;
+  int polls = 0;
 };
 
 }  // namespace vantor::test

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "core/machine.h"
-#include "video/frame_rgb.h"
 
 namespace vantor {
 
@@ -27,22 +26,11 @@ bool encode_png(std::FILE* file, const PictureRgb& rgb, std::string& reason) {
   return false;
 }
 
-}  // namespace
-
-bool write_screenshot(const Machine& machine, const std::string& png_path, std::string& error) {
-  if (!machine.frame_buffer) {
-    error = "no picture to save: nothing has been drawn yet";
-    return false;
-  }
-  std::FILE* file = std::fopen(png_path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + png_path + ": " + std::strerror(errno);
-    return false;
-  }
+// Encodes into a file opened already, and closes it; false with the reason
+// when anything failed, the partial file removed.
+bool finish_png(std::FILE* file, const PictureRgb& rgb, const std::string& png_path, std::string& error) {
   std::string reason;
-  const auto rgb = std::make_unique<PictureRgb>();
-  frame_to_rgb(machine.frame_buffer.get(), *rgb);
-  bool written = encode_png(file, *rgb, reason);
+  bool written = encode_png(file, rgb, reason);
   if (std::fclose(file) != 0 && written) {
     written = false;
     reason = std::strerror(errno);
@@ -54,6 +42,36 @@ bool write_screenshot(const Machine& machine, const std::string& png_path, std::
   if (std::filesystem::is_regular_file(png_path, ignored)) std::filesystem::remove(png_path, ignored);
   error = "cannot write " + png_path + ": " + reason;
   return false;
+}
+
+std::string open_failure(const std::string& png_path) { return "cannot write " + png_path + ": " + std::strerror(errno); }
+
+}  // namespace
+
+bool write_screenshot(const Machine& machine, const std::string& png_path, std::string& error) {
+  if (!machine.frame_buffer) {
+    error = "no picture to save: nothing has been drawn yet";
+    return false;
+  }
+  std::FILE* file = std::fopen(png_path.c_str(), "wb");
+  if (!file) {
+    error = open_failure(png_path);
+    return false;
+  }
+  const auto rgb = std::make_unique<PictureRgb>();
+  frame_to_rgb(machine.frame_buffer.get(), *rgb);
+  return finish_png(file, *rgb, png_path, error);
+}
+
+NewPngResult write_new_png(const PictureRgb& rgb, const std::string& png_path, std::string& error) {
+  // "x": the open fails rather than replace whatever has the name.
+  std::FILE* file = std::fopen(png_path.c_str(), "wbx");
+  if (!file && errno == EEXIST) return NewPngResult::Exists;
+  if (!file) {
+    error = open_failure(png_path);
+    return NewPngResult::Failed;
+  }
+  return finish_png(file, rgb, png_path, error) ? NewPngResult::Written : NewPngResult::Failed;
 }
 
 }  // namespace vantor

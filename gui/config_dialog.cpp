@@ -9,6 +9,8 @@
 
 #include <span>
 
+#include "frontend/key_names.h"
+
 namespace vantor {
 
 // One cell of a layout grid: a key button, a label under a button, or an
@@ -157,7 +159,11 @@ void ConfigDialog::UpdateLabels() {
   for (int index = 0; index < kKeyBindingCount; ++index) SetKeyLabel(index);
 }
 
-void ConfigDialog::SetKeyLabel(int index) { m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index])); }
+// The label stays the bare code; the key's name is one hover away.
+void ConfigDialog::SetKeyLabel(int index) {
+  m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index]));
+  m_keyButtons[index]->SetToolTip(KeyName(m_keys[index]));
+}
 
 void ConfigDialog::OnKeyButton(wxCommandEvent& event) {
   const int index = event.GetId();

@@ -41,14 +41,16 @@ constexpr char kAboutText[] =
     "\n"
     "Keys can be changed with File > Config.\n"
     "\n"
-    "Game controllers:\n"
+    "Game controllers, plugged in at any time:\n"
     "D-pad or left stick: the pad\n"
-    "East button (B on an Xbox pad): A    South button (A on an Xbox pad): B\n"
-    "Start: Start    Back: Select    A shoulder button held: Turbo\n"
+    "East button (B on an Xbox pad): A\n"
+    "South button (A on an Xbox pad): B\n"
+    "Start: Start    Back: Select\n"
+    "A shoulder button: Turbo (while held)\n"
     "\n"
-    "Window:\n"
-    "F11: Full screen (View > Fullscreen)    F12: Screenshot beside the ROM (File > Save Screenshot)\n"
-    "Ctrl+M: Mute (View > Mute)    File > Open Recent: the last 8 games\n"
+    "F11: View > Fullscreen    Ctrl+M: View > Mute\n"
+    "F12: File > Save Screenshot (a PNG beside the ROM)\n"
+    "File > Open Recent: the last 8 games opened\n"
     "Drop a .gb file on the window to open it.";
 
 // Controllers are read this often; a frame lasts 16.7 ms.

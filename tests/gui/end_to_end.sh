@@ -27,16 +27,16 @@ skip() {
   exit 77
 }
 
-# Without a display, before anything else.
-help="$(env -u DISPLAY "$vantor" --help 2>&1)"
+# Without a display, before anything else; the texts on standard output.
+help="$(env -u DISPLAY "$vantor" --help 2>/dev/null)"
 status=$?
 [[ $status -eq 0 && "$help" == "Usage: vantor [ROM]"* ]] || { echo "FAILED: vantor --help gave status $status: $help"; exit 1; }
-[[ "$(env -u DISPLAY "$vantor" --version)" == "vantor "[0-9]* ]] || { echo "FAILED: vantor --version"; exit 1; }
+[[ "$(env -u DISPLAY "$vantor" --version 2>/dev/null)" == "vantor "[0-9]* ]] || { echo "FAILED: vantor --version"; exit 1; }
 env -u DISPLAY "$vantor" --no-such-option >/dev/null 2>&1
 status=$?
 [[ $status -eq 2 ]] || { echo "FAILED: an unknown option gave status $status, not 2"; exit 1; }
 
-for tool in Xvfb openbox xdotool xprop xwininfo xmessage import compare convert; do
+for tool in Xvfb openbox xdotool xprop xwininfo xmessage import compare convert identify; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages.txt)"
 done
 [[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"

@@ -1,10 +1,11 @@
 // Cost of one sound_mix call (256 stereo frames, 5.8 ms of sound) with all four
-// channels sounding and channel 1 sweeping.
+// channels sounding and channel 1 sweeping, alone and through the output stage.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <utility>
 
+#include "sound/dc_blocker.h"
 #include "sound/sound.h"
 
 namespace {
@@ -21,14 +22,16 @@ void program_all_channels(vantor::SoundUnit& unit, vantor::IoPage& io) {
   for (const auto& [index, value] : writes) sound_write(unit, io, index, value);
 }
 
-void BM_SoundMix(benchmark::State& state) {
+// Mixes with fill for as long as the benchmark runs, all channels sounding.
+template <typename Fill>
+void mix_all_channels(benchmark::State& state, Fill fill) {
   auto unit = std::make_unique<vantor::SoundUnit>();
   vantor::IoPage io{};
   vantor::sound_reset(*unit, io);
   program_all_channels(*unit, io);
   int16_t buffer[vantor::kMixFrames * 2];
   for (auto _ : state) {
-    vantor::sound_mix(*unit, buffer);
+    fill(*unit, buffer);
     benchmark::DoNotOptimize(buffer);
     // Retrigger now and then so the envelopes and the sweep keep working.
     if (unit->ch1.volume == 0) program_all_channels(*unit, io);
@@ -36,7 +39,18 @@ void BM_SoundMix(benchmark::State& state) {
   const double seconds_of_sound = static_cast<double>(state.iterations()) * vantor::kMixFrames / vantor::kSampleRate;
   state.counters["x real time"] = benchmark::Counter(seconds_of_sound, benchmark::Counter::kIsRate);
 }
+
+void BM_SoundMix(benchmark::State& state) { mix_all_channels(state, vantor::sound_mix); }
 BENCHMARK(BM_SoundMix);
+
+// What the sound device gets: the mix and the DC-blocking output stage.
+void BM_MixOutput(benchmark::State& state) {
+  vantor::DcBlocker blocker;
+  mix_all_channels(state, [&blocker](vantor::SoundUnit& unit, int16_t* buffer) {
+    vantor::mix_output(unit, blocker, buffer);
+  });
+}
+BENCHMARK(BM_MixOutput);
 
 }  // namespace
 

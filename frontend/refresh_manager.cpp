@@ -1,7 +1,9 @@
 #include "frontend/refresh_manager.h"
 
+#include <algorithm>
+
+#include "core/joypad.h"
 #include "persist/battery.h"
-#include "sound/sound.h"
 
 namespace vantor {
 
@@ -19,6 +21,11 @@ void RefreshManager::HoldPause() { m_gates.HoldPause(); }
 
 void RefreshManager::ReleasePause() { m_gates.ReleasePause(); }
 
+void RefreshManager::ReleaseAllInput() {
+  JoypadState().store(kJoypadNoneHeld);
+  m_turbo.store(false);
+}
+
 void RefreshManager::Stop() {
   if (!m_thread.joinable()) return;
   m_gates.Quit();
@@ -30,6 +37,9 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   // replaced without this loses its in-game saves.
   const bool battery_saved = battery_save(game_boy.machine);
   if (!load_rom(game_boy, path)) return {battery_saved, false};
+  // The window shows the new game at once, blank until its first frame,
+  // also while paused: the old game's picture would say it still runs.
+  m_display.ShowFrame(game_boy.machine.frame_buffer.get());
   m_running = true;
   m_gates.OpenRunGate();
   return {battery_saved, true};
@@ -38,13 +48,18 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
 void RefreshManager::Run() {
   // Sound runs at the device's pace from start-up on (silence until a game
   // plays), through pauses, dialogs and turbo alike.
-  m_audio->start([this](int16_t* frames) { sound_mix(m_gameBoy->sound, frames); });
+  m_audio->start([this](int16_t* frames) { FillAudio(frames); });
   FramePacer pacer(*m_clock);
   bool render = true;
   while (m_gates.PassGates()) {
     RunFrame(render);
     render = pacer.FrameDone(m_turbo.load());
   }
+}
+
+void RefreshManager::FillAudio(int16_t* frames) {
+  mix_output(m_gameBoy->sound, m_dcBlocker, frames);
+  if (m_muted.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
 }
 
 void RefreshManager::RunFrame(bool render) {

@@ -15,6 +15,7 @@
 #include "frontend/frame_pacer.h"
 #include "frontend/picture.h"
 #include "platform/audio_output.h"
+#include "sound/dc_blocker.h"
 #include "system/game_boy.h"
 
 namespace vantor {
@@ -39,6 +40,13 @@ class RefreshManager {
   // A game has been loaded and runs (possibly paused).
   bool IsRunning() const { return m_running.load(); }
   void SetTurbo(bool turbo) { m_turbo.store(turbo); }
+  bool IsTurbo() const { return m_turbo.load(); }
+  // Muted, the sound unit plays on unheard, so that unmuting brings back the
+  // game's sound where it stands rather than where it was muted.
+  void SetMuted(bool muted) { m_muted.store(muted); }
+  // As if every key had gone up: the eight buttons released and turbo ended.
+  // Any thread.
+  void ReleaseAllInput();
   std::atomic<uint8_t>& JoypadState() { return m_gameBoy->machine.joypad_state; }
 
   // Runs action on the console between two frames, under the emulation lock.
@@ -63,6 +71,8 @@ class RefreshManager {
  private:
   void Run();
   void RunFrame(bool render);
+  // Audio thread.
+  void FillAudio(int16_t* frames);
 
   FrameDisplay& m_display;
   std::unique_ptr<GameBoy> m_gameBoy;
@@ -73,6 +83,9 @@ class RefreshManager {
   std::mutex m_frameLock;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_turbo{false};
+  std::atomic<bool> m_muted{false};
+  // Touched only by the audio thread.
+  DcBlocker m_dcBlocker;
   std::thread m_thread;
 };
 

@@ -1,28 +1,45 @@
-// The application object: builds the main window and, when a ROM path is
-// given as the only argument, loads it as Open ROM would.
+// The program's entry: the command line is read before the toolkit starts,
+// so that --help and --version work without a display; then the application
+// object builds the main window and, when a ROM path is given, loads it as
+// Open ROM would.
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "frontend/command_line.h"
 #include "gui/main_window.h"
 
 namespace vantor {
 
+namespace {
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  return ParseCommandLine(words);
+}
+
+}  // namespace
+
 class MyApp : public wxApp {
  public:
+  // rom: loaded once the window is up, unless empty.
+  explicit MyApp(std::string rom) : m_rom(std::move(rom)) {}
   bool OnInit() override;
+
+ private:
+  std::string m_rom;
 };
 
 bool MyApp::OnInit() {
-  if (argc > 2) {
-    wxMessageBox("Usage: vantor [ROM]", "Error", wxOK | wxCENTRE);
-    return false;
-  }
   try {
     auto* window = new MainWindow();
     window->Show(true);
-    if (argc == 2) window->OpenRom(argv[1]);
+    if (!m_rom.empty()) window->OpenRom(m_rom);
   } catch (const std::exception& error) {
     wxMessageBox(error.what(), "Error", wxOK | wxCENTRE);
     return false;
@@ -32,4 +49,22 @@ bool MyApp::OnInit() {
 
 }  // namespace vantor
 
-wxIMPLEMENT_APP(vantor::MyApp);
+int main(int argc, char** argv) {
+  const vantor::CommandLine command = vantor::ReadCommandLine(argc, argv);
+  switch (command.action) {
+    case vantor::CommandLine::Action::Help:
+      std::fputs(vantor::UsageText().data(), stdout);
+      return 0;
+    case vantor::CommandLine::Action::Version:
+      std::fputs(vantor::VersionText().c_str(), stdout);
+      return 0;
+    case vantor::CommandLine::Action::Misuse:
+      std::fprintf(stderr, "vantor: %s\n%s", command.error.c_str(), vantor::UsageText().data());
+      return vantor::kExitMisuse;
+    case vantor::CommandLine::Action::Run:
+      break;
+  }
+  // The toolkit takes the application object made here instead of making one.
+  wxApp::SetInstance(new vantor::MyApp(command.rom));
+  return wxEntry(argc, argv);
+}

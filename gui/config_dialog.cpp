@@ -9,6 +9,8 @@
 
 #include <span>
 
+#include "frontend/key_names.h"
+
 namespace vantor {
 
 // One cell of a layout grid: a key button, a label under a button, or an
@@ -107,12 +109,14 @@ void ConfigDialog::CreateControls() {
   SetSizer(top);
 
   auto* game_boy = new wxFlexGridSizer(8, 7, 0, 0);
-  AddGroup(this, top, _("Game-Boy Keys"))->Add(game_boy, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-  AddCells(game_boy, kGameBoyCells, 0);
+  wxStaticBoxSizer* game_boy_group = AddGroup(this, top, _("Game-Boy Keys"));
+  game_boy_group->Add(game_boy, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+  AddCells(game_boy_group->GetStaticBox(), game_boy, kGameBoyCells, 0);
 
   auto* specials = new wxFlexGridSizer(4, 4, 0);
-  AddGroup(this, top, _("Specials Keys"))->Add(specials, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-  AddCells(specials, kSpecialCells, 5);
+  wxStaticBoxSizer* specials_group = AddGroup(this, top, _("Specials Keys"));
+  specials_group->Add(specials, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+  AddCells(specials_group->GetStaticBox(), specials, kSpecialCells, 5);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   top->Add(row, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -127,19 +131,23 @@ void ConfigDialog::CreateControls() {
   row->Add(m_cancelButton, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
 }
 
-void ConfigDialog::AddCells(wxFlexGridSizer* grid, std::span<const KeyGridCell> cells, int buttonBorder) {
+// The cells' controls are children of their group's box: GTK gives a pointer
+// over a control that merely lies on the box to the box, and the key
+// buttons' tooltips would never show.
+void ConfigDialog::AddCells(wxWindow* box, wxFlexGridSizer* grid, std::span<const KeyGridCell> cells,
+                            int buttonBorder) {
   for (const KeyGridCell& cell : cells) {
     switch (cell.kind) {
       case KeyGridCell::Spacer:
         grid->Add(kSpacerSize, kSpacerSize, 0, wxALL | wxALIGN_CENTER, kSpacerSize);
         break;
       case KeyGridCell::Button:
-        m_keyButtons[cell.binding] = new wxButton(this, cell.binding, "", wxDefaultPosition, wxDefaultSize, 0,
+        m_keyButtons[cell.binding] = new wxButton(box, cell.binding, "", wxDefaultPosition, wxDefaultSize, 0,
                                                   wxDefaultValidator, "button");
         grid->Add(m_keyButtons[cell.binding], 0, wxALL | wxALIGN_CENTER, buttonBorder);
         break;
       case KeyGridCell::Label:
-        grid->Add(new wxStaticText(this, wxID_STATIC, _(cell.label), wxDefaultPosition, wxDefaultSize, 0,
+        grid->Add(new wxStaticText(box, wxID_STATIC, _(cell.label), wxDefaultPosition, wxDefaultSize, 0,
                                    "staticText"),
                   0, wxALL | wxALIGN_CENTER, 0);
         break;
@@ -157,7 +165,11 @@ void ConfigDialog::UpdateLabels() {
   for (int index = 0; index < kKeyBindingCount; ++index) SetKeyLabel(index);
 }
 
-void ConfigDialog::SetKeyLabel(int index) { m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index])); }
+// The label stays the bare code; the key's name is one hover away.
+void ConfigDialog::SetKeyLabel(int index) {
+  m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index]));
+  m_keyButtons[index]->SetToolTip(KeyName(m_keys[index]));
+}
 
 void ConfigDialog::OnKeyButton(wxCommandEvent& event) {
   const int index = event.GetId();

@@ -30,7 +30,7 @@ class ConfigDialog : public wxDialog {
 
  private:
   void CreateControls();
-  void AddCells(wxFlexGridSizer* grid, std::span<const KeyGridCell> cells, int buttonBorder);
+  void AddCells(wxWindow* box, wxFlexGridSizer* grid, std::span<const KeyGridCell> cells, int buttonBorder);
   void UpdateLabels();
   void SetKeyLabel(int index);
   void OnKeyButton(wxCommandEvent& event);

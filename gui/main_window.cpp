@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -9,12 +10,20 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
 #include "gui/config_dialog.h"
+#include "gui/file_name_text.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/scene_status.h"
+#include "frontend/rom_files.h"
+#include "frontend/screenshot_file.h"
 #include "frontend/size_snap.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 
 namespace vantor {
@@ -32,7 +41,22 @@ constexpr char kAboutText[] =
     "F8: Next slot    F7: Previous slot\n"
     "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
     "\n"
-    "Keys can be changed with File > Config.";
+    "Keys can be changed with File > Config.\n"
+    "\n"
+    "Game controllers, plugged in at any time:\n"
+    "D-pad or left stick: the pad\n"
+    "East button (B on an Xbox pad): A\n"
+    "South button (A on an Xbox pad): B\n"
+    "Start: Start    Back: Select\n"
+    "A shoulder button: Turbo (while held)\n"
+    "\n"
+    "F11: View > Fullscreen    Ctrl+M: View > Mute\n"
+    "F12: File > Save Screenshot (a PNG beside the ROM)\n"
+    "File > Open Recent: the last 8 games opened\n"
+    "Drop a .gb file on the window to open it.";
+
+// Controllers are read this often; a frame lasts 16.7 ms.
+constexpr int kControllerPollMs = 10;
 
 platform::MessageBoxIcon box_icon(MessageIcon icon) {
   return icon == MessageIcon::Error ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Information;
@@ -56,34 +80,42 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout)
   EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
   EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
+  EVT_MENU(MainWindow::ID_SCREENSHOT, MainWindow::OnScreenshot)
+  EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
+  EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
+  EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST, MainWindow::OnRecent)
+  EVT_MENU_OPEN(MainWindow::OnMenuOpen)
 wxEND_EVENT_TABLE()
 
 MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
-      m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)) {
+      m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
+      m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
+      m_controllerTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_canvas->Bind(wxEVT_PAINT, &MainWindow::OnPaint, this);
   m_canvas->Bind(wxEVT_KEY_DOWN, &MainWindow::OnKeyDown, this);
   m_canvas->Bind(wxEVT_KEY_UP, &MainWindow::OnKeyUp, this);
+  m_canvas->DragAcceptFiles(true);
+  m_canvas->Bind(wxEVT_DROP_FILES, &MainWindow::OnDropFiles, this);
+  m_recent.Load();
   CreateMenus();
   m_statusBar = CreateStatusBar(1);
   LoadKeyBindings(m_keyBindings);
+  m_controllers = std::make_unique<platform::SdlGameControllers>();
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
+  m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
+  SetMinClientSize(wxSize(kMinClientSize.width, kMinClientSize.height));
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
+  Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
+  m_controllerTimer.Start(kControllerPollMs);
 }
 
 void MainWindow::CreateMenus() {
-  m_fileMenu = new wxMenu;
-  m_fileMenu->Append(ID_OPEN_ROM, "&Open ROM...\tCtrl+O", "Load a ROM");
-  m_fileMenu->Append(ID_RELOAD_ROM, "&Reload ROM\tCtrl+R", "Load the running game again, its script's init included");
-  m_fileMenu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
-  m_fileMenu->AppendSeparator();
-  m_fileMenu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
-  m_viewMenu = new wxMenu;
-  m_viewMenu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
-                              "Show each new scene checksum of the colorization script in the status bar");
+  m_fileMenu = CreateFileMenu();
+  m_viewMenu = CreateViewMenu();
   m_helpMenu = new wxMenu;
   m_helpMenu->Append(ID_ABOUT, "&About\tF1", "Show about dialog");
   m_menuBar = new wxMenuBar;
@@ -91,11 +123,47 @@ void MainWindow::CreateMenus() {
   m_menuBar->Append(m_viewMenu, "&View");
   m_menuBar->Append(m_helpMenu, "?");
   SetMenuBar(m_menuBar);
+  UpdateRecentMenu();
+}
+
+wxMenu* MainWindow::CreateFileMenu() {
+  auto* menu = new wxMenu;
+  menu->Append(ID_OPEN_ROM, "&Open ROM...\tCtrl+O", "Load a ROM");
+  menu->Append(ID_RELOAD_ROM, "Re&load ROM\tCtrl+R", "Load the running game again, its script's init included");
+  m_recentMenu = new wxMenu;
+  menu->AppendSubMenu(m_recentMenu, "Open &Recent", "Load one of the last games played")->SetId(ID_RECENT);
+  menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
+  menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
+  menu->AppendSeparator();
+  menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
+  return menu;
+}
+
+wxMenu* MainWindow::CreateViewMenu() {
+  auto* menu = new wxMenu;
+  menu->AppendCheckItem(ID_FULLSCREEN, "&Fullscreen\tF11", "Show the picture on the whole screen");
+  menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
+  menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
+                        "Show each new scene checksum of the colorization script in the status bar");
+  return menu;
+}
+
+void MainWindow::UpdateRecentMenu() {
+  while (m_recentMenu->GetMenuItemCount() > 0) m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+  const std::vector<std::string>& games = m_recent.Games();
+  for (size_t index = 0; index < games.size(); ++index) {
+    m_recentMenu->Append(ID_RECENT_FIRST + static_cast<int>(index), FileNameText(RecentMenuLabel(index, games[index])));
+  }
+  m_fileMenu->Enable(ID_RECENT, !games.empty());
 }
 
 void MainWindow::ConnectHost() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
-    game_boy.machine.host.show_message = show_script_message;
+    game_boy.machine.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
+      // The box takes the keyboard; runs on the emulation thread.
+      m_refresh->ReleaseAllInput();
+      show_script_message(icon, title, text);
+    };
     // Emulation thread, under the emulation lock.
     game_boy.machine.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
       const bool asked = game_boy.colors.show_scene_checksum;
@@ -122,12 +190,19 @@ void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
 void MainWindow::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(m_canvas);
   const wxSize size = m_canvas->GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return;
+  // In a window each factor on its own, so that the picture fills the whole
+  // client area; in full screen the proportions kept, on black.
+  const PictureRect place = IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
+  if (place.width <= 0 || place.height <= 0) return;
+  if (place.width != size.x || place.height != size.y) {
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+  }
   m_image.CopyRgb(m_rgb);
   const wxImage image(kScreenWidth, kScreenHeight, m_rgb.data(), true);
   const wxBitmap bitmap(image);
-  // Each factor on its own: the picture always fills the whole client area.
-  dc.SetUserScale(size.x / static_cast<double>(kScreenWidth), size.y / static_cast<double>(kScreenHeight));
+  dc.SetDeviceOrigin(place.x, place.y);
+  dc.SetUserScale(place.width / static_cast<double>(kScreenWidth), place.height / static_cast<double>(kScreenHeight));
   if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
     context->SetInterpolationQuality(wxINTERPOLATION_NONE);
   }
@@ -224,21 +299,43 @@ void MainWindow::OnClose(wxCloseEvent& event) {
 
 void MainWindow::OnSize(wxSizeEvent&) {
   const wxSize client = GetClientSize();
+  // The screen's size is not ours to snap.
+  if (IsFullScreen()) {
+    m_canvas->SetSize(client);
+    return;
+  }
   const ClientSize snapped = SnapClientSize({client.x, client.y});
   if (snapped != ClientSize{client.x, client.y}) SetClientSize(snapped.width, snapped.height);
   m_canvas->SetSize(GetClientSize());
 }
 
 void MainWindow::OnActivate(wxActivateEvent& event) {
-  if (event.GetActive()) m_canvas->SetFocus();
+  if (event.GetActive()) {
+    m_canvas->SetFocus();
+  } else {
+    ReleaseInputs();
+  }
   event.Skip();
 }
+
+void MainWindow::OnMenuOpen(wxMenuEvent& event) {
+  ReleaseInputs();
+  event.Skip();
+}
+
+void MainWindow::ReleaseInputs() {
+  m_refresh->ReleaseAllInput();
+  m_controllerInput->Forget();
+}
+
+void MainWindow::OnControllerTimer(wxTimerEvent&) { m_controllerInput->Poll(IsActive()); }
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainWindow::OnOpenRom(wxCommandEvent&) { SelectRom(); }
 
 void MainWindow::OnConfig(wxCommandEvent&) {
+  ReleaseInputs();
   const PauseHold hold(*m_refresh);
   ConfigDialog dialog(this, &m_keyBindings);
   dialog.ShowModal();
@@ -257,8 +354,46 @@ void MainWindow::OnShowScene(wxCommandEvent&) {
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {
+  ReleaseInputs();
   const PauseHold hold(*m_refresh);
   wxMessageBox(kAboutText, "About Vantor", wxOK | wxICON_INFORMATION, this);
+}
+
+void MainWindow::OnScreenshot(wxCommandEvent&) { TakeScreenshot(); }
+
+void MainWindow::TakeScreenshot() {
+  const std::string rom = m_refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; });
+  const auto rgb = std::make_unique<PictureRgb>();
+  m_image.CopyRgb(*rgb);
+  const ScreenshotResult result = SaveScreenshot(*rgb, rom);
+  if (result.saved) {
+    SetStatusText(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))));
+  } else {
+    SetStatusText(wxString::Format("Capture impossible : %s", FileNameText(result.error)));
+  }
+}
+
+void MainWindow::OnFullScreen(wxCommandEvent&) { ToggleFullScreen(); }
+
+// Menu bar and status bar go too: the screen is the picture's alone. F11
+// still reaches the window, and brings back the window as it was.
+void MainWindow::ToggleFullScreen() {
+  const bool full = !IsFullScreen();
+  ShowFullScreen(full, wxFULLSCREEN_ALL);
+  m_viewMenu->Check(ID_FULLSCREEN, full);
+  m_canvas->Refresh(false);
+}
+
+void MainWindow::OnMute(wxCommandEvent&) { m_refresh->SetMuted(m_viewMenu->IsChecked(ID_MUTE)); }
+
+void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST)); }
+
+void MainWindow::OnDropFiles(wxDropFilesEvent& event) {
+  std::vector<std::string> paths;
+  for (int index = 0; index < event.GetNumberOfFiles(); ++index) {
+    paths.emplace_back(event.GetFiles()[index].fn_str());
+  }
+  if (const std::optional<std::string> rom = FirstRom(paths)) OpenRom(*rom);
 }
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <atomic>
@@ -11,11 +12,16 @@
 #include <memory>
 #include <string>
 
+#include "frontend/controller_input.h"
 #include "frontend/key_bindings.h"
 #include "frontend/picture.h"
+#include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
+#include "platform/game_controllers.h"
 
+class wxDropFilesEvent;
 class wxMenu;
+class wxMenuEvent;
 class wxMenuBar;
 class wxStatusBar;
 
@@ -27,16 +33,31 @@ class MainWindow : public wxFrame, public FrameDisplay {
   MainWindow();
 
   // Loads a ROM as a confirmed Open ROM would.
-  void OpenRom(const wxString& path);
+  void OpenRom(const std::string& path);
 
   // Emulation thread: keeps the frame and asks the user-interface thread to
   // repaint.
   void ShowFrame(const uint32_t* frame_buffer) override;
 
  private:
-  enum MenuId { ID_QUIT = 1, ID_OPEN_ROM = 2, ID_CONFIG = 3, ID_ABOUT = 4, ID_RELOAD_ROM = 5, ID_SHOW_SCENE = 6 };
+  enum MenuId {
+    ID_QUIT = 1,
+    ID_OPEN_ROM = 2,
+    ID_CONFIG = 3,
+    ID_ABOUT = 4,
+    ID_SCREENSHOT = 5,
+    ID_FULLSCREEN = 6,
+    ID_MUTE = 7,
+    ID_RECENT = 8,
+    ID_RELOAD_ROM = 9,
+    ID_SHOW_SCENE = 10,
+    ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
+    ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
+  };
 
   void CreateMenus();
+  wxMenu* CreateFileMenu();
+  wxMenu* CreateViewMenu();
   void OnPaint(wxPaintEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
@@ -49,8 +70,21 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnAbout(wxCommandEvent& event);
   void OnReloadRom(wxCommandEvent& event);
   void OnShowScene(wxCommandEvent& event);
+  void OnScreenshot(wxCommandEvent& event);
+  void OnFullScreen(wxCommandEvent& event);
+  void OnMute(wxCommandEvent& event);
+  void OnRecent(wxCommandEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+  void OnControllerTimer(wxTimerEvent& event);
 
   bool ConfirmExit();
+  // As if every key and controller button had gone up: for when key-up
+  // events may no longer reach the window (focus lost, a dialog or a menu
+  // opens), so that nothing stays held and turbo cannot stay on.
+  void ReleaseInputs();
+  void ToggleFullScreen();
+  void TakeScreenshot();
   void TogglePause();
   void SaveState();
   void LoadState();
@@ -66,7 +100,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // emulation lock; failures are shown in error boxes.
   void SelectRom();
   void SaveBattery();
-  void ReplaceGame(GameBoy& game_boy, const std::string& path);
+  // True when path now runs; false, with the running game untouched, when it
+  // could not be loaded (the caller says so).
+  bool ReplaceGame(GameBoy& game_boy, const std::string& path);
+  void OpenRecent(size_t index);
+  void UpdateRecentMenu();
 
   Picture m_image;
   PictureRgb m_rgb{};
@@ -75,6 +113,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* m_fileMenu = nullptr;
   wxMenu* m_helpMenu = nullptr;
   wxMenu* m_viewMenu = nullptr;
+  wxMenu* m_recentMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
   wxStatusBar* m_statusBar = nullptr;
   // GTK gives key events only to a window that can take the focus, which a
@@ -84,7 +123,13 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Set from a frame's repaint request until the repaint is carried out, so
   // that turbo cannot flood the event queue.
   std::atomic<bool> m_repaintPending{false};
+  RecentGames m_recent;
+  // Made before the emulation thread starts the sound: SDL's parts must not
+  // be started from two threads at once.
+  std::unique_ptr<platform::GameControllers> m_controllers;
   std::unique_ptr<RefreshManager> m_refresh;
+  std::unique_ptr<ControllerInput> m_controllerInput;
+  wxTimer m_controllerTimer;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/timing.h"
-#include "sound/sound.h"
+#include "sound/sound_unit.h"
 
 namespace vantor {
 
@@ -16,6 +16,7 @@ constexpr uint64_t kOwedPerMix = uint64_t{kMixFrames} * kClockRate;
 
 bool AudioRecorder::open(const std::string& path) {
   owed_ = 0;
+  blocker_ = DcBlocker{};
   return wav_.open(path);
 }
 
@@ -23,7 +24,7 @@ void AudioRecorder::after_frame(SoundUnit& unit) {
   owed_ += kOwedPerFrame;
   std::array<int16_t, kMixFrames * 2> buffer;
   for (; owed_ >= kOwedPerMix; owed_ -= kOwedPerMix) {
-    sound_mix(unit, buffer.data());
+    mix_output(unit, blocker_, buffer.data());
     // A failed write is remembered by the writer and reported by close().
     wav_.write(buffer.data(), kMixFrames);
   }

@@ -1,10 +1,13 @@
 // Records the sound unit in step with emulated time into a WAV file, for the
 // headless runner: the same ROM and frame count always give the same file.
+// The file holds what the speaker gets, through the same output stage as the
+// sound device.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "sound/dc_blocker.h"
 #include "sound/wav_writer.h"
 
 namespace vantor {
@@ -23,6 +26,7 @@ class AudioRecorder {
 
  private:
   WavWriter wav_;
+  DcBlocker blocker_;
   // Owed output, in samples × clock cycles: each frame adds 44100 × 70224 and
   // each sound_mix call takes 256 × 4194304, so no rounding ever accumulates.
   uint64_t owed_ = 0;

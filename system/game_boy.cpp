@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -107,6 +108,8 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
   m.rom_image_size = buffer_size;
   power_on_registers(m);
   if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
+  // Blank until the new game draws its first frame.
+  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
   sound_reset(game_boy.sound, m.io);
   clear_memories(m);
   io_reset(m);

@@ -22,14 +22,12 @@ bool encode_png(std::FILE* file, const uint8_t* rgb, int width, int height, std:
   return false;
 }
 
-}  // namespace
+std::string open_failure(const std::string& png_path) { return "cannot write " + png_path + ": " + std::strerror(errno); }
 
-bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error) {
-  std::FILE* file = std::fopen(png_path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + png_path + ": " + std::strerror(errno);
-    return false;
-  }
+// Encodes into a file opened already, and closes it; false with the reason
+// when anything failed, the partial file removed.
+bool finish_png(std::FILE* file, const uint8_t* rgb, int width, int height, const std::string& png_path,
+                std::string& error) {
   std::string reason;
   bool written = encode_png(file, rgb, width, height, reason);
   if (std::fclose(file) != 0 && written) {
@@ -43,6 +41,29 @@ bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string&
   if (std::filesystem::is_regular_file(png_path, ignored)) std::filesystem::remove(png_path, ignored);
   error = "cannot write " + png_path + ": " + reason;
   return false;
+}
+
+}  // namespace
+
+bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error) {
+  std::FILE* file = std::fopen(png_path.c_str(), "wb");
+  if (!file) {
+    error = open_failure(png_path);
+    return false;
+  }
+  return finish_png(file, rgb, width, height, png_path, error);
+}
+
+NewPngResult write_new_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path,
+                               std::string& error) {
+  // "x": the open fails rather than replace whatever has the name.
+  std::FILE* file = std::fopen(png_path.c_str(), "wbx");
+  if (!file && errno == EEXIST) return NewPngResult::Exists;
+  if (!file) {
+    error = open_failure(png_path);
+    return NewPngResult::Failed;
+  }
+  return finish_png(file, rgb, width, height, png_path, error) ? NewPngResult::Written : NewPngResult::Failed;
 }
 
 }  // namespace vantor

@@ -13,4 +13,11 @@ inline constexpr int kRgbBytesPerPixel = 3;
 // ("cannot write PATH: reason"), and leaves no partial file behind.
 bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error);
 
+enum class NewPngResult { Written, Exists, Failed };
+
+// The same in a file that must not exist yet: Exists, with nothing written,
+// when something already has that name (even if it appeared a moment ago).
+NewPngResult write_new_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path,
+                               std::string& error);
+
 }  // namespace vantor

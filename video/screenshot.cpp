@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "core/machine.h"
-#include "video/frame_rgb.h"
-#include "video/png_file.h"
 
 namespace vantor {
 
@@ -16,6 +14,10 @@ bool write_screenshot(const Machine& machine, const std::string& png_path, std::
   const auto rgb = std::make_unique<PictureRgb>();
   frame_to_rgb(machine.frame_buffer.get(), *rgb);
   return write_rgb_png(rgb->data(), kScreenWidth, kScreenHeight, png_path, error);
+}
+
+NewPngResult write_new_png(const PictureRgb& rgb, const std::string& png_path, std::string& error) {
+  return write_new_rgb_png(rgb.data(), kScreenWidth, kScreenHeight, png_path, error);
 }
 
 }  // namespace vantor

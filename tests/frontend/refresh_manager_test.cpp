@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -16,27 +17,41 @@ using namespace std::chrono_literals;
 class CountingDisplay final : public FrameDisplay {
  public:
   void ShowFrame(const uint32_t* frame_buffer) override {
-    if (frame_buffer != nullptr) ++frames;
+    if (frame_buffer == nullptr) return;
+    centre_pixel = frame_buffer[kFrameWidth * (kScreenHeight / 2) + kScreenLeft + kScreenWidth / 2];
+    ++frames;
   }
   std::atomic<int> frames{0};
+  std::atomic<uint32_t> centre_pixel{0};
 };
+
+// Channel 1 at 512 Hz on the left, then an endless loop.
+test::RomSpec ToneRom() {
+  test::RomSpec spec;
+  const std::pair<uint8_t, uint8_t> writes[] = {
+      {kNr52, 0x80}, {kNr51, 0x10}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
+  };
+  for (const auto& [offset, value] : writes) spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});
+  spec.code.insert(spec.code.end(), {0x18, 0xFE});
+  return spec;
+}
 
 // The emulation thread for real, with a sound output that plays nothing.
 class RefreshManagerThread : public ::testing::Test {
  protected:
   // A cartridge with battery RAM whose program loops for ever.
-  std::string WriteRom(const std::string& name) {
+  static test::RomSpec LoopRom() {
     test::RomSpec spec;
     spec.code = {0x18, 0xFE};  // JR -2
     spec.type = 0x03;          // MBC1 with RAM and battery
     spec.ram_code = 0x02;      // 8 KiB
-    const auto path = dir.file(name);
-    test::write_file(path, test::make_rom(spec));
-    return path.string();
+    return spec;
   }
 
-  bool Open(RefreshManager& refresh, const std::string& name) {
-    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, WriteRom(name)); })
+  bool Open(RefreshManager& refresh, const std::string& name, const test::RomSpec& spec = LoopRom()) {
+    const auto path = dir.file(name);
+    test::write_file(path, test::make_rom(spec));
+    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path.string()); })
         .loaded;
   }
 
@@ -51,13 +66,26 @@ class RefreshManagerThread : public ::testing::Test {
 
   std::unique_ptr<RefreshManager> Start() {
     auto audio = std::make_unique<test::FakeAudioOutput>();
-    audio_started = &audio->started;
+    this->audio = audio.get();
     return std::make_unique<RefreshManager>(display, std::move(audio));
+  }
+
+  // The next stretch of left samples the device would play, asked for on
+  // this thread in the audio thread's place.
+  std::vector<int16_t> PlayLeft(int buffers) {
+    EXPECT_TRUE(audio->started.load());
+    std::vector<int16_t> left;
+    int16_t frames[platform::kAudioBufferFrames * 2];
+    for (int buffer = 0; buffer < buffers; ++buffer) {
+      audio->fill(frames);
+      for (int i = 0; i < platform::kAudioBufferFrames; ++i) left.push_back(frames[2 * i]);
+    }
+    return left;
   }
 
   test::TempDir dir;
   CountingDisplay display;
-  const std::atomic<bool>* audio_started = nullptr;
+  test::FakeAudioOutput* audio = nullptr;
 };
 
 // Stop must return promptly whatever holds the thread; a hang fails here
@@ -71,7 +99,7 @@ TEST_F(RefreshManagerThread, StopReturnsWhenNoGameWasEverLoaded) {
   auto refresh = Start();
   EXPECT_FALSE(refresh->IsRunning());
   EXPECT_TRUE(refresh->WaitUntilHeld(10s)) << "the thread waits at the run gate";
-  EXPECT_TRUE(audio_started->load()) << "sound starts before any game";
+  EXPECT_TRUE(audio->started.load()) << "sound starts before any game";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
   EXPECT_EQ(display.frames.load(), 0);
 }
@@ -125,6 +153,54 @@ TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   EXPECT_FALSE(replacement.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
             dir.file("game.gb").string());
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+TEST_F(RefreshManagerThread, OpeningWhilePausedShowsTheNewGameBlank) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "first.gb"));
+  ASSERT_TRUE(WaitForFrames(1));
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->WithGame([](GameBoy& game_boy) {  // the first game's last picture
+    std::fill_n(game_boy.machine.frame_buffer.get(), kFrameWidth * kFrameHeight, 0x00FFFFFFu);
+  });
+  display.centre_pixel = 0x00FFFFFF;
+  const int frames = display.frames.load();
+
+  ASSERT_TRUE(Open(*refresh, "second.gb"));
+  EXPECT_EQ(display.frames.load(), frames + 1) << "the new game's picture, though no frame ran";
+  EXPECT_EQ(display.centre_pixel.load(), 0u) << "blank until the new game draws";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
+  auto refresh = Start();
+  refresh->JoypadState().store(0x5A);
+  refresh->SetTurbo(true);
+  refresh->ReleaseAllInput();
+  EXPECT_EQ(refresh->JoypadState().load(), 0xFF);
+  EXPECT_FALSE(refresh->IsTurbo());
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(WaitForFrames(2));  // the game has programmed its tone
+
+  const std::vector<int16_t> heard = PlayLeft(40);
+  EXPECT_LT(*std::min_element(heard.begin(), heard.end()), -1000)
+      << "the tone swings about 0, where the mixer alone never goes below 0";
+  EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 1000);
+
+  refresh->SetMuted(true);
+  const std::vector<int16_t> muted = PlayLeft(40);
+  EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](int16_t s) { return s == 0; }));
+
+  refresh->SetMuted(false);
+  const std::vector<int16_t> again = PlayLeft(4);
+  EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](int16_t s) { return s != 0; }));
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

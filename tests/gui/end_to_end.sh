@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# The desktop program under a private X server: the game picture reaches the
-# window scaled x2, F5 writes a save state, Ctrl+P opens the key dialog and
-# Escape or Cancel closes it, a ROM that cannot be loaded leaves the empty
-# window, and closing the window ends the program with status 0.
+# The desktop program under a private X server: --help and --version need no
+# display; a key released while another window has the focus does not stay
+# held; the game picture reaches the window scaled x2, F12 saves it as a PNG
+# beside the ROM, F11 shows it full screen on black and gives the window back,
+# the client area never gets smaller than the picture, F5 writes a save state,
+# Ctrl+P opens the key dialog and Escape or Cancel closes it, File > Open
+# Recent lists the games opened and opens them, a ROM that cannot be loaded
+# leaves the empty window, a recent game that is gone leaves the list, and
+# closing the window ends the program with status 0.
 #
 # Usage: end_to_end.sh VANTOR VANTOR_CLI TESTROM_DIR
 # Exit status 77 (skipped) when the X tools or the test ROMs are missing.
@@ -22,7 +27,16 @@ skip() {
   exit 77
 }
 
-for tool in Xvfb openbox xdotool xprop import compare convert; do
+# Without a display, before anything else; the texts on standard output.
+help="$(env -u DISPLAY "$vantor" --help 2>/dev/null)"
+status=$?
+[[ $status -eq 0 && "$help" == "Usage: vantor [ROM]"* ]] || { echo "FAILED: vantor --help gave status $status: $help"; exit 1; }
+[[ "$(env -u DISPLAY "$vantor" --version 2>/dev/null)" == "vantor "[0-9]* ]] || { echo "FAILED: vantor --version"; exit 1; }
+env -u DISPLAY "$vantor" --no-such-option >/dev/null 2>&1
+status=$?
+[[ $status -eq 2 ]] || { echo "FAILED: an unknown option gave status $status, not 2"; exit 1; }
+
+for tool in Xvfb openbox xdotool xprop xwininfo xmessage import compare convert identify; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages.txt)"
 done
 [[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"
@@ -32,13 +46,16 @@ done
 here="$(cd "$(dirname "$0")" && pwd)"
 export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
 
-work="$(mktemp -d)"
+# The physical path: the program keeps absolute paths of the games it opened.
+work="$(cd "$(mktemp -d)" && pwd -P)"
 xvfb_pid=""
 wm_pid=""
 app_pid=""
+other_pid=""
 
 cleanup() {
   [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+  [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
   [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -55,9 +72,23 @@ fail() {
 source "$here/../support/x_session.sh"
 start_x_session
 
-# Save files and config.cfg land beside the copy, never in the shared folder.
+# Save files and config.cfg land beside the copy, never in the shared folder;
+# the list of recent games in the scratch folder, never in the user's.
 cp "$testroms/blargg/$rom_name" "$work/"
 cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work/config"
+recent="$XDG_CONFIG_HOME/vantor/recent"
+
+# A cartridge whose whole screen is light while no button (A, B, Select,
+# Start) is held and dark while one is: it reads P1 in a loop and sets BGP.
+make_button_rom() {
+  head -c 32768 /dev/zero >"$1"
+  # 0100: ld a,10h / ldh (P1),a / ldh a,(P1) / and 0Fh / cp 0Fh / jr z,+6
+  # 010C: ld a,FFh / ldh (BGP),a / jr 0100h
+  # 0112: ld a,00h / ldh (BGP),a / jr 0100h
+  printf '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8' |
+    dd of="$1" bs=1 seek=256 conv=notrunc status=none
+}
 
 # Waits until a visible window titled exactly $1 exists; prints its id.
 wait_window() {
@@ -100,6 +131,82 @@ start_vantor() {
   xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 }
 
+focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
+
+# The colour of one pixel of the main window, inside the picture.
+picture_colour() {
+  import -window "$main_window" "$work/colour.png" 2>/dev/null &&
+    convert "$work/colour.png" -format '%[pixel:p{160,150}]' info: 2>/dev/null
+}
+
+# Waits until the picture's colour is (or, with "not", is no longer) $2.
+wait_colour() {
+  local mode="$1" wanted="$2" colour
+  for _ in $(seq $((wait_seconds * 4))); do
+    colour="$(picture_colour)"
+    if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
+      echo "$colour"
+      return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# Answers the exit question of a running game with Yes.
+quit_running_game() {
+  focus_main
+  xdotool key ctrl+q
+  wait_window Confirmation >/dev/null || fail "quitting while a game runs asked no question"
+  xdotool key Return
+  expect_clean_exit
+}
+
+# Client width and height of the main window, as "W H".
+window_size() { xwininfo -id "$main_window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'; }
+
+fullscreen_state() { xprop -id "$main_window" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN; }
+
+wait_fullscreen() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    [[ "$(fullscreen_state)" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Opens entry $1 of File > Open Recent with the keyboard.
+open_recent() {
+  focus_main
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key r
+  sleep 0.5
+  xdotool key "$1"
+}
+
+# Scenario 0: a button held while the window loses the focus, released in
+# another window, is released in the game too.
+make_button_rom "$work/buttons.gb"
+start_vantor buttons.gb
+black="srgb(0,0,0)"
+released="$(wait_colour not "$black")" || fail "the button ROM never showed its picture"
+xdotool keydown l
+pressed="$(wait_colour not "$released")" || fail "holding L (A) did not darken the button ROM's screen"
+xmessage -title other "another window" >/dev/null 2>&1 &
+other_pid=$!
+other="$(wait_window other)" || fail "the other window did not appear"
+xdotool windowactivate --sync "$other" >/dev/null 2>&1
+xdotool keyup l
+kill "$other_pid" 2>/dev/null
+wait "$other_pid" 2>/dev/null
+other_pid=""
+focus_main
+wait_colour is "$released" >/dev/null ||
+  fail "A stayed held after its key went up in another window (screen $(picture_colour), pressed $pressed)"
+echo "focus loss released the button"
+quit_running_game
+
 # Scenario 1: the picture, a save state, the key dialog, the exit question.
 "$cli" --frames "$cli_frames" --screenshot "$work/expected.png" "$rom_name" >/dev/null 2>&1 ||
   fail "vantor-cli could not take the reference screenshot"
@@ -123,6 +230,43 @@ done
 [[ -n "$matched" ]] || fail "the window never showed the game picture scaled x2 (last: $offset)"
 [[ "${matched#*@ }" == 0,* ]] || fail "the picture does not start at the left edge: $matched"
 echo "picture matched: $matched"
+
+# Both games opened, the last one first.
+[[ "$(cat "$recent" 2>/dev/null)" == "$work/$rom_name"$'\n'"$work/buttons.gb" ]] ||
+  fail "the recent games are '$(cat "$recent" 2>/dev/null)'"
+
+# F12: the picture as it stands, at the game's own size, beside the ROM.
+xdotool key F12
+shot="${rom_name%.gb}-1.png"
+for _ in $(seq 50); do
+  [[ -s "$shot" ]] && break
+  sleep 0.1
+done
+[[ "$(identify -format '%w %h' "$shot" 2>/dev/null)" == "160 144" ]] || fail "F12 wrote no 160x144 $shot"
+differing="$(compare -metric AE "$shot" "$work/expected.png" null: 2>&1)"
+[[ "$differing" == 0 ]] || fail "$shot differs from vantor-cli's picture in $differing pixels"
+
+# F11: the whole screen, the picture at 10:9 between black bars; F11 again
+# gives the window back as it was.
+windowed="$(window_size)"
+xdotool key F11
+wait_fullscreen 1 || fail "F11 did not make the window full screen"
+sleep 1
+import -window root "$work/screen.png"
+for bar in 85x768+0+0 85x768+939+0; do
+  [[ "$(convert "$work/screen.png" -crop "$bar" +repage -format '%[max]' info:)" == 0 ]] ||
+    fail "the bar $bar beside the full-screen picture is not black"
+done
+[[ "$(convert "$work/screen.png" -format '%[pixel:p{512,300}]' info:)" != "$black" ]] ||
+  fail "no picture in the middle of the screen"
+focus_main
+xdotool key F11
+wait_fullscreen 0 || fail "F11 did not leave full screen"
+for _ in $(seq $((wait_seconds * 10))); do
+  [[ "$(window_size)" == "$windowed" ]] && break
+  sleep 0.1
+done
+[[ "$(window_size)" == "$windowed" ]] || fail "after full screen the window is $(window_size), was $windowed"
 
 xdotool key F5
 state="${rom_name%.gb}.st0"
@@ -164,6 +308,23 @@ wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 [[ "$(cat config.cfg 2>/dev/null)" == "341 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
   fail "Save wrote '$(cat config.cfg 2>/dev/null)' to config.cfg"
 
+# The smallest window still holds the whole picture.
+xdotool windowsize "$main_window" 40 40
+sleep 1
+read -r width height <<<"$(window_size)"
+((width == 160 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
+grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window size"
+
+# The older game from the recent list: F5 now saves a state of it.
+open_recent 2
+focus_main
+xdotool key F5
+for _ in $(seq 50); do
+  [[ -f buttons.st0 ]] && break
+  sleep 0.1
+done
+[[ -f buttons.st0 ]] || fail "File > Open Recent > 2 did not open buttons.gb"
+
 # The close box: a game runs, so the exit question comes; Yes ends the program.
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key alt+F4
@@ -172,12 +333,21 @@ xdotool key Return
 expect_clean_exit
 
 # Scenario 2: a ROM that cannot be loaded leaves the empty window, which then
-# closes without a question.
+# closes without a question; so does a recent game that is gone.
 start_vantor "missing.gb"
 error_box="$(wait_window Error)" || fail "a missing ROM showed no error box"
 xdotool windowactivate --sync "$error_box" >/dev/null 2>&1
 xdotool key Return
 wait_no_window Error || fail "the error box did not close"
+# A recent game that is gone: a box, and it leaves the list.
+rm buttons.gb
+open_recent 1
+error_box="$(wait_window Error)" || fail "a recent game that is gone showed no error box"
+xdotool windowactivate --sync "$error_box" >/dev/null 2>&1
+xdotool key Return
+wait_no_window Error || fail "the error box did not close"
+[[ "$(cat "$recent" 2>/dev/null)" == "$work/$rom_name" ]] || fail "the recent games are '$(cat "$recent")'"
+
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key ctrl+q
 expect_clean_exit

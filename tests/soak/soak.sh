@@ -107,6 +107,8 @@ export TSAN_OPTIONS="suppressions=$here/../gui/tsan.supp log_path=$work/tsan hal
 export SDL_AUDIODRIVER=dummy
 # The file dialog keeps its settings in memory instead of a missing dconf.
 export GSETTINGS_BACKEND=memory
+# The list of recent games goes to the scratch folder, not the user's.
+export XDG_CONFIG_HOME="$work/config"
 "$vantor" "$first_rom" >"$work/vantor.log" 2>&1 &
 app_pid=$!
 main_window="$(wait_window Vantor)" || fail "the main window did not appear"

@@ -124,8 +124,9 @@ TEST(AudioRecorder, RecordsTheGamesToneTheSameWayEveryTime) {
   EXPECT_EQ(first, second);
   const std::vector<int16_t> left = left_samples(first);
   ASSERT_EQ(left.size(), 173u * 256);
+  // The file holds what the speaker gets: the tone swings about 0.
   int edges = 0;
-  for (size_t i = 1; i < left.size(); ++i) edges += left[i - 1] == 0 && left[i] != 0;
+  for (size_t i = 1; i < left.size(); ++i) edges += left[i - 1] < 0 && left[i] > 0;
   EXPECT_NEAR(edges, 512.0 * left.size() / 44100, 3);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio_output.h"
+#include "platform/game_controllers.h"
 #include "platform/watcher.h"
 #include "system/game_boy.h"
 
@@ -89,13 +90,17 @@ std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& sp
 std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
                                              const std::string& name = "test.gb");
 
-// Sound output that plays nothing: it only notes that it was started.
+// Sound output that plays nothing: it notes that it was started and keeps
+// the fill, which a test may then call in the device's place.
 class FakeAudioOutput final : public platform::AudioOutput {
  public:
-  bool start(Fill) override {
+  bool start(Fill fill_buffer) override {
+    fill = std::move(fill_buffer);
     started = true;
     return true;
   }
+  // Set before started.
+  Fill fill;
   std::atomic<bool> started{false};
 };
 
@@ -119,6 +124,17 @@ class FakeFileWatcher final : public platform::FileWatcher {
 
  private:
   Callback on_saved_;
+};
+
+// Controllers whose state the test sets; plugging one in is adding a state.
+class FakeGameControllers final : public platform::GameControllers {
+ public:
+  const std::vector<platform::ControllerState>& poll() override {
+    ++polls;
+    return states;
+  }
+  std::vector<platform::ControllerState> states;
+  int polls = 0;
 };
 
 }  // namespace vantor::test

@@ -63,12 +63,14 @@ TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
 }
 
 TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
+  m->frame_buffer[kFrameWidth * 70 + kScreenLeft + 80] = 0x00FFFFFF;  // the old game's picture
   testing::internal::CaptureStdout();
   ASSERT_TRUE(load_rom(*game_boy, dir.file("first.gb").string()));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(m->cpu_registers.pc, 0x0100);
   EXPECT_EQ(m->wram[7], 0);
   EXPECT_EQ(m->io[kLcdc], 0x91);
+  EXPECT_EQ(m->frame_buffer[kFrameWidth * 70 + kScreenLeft + 80], 0u) << "the picture is blank until the first frame";
 }
 
 TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {

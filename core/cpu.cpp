@@ -460,9 +460,18 @@ constexpr Handler handler_for() {
   return dedicated_handler(Op, generic_handler<Op>());
 }
 
+// The opcode's handler with its cycles from the timing table added: the
+// handler is called through a constant, so it is inlined here and the table's
+// count becomes part of its code rather than a lookup at every step.
+template <int Op>
+[[gnu::flatten]] int timed_handler(Machine& m) {
+  constexpr Handler handler = handler_for<Op>();
+  return kOpcodeTimings[Op].cycles + handler(m);
+}
+
 template <std::size_t... Opcodes>
 constexpr std::array<Handler, 256> make_table(std::index_sequence<Opcodes...>) {
-  return {handler_for<Opcodes>()...};
+  return {&timed_handler<Opcodes>...};
 }
 
 constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequence<256>());
@@ -490,8 +499,7 @@ constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequen
   bool accepting = (m.ime | m.halted) != 0;
   if (accepting && enabled_interrupt_pending(m)) dispatch_interrupts(m);
   if (m.halted != 0) return kHaltedCycles;
-  const uint8_t opcode = fetch8(m);
-  return kOpcodeTimings[opcode].cycles + kHandlers[opcode](m);
+  return kHandlers[fetch8(m)](m);
 }
 
 }  // namespace vantor

@@ -5,6 +5,7 @@ namespace vantor {
 void Picture::Store(const uint32_t* frame_buffer) {
   std::lock_guard lock(m_mutex);
   frame_to_rgb(frame_buffer, m_rgb);
+  m_generation.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t Picture::Pixel(int x, int y) const {

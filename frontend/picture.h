@@ -3,6 +3,7 @@
 // keeps a paint from showing parts of two frames.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -23,9 +24,14 @@ class Picture {
   // toolkit's images hold them. All black until the first Store.
   void CopyRgb(PictureRgb& rgb) const;
 
+  // Counts the pictures stored, so that a painter can tell a new one from
+  // the one it last drew.
+  uint64_t Generation() const { return m_generation.load(std::memory_order_acquire); }
+
  private:
   mutable std::mutex m_mutex;
   PictureRgb m_rgb{};
+  std::atomic<uint64_t> m_generation{0};
 };
 
 // What the emulation thread calls after each drawn frame, with the emulation

@@ -3,7 +3,6 @@
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -198,15 +197,21 @@ void MainWindow::OnPaint(wxPaintEvent&) {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
   }
+  UpdateShownBitmap(place.width, place.height);
+  dc.DrawBitmap(m_shownBitmap, place.x, place.y, false);
+}
+
+// Only a new picture or a new size makes a new bitmap; other paints (an
+// exposed window, a menu closing) draw the one there is.
+void MainWindow::UpdateShownBitmap(int width, int height) {
+  const uint64_t generation = m_image.Generation();
+  const bool same_size = m_shownBitmap.IsOk() && m_shownBitmap.GetWidth() == width && m_shownBitmap.GetHeight() == height;
+  if (same_size && generation == m_shownGeneration) return;
+  m_shownGeneration = generation;
   m_image.CopyRgb(m_rgb);
-  const wxImage image(kScreenWidth, kScreenHeight, m_rgb.data(), true);
-  const wxBitmap bitmap(image);
-  dc.SetDeviceOrigin(place.x, place.y);
-  dc.SetUserScale(place.width / static_cast<double>(kScreenWidth), place.height / static_cast<double>(kScreenHeight));
-  if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
-    context->SetInterpolationQuality(wxINTERPOLATION_NONE);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  const std::vector<uint8_t>& scaled = m_scaler.Scale(m_rgb, width, height);
+  const wxImage image(width, height, const_cast<unsigned char*>(scaled.data()), true);
+  m_shownBitmap = wxBitmap(image);
 }
 
 // GTK shows a key to the focused window before the menu accelerators: keys

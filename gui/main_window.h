@@ -3,6 +3,7 @@
 // button states and special functions.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -15,6 +16,7 @@
 #include "frontend/controller_input.h"
 #include "frontend/key_bindings.h"
 #include "frontend/picture.h"
+#include "frontend/picture_scaler.h"
 #include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
 #include "platform/game_controllers.h"
@@ -59,6 +61,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* CreateFileMenu();
   wxMenu* CreateViewMenu();
   void OnPaint(wxPaintEvent& event);
+  void UpdateShownBitmap(int width, int height);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -108,6 +111,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
 
   Picture m_image;
   PictureRgb m_rgb{};
+  // The picture as last painted, scaled to the size it was shown at.
+  PictureScaler m_scaler;
+  wxBitmap m_shownBitmap;
+  uint64_t m_shownGeneration = 0;
   int m_slot = 0;
   KeyBindings m_keyBindings;
   wxMenu* m_fileMenu = nullptr;

@@ -1,30 +1,15 @@
 #include "frontend/frame_pacer.h"
 
-#include <chrono>
-#include <thread>
+#include "platform/clock.h"
 
 namespace vantor {
-namespace {
 
-// Sleeping may overshoot by the scheduler's wake-up latency (tens of
-// microseconds when the host is idle); this much of each wait is spent
-// spinning instead, so that frames start on time.
-constexpr uint64_t kSpinMarginUs = 200;
+uint64_t SteadyPacingClock::NowMicros() { return platform::monotonic_now_ns() / 1000u; }
 
-}  // namespace
-
-uint64_t SteadyPacingClock::NowMicros() {
-  const auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
-}
-
-void SteadyPacingClock::WaitUntil(uint64_t deadline) {
-  const uint64_t now = NowMicros();
-  if (deadline > now + kSpinMarginUs) {
-    std::this_thread::sleep_for(std::chrono::microseconds(deadline - now - kSpinMarginUs));
-  }
-  while (NowMicros() < deadline) std::this_thread::yield();
-}
+// One absolute sleep on the same clock NowMicros reads: the kernel wakes the
+// thread at the deadline itself, so no processor time goes into spinning and
+// a late wake-up is not compounded by a second, relative sleep.
+void SteadyPacingClock::WaitUntil(uint64_t deadline) { platform::sleep_until_monotonic_ns(deadline * 1000u); }
 
 FramePacer::FramePacer(PacingClock& clock) : m_clock(clock), m_frameStart(clock.NowMicros()) {}
 

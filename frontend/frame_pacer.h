@@ -19,9 +19,8 @@ class PacingClock {
   virtual void WaitUntil(uint64_t deadline) = 0;
 };
 
-// steady_clock. Waits by sleeping until shortly before the deadline and
-// spinning only the last stretch, so that frames start on time without the
-// thread keeping a processor busy for the whole period.
+// The monotonic clock. Waits with one absolute-deadline sleep, so the thread
+// uses no processor time while it waits.
 class SteadyPacingClock final : public PacingClock {
  public:
   uint64_t NowMicros() override;

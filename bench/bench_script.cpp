@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,7 @@ class ScriptFolder {
     path_ = pattern;
     const std::vector<char> rom = rom_with_title();
     std::ofstream(rom_path(), std::ios::binary).write(rom.data(), static_cast<std::streamsize>(rom.size()));
-    std::ofstream(path_ / (std::string(kTitle) + ".pal.ini"), std::ios::binary) << script_text(padding_bytes);
+    std::ofstream(script_path(), std::ios::binary) << script_text(padding_bytes);
   }
   ~ScriptFolder() {
     std::error_code error;
@@ -65,6 +66,7 @@ class ScriptFolder {
   ScriptFolder(const ScriptFolder&) = delete;
   ScriptFolder& operator=(const ScriptFolder&) = delete;
   std::string rom_path() const { return (path_ / "bench.gb").string(); }
+  fs::path script_path() const { return path_ / (std::string(kTitle) + ".pal.ini"); }
 
  private:
   fs::path path_;
@@ -86,10 +88,14 @@ void scene_changes(benchmark::State& state, size_t padding_bytes) {
   }
 }
 
+// Each round the script looks saved anew, as the watcher reports it.
 void reloads(benchmark::State& state, size_t padding_bytes) {
   const ScriptFolder folder(padding_bytes);
   auto game_boy = loaded(state, folder);
+  auto saved_at = fs::last_write_time(folder.script_path());
   for (auto _ : state) {
+    saved_at += std::chrono::seconds(1);
+    fs::last_write_time(folder.script_path(), saved_at);
     game_boy->script.script_reload_pending = 1;
     vantor::script_end_of_frame(game_boy->script, game_boy->colors, game_boy->machine);
   }

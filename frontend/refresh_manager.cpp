@@ -28,11 +28,11 @@ void RefreshManager::Stop() {
 RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const bool battery_saved = battery_save(game_boy.machine);
-  if (!load_rom(game_boy, path)) return {battery_saved, false};
+  const WriteResult battery = battery_save(game_boy.machine);
+  if (!battery || !load_rom(game_boy, path)) return {battery, false};
   m_running = true;
   m_gates.OpenRunGate();
-  return {battery_saved, true};
+  return {battery, true};
 }
 
 void RefreshManager::Run() {

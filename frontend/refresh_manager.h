@@ -15,6 +15,7 @@
 #include "frontend/frame_pacer.h"
 #include "frontend/picture.h"
 #include "platform/audio_output.h"
+#include "platform/file_io.h"
 #include "system/game_boy.h"
 
 namespace vantor {
@@ -49,11 +50,13 @@ class RefreshManager {
   }
 
   struct Replacement {
-    bool battery_saved;  // the running game's battery file was written (or none was due)
-    bool loaded;         // the new game runs; otherwise the running one is untouched
+    WriteResult battery;  // writing the running game's battery file; none due counts as written
+    bool loaded;          // the new game runs; otherwise the running one is untouched
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
   // battery RAM, then loads path in its place and lets the emulation run it.
+  // When the battery file cannot be written, the running game goes on and
+  // nothing is loaded: replacing it would lose the game's progress.
   Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
 
   // Tests: waits at most timeout for the emulation thread to stand at a

@@ -161,14 +161,14 @@ void MainWindow::TogglePause() {
 
 void MainWindow::SaveState() {
   const bool saved = m_refresh->WithGame([this](GameBoy& game_boy) {
-    const bool state_written = state_save(game_boy.machine, m_slot);
-    return battery_save(game_boy.machine) && state_written;
+    const bool state_written = static_cast<bool>(state_save(game_boy.machine, m_slot));
+    return static_cast<bool>(battery_save(game_boy.machine)) && state_written;
   });
   SetStatusText(saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
 }
 
 void MainWindow::LoadState() {
-  switch (m_refresh->WithGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot); })) {
+  switch (m_refresh->WithGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; })) {
     case StateLoadResult::Loaded:
       SetStatusText(_("Etat precedent charge"));
       break;

@@ -27,13 +27,14 @@ void MainWindow::OpenRom(const wxString& path) {
 }
 
 void MainWindow::SaveBattery() {
-  const bool saved = m_refresh->WithGame([](GameBoy& game_boy) { return battery_save(game_boy.machine); });
+  const bool saved =
+      m_refresh->WithGame([](GameBoy& game_boy) { return static_cast<bool>(battery_save(game_boy.machine)); });
   if (!saved) wxMessageBox(kBatteryLost, "Error", wxOK | wxCENTRE, this);
 }
 
 void MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
-  if (!replacement.battery_saved) wxMessageBox(kBatteryLost, "Error", wxOK | wxCENTRE, this);
+  if (!replacement.battery) wxMessageBox(kBatteryLost, "Error", wxOK | wxCENTRE, this);
   if (!replacement.loaded) wxMessageBox("Could not find ROM file.", "Error", wxOK | wxCENTRE, this);
 }
 

@@ -63,6 +63,11 @@ const OptionSpec kOptionSpecs[] = {
        o.audio = v;
        return !o.audio.empty();
      }},
+    {"--no-battery", "", "leave the battery file as it was (it is written after running otherwise)",
+     [](Options& o, const char*) {
+       o.battery = false;
+       return true;
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> save_state;  // slot written after the last frame
   std::string screenshot;         // PNG of the last frame, written after running when set
   std::string audio;              // WAV of the sound, mixed in step with the frames when set
+  bool battery = true;            // write the battery file after the last frame
 };
 
 // Fills options from argv. On a usage error returns false with a message.

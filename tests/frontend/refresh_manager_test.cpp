@@ -121,7 +121,7 @@ TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   const auto replacement = refresh->WithGame(
       [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, dir.file("missing.gb").string()); });
-  EXPECT_TRUE(replacement.battery_saved);
+  EXPECT_TRUE(replacement.battery);
   EXPECT_FALSE(replacement.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
             dir.file("game.gb").string());

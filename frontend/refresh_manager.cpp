@@ -1,6 +1,5 @@
 #include "frontend/refresh_manager.h"
 
-#include "persist/battery.h"
 #include "sound/sound.h"
 
 namespace vantor {
@@ -28,7 +27,7 @@ void RefreshManager::Stop() {
 RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const WriteResult battery = battery_save(game_boy.machine);
+  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
   if (!battery || !load_rom(game_boy, path)) return {battery, false};
   m_running = true;
   m_gates.OpenRunGate();
@@ -48,8 +47,10 @@ void RefreshManager::Run() {
 }
 
 void RefreshManager::RunFrame(bool render) {
-  std::lock_guard lock(m_frameLock);
+  m_frameLock.lock_for_frame();
+  std::lock_guard lock(m_frameLock, std::adopt_lock);
   run_frame(*m_gameBoy, render);
+  m_battery.FrameDone(m_gameBoy->machine);
   if (render) m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
 }
 

@@ -22,7 +22,9 @@ bool MyApp::OnInit() {
   try {
     auto* window = new MainWindow();
     window->Show(true);
-    if (argc == 2) window->OpenRom(argv[1]);
+    // Once the window has come up: the game's script runs its init on
+    // loading, and however long that takes, the window is there first.
+    if (argc == 2) window->CallAfter([window, path = argv[1]] { window->OpenRom(path); });
   } catch (const std::exception& error) {
     wxMessageBox(error.what(), "Error", wxOK | wxCENTRE);
     return false;

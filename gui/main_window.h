@@ -7,13 +7,16 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "frontend/key_bindings.h"
 #include "frontend/picture.h"
 #include "frontend/refresh_manager.h"
+#include "frontend/script_messages.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -35,6 +38,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
 
  private:
   enum MenuId { ID_QUIT = 1, ID_OPEN_ROM = 2, ID_CONFIG = 3, ID_ABOUT = 4 };
+  // How long a key or a command waits for the console before the status bar
+  // says the game is busy: several frames, less than a user notices.
+  static constexpr std::chrono::milliseconds kKeyWait{100};
 
   void CreateMenus();
   void OnPaint(wxPaintEvent& event);
@@ -53,14 +59,22 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
-  // Makes the script's boxes real ones on screen.
+  // Makes the script's boxes real ones on screen, which never hold the window.
   void ShowScriptMessagesNatively();
+  void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
+  // Closing the program: the boxes go, and a script waiting for one goes on.
+  void DismissScriptBoxes();
+  // Shown in the status bar when the emulation thread keeps the console
+  // longer than a key may wait: a script's box holds it.
+  void ShowBusy();
 
   // ROM selection: the file dialog, loads and battery saves, each under the
   // emulation lock; failures are shown in error boxes.
   void SelectRom();
-  void SaveBattery();
   void ReplaceGame(GameBoy& game_boy, const std::string& path);
+  // The battery file as the program ends; false when the user would rather
+  // go back to the game than lose its progress. Asks only when it may.
+  bool SaveBatteryBeforeExit(bool may_ask);
 
   Picture m_image;
   PictureRgb m_rgb{};
@@ -77,6 +91,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Set from a frame's repaint request until the repaint is carried out, so
   // that turbo cannot flood the event queue.
   std::atomic<bool> m_repaintPending{false};
+  // Declared before the emulation thread's manager, which reaches it through
+  // the script's boxes until it is stopped.
+  std::unique_ptr<ScriptMessages> m_scriptMessages;
+  std::map<int, wxWindow*> m_scriptBoxes;
   std::unique_ptr<RefreshManager> m_refresh;
 
   wxDECLARE_EVENT_TABLE();

@@ -40,7 +40,7 @@ class Descriptor {
   int fd_;
 };
 
-// errno of the failed call that returned false, so that callers can say why.
+// On failure errno says why; a write that takes nothing counts as EIO.
 bool write_all(int fd, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -115,7 +115,11 @@ void flush_directory_of(const std::string& path) {
 bool read_link(const std::string& link, std::string& target) {
   std::vector<char> buffer(PATH_MAX);
   const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-  if (length < 0 || static_cast<size_t>(length) == buffer.size()) return false;
+  if (length < 0) return false;
+  if (static_cast<size_t>(length) == buffer.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   target.assign(buffer.data(), static_cast<size_t>(length));
   if (!target.starts_with('/')) target = directory_prefix_of(link) + target;
   return true;
@@ -188,6 +192,10 @@ std::FILE* open_regular_file(const std::string& path) {
 std::string WriteResult::reason() const { return std::strerror(error); }
 
 std::string follow_symlinks(const std::string& path, int& error) {
+  if (path.empty()) {
+    error = ENOENT;
+    return {};
+  }
   std::string current = path;
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat info {};

@@ -53,7 +53,8 @@ struct WriteResult {
 
 // The file that path names once every symbolic link on the way to it is
 // followed: path itself when it is no link or does not exist. A link to a
-// missing file gives that file. Empty, with error set, for a loop of links.
+// missing file gives that file. Empty, with error set, for an empty path, a
+// loop of links or a link that cannot be read.
 std::string follow_symlinks(const std::string& path, int& error);
 
 // Replaces the file with the bytes, or leaves the previous file exactly as it

@@ -127,7 +127,9 @@ TEST_P(WriteThroughLink, ReplacesTheFileTheLinkLeadsTo) {
   const std::vector<uint8_t> bytes = pattern(8192, 2);
   ASSERT_TRUE(write_file_atomically((roms / "game.sav").string(), bytes));
   EXPECT_EQ(read_file(real), bytes);
-  if (c.real_exists) EXPECT_EQ(fs::status(real).permissions(), kOwnerOnly);
+  if (c.real_exists) {
+    EXPECT_EQ(fs::status(real).permissions(), kOwnerOnly);
+  }
   for (const auto& [link, leads_to] : links) {
     EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_EQ(fs::read_symlink(link), leads_to) << link;

@@ -142,9 +142,7 @@ int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_
 }
 
 int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label) {
-  ScriptFile& file = interpreter.script_file;
-  if (!file.is_open()) return 0;
-  file.rewind();
+  if (!interpreter.script_file.is_open()) return 0;
   return run_from_label(interpreter, colors, label);
 }
 

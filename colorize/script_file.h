@@ -47,7 +47,6 @@ class ScriptFile {
   // Offset of the next character get returns, for seek.
   int64_t tell() const;
   void seek(int64_t offset);
-  void rewind() { seek(0); }
 
   // The rest of the current line without its newline; false at the end of the file.
   bool read_line(std::string& line);

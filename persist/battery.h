@@ -46,11 +46,9 @@ bool battery_image(const Machine& machine, BatteryImage& image);
 WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram);
 
 // battery_image and battery_write at once; nothing to write counts as done.
-//
-// Besides the Save State key, the window calls this before another ROM
-// replaces the running one and when the application exits, and writes the
-// RAM on its own while the game runs, so that the game's saved progress is
-// never lost with the machine.
+// The desktop program writes the file while the game runs, with every state
+// save, before another ROM replaces the game and as it ends; vantor-cli after
+// its last frame: the game's saved progress is never lost with the machine.
 WriteResult battery_save(const Machine& machine);
 
 }  // namespace vantor

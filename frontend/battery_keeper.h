@@ -84,7 +84,8 @@ class BatteryWriter {
   std::thread m_thread;
 };
 
-// The policy and the writer, on the clock of the emulation thread. Every
+// The policy and the writer, on the clock of the emulation thread, which the
+// user-interface thread reads too (SaveNow) and which must allow that. Every
 // call is made under the emulation lock.
 class BatteryKeeper {
  public:

@@ -64,7 +64,7 @@ MainWindow::MainWindow()
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  ShowScriptMessagesNatively();
+  ShowScriptMessagesInBoxes();
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
 }
@@ -83,7 +83,7 @@ void MainWindow::CreateMenus() {
   SetMenuBar(m_menuBar);
 }
 
-void MainWindow::ShowScriptMessagesNatively() {
+void MainWindow::ShowScriptMessagesInBoxes() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
     game_boy.machine.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       m_scriptMessages->Show(icon, title, text);

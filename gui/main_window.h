@@ -60,7 +60,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void LoadState();
   void SelectSlot(int slot);
   // Makes the script's boxes real ones on screen, which never hold the window.
-  void ShowScriptMessagesNatively();
+  void ShowScriptMessagesInBoxes();
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
   // Closing the program: the boxes go, and a script waiting for one goes on.
   void DismissScriptBoxes();

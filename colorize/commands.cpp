@@ -248,7 +248,7 @@ void auto_show_vram_crc(Lexer& lexer, ColorTables& tables) {
 void message_box(Lexer& lexer, ColorTables&) {
   const Token* text = lexer.expect_token(TokenKind::String);
   if (text == nullptr) return;
-  lexer.show_message(MessageIcon::Information, "Script message", text->text);
+  lexer.show_script_message(text->text);
 }
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);

@@ -8,37 +8,14 @@ namespace vantor {
 
 namespace {
 
-char lower(char character) {
-  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
-
-// A label line holds the name right after any leading blanks, then a colon;
-// the line is compared lower-cased, the name as it is.
-bool defines_label(const std::string& line, std::string_view name) {
-  const size_t start = line.find_first_not_of(" \t");
-  if (start == std::string::npos || line.size() - start <= name.size()) return false;
-  for (size_t index = 0; index < name.size(); ++index) {
-    if (lower(line[start + index]) != name[index]) return false;
-  }
-  return line[start + name.size()] == ':';
-}
-
 // Moves to the line after the label line. When the label is missing and
 // report_at is given, the error is reported at that token.
 bool find_label(ScriptInterpreter& interpreter, std::string_view name, const Token* report_at) {
-  ScriptFile& file = interpreter.script_file;
-  file.rewind();
-  std::string line;
-  int32_t lines_read = 0;
-  while (file.read_line(line)) {
-    ++lines_read;
-    if (defines_label(line, name)) {
-      interpreter.lines_run += lines_read;
-      interpreter.lexer.restart_at({file.tell(), lines_read, 0});
-      return true;
-    }
+  const std::optional<LabelLine> label = interpreter.labels.find(interpreter.script_file, name);
+  if (label) {
+    interpreter.lexer.restart_at({label->next, label->next_line, 0});
+    return true;
   }
-  interpreter.lines_run += lines_read;
   if (report_at != nullptr) {
     interpreter.lexer.report_error_at(*report_at, "label " + std::string(name) + " not found");
   }
@@ -54,6 +31,7 @@ std::optional<Token> read_label_argument(Lexer& lexer) {
 }
 
 void run_goto(ScriptInterpreter& interpreter) {
+  interpreter.goto_ran = true;
   const std::optional<Token> label = read_label_argument(interpreter.lexer);
   if (label) find_label(interpreter, label->text, &*label);
 }
@@ -113,10 +91,13 @@ std::optional<std::string> exceeded_limit(const ScriptInterpreter& interpreter) 
   return std::nullopt;
 }
 
-void report_endless_run(Lexer& lexer, const std::string& limit) {
-  const ScriptPosition position = lexer.position();
-  lexer.report_error(position.line + 1, position.column + 1,
-                     "script stopped after " + limit + ", does goto run in circles?");
+// Only a goto can send a run back over its lines for ever; calls nest too
+// shallow to, though deep enough to run past the limit.
+// Reported at the statement the run did not go on to.
+void report_endless_run(ScriptInterpreter& interpreter, const std::string& limit) {
+  Lexer& lexer = interpreter.lexer;
+  const std::string suspect = interpreter.goto_ran ? ", does goto run in circles?" : "";
+  lexer.report_error_at(lexer.lookahead(), "script stopped after " + limit + suspect);
 }
 
 int run_statements(ScriptInterpreter& interpreter, ColorTables& colors) {
@@ -124,7 +105,7 @@ int run_statements(ScriptInterpreter& interpreter, ColorTables& colors) {
   while (true) {
     ++interpreter.lines_run;
     if (const std::optional<std::string> limit = exceeded_limit(interpreter)) {
-      report_endless_run(lexer, *limit);
+      report_endless_run(interpreter, *limit);
       return 1;
     }
     const TokenKind kind = lexer.lookahead().kind;
@@ -143,9 +124,13 @@ int run_from_label(ScriptInterpreter& interpreter, ColorTables& colors, std::str
   interpreter.lexer.reset();
   interpreter.call_depth = 0;
   interpreter.lines_run = 0;
+  interpreter.goto_ran = false;
+  if (!interpreter.labels.describes(interpreter.script_file)) interpreter.labels.build(interpreter.script_file);
   interpreter.bytes_read_before_run = interpreter.script_file.bytes_read();
   if (!find_label(interpreter, label, nullptr)) return 0;
-  return run_statements(interpreter, colors);
+  const int result = run_statements(interpreter, colors);
+  interpreter.lexer.end_run();
+  return result;
 }
 
 }  // namespace
@@ -157,9 +142,7 @@ int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_
 }
 
 int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label) {
-  ScriptFile& file = interpreter.script_file;
-  if (!file.is_open()) return 0;
-  file.rewind();
+  if (!interpreter.script_file.is_open()) return 0;
   return run_from_label(interpreter, colors, label);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace vantor {
 
 namespace {
@@ -39,6 +38,8 @@ uint32_t number_value(const std::string& digits, int base) {
   return static_cast<uint32_t>(value);
 }
 
+constexpr char kMessageTitle[] = "Script message";
+
 std::string error_text(int32_t line, int32_t column, const std::string& message) {
   return "At line " + std::to_string(line) + ", col " + std::to_string(column) + ": " + message;
 }
@@ -72,6 +73,24 @@ void Lexer::reset() {
   consumed_ = Token{};
   script_errors_ = 0;
   first_error_.clear();
+  messages_shown_ = 0;
+  messages_hidden_ = 0;
+}
+
+void Lexer::show_script_message(const std::string& text) {
+  if (messages_shown_ == kMaxMessagesPerRun) {
+    ++messages_hidden_;
+    return;
+  }
+  ++messages_shown_;
+  show_message(MessageIcon::Information, kMessageTitle, text);
+}
+
+void Lexer::end_run() {
+  if (messages_hidden_ == 0) return;
+  const char* noun = messages_hidden_ == 1 ? " more message" : " more messages";
+  show_message(MessageIcon::Information, kMessageTitle, std::to_string(messages_hidden_) + noun + " not shown");
+  messages_hidden_ = 0;
 }
 
 const Token& Lexer::next_token() {

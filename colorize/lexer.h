@@ -51,7 +51,9 @@ struct ScriptPosition {
   int32_t column = 0;
 };
 
-// Shows one error in a "Script error" box; line and column count from 1.
+// A script that calls msgbox in a loop would otherwise bury the user under
+// boxes, each waiting to be closed: one run shows this many at most.
+inline constexpr int32_t kMaxMessagesPerRun = 10;
 
 class Lexer {
  public:
@@ -85,6 +87,12 @@ class Lexer {
   void show_message(MessageIcon icon, const std::string& title, const std::string& text) const;
   const std::string& first_error() const { return first_error_; }
 
+  // A msgbox text in a "Script message" box; past kMaxMessagesPerRun in one
+  // run the texts are only counted.
+  void show_script_message(const std::string& text);
+  // End of a run: one last box telling how many texts were not shown, if any.
+  void end_run();
+
  private:
   int read_char();
   int read_char_lower();
@@ -108,6 +116,8 @@ class Lexer {
   int32_t script_errors_ = 0;
   std::string first_error_;
   const Host* host_ = nullptr;
+  int32_t messages_shown_ = 0;
+  int64_t messages_hidden_ = 0;
 };
 
 }  // namespace vantor

@@ -35,7 +35,10 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       m.vram[address - 0x8000] = value;
       return;
     case 0xA: case 0xB:
-      if (m.ram_enabled != 0) m.cart_ram[m.ram_bank * 8192u + (address - 0xA000u)] = value;
+      if (m.ram_enabled != 0) {
+        m.cart_ram[m.ram_bank * 8192u + (address - 0xA000u)] = value;
+        ++m.cart_ram_writes;
+      }
       return;
     case 0xC: case 0xD:
       m.wram[address - 0xC000] = value;

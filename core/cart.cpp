@@ -34,7 +34,13 @@ void select_ram_bank(Machine& m, uint8_t value) {
   map_read_pages(m);
 }
 
-uint8_t enable_value(uint8_t value) { return value == kRamEnableValue ? 1 : 0; }
+// The RAM-enable register of every controller: only 0x0A switches the RAM on.
+void write_ram_enable(Machine& m, uint8_t value) {
+  const uint8_t enabled = value == kRamEnableValue ? 1 : 0;
+  if (enabled != 0 && m.ram_enabled == 0) m.cart_ram_writes_at_on = m.cart_ram_writes;
+  if (enabled == 0 && m.ram_enabled != 0 && m.cart_ram_writes != m.cart_ram_writes_at_on) ++m.cart_ram_closes;
+  m.ram_enabled = enabled;
+}
 
 uint8_t nonzero_bank_value(uint8_t value) { return value == 0 ? 1 : value; }
 
@@ -50,7 +56,7 @@ void no_mapper_write(Machine&, uint16_t, uint8_t) {}
 void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
     case 0:
-      m.ram_enabled = enable_value(value);
+      write_ram_enable(m, value);
       break;
     case 1:
       select_rom_bank(m, (m.rom_bank & 0xE0u) | (nonzero_bank_value(value) & 0x1Fu));
@@ -72,7 +78,7 @@ void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
   const bool address_bit8 = (address & 0x0100) != 0;
   switch (address >> 13) {
     case 0:
-      if (!address_bit8) m.ram_enabled = enable_value(value);
+      if (!address_bit8) write_ram_enable(m, value);
       break;
     case 1:
       if (address_bit8) select_rom_bank(m, value & 0x0Fu);
@@ -85,7 +91,7 @@ void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
 void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
     case 0:
-      m.ram_enabled = enable_value(value);
+      write_ram_enable(m, value);
       break;
     case 1:
       select_rom_bank(m, nonzero_bank_value(value) & 0x7Fu);

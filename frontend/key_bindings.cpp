@@ -62,7 +62,7 @@ void LoadKeyBindings(KeyBindings& bindings, const std::string& path) {
 bool SaveKeyBindings(const KeyBindings& bindings, const std::string& path) {
   const std::string line = FormatKeyBindings(bindings);
   const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-  return write_file_atomically(path, std::span<const uint8_t>(bytes, line.size()));
+  return static_cast<bool>(write_file_atomically(path, std::span<const uint8_t>(bytes, line.size())));
 }
 
 }  // namespace vantor

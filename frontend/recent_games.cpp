@@ -79,7 +79,7 @@ bool RecentGames::Save() const {
   std::error_code ignored;  // a folder that cannot be made fails the write below
   std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), ignored);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  return write_file_atomically(m_file, std::span<const uint8_t>(bytes, text.size()));
+  return static_cast<bool>(write_file_atomically(m_file, std::span<const uint8_t>(bytes, text.size())));
 }
 
 std::string RecentMenuLabel(size_t index, const std::string& path) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/joypad.h"
-#include "persist/battery.h"
+#include "sound/sound.h"
 
 namespace vantor {
 
@@ -35,14 +35,14 @@ void RefreshManager::Stop() {
 RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const bool battery_saved = battery_save(game_boy.machine);
-  if (!load_rom(game_boy, path)) return {battery_saved, false};
+  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
+  if (!battery || !load_rom(game_boy, path)) return {battery, false};
   // The window shows the new game at once, blank until its first frame,
   // also while paused: the old game's picture would say it still runs.
   m_display.ShowFrame(game_boy.machine.frame_buffer.get());
   m_running = true;
   m_gates.OpenRunGate();
-  return {battery_saved, true};
+  return {battery, true};
 }
 
 void RefreshManager::Run() {
@@ -63,8 +63,10 @@ void RefreshManager::FillAudio(int16_t* frames) {
 }
 
 void RefreshManager::RunFrame(bool render) {
-  std::lock_guard lock(m_frameLock);
+  m_frameLock.lock_for_frame();
+  std::lock_guard lock(m_frameLock, std::adopt_lock);
   run_frame(*m_gameBoy, render);
+  m_battery.FrameDone(m_gameBoy->machine);
   if (render) m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
 }
 

@@ -6,15 +6,20 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "frontend/battery_keeper.h"
 #include "frontend/emulation_gates.h"
+#include "frontend/emulation_lock.h"
 #include "frontend/frame_pacer.h"
 #include "frontend/picture.h"
 #include "platform/audio_output.h"
+#include "platform/file_io.h"
 #include "sound/dc_blocker.h"
 #include "system/game_boy.h"
 
@@ -56,12 +61,30 @@ class RefreshManager {
     return action(*m_gameBoy);
   }
 
+  // WithGame, unless the emulation thread holds the lock for longer than
+  // timeout (a script's message box waits to be closed): then nothing, and
+  // action does not run. The user-interface thread never freezes on it.
+  template <typename Action>
+  auto TryWithGame(std::chrono::milliseconds timeout, Action&& action)
+      -> std::optional<decltype(action(std::declval<GameBoy&>()))> {
+    std::unique_lock lock(m_frameLock, timeout);
+    if (!lock.owns_lock()) return std::nullopt;
+    return action(*m_gameBoy);
+  }
+
+  // With the emulation lock held: writes the running game's battery file
+  // now (a copy the emulation thread made may still be on its way; it is
+  // older and is dropped). Nothing due counts as written.
+  WriteResult SaveBatteryLocked() { return m_battery.SaveNow(m_gameBoy->machine); }
+
   struct Replacement {
-    bool battery_saved;  // the running game's battery file was written (or none was due)
-    bool loaded;         // the new game runs; otherwise the running one is untouched
+    WriteResult battery;  // writing the running game's battery file; none due counts as written
+    bool loaded;          // the new game runs; otherwise the running one is untouched
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
   // battery RAM, then loads path in its place and lets the emulation run it.
+  // When the battery file cannot be written, the running game goes on and
+  // nothing is loaded: replacing it would lose the game's progress.
   Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
 
   // Tests: waits at most timeout for the emulation thread to stand at a
@@ -79,8 +102,10 @@ class RefreshManager {
   // Declared after the console it plays from, so it stops first.
   std::unique_ptr<platform::AudioOutput> m_audio;
   std::unique_ptr<PacingClock> m_clock;
+  // Writes the battery file while the game runs, on the clock above.
+  BatteryKeeper m_battery{*m_clock};
   EmulationGates m_gates;
-  std::mutex m_frameLock;
+  EmulationLock m_frameLock;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_turbo{false};
   std::atomic<bool> m_muted{false};

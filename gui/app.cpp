@@ -39,7 +39,9 @@ bool MyApp::OnInit() {
   try {
     auto* window = new MainWindow();
     window->Show(true);
-    if (!m_rom.empty()) window->OpenRom(m_rom);
+    // Once the window has come up: the game's script runs its init on
+    // loading, and however long that takes, the window is there first.
+    if (!m_rom.empty()) window->CallAfter([window, path = m_rom] { window->OpenRom(path); });
   } catch (const std::exception& error) {
     wxMessageBox(error.what(), "Error", wxOK | wxCENTRE);
     return false;

@@ -9,21 +9,21 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
+#include "gui/script_box.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/scene_status.h"
 #include "frontend/rom_files.h"
 #include "frontend/screenshot_file.h"
 #include "frontend/size_snap.h"
-#include "persist/battery.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
-#include "platform/message_box.h"
 
 namespace vantor {
 namespace {
@@ -52,20 +52,14 @@ constexpr char kAboutText[] =
     "F11: View > Fullscreen    Ctrl+M: View > Mute\n"
     "F12: File > Save Screenshot (a PNG beside the ROM)\n"
     "File > Open Recent: the last 8 games opened\n"
-    "Drop a .gb file on the window to open it.";
+    "Drop a .gb file on the window to open it.\n"
+    "\n"
+    "A game's saved progress goes to its .sav file beside the ROM while\n"
+    "it plays; the file it replaced is kept as .sav.bak.";
 
 // Controllers are read this often; a frame lasts 16.7 ms.
 constexpr int kControllerPollMs = 10;
 
-platform::MessageBoxIcon box_icon(MessageIcon icon) {
-  return icon == MessageIcon::Error ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Information;
-}
-
-// Blocks the emulation thread until the user closes the box, as a script's
-// message is meant to; standard error when no box can be shown.
-void show_script_message(MessageIcon icon, const std::string& title, const std::string& text) {
-  if (!platform::show_native_message_box(box_icon(icon), title, text)) message_to_stderr(icon, title, text);
-}
 
 }  // namespace
 
@@ -102,6 +96,10 @@ MainWindow::MainWindow()
   m_statusBar = CreateStatusBar(1);
   LoadKeyBindings(m_keyBindings);
   m_controllers = std::make_unique<platform::SdlGameControllers>();
+  m_scriptMessages = std::make_unique<ScriptMessages>(
+      [this](int id, MessageIcon icon, const std::string& title, const std::string& text) {
+        CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
+      });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
@@ -161,7 +159,7 @@ void MainWindow::ConnectHost() {
     game_boy.machine.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
       m_refresh->ReleaseAllInput();
-      show_script_message(icon, title, text);
+      m_scriptMessages->Show(icon, title, text);
     };
     // Emulation thread, under the emulation lock.
     game_boy.machine.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
@@ -175,6 +173,24 @@ void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
   if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
   if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
 }
+
+void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
+  if (!m_scriptMessages->IsOpen(id)) return;
+  auto* box = new ScriptBox(this, icon, wxString::FromUTF8(title), wxString::FromUTF8(text), [this, id] {
+    m_scriptBoxes.erase(id);
+    m_scriptMessages->Closed(id);
+  });
+  m_scriptBoxes[id] = box;
+  box->Show();
+}
+
+void MainWindow::DismissScriptBoxes() {
+  m_scriptMessages->DismissAll();
+  const std::map<int, wxWindow*> open = m_scriptBoxes;
+  for (const auto& [id, box] : open) box->Close();
+}
+
+void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
 
 void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
   m_image.Store(frame_buffer);
@@ -261,15 +277,25 @@ void MainWindow::TogglePause() {
 }
 
 void MainWindow::SaveState() {
-  const bool saved = m_refresh->WithGame([this](GameBoy& game_boy) {
-    const bool state_written = state_save(game_boy.machine, m_slot);
-    return battery_save(game_boy.machine) && state_written;
+  const std::optional<bool> saved = m_refresh->TryWithGame(kKeyWait, [this](GameBoy& game_boy) {
+    const bool state_written = static_cast<bool>(state_save(game_boy.machine, m_slot));
+    return static_cast<bool>(m_refresh->SaveBatteryLocked()) && state_written;
   });
-  SetStatusText(saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
+  if (!saved) {
+    ShowBusy();
+    return;
+  }
+  SetStatusText(*saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
 }
 
 void MainWindow::LoadState() {
-  switch (m_refresh->WithGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot); })) {
+  const std::optional<StateLoadResult> loaded = m_refresh->TryWithGame(
+      kKeyWait, [this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; });
+  if (!loaded) {
+    ShowBusy();
+    return;
+  }
+  switch (*loaded) {
     case StateLoadResult::Loaded:
       SetStatusText(_("Etat precedent charge"));
       break;
@@ -292,13 +318,21 @@ bool MainWindow::ConfirmExit() {
   return wxMessageBox(_("Really exit vantor ?"), "Confirmation", wxYES_NO | wxICON_QUESTION, this) == wxYES;
 }
 
+// A script's box may hold the emulation thread, and with it the console:
+// it goes first, so that the battery file can be written and the thread
+// stopped.
 void MainWindow::OnClose(wxCloseEvent& event) {
   if (event.CanVeto() && !ConfirmExit()) {
     event.Veto();
     return;
   }
+  DismissScriptBoxes();
+  if (!SaveBatteryBeforeExit(event.CanVeto())) {
+    m_scriptMessages->Resume();
+    event.Veto();
+    return;
+  }
   m_refresh->Stop();
-  SaveBattery();
   Destroy();
 }
 

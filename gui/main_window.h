@@ -9,7 +9,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
 #include "platform/game_controllers.h"
+#include "frontend/script_messages.h"
 
 class wxDropFilesEvent;
 class wxMenu;
@@ -56,6 +59,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
   };
+  // How long a key or a command waits for the console before the status bar
+  // says the game is busy: several frames, less than a user notices.
+  static constexpr std::chrono::milliseconds kKeyWait{100};
 
   void CreateMenus();
   wxMenu* CreateFileMenu();
@@ -92,22 +98,32 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
-  // Makes the script's boxes real ones on screen, and brings each new scene
-  // checksum to the status bar.
+  // Makes the script's boxes real ones on screen, which never hold the
+  // window, and brings each new scene checksum to the status bar.
   void ConnectHost();
   // User-interface thread: a new scene; shown when the item is checked or
   // the script asked for it.
   void ShowScene(const wxString& text, bool asked_by_script);
+  void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
+  // Closing the program: the boxes go, and a script waiting for one goes on.
+  void DismissScriptBoxes();
+  // Shown in the status bar when the emulation thread keeps the console
+  // longer than a key may wait: a script's box holds it.
+  void ShowBusy();
 
   // ROM selection: the file dialog, loads and battery saves, each under the
   // emulation lock; failures are shown in error boxes.
   void SelectRom();
-  void SaveBattery();
-  // True when path now runs; false, with the running game untouched, when it
-  // could not be loaded (the caller says so).
-  bool ReplaceGame(GameBoy& game_boy, const std::string& path);
+  // Loaded, or why not: the running game's battery file could not be written
+  // (a box says so and that game goes on), or the ROM could not be loaded
+  // (the caller says so in its own words); the running game is untouched.
+  enum class Replaced { Loaded, BatteryKept, RomMissing };
+  Replaced ReplaceGame(GameBoy& game_boy, const std::string& path);
   void OpenRecent(size_t index);
   void UpdateRecentMenu();
+  // The battery file as the program ends; false when the user would rather
+  // go back to the game than lose its progress. Asks only when it may.
+  bool SaveBatteryBeforeExit(bool may_ask);
 
   Picture m_image;
   PictureRgb m_rgb{};
@@ -134,6 +150,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Made before the emulation thread starts the sound: SDL's parts must not
   // be started from two threads at once.
   std::unique_ptr<platform::GameControllers> m_controllers;
+  // Declared before the emulation thread's manager, which reaches it through
+  // the script's boxes until it is stopped.
+  std::unique_ptr<ScriptMessages> m_scriptMessages;
+  std::map<int, wxWindow*> m_scriptBoxes;
   std::unique_ptr<RefreshManager> m_refresh;
   std::unique_ptr<ControllerInput> m_controllerInput;
   wxTimer m_controllerTimer;

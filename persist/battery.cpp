@@ -12,6 +12,7 @@ namespace vantor {
 namespace {
 
 constexpr std::string_view kBatterySuffix = ".sav";
+constexpr char kBackupSuffix[] = ".bak";
 
 // Where the extension of the path's file name starts, or npos when the file
 // name has none. A '.' in a directory name or at the start of the file name
@@ -49,10 +50,30 @@ void battery_load(Machine& m) {
   std::copy(bytes.begin(), bytes.end(), m.cart_ram.begin());
 }
 
-bool battery_save(Machine& m) {
-  if (!has_battery_file(m)) return true;
-  return write_file_atomically(rom_path_with_suffix(m, kBatterySuffix),
-                               std::span<const uint8_t>(m.cart_ram.data(), battery_size(m)));
+bool battery_image(const Machine& m, BatteryImage& image) {
+  if (!has_battery_file(m)) return false;
+  image.path = rom_path_with_suffix(m, kBatterySuffix);
+  image.bytes.assign(m.cart_ram.begin(), m.cart_ram.begin() + battery_size(m));
+  return true;
+}
+
+WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram) {
+  std::vector<uint8_t> previous;
+  // One byte more than any RAM, so that a longer file never looks equal.
+  if (read_file_head(path, kCartRamCapacity + 1, previous) == ReadStatus::Ok) {
+    if (std::ranges::equal(previous, ram)) return {};
+    int error = 0;
+    const std::string written = follow_symlinks(path, error);
+    // A backup that cannot be written must not cost the save itself.
+    if (!written.empty()) write_file_atomically(written + kBackupSuffix, previous);
+  }
+  return write_file_atomically(path, ram);
+}
+
+WriteResult battery_save(const Machine& m) {
+  BatteryImage image;
+  if (!battery_image(m, image)) return {};
+  return battery_write(image.path, image.bytes);
 }
 
 }  // namespace vantor

@@ -2,8 +2,13 @@
 // beside its ROM, and the rule that names every file kept beside the ROM.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -20,14 +25,30 @@ std::string rom_path_with_suffix(const Machine& machine, std::string_view suffix
 // leaves the RAM as cart_init cleared it.
 void battery_load(Machine& machine);
 
-// Writes the cartridge RAM to the ".sav" file beside the ROM, replacing the
-// previous file only once the new one is complete. Writes nothing for a
-// cartridge without RAM or when no ROM is loaded. False only when a file was
-// due and could not be written.
-//
-// Besides the Save State key, the window calls this before another ROM
-// replaces the running one and when the application exits, so that the
-// game's saved progress is never lost with the machine.
-bool battery_save(Machine& machine);
+// The cartridge RAM as it stood and the file it belongs in, so that the copy
+// can be taken under the emulation lock and written after it.
+struct BatteryImage {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+// Copies the cartridge RAM into image, reusing its buffers. False, with image
+// untouched, for a cartridge without RAM or when no ROM is loaded: such a
+// game has no battery file.
+bool battery_image(const Machine& machine, BatteryImage& image);
+
+// Writes ram to the battery file at path, replacing the previous file only
+// once the new one is complete. A file that already holds exactly these
+// bytes is left alone. Otherwise the previous file, if any, is kept first as
+// "<file>.bak" beside the file really written (a symbolic link is followed),
+// replacing the backup before it: one generation, so that a save the game
+// damaged, or the RAM of another game's save state, can still be undone.
+WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram);
+
+// battery_image and battery_write at once; nothing to write counts as done.
+// The desktop program writes the file while the game runs, with every state
+// save, before another ROM replaces the game and as it ends; vantor-cli after
+// its last frame: the game's saved progress is never lost with the machine.
+WriteResult battery_save(const Machine& machine);
 
 }  // namespace vantor

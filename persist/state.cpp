@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -79,9 +81,14 @@ void decode_banks(Machine& m, const BankBlock& block) {
 
 // The bus reads the selected banks without bounds checks, so a state may only
 // select a ROM bank inside the loaded image and one of the four RAM banks.
-bool banks_fit(const Machine& m, const BankBlock& block) {
-  return block[kRomBankByte] < m.rom_image_size / kRomBankSize &&
-         block[kRamBankByte] < kCartRamCapacity / kRamBankSize;
+std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
+  if (block[kRomBankByte] >= m.rom_image_size / kRomBankSize) {
+    return "damaged (ROM bank " + std::to_string(block[kRomBankByte]) + " is not on this cartridge)";
+  }
+  if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
+    return "damaged (RAM bank " + std::to_string(block[kRamBankByte]) + " does not exist)";
+  }
+  return std::nullopt;
 }
 
 std::span<const uint8_t> cart_ram_in_state(const Machine& m) {
@@ -100,21 +107,36 @@ uint32_t get_length(std::span<const uint8_t> at) {
   return length;
 }
 
-// Splits the file into its blocks, or nothing when the magic is wrong, a
-// length runs past the end of the file or exceeds what a reader can hold.
-std::optional<Blocks> split_blocks(std::span<const uint8_t> file) {
+std::string block_damage(size_t block, const std::string& what) {
+  return "damaged (block " + std::to_string(block + 1) + " " + what + ")";
+}
+
+// Splits the file into its blocks, or says why it cannot: the magic is
+// wrong, a length runs past the end of the file or exceeds what a reader can
+// hold.
+std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& cause) {
+  if (file.empty()) {
+    cause = "not a save state (empty file)";
+    return std::nullopt;
+  }
   if (file.size() < kMagic.size() || !std::equal(kMagic.begin(), kMagic.end(), file.begin())) {
+    cause = "not a save state (wrong magic)";
     return std::nullopt;
   }
   std::span<const uint8_t> rest = file.subspan(kMagic.size());
   Blocks blocks;
-  for (auto& block : blocks) {
-    if (rest.size() < kLengthSize) return std::nullopt;
-    const uint32_t length = get_length(rest);
-    rest = rest.subspan(kLengthSize);
-    if (length > kMaxBlockLength || length > rest.size()) return std::nullopt;
-    block = rest.first(length);
-    rest = rest.subspan(length);
+  for (size_t index = 0; index < blocks.size(); ++index) {
+    const uint32_t length = rest.size() < kLengthSize ? 0 : get_length(rest);
+    if (rest.size() < kLengthSize || length > rest.size() - kLengthSize) {
+      cause = block_damage(index, "runs past the end");
+      return std::nullopt;
+    }
+    if (length > kMaxBlockLength) {
+      cause = block_damage(index, "is longer than " + std::to_string(kMaxBlockLength) + " bytes");
+      return std::nullopt;
+    }
+    blocks[index] = rest.subspan(kLengthSize, length);
+    rest = rest.subspan(kLengthSize + length);
   }
   return blocks;
 }
@@ -158,14 +180,15 @@ std::vector<uint8_t> state_encode(const Machine& m) {
   return out;
 }
 
-StateLoadResult state_restore(Machine& m, std::span<const uint8_t> file) {
-  const std::optional<Blocks> blocks = split_blocks(file);
-  if (!blocks) return StateLoadResult::Invalid;
+StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
+  std::string cause;
+  const std::optional<Blocks> blocks = split_blocks(file, cause);
+  if (!blocks) return {StateLoadResult::Invalid, cause};
   RegisterBlock registers = encode_registers(m);
   fill_leading(registers, (*blocks)[kRegisterBlock]);
   BankBlock banks = encode_banks(m);
   fill_leading(banks, (*blocks)[kBankBlock]);
-  if (!banks_fit(m, banks)) return StateLoadResult::Invalid;
+  if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
 
   decode_registers(m, registers);
   fill_leading(m.wram, (*blocks)[kWramBlock]);
@@ -178,26 +201,28 @@ StateLoadResult state_restore(Machine& m, std::span<const uint8_t> file) {
   // The colorization tables are not part of the state: the restored video
   // memory chooses the script section, as when the game switches the LCD on.
   m.hooks.scene_check(m.hooks.owner, m);
-  return StateLoadResult::Loaded;
+  return {};
 }
 
-bool state_save(Machine& m, int slot) {
-  if (!valid_slot(slot) || !rom_loaded(m)) return false;
+WriteResult state_save(Machine& m, int slot) {
+  if (!valid_slot(slot) || !rom_loaded(m)) return {EINVAL};
   return write_file_atomically(state_path(m, slot), state_encode(m));
 }
 
-StateLoadResult state_load(Machine& m, int slot) {
-  if (!valid_slot(slot) || !rom_loaded(m)) return StateLoadResult::Missing;
+StateLoadOutcome state_load(Machine& m, int slot) {
+  if (!valid_slot(slot) || !rom_loaded(m)) return {StateLoadResult::Missing, "missing"};
   std::vector<uint8_t> file;
   switch (read_file_head(state_path(m, slot), kMaxStateFileSize, file)) {
     case ReadStatus::Ok:
       return state_restore(m, file);
     case ReadStatus::Missing:
-      return StateLoadResult::Missing;
+      return {StateLoadResult::Missing, "missing"};
+    case ReadStatus::NotRegularFile:
+      return {StateLoadResult::Invalid, "not a regular file"};
     case ReadStatus::ReadFailed:
       break;
   }
-  return StateLoadResult::Invalid;
+  return {StateLoadResult::Invalid, std::string("unreadable (") + std::strerror(errno) + ")"};
 }
 
 }  // namespace vantor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace vantor {
 
 struct Machine;
@@ -19,6 +21,16 @@ enum class StateLoadResult {
   Invalid   // the file is not a state this machine can take: nothing changed
 };
 
+struct StateLoadOutcome {
+  StateLoadResult result = StateLoadResult::Loaded;
+  // Why nothing was loaded, in a few words for a message: "missing", "not a
+  // regular file", "not a save state (wrong magic)", "damaged (block 3 runs
+  // past the end)"...; empty once loaded.
+  std::string cause;
+
+  bool operator==(StateLoadResult other) const { return result == other; }
+};
+
 // The slot's file beside the ROM: the ROM's name with ".st<slot>".
 std::string state_path(const Machine& machine, int slot);
 
@@ -27,14 +39,14 @@ std::vector<uint8_t> state_encode(const Machine& machine);
 
 // Restores the machine from the bytes of a state file. The whole file is
 // checked before anything changes; Loaded or Invalid.
-StateLoadResult state_restore(Machine& machine, std::span<const uint8_t> file);
+StateLoadOutcome state_restore(Machine& machine, std::span<const uint8_t> file);
 
 // Writes the slot's file, replacing the previous one only once the new one is
-// complete. False when no game is loaded, the slot is not 0-9 or the file
-// could not be written (the previous file is then intact).
-bool state_save(Machine& machine, int slot);
+// complete. Fails when no game is loaded, the slot is not 0-9 (EINVAL both)
+// or the file could not be written (the previous file is then intact).
+WriteResult state_save(Machine& machine, int slot);
 
 // Reads the slot's file and restores the machine from it.
-StateLoadResult state_load(Machine& machine, int slot);
+StateLoadOutcome state_load(Machine& machine, int slot);
 
 }  // namespace vantor

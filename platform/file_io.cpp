@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace vantor {
 
@@ -36,21 +40,53 @@ class Descriptor {
   int fd_;
 };
 
+// On failure errno says why; a write that takes nothing counts as EIO.
 bool write_all(int fd, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
     if (written <= 0) return false;
     bytes = bytes.subspan(static_cast<size_t>(written));
   }
   return true;
 }
 
+constexpr char kTemporaryInfix[] = ".tmp-";
+
 // Unique within the process (pid) and across calls (counter), so two writers
 // never share a temporary file.
 std::string temporary_name(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return path + kTemporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// The process id in a temporary name written for file_name ("<name>.tmp-<pid>-<n>"),
+// or 0 when entry is no such name.
+pid_t temporary_owner(const std::string& entry, const std::string& file_name) {
+  const std::string prefix = file_name + kTemporaryInfix;
+  if (!entry.starts_with(prefix)) return 0;
+  const std::string rest = entry.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+  const auto digits_only = [](const std::string& text) {
+    return text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits_only(rest.substr(0, dash)) || !digits_only(rest.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Temporary files of this file that a killed writer left behind. Those of
+// running processes may be in the middle of their write and stay.
+void remove_stale_temporaries(const std::string& path) {
+  const std::string file_name = file_name_of(path);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_of(path), error)) {
+    const pid_t owner = temporary_owner(entry.path().filename().string(), file_name);
+    if (owner > 0 && owner != ::getpid() && process_is_gone(owner)) ::unlink(entry.path().c_str());
+  }
 }
 
 // A replaced file keeps its permissions; a new one gets the usual ones.
@@ -71,15 +107,30 @@ bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes, mo
 // The new content is already in place by then, so a failure here is not one of
 // the write.
 void flush_directory_of(const std::string& path) {
-  std::string directory = std::filesystem::path(path).parent_path().string();
-  if (directory.empty()) directory = ".";
-  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor dir(::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());
+}
+
+// Where a link leads, read relative to the link's own folder.
+bool read_link(const std::string& link, std::string& target) {
+  std::vector<char> buffer(PATH_MAX);
+  const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+  if (length < 0) return false;
+  if (static_cast<size_t>(length) == buffer.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  target.assign(buffer.data(), static_cast<size_t>(length));
+  if (!target.starts_with('/')) target = directory_prefix_of(link) + target;
+  return true;
 }
 
 bool exists_but_not_writable(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
 }
+
+// The system allows this many links on the way to one file.
+constexpr int kMaxLinkHops = 40;
 
 // Without O_NONBLOCK, opening a named pipe waits until a program opens it for
 // writing, which may be never; regular files read the same either way.
@@ -112,8 +163,8 @@ std::string directory_prefix_of(const std::string& path) {
 
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes) {
   Descriptor file(open_without_waiting(path));
-  if (!file.valid()) return ReadStatus::Missing;
-  if (!is_regular_file(file.get())) return ReadStatus::ReadFailed;
+  if (!file.valid()) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::ReadFailed;
+  if (!is_regular_file(file.get())) return ReadStatus::NotRegularFile;
   bytes.resize(max_bytes);
   size_t filled = 0;
   while (filled < max_bytes) {
@@ -138,15 +189,42 @@ std::FILE* open_regular_file(const std::string& path) {
   return stream;
 }
 
-bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {
-  if (exists_but_not_writable(path)) return false;
-  const std::string temporary = temporary_name(path);
-  if (!write_and_flush(temporary, bytes, permissions_for(path)) || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
+std::string WriteResult::reason() const { return std::strerror(error); }
+
+std::string follow_symlinks(const std::string& path, int& error) {
+  if (path.empty()) {
+    error = ENOENT;
+    return {};
   }
-  flush_directory_of(path);
-  return true;
+  std::string current = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target;
+    if (!read_link(current, target)) {
+      error = errno;
+      return {};
+    }
+    current = std::move(target);
+  }
+  error = ELOOP;
+  return {};
+}
+
+WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {
+  int error = 0;
+  const std::string target = follow_symlinks(path, error);
+  if (target.empty()) return {error};
+  if (exists_but_not_writable(target)) return {EACCES};
+  remove_stale_temporaries(target);
+  const std::string temporary = temporary_name(target);
+  if (!write_and_flush(temporary, bytes, permissions_for(target)) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = errno;
+    ::unlink(temporary.c_str());
+    return {error};
+  }
+  flush_directory_of(target);
+  return {};
 }
 
 }  // namespace vantor

@@ -27,9 +27,10 @@ std::string file_name_of(const std::string& path);
 std::string directory_prefix_of(const std::string& path);
 
 enum class ReadStatus {
-  Ok,         // the bytes were read
-  Missing,    // the file could not be opened
-  ReadFailed  // it opened but is no regular file (a directory, a named pipe, a device) or reading failed
+  Ok,              // the bytes were read
+  Missing,         // there is no such file
+  NotRegularFile,  // a directory, a named pipe or a device stands in its place
+  ReadFailed       // opening or reading failed otherwise; errno tells why
 };
 
 // Reads at most max_bytes from the start of the file into bytes; a longer
@@ -41,11 +42,33 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
 // waiting, as a plain open would, until some program writes to it.
 std::FILE* open_regular_file(const std::string& path);
 
+// How a write ended: error is 0 when it worked, otherwise the errno of the
+// step that failed.
+struct WriteResult {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+  // What went wrong in the system's words ("No space left on device").
+  std::string reason() const;
+};
+
+// The file that path names once every symbolic link on the way to it is
+// followed: path itself when it is no link or does not exist. A link to a
+// missing file gives that file. Empty, with error set, for an empty path, a
+// loop of links or a link that cannot be read.
+std::string follow_symlinks(const std::string& path, int& error);
+
 // Replaces the file with the bytes, or leaves the previous file exactly as it
 // was: the bytes go to a temporary file in the same directory, are flushed to
 // the disk and only then renamed over the old one. A file the user may not
 // write to is left alone, as writing it in place would be refused too.
-// False when anything failed; no temporary file is left behind then.
-bool write_file_atomically(const std::string& path, std::span<const uint8_t> bytes);
+//
+// A symbolic link is written through: the file it leads to is replaced in
+// its own folder and keeps its permissions, and the link stays a link.
+//
+// The temporary file is named after the file with ".tmp-<pid>-<n>"; a
+// failed write removes its own, and every write removes those that
+// processes no longer running left in the folder (a program killed while
+// writing cannot).
+WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace vantor

@@ -80,6 +80,11 @@ const OptionSpec kOptionSpecs[] = {
      }},
     {"--info", "", "print the cartridge's header facts and the files Vantor keeps beside it, run nothing",
      [](Options& o, const char*) { return set_flag(o.info); }},
+    {"--no-battery", "", "leave the battery file as it was (it is written after running otherwise)",
+     [](Options& o, const char*) {
+       o.battery = false;
+       return true;
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

@@ -21,6 +21,7 @@ struct Options {
   std::string tiles;              // PNG sheet of the 384 tiles as coloured now, written after running when set
   std::string input;              // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
+  bool battery = true;            // write the battery file after the last frame
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "persist/battery.h"
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
 #include "colorize/script.h"
@@ -74,24 +75,27 @@ void explain_silent_scenes(const GameBoy& game_boy) {
 }
 
 bool load_state_slot(Machine& machine, int slot) {
-  const std::string path = vantor::state_path(machine, slot);
-  switch (vantor::state_load(machine, slot)) {
-    case vantor::StateLoadResult::Loaded:
-      return true;
-    case vantor::StateLoadResult::Missing:
-      std::fprintf(stderr, "vantor-cli: no save state in slot %d (%s)\n", slot, path.c_str());
-      return false;
-    case vantor::StateLoadResult::Invalid:
-      break;
-  }
-  std::fprintf(stderr, "vantor-cli: %s is not a valid save state for this ROM; nothing was loaded\n",
-               path.c_str());
+  const vantor::StateLoadOutcome outcome = vantor::state_load(machine, slot);
+  if (outcome == vantor::StateLoadResult::Loaded) return true;
+  std::fprintf(stderr, "vantor-cli: cannot load save state %s (slot %d): %s; nothing was loaded\n",
+               vantor::state_path(machine, slot).c_str(), slot, outcome.cause.c_str());
   return false;
 }
 
 bool save_state_slot(Machine& machine, int slot) {
-  if (vantor::state_save(machine, slot)) return true;
-  std::fprintf(stderr, "vantor-cli: cannot write save state %s\n", vantor::state_path(machine, slot).c_str());
+  const vantor::WriteResult written = vantor::state_save(machine, slot);
+  if (written) return true;
+  std::fprintf(stderr, "vantor-cli: cannot write save state %s: %s\n", vantor::state_path(machine, slot).c_str(),
+               written.reason().c_str());
+  return false;
+}
+
+// The game's progress in its cartridge RAM, kept as the desktop program keeps it.
+bool save_battery(const Machine& machine) {
+  const vantor::WriteResult written = vantor::battery_save(machine);
+  if (written) return true;
+  std::fprintf(stderr, "vantor-cli: cannot write the battery file %s: %s\n",
+               vantor::rom_path_with_suffix(machine, ".sav").c_str(), written.reason().c_str());
   return false;
 }
 
@@ -150,13 +154,15 @@ void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio
   if (!options.audio.empty()) audio.after_frame(game_boy.sound);
 }
 
-// Work done once all frames have run.
+// Work done once all frames have run. The battery file comes first and
+// whatever else fails: it holds the game's progress.
 bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio) {
   Machine& machine = game_boy.machine;
+  const bool battery_kept = !options.battery || save_battery(machine);
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || save_state_slot(machine, *options.save_state)) &&
          (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles));
+         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && battery_kept;
 }
 
 void print_bench(long frames, double seconds) {

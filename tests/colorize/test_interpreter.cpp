@@ -83,6 +83,13 @@ class ScriptRunner {
   ScriptInterpreter interpreter;
 };
 
+// Comment lines, as many as asked.
+std::string many_lines(int count) {
+  std::string text;
+  for (int line = 0; line < count; ++line) text += "#\n";
+  return text;
+}
+
 struct ScriptCase {
   std::string name;
   std::string body;   // follows the line "init:"
@@ -244,6 +251,10 @@ const ScriptCase kScriptCases[] = {
      "At line 4, col 1: unkown instruction", expect_untouched},
     {"CallOfAMissingLabel", "call nowhere\naddtilerule 0, 1\n", "At line 2, col 6: label nowhere not found",
      expect_untouched},
+    {"GotoAStringLabelHoldingAColon", "goto \"a:b\"\na:\naddtilerule 0, 1\n  A:B:\naddtilerule 1, 1\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}})); }},
+    {"ErrorsAfterAFarGotoNameTheirLine", "goto far\n" + many_lines(300000) + "far:\nfrobnicate\n",
+     "At line 300004, col 1: unkown instruction", expect_untouched},
 };
 
 INSTANTIATE_TEST_SUITE_P(Interpreter, ScriptLines, ::testing::ValuesIn(kScriptCases),
@@ -307,9 +318,38 @@ TEST(Interpreter, AGotoLoopIsStoppedWithAnError) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(runner.run("init:\naddtilerule 0, 1\nloop:\ngoto loop\n"), 1);
   testing::internal::GetCapturedStderr();
-  EXPECT_NE(runner.lexer().first_error().find("script stopped after 250000 lines"), std::string::npos)
+  EXPECT_NE(runner.lexer().first_error().find("script stopped after 250000 lines, does goto run in circles?"),
+            std::string::npos)
       << runner.lexer().first_error();
   EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
+}
+
+// Only the lines a run goes through count: those standing before its label
+// are no part of it.
+TEST(Interpreter, LinesBeforeTheLabelDoNotCountTowardsTheLimit) {
+  ScriptRunner runner;
+  EXPECT_EQ(runner.run(many_lines(300000) + "init:\naddtilerule 0, 1\n"), 1);
+  EXPECT_EQ(runner.lexer().script_errors(), 0) << runner.lexer().first_error();
+  EXPECT_EQ(palette_rules(runner.tables()), (Pairs{{0, 1}}));
+}
+
+// Calls two at a time, twenty deep, go through a million lines without a
+// single goto: the run stops all the same, without blaming goto.
+TEST(Interpreter, ARunawayWithoutGotoIsStoppedWithoutBlamingGoto) {
+  constexpr int kDepth = 20;
+  std::string text = "init:\ncall c0\nend\n";
+  for (int level = 0; level < kDepth; ++level) {
+    const std::string next = "c" + std::to_string(level + 1);
+    text += "c" + std::to_string(level) + ":\ncall " + next + "\ncall " + next + "\nend\n";
+  }
+  text += "c" + std::to_string(kDepth) + ":\nend\n";
+  ScriptRunner runner;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner.run(text), 1);
+  testing::internal::GetCapturedStderr();
+  const std::string& error = runner.lexer().first_error();
+  EXPECT_NE(error.find("script stopped after 250000 lines"), std::string::npos) << error;
+  EXPECT_EQ(error.find("goto"), std::string::npos) << error;
 }
 
 // Each round of these loops reads a long line, so the line limit alone would
@@ -317,7 +357,7 @@ TEST(Interpreter, AGotoLoopIsStoppedWithAnError) {
 TEST(Interpreter, AGotoLoopOverLongLinesIsStoppedByTheBytesItReads) {
   const std::string long_line(4000, ' ');
   const std::pair<const char*, std::string> loops[] = {
-      {"a comment line before the label", "#" + long_line + "\ninit:\ngoto init\n"},
+      {"a comment line in the loop", "init:\n#" + long_line + "\ngoto init\n"},
       {"blanks after the goto", "init:\ngoto init" + long_line + "\n"},
   };
   for (const auto& [name, text] : loops) {

@@ -176,6 +176,29 @@ TEST_F(ScriptFileTest, AChecksumWithoutItsSectionFallsBackToDefaultThenToNothing
   EXPECT_EQ(scenes[1].second, SceneSection::None);
 }
 
+// Each box waits to be closed: a script that calls msgbox in a loop shows
+// ten of them per run, then one that counts the rest.
+TEST_F(ScriptFileTest, AMessageFloodShowsTenBoxesAndACountOfTheRestPerRun) {
+  load("init:\naddtilecrc 0\nend\n[default]:\nspam:\nmsgbox \"spam\"\ngoto spam\n");
+  std::vector<std::pair<std::string, std::string>> boxes;
+  game_boy->machine.host.show_message = [&boxes](MessageIcon, const std::string& title, const std::string& text) {
+    boxes.emplace_back(title, text);
+  };
+  // Half of the 250000 lines a run may go through are msgbox lines: the line
+  // limit stops the run at the 125000th, after 124999 messages.
+  std::vector<std::pair<std::string, std::string>> one_run(kMaxMessagesPerRun, {"Script message", "spam"});
+  one_run.emplace_back("Script error", "At line 6, col 1: script stopped after 250000 lines, does goto run in circles?");
+  one_run.emplace_back("Script message", "124989 more messages not shown");
+
+  game_boy->machine.vram[0] = 0x01;
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(boxes, one_run);
+  boxes.clear();
+  game_boy->machine.vram[0] = 0x02;
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(boxes, one_run);
+}
+
 TEST_F(ScriptFileTest, LoadingAStateRunsTheSectionOfItsTiles) {
   const uint32_t filled_crc = crc_of_tile_filled_with(0xFF);
   char section[64];

@@ -123,6 +123,43 @@ TEST(Mbc1, RamEnableNeedsExactly0A) {
   EXPECT_EQ(m.cart_ram[0x10], 0x5C);
 }
 
+// Whoever keeps the battery file learns of writes to the RAM and of the RAM
+// being switched off after them, the moment games mean their save complete.
+class RamActivity : public ::testing::TestWithParam<uint8_t> {};
+
+TEST_P(RamActivity, WritesAndTheRamSwitchedOffAfterThemAreCounted) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, GetParam(), 0x00, 0x02, 32768);
+  Machine& m = cart.game_boy->machine;
+  const auto counts = [&m] { return std::make_pair(m.cart_ram_writes, m.cart_ram_closes); };
+  mem_write(m, 0xA000, 1);
+  EXPECT_EQ(counts(), std::make_pair(0u, 0u)) << "a write while the RAM is off";
+  mem_write(m, 0x0000, 0x0A);
+  mem_write(m, 0xA000, 1);
+  mem_write(m, 0xBFFF, 2);
+  mem_write(m, 0x0000, 0x0A);
+  EXPECT_EQ(counts(), std::make_pair(2u, 0u)) << "switched on again";
+  mem_write(m, 0x0000, 0x00);
+  EXPECT_EQ(counts(), std::make_pair(2u, 1u));
+  mem_write(m, 0x0000, 0x00);
+  mem_write(m, 0x0000, 0x0A);
+  mem_write(m, 0x0000, 0x1A);
+  EXPECT_EQ(counts(), std::make_pair(2u, 1u)) << "switched off without a write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, RamActivity, ::testing::Values(0x03, 0x06, 0x13),
+                         test::named_cases([](uint8_t type) { return "type " + std::to_string(type); }));
+
+TEST(NoMapper, RamWritesAreCountedAndItIsNeverSwitchedOff) {
+  test::TempDir dir;
+  LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x02, 32768);
+  Machine& m = cart.game_boy->machine;
+  mem_write(m, 0xA000, 1);
+  mem_write(m, 0x0000, 0x00);
+  EXPECT_EQ(m.cart_ram_writes, 1u);
+  EXPECT_EQ(m.cart_ram_closes, 0u);
+}
+
 TEST(Mbc2, AddressBit8SelectsTheRegister) {
   test::TempDir dir;
   LoadedCart cart = load_cart(dir, 0x05, 0x02, 0x00, 8 * 16384);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -35,24 +39,44 @@ test::RomSpec ToneRom() {
   spec.code.insert(spec.code.end(), {0x18, 0xFE});
   return spec;
 }
+// Time passes only as frames wait for it, so that seconds of it go by in
+// moments while the frames run back to back.
+class FastClock final : public PacingClock {
+ public:
+  uint64_t NowMicros() override { return m_now.load(); }
+  void WaitUntil(uint64_t deadline) override {
+    uint64_t now = m_now.load();
+    while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {
+    }
+  }
+
+ private:
+  std::atomic<uint64_t> m_now{1'000'000};
+};
+
+constexpr std::initializer_list<uint8_t> kLoop = {0x18, 0xFE};  // jr -2
 
 // The emulation thread for real, with a sound output that plays nothing.
 class RefreshManagerThread : public ::testing::Test {
  protected:
-  // A cartridge with battery RAM whose program loops for ever.
-  static test::RomSpec LoopRom() {
+  // A cartridge with battery RAM that runs code, by default a loop.
+  static test::RomSpec LoopRom(std::vector<uint8_t> code = kLoop) {
     test::RomSpec spec;
-    spec.code = {0x18, 0xFE};  // JR -2
+    spec.code = std::move(code);
     spec.type = 0x03;          // MBC1 with RAM and battery
     spec.ram_code = 0x02;      // 8 KiB
     return spec;
   }
 
-  bool Open(RefreshManager& refresh, const std::string& name, const test::RomSpec& spec = LoopRom()) {
+  std::string WriteRom(const std::string& name, const test::RomSpec& spec = LoopRom()) {
     const auto path = dir.file(name);
     test::write_file(path, test::make_rom(spec));
-    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path.string()); })
-        .loaded;
+    return path.string();
+  }
+
+  bool Open(RefreshManager& refresh, const std::string& name, const test::RomSpec& spec = LoopRom()) {
+    const std::string path = WriteRom(name, spec);
+    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path); }).loaded;
   }
 
   bool WaitForFrames(int count) {
@@ -64,10 +88,10 @@ class RefreshManagerThread : public ::testing::Test {
     return true;
   }
 
-  std::unique_ptr<RefreshManager> Start() {
+  std::unique_ptr<RefreshManager> Start(std::unique_ptr<PacingClock> clock = std::make_unique<SteadyPacingClock>()) {
     auto audio = std::make_unique<test::FakeAudioOutput>();
     this->audio = audio.get();
-    return std::make_unique<RefreshManager>(display, std::move(audio));
+    return std::make_unique<RefreshManager>(display, std::move(audio), std::move(clock));
   }
 
   // The next stretch of left samples the device would play, asked for on
@@ -132,6 +156,20 @@ TEST_F(RefreshManagerThread, StopReturnsWhilePaused) {
   }
 }
 
+TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "first.gb"));
+  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0] = 1; });
+  std::filesystem::create_directory(dir.file("first.sav"));
+  const auto replacement = refresh->WithGame(
+      [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
+  EXPECT_EQ(replacement.battery.error, EISDIR);
+  EXPECT_FALSE(replacement.loaded);
+  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
+            dir.file("first.gb").string());
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, ReplacedGameKeepsItsBatteryRam) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "first.gb"));
@@ -144,12 +182,31 @@ TEST_F(RefreshManagerThread, ReplacedGameKeepsItsBatteryRam) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// No key is pressed: the game's own writes to its RAM reach the battery file
+// while it runs, here once the RAM has been quiet for a while.
+TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
+  auto refresh = Start(std::make_unique<FastClock>());
+  ASSERT_TRUE(Open(*refresh, "game.gb",
+                   LoopRom({0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
+                            0x3E, 0x77, 0xEA, 0x10, 0xA0,  // ld a,77; ld (a010),a
+                            0x18, 0xFE})));                // jr -2, the RAM left on
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::vector<uint8_t> saved;
+  while (saved.size() != 8192 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+    saved = test::read_file(dir.file("game.sav"));
+  }
+  ASSERT_EQ(saved.size(), 8192u) << "no battery file was written";
+  EXPECT_EQ(saved[0x10], 0x77);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   const auto replacement = refresh->WithGame(
       [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, dir.file("missing.gb").string()); });
-  EXPECT_TRUE(replacement.battery_saved);
+  EXPECT_TRUE(replacement.battery);
   EXPECT_FALSE(replacement.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
             dir.file("game.gb").string());

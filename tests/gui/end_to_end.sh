@@ -8,6 +8,9 @@
 # Recent lists the games opened and opens them, a ROM that cannot be loaded
 # leaves the empty window, a recent game that is gone leaves the list, and
 # closing the window ends the program with status 0.
+# A script's message box that holds the game leaves the window working,
+# closing the window dismisses it and keeps the battery file, and a killed
+# program leaves no box behind.
 #
 # Usage: end_to_end.sh VANTOR VANTOR_CLI TESTROM_DIR
 # Exit status 77 (skipped) when the X tools or the test ROMs are missing.
@@ -351,5 +354,46 @@ wait_no_window Error || fail "the error box did not close"
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key ctrl+q
 expect_clean_exit
+
+# Scenario 3: a game that writes its cartridge RAM and switches the LCD on,
+# where its script shows a message box; the box holds the game, not the window.
+# Its title is blank, as that of 01-special.gb, so its script is ".pal.ini".
+boxed_rom="boxed.gb"
+head -c 32768 /dev/zero >"$boxed_rom"
+# ld a,0a; ld (0000),a; ld a,5a; ld (a000),a: the RAM on and written;
+# ld a,11; ldh (40),a; ld a,91; ldh (40),a: the LCD off and on; jr -2.
+printf '\x3e\x0a\xea\x00\x00\x3e\x5a\xea\x00\xa0\x3e\x11\xe0\x40\x3e\x91\xe0\x40\x18\xfe' |
+  dd of="$boxed_rom" bs=1 seek=256 conv=notrunc status=none
+# MBC1 with RAM and battery, 32 KiB of ROM, 8 KiB of RAM.
+printf '\x03\x00\x02' | dd of="$boxed_rom" bs=1 seek=327 conv=notrunc status=none
+printf 'init:\naddtilecrc 0, 383\nend\n[default]:\nmsgbox "Hello from the script"\nend\n' >.pal.ini
+rm -f boxed.st0 boxed.sav
+
+start_vantor "$boxed_rom"
+wait_window 'Script message' >/dev/null || fail "the script's msgbox showed no box"
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key F5
+# The key dialog proves the window still takes keys after F5.
+xdotool key ctrl+p
+dialog="$(wait_window 'Input Settings')" || fail "the window froze while the script's box was open (F5, then Ctrl+P)"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key Escape
+wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
+[[ ! -e boxed.st0 ]] || fail "F5 saved a state while the script's box held the game"
+xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+xdotool key alt+F4
+wait_window Confirmation >/dev/null || fail "closing while the box was open asked no question"
+xdotool key Return
+expect_clean_exit
+wait_no_window 'Script message' || fail "the script's box outlived the program"
+[[ "$(od -An -tx1 -N1 boxed.sav 2>/dev/null | tr -d ' ')" == 5a ]] || fail "closing did not keep the battery file"
+
+# Scenario 4: killed while the box is open, the program takes its box along.
+start_vantor "$boxed_rom"
+wait_window 'Script message' >/dev/null || fail "the script's msgbox showed no box the second time"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=""
+wait_no_window 'Script message' || fail "a box outlived the killed program"
 
 echo "end-to-end: all scenarios passed"

@@ -8,6 +8,7 @@
 
 #include "system/game_boy.h"
 #include "persist/fixtures.h"
+#include "persist/state.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -122,8 +123,69 @@ TEST(BatterySave, ReportsAFailedWriteAndKeepsNothingHalfWritten) {
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   Machine* machine = &game_boy->machine;
   fs::create_directory(dir.file("game.sav"));
-  EXPECT_FALSE(battery_save(*machine));
+  EXPECT_EQ(battery_save(*machine).error, EISDIR);
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
+}
+
+// Each save that changes the file keeps the one before as game.sav.bak; a
+// save of the same bytes changes nothing at all.
+TEST(BatterySave, KeepsThePreviousFileAsBackupOneGenerationDeep) {
+  TempDir dir;
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
+  const std::vector<uint8_t> first = pattern(2048, 1);
+  write_file(dir.file("game.sav"), first);
+  const auto save = [&](uint8_t seed) {
+    const std::vector<uint8_t> ram = pattern(2048, seed);
+    std::copy(ram.begin(), ram.end(), game_boy->machine.cart_ram.begin());
+    EXPECT_TRUE(battery_save(game_boy->machine));
+    return ram;
+  };
+
+  const std::vector<uint8_t> second = save(2);
+  EXPECT_EQ(read_file(dir.file("game.sav")), second);
+  EXPECT_EQ(read_file(dir.file("game.sav.bak")), first);
+
+  const std::vector<uint8_t> third = save(3);
+  EXPECT_EQ(read_file(dir.file("game.sav")), third);
+  EXPECT_EQ(read_file(dir.file("game.sav.bak")), second);
+
+  save(3);
+  EXPECT_EQ(read_file(dir.file("game.sav.bak")), second) << "an unchanged save rotated the backup";
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav", "game.sav.bak"}));
+}
+
+TEST(BatterySave, TheFirstSaveMakesNoBackup) {
+  TempDir dir;
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
+  game_boy->machine.cart_ram[0] = 1;
+  ASSERT_TRUE(battery_save(game_boy->machine));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
+}
+
+// Battery files and save states kept in another folder through links beside
+// the ROM are written there; the links stay, and the backup goes beside the
+// file it keeps.
+TEST(BatterySave, BatteryAndStateFilesAreWrittenThroughTheirLinks) {
+  TempDir dir;
+  fs::create_directory(dir.file("kept"));
+  write_file(dir.file("kept/real.sav"), pattern(8192, 5));
+  write_file(dir.file("kept/real.st3"), {1, 2, 3});
+  fs::create_symlink("kept/real.sav", dir.file("game.sav"));
+  fs::create_symlink("kept/real.st3", dir.file("game.st3"));
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  Machine& machine = game_boy->machine;
+  ASSERT_EQ(machine.cart_ram[1], pattern(8192, 5)[1]) << "the battery file is read through its link";
+  machine.cart_ram[0] ^= 0xFF;
+
+  ASSERT_TRUE(battery_save(machine));
+  ASSERT_TRUE(state_save(machine, 3));
+  EXPECT_EQ(read_file(dir.file("kept/real.sav")), std::vector<uint8_t>(machine.cart_ram.begin(), machine.cart_ram.begin() + 8192));
+  EXPECT_EQ(read_file(dir.file("kept/real.sav.bak")), pattern(8192, 5));
+  EXPECT_EQ(read_file(dir.file("kept/real.st3")), state_encode(machine));
+  EXPECT_EQ(files_in(dir.file("kept")), (std::vector<fs::path>{"real.sav", "real.sav.bak", "real.st3"}));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav", "game.st3", "kept"}));
+  EXPECT_TRUE(fs::is_symlink(dir.file("game.sav")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("game.st3")));
 }
 
 }  // namespace

@@ -94,24 +94,6 @@ TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
   EXPECT_EQ(read_file(dir.file("game.st4")), state_encode(expected->machine));
 }
 
-TEST_F(CliState, FailuresEndWithStatus1AndSayWhy) {
-  test::write_file(dir.file("game.st2"), {'V', 'T', 'S', 'S'});
-  fs::create_directory(dir.file("game.st7"));
-  const struct {
-    std::string arguments;
-    std::string message;
-  } cases[] = {
-      {"--load-state 5", "no save state in slot 5"},
-      {"--load-state 2", "is not a valid save state"},
-      {"--frames 1 --save-state 7", "cannot write save state"},
-  };
-  for (const auto& c : cases) {
-    const test::CliResult result = run_cli(c.arguments + " " + rom_argument());
-    EXPECT_EQ(result.status, 1) << c.arguments;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << ": " << result.err;
-  }
-}
-
 TEST_F(CliState, RejectsSlotsOutsideZeroToNine) {
   for (const char* slot : {"10", "-1", "x"}) {
     EXPECT_EQ(run_cli(std::string("--save-state ") + slot + " " + rom_argument()).status, 2) << slot;

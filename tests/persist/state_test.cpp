@@ -214,7 +214,9 @@ TEST(StateLayout, FileSizeFollowsTheCartridgeRam) {
 TEST_F(SaveState, MissingSlotChangesNothing) {
   enter_moment(*machine, 2);
   const Moment before = Moment::of(*machine);
-  EXPECT_EQ(state_load(*machine, 7), StateLoadResult::Missing);
+  const StateLoadOutcome outcome = state_load(*machine, 7);
+  EXPECT_EQ(outcome.result, StateLoadResult::Missing);
+  EXPECT_EQ(outcome.cause, "missing");
   EXPECT_TRUE(Moment::of(*machine) == before);
 }
 
@@ -254,35 +256,39 @@ TEST_F(SaveState, AFailedSaveKeepsThePreviousSlotFile) {
 struct DamageCase {
   std::string name;
   std::function<void(std::vector<uint8_t>&)> damage;
+  std::string cause;  // as vantor-cli shows it
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<DamageCase> damage_cases() {
   std::vector<DamageCase> cases = {
-      {"Empty", [](auto& f) { f.clear(); }},
-      {"WrongMagic", [](auto& f) { f[7] = '1'; }},
-      {"MagicOnly", [](auto& f) { f.resize(kMagicSize); }},
+      {"Empty", [](auto& f) { f.clear(); }, "not a save state (empty file)"},
+      {"WrongMagic", [](auto& f) { f[7] = '1'; }, "not a save state (wrong magic)"},
+      {"ShorterThanTheMagic", [](auto& f) { f.resize(5); }, "not a save state (wrong magic)"},
+      {"MagicOnly", [](auto& f) { f.resize(kMagicSize); }, "damaged (block 1 runs past the end)"},
       {"BlockLongerThan32768",
        [](auto& f) {
          const size_t at = StateFile::parse(f).length_offsets()[kWramBlock];
          const uint32_t length = 32769;
          f.insert(f.begin() + at + 4, length - le32(f, at), 0);
          put_le32(f, at, length);
-       }},
-      {"LengthPastTheEnd", [](auto& f) { put_le32(f, f.size() - 8, 5); }},
-      {"RomBankOutsideTheImage", [](auto& f) { f[f.size() - 4] = 4; }},
-      {"RamBankOutsideTheRam", [](auto& f) { f[f.size() - 2] = 4; }},
+       },
+       "damaged (block 2 is longer than 32768 bytes)"},
+      {"LengthPastTheEnd", [](auto& f) { put_le32(f, f.size() - 8, 5); }, "damaged (block 7 runs past the end)"},
+      {"RomBankOutsideTheImage", [](auto& f) { f[f.size() - 4] = 4; }, "damaged (ROM bank 4 is not on this cartridge)"},
+      {"RamBankOutsideTheRam", [](auto& f) { f[f.size() - 2] = 4; }, "damaged (RAM bank 4 does not exist)"},
   };
   for (int block = 0; block < kStateBlocks; ++block) {
     const std::string suffix = std::to_string(block);
+    const std::string cause = "damaged (block " + std::to_string(block + 1) + " runs past the end)";
     cases.push_back({"TruncatedInLengthOfBlock" + suffix, [block](auto& f) {
                        f.resize(StateFile::parse(f).length_offsets()[block] + 2);
-                     }});
+                     }, cause});
     cases.push_back({"TruncatedInDataOfBlock" + suffix, [block](auto& f) {
                        const StateFile file = StateFile::parse(f);
                        f.resize(file.length_offsets()[block] + 4 + file.blocks[block].size() / 2);
-                     }});
+                     }, cause});
   }
   return cases;
 }
@@ -297,16 +303,23 @@ TEST_P(DamagedState, IsRefusedAndChangesNothing) {
 
   enter_moment(*machine, 2);
   const Moment before = Moment::of(*machine);
-  EXPECT_EQ(state_load(*machine, 6), StateLoadResult::Invalid);
+  const StateLoadOutcome outcome = state_load(*machine, 6);
+  EXPECT_EQ(outcome.result, StateLoadResult::Invalid);
+  EXPECT_EQ(outcome.cause, GetParam().cause);
   EXPECT_TRUE(Moment::of(*machine) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedState, ::testing::ValuesIn(damage_cases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(SaveState, ADirectoryInPlaceOfTheFileIsInvalid) {
+TEST_F(SaveState, ADirectoryOrANamedPipeInPlaceOfTheFileIsNoRegularFile) {
   fs::create_directory(slot_file(8));
-  EXPECT_EQ(state_load(*machine, 8), StateLoadResult::Invalid);
+  make_named_pipe(slot_file(9));
+  for (const int slot : {8, 9}) {
+    const StateLoadOutcome outcome = state_load(*machine, slot);
+    EXPECT_EQ(outcome.result, StateLoadResult::Invalid) << slot;
+    EXPECT_EQ(outcome.cause, "not a regular file") << slot;
+  }
 }
 
 // Files of other lengths, as another program or an older RAM size may write

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "persist/fixtures.h"
@@ -55,10 +58,12 @@ TEST_F(AtomicWrite, CreatesAMissingFile) {
   EXPECT_EQ(read_file(fresh), replacement);
 }
 
-TEST_F(AtomicWrite, AFailedWriteKeepsThePreviousFile) {
+TEST_F(AtomicWrite, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
   {
     FileSizeLimit full_disk(4096);
-    EXPECT_FALSE(write_file_atomically(target.string(), replacement));
+    const WriteResult result = write_file_atomically(target.string(), replacement);
+    EXPECT_EQ(result.error, EFBIG);
+    EXPECT_EQ(result.reason(), "File too large");
   }
   expect_previous_file_intact();
 }
@@ -66,34 +71,123 @@ TEST_F(AtomicWrite, AFailedWriteKeepsThePreviousFile) {
 TEST_F(AtomicWrite, FailsWhenTheTargetIsADirectory) {
   const fs::path folder = dir.file("slot.st1");
   fs::create_directory(folder);
-  EXPECT_FALSE(write_file_atomically(folder.string(), replacement));
+  EXPECT_EQ(write_file_atomically(folder.string(), replacement).error, EISDIR);
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.sav", "slot.st1"}));
 }
 
 TEST_F(AtomicWrite, FailsInAMissingDirectory) {
-  EXPECT_FALSE(write_file_atomically(dir.file("absent/game.sav").string(), replacement));
+  EXPECT_EQ(write_file_atomically(dir.file("absent/game.sav").string(), replacement).error, ENOENT);
   expect_previous_file_intact();
 }
 
 TEST_F(AtomicWrite, RespectsPermissions) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   fs::permissions(target, fs::perms::owner_read);
-  EXPECT_FALSE(write_file_atomically(target.string(), replacement)) << "read-only file";
+  EXPECT_EQ(write_file_atomically(target.string(), replacement).error, EACCES) << "read-only file";
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(write_file_atomically(target.string(), replacement)) << "read-only directory";
+  EXPECT_EQ(write_file_atomically(target.string(), replacement).error, EACCES) << "read-only directory";
   fs::permissions(dir.path(), fs::perms::owner_all);
   expect_previous_file_intact();
+}
+
+// Saves kept elsewhere (a synchronised folder) through a link beside the
+// ROM: the file the link leads to is replaced and keeps its permissions; the
+// link stays a link, and nothing is written beside it.
+struct LinkCase {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> links;  // link in "roms", where it leads from there
+  bool absolute;      // the links hold absolute paths
+  bool real_exists;   // kept/real.sav is there before the write
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteThroughLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(WriteThroughLink, ReplacesTheFileTheLinkLeadsTo) {
+  const LinkCase& c = GetParam();
+  TempDir dir;
+  const fs::path roms = dir.file("roms");
+  const fs::path real = dir.file("kept") / "real.sav";
+  fs::create_directories(roms);
+  fs::create_directories(real.parent_path());
+  constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  if (c.real_exists) {
+    write_file(real, pattern(100, 1));
+    fs::permissions(real, kOwnerOnly);
+  }
+  std::vector<std::pair<fs::path, fs::path>> links;
+  for (const auto& [link, leads_to] : c.links) {
+    links.emplace_back(roms / link, c.absolute ? (roms / leads_to).lexically_normal() : fs::path(leads_to));
+    fs::create_symlink(links.back().second, links.back().first);
+  }
+
+  const std::vector<uint8_t> bytes = pattern(8192, 2);
+  ASSERT_TRUE(write_file_atomically((roms / "game.sav").string(), bytes));
+  EXPECT_EQ(read_file(real), bytes);
+  if (c.real_exists) {
+    EXPECT_EQ(fs::status(real).permissions(), kOwnerOnly);
+  }
+  for (const auto& [link, leads_to] : links) {
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(fs::read_symlink(link), leads_to) << link;
+  }
+  EXPECT_EQ(files_in(real.parent_path()), std::vector<fs::path>{"real.sav"});
+  EXPECT_EQ(files_in(roms).size(), links.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, WriteThroughLink,
+    ::testing::Values(LinkCase{"Relative", {{"game.sav", "../kept/real.sav"}}, false, true},
+                      LinkCase{"Absolute", {{"game.sav", "../kept/real.sav"}}, true, true},
+                      LinkCase{"Chain", {{"game.sav", "middle.sav"}, {"middle.sav", "../kept/real.sav"}}, false, true},
+                      LinkCase{"ToAMissingFile", {{"game.sav", "../kept/real.sav"}}, false, false}),
+    test::named_cases([](const LinkCase& c) { return c.name; }));
+
+TEST(WriteThroughLinkLoop, FailsWithoutTouchingTheLinks) {
+  TempDir dir;
+  fs::create_symlink("b.sav", dir.file("a.sav"));
+  fs::create_symlink("a.sav", dir.file("b.sav"));
+  EXPECT_EQ(write_file_atomically(dir.file("a.sav").string(), pattern(10, 1)).error, ELOOP);
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"a.sav", "b.sav"}));
+}
+
+// The pid of a process that has ended.
+pid_t ended_process() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A writer killed before its rename leaves its temporary file behind; the
+// next write of the same file clears it away. Files of running writers, of
+// other files and of other names stay.
+TEST_F(AtomicWrite, RemovesTemporaryFilesOfEndedWritersOfTheSameFile) {
+  const std::string dead = std::to_string(ended_process());
+  const std::vector<std::string> leftovers = {"game.sav.tmp-" + dead + "-0", "game.sav.tmp-" + dead + "-17"};
+  const std::vector<std::string> kept = {"game.sav.tmp-1-0",  // init never ends
+                                         "game.sav.tmp-" + std::to_string(getpid()) + "-99", "game.st1.tmp-" + dead + "-0",
+                                         "game.sav.tmp-" + dead, "game.sav.tmp-x-1", "game.sav.tmp-" + dead + "-1.old"};
+  for (const auto& name : leftovers) write_file(dir.file(name), {1});
+  for (const auto& name : kept) write_file(dir.file(name), {1});
+
+  ASSERT_TRUE(write_file_atomically(target.string(), replacement));
+  std::vector<fs::path> expected = {"game.sav"};
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_in(dir.path()), expected);
 }
 
 TEST(ReadFileHead, ReportsMissingFilesApartFromUnreadableOnes) {
   TempDir dir;
   std::vector<uint8_t> bytes;
   EXPECT_EQ(read_file_head(dir.file("absent").string(), 10, bytes), ReadStatus::Missing);
-  EXPECT_EQ(read_file_head(dir.path().string(), 10, bytes), ReadStatus::ReadFailed);
+  EXPECT_EQ(read_file_head(dir.path().string(), 10, bytes), ReadStatus::NotRegularFile);
   make_named_pipe(dir.file("pipe"));
-  EXPECT_EQ(read_file_head(dir.file("pipe").string(), 10, bytes), ReadStatus::ReadFailed);
+  EXPECT_EQ(read_file_head(dir.file("pipe").string(), 10, bytes), ReadStatus::NotRegularFile);
 }
 
 TEST(ReadFileHead, ReadsAtMostTheGivenCount) {

@@ -238,7 +238,7 @@ TEST(DamagedStateFile, IsRefusedBeforeTheFirstFrameAndNothingIsWritten) {
 
   const CliResult result = run_cli("--load-state 5 --frames 3 --save-state 6 " + shell_quote(rom));
   EXPECT_EQ(result.status, kExitFailure);
-  EXPECT_NE(result.err.find("game.st5 is not a valid save state for this ROM; nothing was loaded"),
+  EXPECT_NE(result.err.find("game.st5 (slot 5): damaged (block 3 runs past the end); nothing was loaded"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(snapshot(dir.path()), before);

@@ -1,6 +1,7 @@
 // The headless runner as scripts use it: exit codes, usage and output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "support/test_support.h"
@@ -47,6 +48,27 @@ TEST(Cli, RunsTheFramesOfARomInAPathWithSpaces) {
   EXPECT_EQ(result.status, 0);
   const std::regex speed_line(R"(120 frames in \d+\.\d{3} s: \d+ frames/s, \d+\.\dx real time\n)");
   EXPECT_TRUE(std::regex_search(result.out, speed_line)) << result.out;
+}
+
+// The game's progress lives in its cartridge RAM: a run keeps it in the
+// battery file, as the desktop program does, unless told not to.
+TEST(Cli, WritesTheBatteryFileAfterTheLastFrameUnlessToldNotTo) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.code = {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
+               0x3E, 0x5A, 0xEA, 0x34, 0xA1,  // ld a,5a; ld (a134),a
+               0x18, 0xFE};                   // jr -2
+  spec.type = 0x03;                            // MBC1 with RAM and battery
+  spec.ram_code = 0x02;                        // 8 KiB
+  test::write_file(dir.file("game.gb"), test::make_rom(spec));
+
+  ASSERT_EQ(run_cli("--frames 2 --no-battery " + shell_quote(dir.file("game.gb"))).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("game.sav")));
+
+  ASSERT_EQ(run_cli("--frames 2 " + shell_quote(dir.file("game.gb"))).status, 0);
+  std::vector<uint8_t> expected(8192, 0);
+  expected[0x134] = 0x5A;
+  EXPECT_EQ(test::read_file(dir.file("game.sav")), expected);
 }
 
 TEST(Cli, SerialCopiesTheLinkPortToStandardOutput) {

@@ -39,6 +39,8 @@ struct ScriptError {
 };
 using ScriptErrorSink = std::function<void(const ScriptError& error)>;
 
+// "Info", "Warning" or "Error": what a diagnostic line starts with.
+const char* level_name(LogLevel level);
 // "Info: message" on standard output, coloured on a terminal.
 void log_to_console(LogLevel level, const char* message);
 // The trace line on standard output, its instruction red on a terminal when unknown.

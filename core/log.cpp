@@ -28,6 +28,8 @@ platform::ConsoleColor level_color(LogLevel level) {
   return platform::ConsoleColor::BrightRed;
 }
 
+}  // namespace
+
 const char* level_name(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "Info";
@@ -36,8 +38,6 @@ const char* level_name(LogLevel level) {
   }
   return "Error";
 }
-
-}  // namespace
 
 void log_to_console(LogLevel level, const char* message) {
   platform::console_set_color(level_color(level));

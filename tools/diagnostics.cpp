@@ -6,15 +6,6 @@ namespace {
 
 constexpr size_t kLongestGroup = 2;
 
-const char* level_name(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info: return "Info";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: break;
-  }
-  return "Error";
-}
-
 }  // namespace
 
 size_t RepeatFolder::group_started_by(const std::string& text) const {

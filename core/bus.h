@@ -36,7 +36,7 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       return;
     case 0xA: case 0xB:
       if (m.ram_enabled != 0) {
-        m.cart_ram[m.ram_bank * 8192u + (address - 0xA000u)] = value;
+        m.cart_ram[m.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
         ++m.cart_ram_writes;
       }
       return;

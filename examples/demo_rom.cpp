@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/io_registers.h"
 #include "examples/assembler.h"
 #include "examples/demo_graphics.h"
 
@@ -35,36 +36,15 @@ constexpr uint16_t kBackgroundMap = 0x9800;
 constexpr uint16_t kWindowMap = 0x9C00;
 constexpr uint8_t kMapWidth = 32;
 
-// I/O registers and high RAM.
-constexpr uint16_t kP1 = 0xFF00;
-constexpr uint16_t kIf = 0xFF0F;
-constexpr uint16_t kLcdc = 0xFF40;
-constexpr uint16_t kScy = 0xFF42;
-constexpr uint16_t kScx = 0xFF43;
-constexpr uint16_t kLy = 0xFF44;
-constexpr uint16_t kDma = 0xFF46;
-constexpr uint16_t kBgp = 0xFF47;
-constexpr uint16_t kObp0 = 0xFF48;
-constexpr uint16_t kWy = 0xFF4A;
-constexpr uint16_t kWx = 0xFF4B;
+// I/O registers (their offsets and bits are the emulator's own) and high RAM.
+constexpr uint16_t io(IoOffset offset) { return static_cast<uint16_t>(0xFF00 | offset); }
 constexpr uint16_t kHighRam = 0xFF80;  // where the OAM DMA routine runs
-constexpr uint16_t kIe = 0xFFFF;
 constexpr uint16_t kStackTop = 0xFFFE;
 
-constexpr uint8_t kVblankInterrupt = 0x01;
 constexpr uint8_t kFirstVblankLine = 144;
 constexpr uint8_t kLcdcDisplayBit = 7;
 constexpr uint8_t kIdentityShades = 0xE4;  // colour number n shows shade n
 constexpr uint8_t kInverseShades = 0x1B;   // colour number n shows shade 3 - n
-
-enum Lcdc : uint8_t {
-  kLcdOn = 0x80,
-  kWindowMapHigh = 0x40,
-  kWindowOn = 0x20,
-  kUnsignedTiles = 0x10,
-  kSpritesOn = 0x02,
-  kBackgroundOn = 0x01,
-};
 
 // P1: a 0 in bit 4 selects the directions, in bit 5 the buttons.
 constexpr uint8_t kSelectDirections = 0x20;
@@ -191,12 +171,14 @@ class DemoWriter {
   const Block status_bar_{"status_bar", status_bar()};
   const Block initial_objects_{"initial_objects", initial_objects()};
   const SceneSetup title_{"enter_title", kSceneTitle, title_tiles_, title_map_, kIdentityShades,
-                          kLcdOn | kUnsignedTiles | kBackgroundOn, ""};
+                          kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcBackgroundOn, ""};
   const SceneSetup play_{"enter_play", kScenePlay, play_tiles_, play_map_, kIdentityShades,
-                         kLcdOn | kWindowMapHigh | kWindowOn | kUnsignedTiles | kSpritesOn | kBackgroundOn,
+                         kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles |
+                             kLcdcSpritesOn | kLcdcBackgroundOn,
                          "prepare_play"};
   const SceneSetup second_{"enter_second", kSceneSecond, second_tiles_, second_map_, kInverseShades,
-                           kLcdOn | kUnsignedTiles | kSpritesOn | kBackgroundOn, "draw_second_sprites"};
+                           kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn,
+                           "draw_second_sprites"};
 };
 
 std::vector<uint8_t> DemoWriter::build() {
@@ -247,7 +229,7 @@ void DemoWriter::entry_point() {
 // else. A holds the source page.
 void DemoWriter::dma_routine() {
   a_.label("dma_routine");
-  a_.ldh_at_a(kDma);
+  a_.ldh_at_a(io(kDma));
   a_.ld(R8::A, kDmaWaitLoops);
   a_.label("dma_wait");
   a_.dec(R8::A);
@@ -270,15 +252,15 @@ void DemoWriter::start() {
   a_.call("copy");
   load(font_, kFontTiles);
   a_.ld(R8::A, kIdentityShades);
-  a_.ldh_at_a(kObp0);
+  a_.ldh_at_a(io(kObp0));
   a_.xor_(R8::A);
-  a_.ldh_at_a(kScx);
-  a_.ldh_at_a(kScy);
+  a_.ldh_at_a(io(kScx));
+  a_.ldh_at_a(io(kScy));
   a_.call(title_.entry);
-  a_.ld(R8::A, kVblankInterrupt);
-  a_.ldh_at_a(kIe);
+  a_.ld(R8::A, kIntVblank);
+  a_.ldh_at_a(io(kIe));
   a_.xor_(R8::A);
-  a_.ldh_at_a(kIf);
+  a_.ldh_at_a(io(kIf));
   a_.ei();
 }
 
@@ -322,7 +304,7 @@ void DemoWriter::enter_scene(const SceneSetup& setup) {
   a_.ld(R8::B, kScreenRows);
   a_.call("copy_screen");
   a_.ld(R8::A, setup.bgp);
-  a_.ldh_at_a(kBgp);
+  a_.ldh_at_a(io(kBgp));
   a_.ld(R8::A, setup.scene);
   a_.ld_at_a(kScene);
   a_.ld(R16::HL, kShadowOam);
@@ -332,7 +314,7 @@ void DemoWriter::enter_scene(const SceneSetup& setup) {
   a_.ld(R8::A, kShadowOam >> 8);
   a_.call(kHighRam);
   a_.ld(R8::A, setup.lcdc);
-  a_.ldh_at_a(kLcdc);
+  a_.ldh_at_a(io(kLcdc));
   a_.ret();
 }
 
@@ -372,9 +354,9 @@ void DemoWriter::prepare_play() {
   a_.call("copy_screen");
   a_.call("draw_clock");
   a_.ld(R8::A, kStatusBarY);
-  a_.ldh_at_a(kWy);
+  a_.ldh_at_a(io(kWy));
   a_.ld(R8::A, kWindowAtLeftEdge);
-  a_.ldh_at_a(kWx);
+  a_.ldh_at_a(io(kWx));
   a_.jp("draw_play_sprites");
 }
 
@@ -513,15 +495,15 @@ void DemoWriter::draw_second_sprites() {
 void DemoWriter::read_pad() {
   a_.label("read_pad");
   a_.ld(R8::A, kSelectDirections);
-  a_.ldh_at_a(kP1);
-  a_.ldh_a_at(kP1);
-  a_.ldh_a_at(kP1);
+  a_.ldh_at_a(io(kP1));
+  a_.ldh_a_at(io(kP1));
+  a_.ldh_a_at(io(kP1));
   a_.and_(kLowNibble);
   a_.ld(R8::B, R8::A);
   a_.ld(R8::A, kSelectButtons);
-  a_.ldh_at_a(kP1);
-  a_.ldh_a_at(kP1);
-  a_.ldh_a_at(kP1);
+  a_.ldh_at_a(io(kP1));
+  a_.ldh_a_at(io(kP1));
+  a_.ldh_a_at(io(kP1));
   a_.and_(kLowNibble);
   for (int shift = 0; shift < 4; ++shift) a_.add(R8::A);
   a_.or_(R8::B);
@@ -534,22 +516,22 @@ void DemoWriter::read_pad() {
   a_.ld(R8::A, R8::B);
   a_.ld_at_a(kPadHeld);
   a_.ld(R8::A, kSelectNothing);
-  a_.ldh_at_a(kP1);
+  a_.ldh_at_a(io(kP1));
   a_.ret();
 }
 
 // The LCD may only be switched off during V-blank.
 void DemoWriter::lcd_off() {
   a_.label("lcd_off");
-  a_.ldh_a_at(kLcdc);
+  a_.ldh_a_at(io(kLcdc));
   a_.bit(kLcdcDisplayBit, R8::A);
   a_.ret(Cond::Z);
   a_.label("lcd_off_wait");
-  a_.ldh_a_at(kLy);
+  a_.ldh_a_at(io(kLy));
   a_.cp(kFirstVblankLine);
   a_.jr(Cond::C, "lcd_off_wait");
   a_.xor_(R8::A);
-  a_.ldh_at_a(kLcdc);
+  a_.ldh_at_a(io(kLcdc));
   a_.ret();
 }
 

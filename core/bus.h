@@ -19,6 +19,10 @@ void map_read_pages(Machine& m);
 // the I/O registers.
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 
+// 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
+// fastest variables and often their stack.
+inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && address < kHighRamEnd; }
+
 inline uint8_t mem_read(Machine& m, uint16_t address) {
   const uint8_t* page = m.read_pages[address >> 12];
   if (page != nullptr) [[likely]] return page[address & 0x0FFF];
@@ -51,6 +55,8 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
         m.wram[address - 0xE000] = value;
       } else if (address < 0xFF00) {
         m.oam[address - 0xFE00] = value;
+      } else if (is_high_ram(address)) {
+        m.io[address & 0xFF] = value;
       } else {
         io_write(m, static_cast<uint8_t>(address), value);
       }

@@ -15,7 +15,7 @@ namespace vantor {
 namespace {
 
 using namespace cpu_detail;
-using Handler = int (*)(Machine&);
+using Handler = OpcodeHandler;
 
 constexpr uint16_t kHighPage = 0xFF00;
 constexpr int kInterruptCount = 5;
@@ -26,10 +26,8 @@ constexpr int kVectorSpacing = 8;
 // gives their opcode: none, but for a branch taken and the CB instructions.
 constexpr int kAsTabled = 0;
 constexpr uint8_t kCbPrefix = 0xCB;
-// The processor stands one cycle on an opcode it does not implement, and a
-// halted one waits a cycle at a time.
+// The processor stands one cycle on an opcode it does not implement.
 constexpr int kUnimplementedCycles = 1;
-constexpr int kHaltedCycles = 1;
 
 constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycles - kOpcodeTimings[opcode].cycles; }
 
@@ -135,6 +133,7 @@ template <int Shift>
 
 [[gnu::flatten]] int op_halt(Machine& m) {
   m.halted = 1;
+  recheck_after_step(m);
   return kAsTabled;
 }
 
@@ -157,6 +156,7 @@ template <int Shift>
 
 [[gnu::flatten]] int op_reti(Machine& m) {
   m.ime = 1;
+  recheck_after_step(m);
   pc(m) = pop(m);
   return kAsTabled;
 }
@@ -214,6 +214,7 @@ template <int Shift>
 // Takes effect at the very next step: there is no one-instruction delay.
 [[gnu::flatten]] int op_ei(Machine& m) {
   m.ime = 1;
+  recheck_after_step(m);
   return kAsTabled;
 }
 
@@ -474,13 +475,15 @@ constexpr std::array<Handler, 256> make_table(std::index_sequence<Opcodes...>) {
   return {&timed_handler<Opcodes>...};
 }
 
-constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequence<256>());
+}  // namespace
+
+constinit const std::array<OpcodeHandler, 256> kOpcodeHandlers = make_table(std::make_index_sequence<256>());
 
 // Every pending enabled interrupt is dispatched in the same step: each push
 // saves the vector the previous dispatch set, so the highest-numbered handler
 // runs first and returns into the next lower vector. IF and IE are read again
 // for each bit because a push may land on them.
-[[gnu::noinline, gnu::cold]] void dispatch_interrupts(Machine& m) {
+void dispatch_interrupts(Machine& m) {
   for (int bit = 0; bit < kInterruptCount; ++bit) {
     uint8_t mask = static_cast<uint8_t>(1 << bit);
     if ((m.io[kIf] & m.io[kIe] & mask) == 0) continue;
@@ -491,15 +494,6 @@ constexpr std::array<Handler, 256> kHandlers = make_table(std::make_index_sequen
     m.halted = 0;
   }
   m.unimplemented_reported = false;
-}
-
-}  // namespace
-
-[[gnu::flatten]] int cpu_step(Machine& m) {
-  bool accepting = (m.ime | m.halted) != 0;
-  if (accepting && enabled_interrupt_pending(m)) dispatch_interrupts(m);
-  if (m.halted != 0) return kHaltedCycles;
-  return kHandlers[fetch8(m)](m);
 }
 
 }  // namespace vantor

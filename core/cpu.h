@@ -1,6 +1,7 @@
 // The Sharp LR35902 interpreter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/bus.h"
@@ -8,14 +9,40 @@
 
 namespace vantor {
 
-// Services pending interrupts, then executes one instruction (or idles while
-// halted) and returns the machine cycles it took.
-int cpu_step(Machine& machine);
-
 inline constexpr uint8_t kInterruptMask = 0x1F;  // the five sources of IF and IE
 
 inline bool enabled_interrupt_pending(const Machine& machine) {
   return (machine.io[kIf] & machine.io[kIe] & kInterruptMask) != 0;
+}
+
+// Jumps to the handler of every pending enabled interrupt.
+void dispatch_interrupts(Machine& machine);
+
+// A halted processor takes pending enabled interrupts whatever IME says.
+inline void service_interrupts(Machine& machine) {
+  const bool accepting = (machine.ime | machine.halted) != 0;
+  if (accepting && enabled_interrupt_pending(machine)) [[unlikely]] dispatch_interrupts(machine);
+}
+
+// Each opcode's handler: it executes the instruction whose opcode has just
+// been fetched and returns the machine cycles it took.
+using OpcodeHandler = int (*)(Machine&);
+extern const std::array<OpcodeHandler, 256> kOpcodeHandlers;
+
+// Executes the instruction at PC and returns the machine cycles it took.
+inline int execute_instruction(Machine& machine) {
+  return kOpcodeHandlers[mem_read(machine, machine.cpu_registers.pc++)](machine);
+}
+
+// A halted processor waits a machine cycle at a time.
+inline constexpr int kHaltedCycles = 1;
+
+// Services pending interrupts, then executes one instruction (or idles while
+// halted) and returns the machine cycles it took.
+inline int cpu_step(Machine& machine) {
+  service_interrupts(machine);
+  if (machine.halted != 0) return kHaltedCycles;
+  return execute_instruction(machine);
 }
 
 // The instruction set's 3-bit register codes.

@@ -4,6 +4,7 @@
 
 #include "core/bus.h"
 #include "core/opcode_timing.h"
+#include "core/timing.h"
 
 namespace vantor {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr const char* kUnknownText = "<unk-inst>";
 constexpr int kTraceByteColumns = 3;
-constexpr int kClocksPerCycle = 4;
 
 constexpr const char* reg8_names[] = {"b", "c", "d", "e", "h", "l", "(hl)", "a"};
 constexpr const char* reg16_names[] = {"bc", "de", "hl", "sp"};

@@ -2,6 +2,7 @@
 
 #include "core/bus.h"
 #include "core/machine.h"
+#include "core/step_loop.h"
 
 namespace vantor {
 
@@ -56,6 +57,7 @@ uint8_t io_read(Machine& m, uint8_t offset) {
 }
 
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
+  recheck_after_step(m);
   if (offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount) {
     m.hooks.sound_write(m.hooks.owner, m, offset, value);
     return;
@@ -68,6 +70,7 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       m.io[kDiv] = 0;
       return;
     case kTac:
+      settle_uncounted_clocks(m);
       m.tima_counter = tac_periods[value & 3];
       m.io[kTac] = value;
       return;

@@ -9,6 +9,10 @@ namespace vantor {
 
 using IoPage = std::array<uint8_t, 256>;
 
+// The high RAM between the registers and IE, kept in the I/O page.
+inline constexpr uint16_t kHighRamStart = 0xFF80;
+inline constexpr uint16_t kHighRamEnd = 0xFFFF;  // IE, one past the last byte
+
 enum IoOffset : uint8_t {
   kP1 = 0x00,
   kSb = 0x01,

@@ -16,11 +16,12 @@
 #include "core/host.h"
 #include "core/lcd_state.h"
 #include "core/memories.h"
+#include "core/step_state.h"
 #include "core/timer_state.h"
 
 namespace vantor {
 
-struct Machine : CpuState, CartState, TimerState, LcdState, Memories {
+struct Machine : CpuState, CartState, TimerState, LcdState, StepState, Memories {
   // Written by the user-interface thread, read by the emulation thread.
   std::atomic<uint8_t> joypad_state{0};
 

@@ -8,12 +8,9 @@
 
 #include "colorize/script.h"
 #include "core/cart.h"
-#include "core/cpu.h"
-#include "core/halt_skip.h"
 #include "core/io.h"
-#include "core/lcd.h"
 #include "core/log.h"
-#include "core/timers.h"
+#include "core/step_loop.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "sound/sound.h"
@@ -122,14 +119,7 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
 void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.frame_done = 0;
-  int32_t clocks_run = 0;
-  while (m.frame_done == 0 && clocks_run < kMaxFrameClocks) {
-    const int32_t idle_clocks = halt_skip_clocks(m, kMaxFrameClocks - clocks_run);
-    const int32_t clocks = idle_clocks + cpu_step(m) * 4;
-    lcd_step(m, render, clocks);
-    timers_step(m, clocks);
-    clocks_run += clocks;
-  }
+  run_steps(m, render, kMaxFrameClocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.io);

@@ -1,0 +1,39 @@
+#include "core/step_loop.h"
+
+#include "core/cpu.h"
+
+namespace vantor {
+
+namespace {
+
+// Between runs of steps: takes due interrupts and idles a halted processor
+// until it wakes, then sets where the next run must stop. False once the
+// frame has ended or the budget is spent.
+bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
+  for (;;) {
+    const int32_t clocks_left = clock_budget - m.counted_clocks;
+    if (m.frame_done != 0 || clocks_left <= 0) return false;
+    // Set first: a dispatch that pushes onto a register asks for a recheck.
+    m.event_clocks = std::min(clocks_to_next_event(m), clocks_left);
+    service_interrupts(m);
+    if (m.halted == 0) return true;
+    m.uncounted_clocks = halted_clocks(m, clocks_left);
+    count_clocks(m, render);
+  }
+}
+
+}  // namespace
+
+int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
+  m.uncounted_clocks = 0;
+  m.counted_clocks = 0;
+  while (prepare_steps(m, render, clock_budget)) {
+    do {
+      m.uncounted_clocks += execute_instruction(m) * kClocksPerCycle;
+    } while (m.uncounted_clocks < m.event_clocks);
+    count_clocks(m, render);
+  }
+  return m.counted_clocks;
+}
+
+}  // namespace vantor

@@ -29,7 +29,7 @@ void map_read_pages(Machine& m) {
 }
 
 uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
-  if (address >= 0xFF00) return is_high_ram(address) ? m.io[address & 0xFF] : io_read(m, static_cast<uint8_t>(address));
+  if (address >= 0xFF00) return high_page_read(m, static_cast<uint8_t>(address));
   if (address < 0x4000) return m.rom_image[address];
   if (address < 0x8000) return m.cart_read(m, address);
   if (address < 0xFE00) return m.wram[address - 0xE000];

@@ -23,6 +23,11 @@ uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 // fastest variables and often their stack.
 inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && address < kHighRamEnd; }
 
+// A read of the I/O page, with high RAM and IE read in place.
+inline uint8_t high_page_read(Machine& m, uint8_t offset) {
+  return offset >= (kHighRamStart & 0xFF) ? m.io[offset] : io_read(m, offset);
+}
+
 inline uint8_t mem_read(Machine& m, uint16_t address) {
   const uint8_t* page = m.read_pages[address >> 12];
   if (page != nullptr) [[likely]] return page[address & 0x0FFF];

@@ -167,7 +167,7 @@ template <int Shift>
 }
 
 [[gnu::flatten]] int op_load_a_high_immediate(Machine& m) {
-  set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + fetch8(m))));
+  set_reg_a(m, high_page_read(m, fetch8(m)));
   return kAsTabled;
 }
 
@@ -177,7 +177,7 @@ template <int Shift>
 }
 
 [[gnu::flatten]] int op_load_a_high_c(Machine& m) {
-  set_reg_a(m, mem_read(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC))));
+  set_reg_a(m, high_page_read(m, reg8_read(m, kRegC)));
   return kAsTabled;
 }
 

@@ -21,7 +21,7 @@
 
 namespace vantor {
 
-struct Machine : CpuState, CartState, TimerState, LcdState, StepState, Memories {
+struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState {
   // Written by the user-interface thread, read by the emulation thread.
   std::atomic<uint8_t> joypad_state{0};
 

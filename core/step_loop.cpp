@@ -13,11 +13,12 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   for (;;) {
     const int32_t clocks_left = clock_budget - m.counted_clocks;
     if (m.frame_done != 0 || clocks_left <= 0) return false;
+    const int32_t until = std::min(clocks_to_next_event(m), clocks_left);
     // Set first: a dispatch that pushes onto a register asks for a recheck.
-    m.event_clocks = std::min(clocks_to_next_event(m), clocks_left);
+    m.event_clocks = until;
     service_interrupts(m);
     if (m.halted == 0) return true;
-    m.uncounted_clocks = halted_clocks(m, clocks_left);
+    m.uncounted_clocks = halted_clocks_until(until);
     count_clocks(m, render);
   }
 }

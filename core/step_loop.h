@@ -32,10 +32,13 @@ inline int32_t clocks_to_next_event(const Machine& m) {
 // interrupt pending nothing changes until the step whose clocks make a
 // counter fire, or use up clocks_left, so the steps up to and including that
 // one can be run at once: these are their clocks.
-inline int32_t halted_clocks(const Machine& m, int32_t clocks_left) {
-  const int32_t until = std::min(clocks_to_next_event(m), clocks_left);
+inline int32_t halted_clocks_until(int32_t until) {
   const int32_t steps = std::max(1, (until + kClocksPerCycle - 1) / kClocksPerCycle);
   return steps * kClocksPerCycle;
+}
+
+inline int32_t halted_clocks(const Machine& m, int32_t clocks_left) {
+  return halted_clocks_until(std::min(clocks_to_next_event(m), clocks_left));
 }
 
 // Gives the counters the uncounted clocks, firing whatever they reach.

@@ -57,10 +57,17 @@ struct Line {
   std::array<Shades, 2> sprite_shades;
 };
 
-Shades decode_shades(uint8_t palette_register) {
-  return {static_cast<uint8_t>(palette_register & 3), static_cast<uint8_t>((palette_register >> 2) & 3),
-          static_cast<uint8_t>((palette_register >> 4) & 3), static_cast<uint8_t>((palette_register >> 6) & 3)};
-}
+// The shade of each colour number for every value of a palette register,
+// looked up three times per line.
+constexpr std::array<Shades, 256> kDecodedShades = [] {
+  std::array<Shades, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int number = 0; number < 4; ++number) table[value][number] = static_cast<uint8_t>((value >> (2 * number)) & 3);
+  }
+  return table;
+}();
+
+const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[palette_register]; }
 
 // Background and window tiles of one line share their shades and mostly
 // their palette, so the ink is rebuilt only when the palette changes.
@@ -110,9 +117,9 @@ void draw_background_tiles(const Line& line) {
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);
   const uint8_t scx = machine.io[kScx];
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
-  const int first_column = scx / kTilePixels;
+  const unsigned first_column = scx / kTilePixels;
   MapTilePainter<kZero> painter(line);
-  for (int tile = 0; tile < kBackgroundTiles; ++tile) {
+  for (unsigned tile = 0; tile < kBackgroundTiles; ++tile) {
     const uint8_t entry = entries[(first_column + tile) % kMapWidth];
     painter.draw(entry, y % kTilePixels, destination + tile * kTilePixels);
   }

@@ -9,13 +9,18 @@
 #include "core/disasm.h"
 #include "core/log.h"
 #include "core/opcode_timing.h"
+#include "core/timing.h"
 
 namespace vantor {
 
 namespace {
 
 using namespace cpu_detail;
-using Handler = OpcodeHandler;
+// A handler executes the instruction whose opcode has just been fetched. PC,
+// which every instruction moves, is the caller's local, kept in a host
+// register from one instruction to the next instead of in the machine.
+using Handler = int (*)(Machine&, uint16_t& pc);
+using CbHandler = int (*)(Machine&);
 
 constexpr uint16_t kHighPage = 0xFF00;
 constexpr int kInterruptCount = 5;
@@ -31,18 +36,17 @@ constexpr int kUnimplementedCycles = 1;
 
 constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycles - kOpcodeTimings[opcode].cycles; }
 
-inline uint16_t& pc(Machine& m) { return m.cpu_registers.pc; }
 inline uint16_t& sp(Machine& m) { return m.cpu_registers.sp; }
 
-inline uint8_t fetch8(Machine& m) { return mem_read(m, pc(m)++); }
+inline uint8_t fetch8(Machine& m, uint16_t& pc) { return mem_read(m, pc++); }
 
-inline uint16_t fetch16(Machine& m) {
-  uint8_t low = fetch8(m);
-  uint8_t high = fetch8(m);
+inline uint16_t fetch16(Machine& m, uint16_t& pc) {
+  uint8_t low = fetch8(m, pc);
+  uint8_t high = fetch8(m, pc);
   return static_cast<uint16_t>(low | (high << 8));
 }
 
-inline int8_t fetch_offset(Machine& m) { return static_cast<int8_t>(fetch8(m)); }
+inline int8_t fetch_offset(Machine& m, uint16_t& pc) { return static_cast<int8_t>(fetch8(m, pc)); }
 
 inline void push(Machine& m, uint16_t value) {
   sp(m) = static_cast<uint16_t>(sp(m) - 2);
@@ -55,7 +59,7 @@ inline uint16_t pop(Machine& m) {
   return value;
 }
 
-inline void jump_relative(Machine& m, int8_t offset) { pc(m) = static_cast<uint16_t>(pc(m) + offset); }
+inline void jump_relative(uint16_t& pc, int8_t offset) { pc = static_cast<uint16_t>(pc + offset); }
 
 // ---- Opcodes with a handler of their own -------------------------------------
 //
@@ -64,30 +68,30 @@ inline void jump_relative(Machine& m, int8_t offset) { pc(m) = static_cast<uint1
 // instructions do. The interrupt dispatch is kept out of line so that the
 // common path of cpu_step saves no registers.
 
-int op_nop(Machine&) { return kAsTabled; }
+int op_nop(Machine&, uint16_t&) { return kAsTabled; }
 
 template <int Pair>
-[[gnu::flatten]] int op_store_a_at_pair(Machine& m) {
+[[gnu::flatten]] int op_store_a_at_pair(Machine& m, uint16_t&) {
   mem_write(m, reg16_read(m, Pair), reg_a(m));
   return kAsTabled;
 }
 
 template <int Pair>
-[[gnu::flatten]] int op_load_a_from_pair(Machine& m) {
+[[gnu::flatten]] int op_load_a_from_pair(Machine& m, uint16_t&) {
   set_reg_a(m, mem_read(m, reg16_read(m, Pair)));
   return kAsTabled;
 }
 
 // LD (HL+),A and LD (HL-),A.
 template <int Step>
-[[gnu::flatten]] int op_store_a_at_hl_step(Machine& m) {
+[[gnu::flatten]] int op_store_a_at_hl_step(Machine& m, uint16_t&) {
   mem_write(m, m.cpu_registers.hl, reg_a(m));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
   return kAsTabled;
 }
 
 template <int Step>
-[[gnu::flatten]] int op_load_a_from_hl_step(Machine& m) {
+[[gnu::flatten]] int op_load_a_from_hl_step(Machine& m, uint16_t&) {
   set_reg_a(m, mem_read(m, m.cpu_registers.hl));
   m.cpu_registers.hl = static_cast<uint16_t>(m.cpu_registers.hl + Step);
   return kAsTabled;
@@ -95,130 +99,130 @@ template <int Step>
 
 // RLCA, RRCA, RLA, RRA: the CB rotate of A, with Z always cleared.
 template <int Shift>
-[[gnu::flatten]] int op_rotate_a(Machine& m) {
+[[gnu::flatten]] int op_rotate_a(Machine& m, uint16_t&) {
   set_reg_a(m, shift(m, Shift, reg_a(m)));
   update_flags(m, kFlagZ, 0);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_store_sp_at_immediate(Machine& m) {
-  mem_write16(m, fetch16(m), sp(m));
+[[gnu::flatten]] int op_store_sp_at_immediate(Machine& m, uint16_t& pc) {
+  mem_write16(m, fetch16(m, pc), sp(m));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_jr(Machine& m) {
-  jump_relative(m, fetch_offset(m));
+[[gnu::flatten]] int op_jr(Machine& m, uint16_t& pc) {
+  jump_relative(pc, fetch_offset(m, pc));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_daa(Machine& m) {
+[[gnu::flatten]] int op_daa(Machine& m, uint16_t&) {
   daa(m);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_cpl(Machine& m) {
+[[gnu::flatten]] int op_cpl(Machine& m, uint16_t&) {
   set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_scf(Machine& m) {
+[[gnu::flatten]] int op_scf(Machine& m, uint16_t&) {
   update_flags(m, kFlagN | kFlagH | kFlagC, kFlagC);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_ccf(Machine& m) {
+[[gnu::flatten]] int op_ccf(Machine& m, uint16_t&) {
   update_flags(m, kFlagN | kFlagH | kFlagC, flag_if(!flag(m, kFlagC), kFlagC));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_halt(Machine& m) {
+[[gnu::flatten]] int op_halt(Machine& m, uint16_t&) {
   m.halted = 1;
   recheck_after_step(m);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_jp(Machine& m) {
-  pc(m) = fetch16(m);
+[[gnu::flatten]] int op_jp(Machine& m, uint16_t& pc) {
+  pc = fetch16(m, pc);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_ret(Machine& m) {
-  pc(m) = pop(m);
+[[gnu::flatten]] int op_ret(Machine& m, uint16_t& pc) {
+  pc = pop(m);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_call(Machine& m) {
-  uint16_t target = fetch16(m);
-  push(m, pc(m));
-  pc(m) = target;
+[[gnu::flatten]] int op_call(Machine& m, uint16_t& pc) {
+  uint16_t target = fetch16(m, pc);
+  push(m, pc);
+  pc = target;
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_reti(Machine& m) {
+[[gnu::flatten]] int op_reti(Machine& m, uint16_t& pc) {
   m.ime = 1;
   recheck_after_step(m);
-  pc(m) = pop(m);
+  pc = pop(m);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_store_a_high_immediate(Machine& m) {
-  mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m)), reg_a(m));
+[[gnu::flatten]] int op_store_a_high_immediate(Machine& m, uint16_t& pc) {
+  mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m, pc)), reg_a(m));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_load_a_high_immediate(Machine& m) {
-  set_reg_a(m, high_page_read(m, fetch8(m)));
+[[gnu::flatten]] int op_load_a_high_immediate(Machine& m, uint16_t& pc) {
+  set_reg_a(m, high_page_read(m, fetch8(m, pc)));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_store_a_high_c(Machine& m) {
+[[gnu::flatten]] int op_store_a_high_c(Machine& m, uint16_t&) {
   mem_write(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_load_a_high_c(Machine& m) {
+[[gnu::flatten]] int op_load_a_high_c(Machine& m, uint16_t&) {
   set_reg_a(m, high_page_read(m, reg8_read(m, kRegC)));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_add_sp_offset(Machine& m) {
-  sp(m) = sp_plus_offset(m, fetch_offset(m));
+[[gnu::flatten]] int op_add_sp_offset(Machine& m, uint16_t& pc) {
+  sp(m) = sp_plus_offset(m, fetch_offset(m, pc));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_load_hl_sp_offset(Machine& m) {
-  m.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m));
+[[gnu::flatten]] int op_load_hl_sp_offset(Machine& m, uint16_t& pc) {
+  m.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m, pc));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_jp_hl(Machine& m) {
-  pc(m) = m.cpu_registers.hl;
+[[gnu::flatten]] int op_jp_hl(Machine& m, uint16_t& pc) {
+  pc = m.cpu_registers.hl;
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_store_a_at_immediate(Machine& m) {
-  mem_write(m, fetch16(m), reg_a(m));
+[[gnu::flatten]] int op_store_a_at_immediate(Machine& m, uint16_t& pc) {
+  mem_write(m, fetch16(m, pc), reg_a(m));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_load_a_from_immediate(Machine& m) {
-  set_reg_a(m, mem_read(m, fetch16(m)));
+[[gnu::flatten]] int op_load_a_from_immediate(Machine& m, uint16_t& pc) {
+  set_reg_a(m, mem_read(m, fetch16(m, pc)));
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_di(Machine& m) {
+[[gnu::flatten]] int op_di(Machine& m, uint16_t&) {
   m.ime = 0;
   return kAsTabled;
 }
 
 // Takes effect at the very next step: there is no one-instruction delay.
-[[gnu::flatten]] int op_ei(Machine& m) {
+[[gnu::flatten]] int op_ei(Machine& m, uint16_t&) {
   m.ime = 1;
   recheck_after_step(m);
   return kAsTabled;
 }
 
-[[gnu::flatten]] int op_load_sp_hl(Machine& m) {
+[[gnu::flatten]] int op_load_sp_hl(Machine& m, uint16_t&) {
   sp(m) = m.cpu_registers.hl;
   return kAsTabled;
 }
@@ -229,8 +233,11 @@ template <int Shift>
 // opcode and the processor stays there. The report is printed once per stay:
 // only an interrupt can take the processor off such an opcode, and the
 // dispatch clears unimplemented_reported.
-int op_unimplemented(Machine& m) {
-  uint16_t address = static_cast<uint16_t>(pc(m) - 1);
+// The trace shows the registers, PC among them, so it goes back to the
+// machine first.
+[[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
+  m.cpu_registers.pc = pc;
+  uint16_t address = static_cast<uint16_t>(pc - 1);
   const uint8_t opcode = mem_read(m, address);
   char text[kDisasmTextSize];
   int length = 0;
@@ -243,7 +250,7 @@ int op_unimplemented(Machine& m) {
   }
   m.unimplemented_reported = length == 0;
   m.reported_opcode_address = address;
-  pc(m) = static_cast<uint16_t>(pc(m) + length - 1);
+  pc = static_cast<uint16_t>(pc + length - 1);
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
 }
 
@@ -268,118 +275,118 @@ template <int Code>
 }
 
 template <std::size_t... Codes>
-constexpr std::array<Handler, 256> make_cb_table(std::index_sequence<Codes...>) {
+constexpr std::array<CbHandler, 256> make_cb_table(std::index_sequence<Codes...>) {
   return {&cb_execute<Codes>...};
 }
 
-constexpr std::array<Handler, 256> kCbHandlers = make_cb_table(std::make_index_sequence<256>());
+constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table(std::make_index_sequence<256>());
 
-[[gnu::flatten]] int op_cb(Machine& m) { return kCbHandlers[fetch8(m)](m); }
+[[gnu::flatten]] int op_cb(Machine& m, uint16_t& pc) { return kCbHandlers[fetch8(m, pc)](m); }
 
 // ---- The generic decoder, resolved per opcode at compile time ----------------
 
 template <int Cc>
-[[gnu::flatten]] int op_jr_cc(Machine& m) {
-  int8_t offset = fetch_offset(m);
+[[gnu::flatten]] int op_jr_cc(Machine& m, uint16_t& pc) {
+  int8_t offset = fetch_offset(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
-  jump_relative(m, offset);
+  jump_relative(pc, offset);
   return taken_extra(0x20 | Cc << 3);
 }
 
 template <int Pair>
-[[gnu::flatten]] int op_load_pair_immediate(Machine& m) {
-  reg16_write(m, Pair, fetch16(m));
+[[gnu::flatten]] int op_load_pair_immediate(Machine& m, uint16_t& pc) {
+  reg16_write(m, Pair, fetch16(m, pc));
   return kAsTabled;
 }
 
 template <int Pair>
-[[gnu::flatten]] int op_add_hl_pair(Machine& m) {
+[[gnu::flatten]] int op_add_hl_pair(Machine& m, uint16_t&) {
   add_hl(m, reg16_read(m, Pair));
   return kAsTabled;
 }
 
 template <int Pair, int Step>
-[[gnu::flatten]] int op_step_pair(Machine& m) {
+[[gnu::flatten]] int op_step_pair(Machine& m, uint16_t&) {
   reg16_write(m, Pair, static_cast<uint16_t>(reg16_read(m, Pair) + Step));
   return kAsTabled;
 }
 
 template <int Code>
-[[gnu::flatten]] int op_inc_r(Machine& m) {
+[[gnu::flatten]] int op_inc_r(Machine& m, uint16_t&) {
   reg8_write(m, Code, inc8(m, reg8_read(m, Code)));
   return kAsTabled;
 }
 
 template <int Code>
-[[gnu::flatten]] int op_dec_r(Machine& m) {
+[[gnu::flatten]] int op_dec_r(Machine& m, uint16_t&) {
   reg8_write(m, Code, dec8(m, reg8_read(m, Code)));
   return kAsTabled;
 }
 
 template <int Code>
-[[gnu::flatten]] int op_load_r_immediate(Machine& m) {
-  reg8_write(m, Code, fetch8(m));
+[[gnu::flatten]] int op_load_r_immediate(Machine& m, uint16_t& pc) {
+  reg8_write(m, Code, fetch8(m, pc));
   return kAsTabled;
 }
 
 template <int Destination, int Source>
-[[gnu::flatten]] int op_load_r_r(Machine& m) {
+[[gnu::flatten]] int op_load_r_r(Machine& m, uint16_t&) {
   reg8_write(m, Destination, reg8_read(m, Source));
   return kAsTabled;
 }
 
 template <int Op, int Code>
-[[gnu::flatten]] int op_alu_r(Machine& m) {
+[[gnu::flatten]] int op_alu_r(Machine& m, uint16_t&) {
   alu(m, Op, reg8_read(m, Code));
   return kAsTabled;
 }
 
 template <int Cc>
-[[gnu::flatten]] int op_ret_cc(Machine& m) {
+[[gnu::flatten]] int op_ret_cc(Machine& m, uint16_t& pc) {
   if (!condition(m, Cc)) return kAsTabled;
-  pc(m) = pop(m);
+  pc = pop(m);
   return taken_extra(0xC0 | Cc << 3);
 }
 
 template <int Pair>
-[[gnu::flatten]] int op_pop(Machine& m) {
+[[gnu::flatten]] int op_pop(Machine& m, uint16_t&) {
   stack_pair_ref(m, Pair) = pop(m);
   return kAsTabled;
 }
 
 template <int Cc>
-[[gnu::flatten]] int op_jp_cc(Machine& m) {
-  uint16_t target = fetch16(m);
+[[gnu::flatten]] int op_jp_cc(Machine& m, uint16_t& pc) {
+  uint16_t target = fetch16(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
-  pc(m) = target;
+  pc = target;
   return taken_extra(0xC2 | Cc << 3);
 }
 
 template <int Cc>
-[[gnu::flatten]] int op_call_cc(Machine& m) {
-  uint16_t target = fetch16(m);
+[[gnu::flatten]] int op_call_cc(Machine& m, uint16_t& pc) {
+  uint16_t target = fetch16(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
-  push(m, pc(m));
-  pc(m) = target;
+  push(m, pc);
+  pc = target;
   return taken_extra(0xC4 | Cc << 3);
 }
 
 template <int Pair>
-[[gnu::flatten]] int op_push(Machine& m) {
+[[gnu::flatten]] int op_push(Machine& m, uint16_t&) {
   push(m, stack_pair_ref(m, Pair));
   return kAsTabled;
 }
 
 template <int Op>
-[[gnu::flatten]] int op_alu_immediate(Machine& m) {
-  alu(m, Op, fetch8(m));
+[[gnu::flatten]] int op_alu_immediate(Machine& m, uint16_t& pc) {
+  alu(m, Op, fetch8(m, pc));
   return kAsTabled;
 }
 
 template <int Y>
-[[gnu::flatten]] int op_rst(Machine& m) {
-  push(m, pc(m));
-  pc(m) = static_cast<uint16_t>(Y * 8);
+[[gnu::flatten]] int op_rst(Machine& m, uint16_t& pc) {
+  push(m, pc);
+  pc = static_cast<uint16_t>(Y * 8);
   return kAsTabled;
 }
 
@@ -461,23 +468,56 @@ constexpr Handler handler_for() {
   return dedicated_handler(Op, generic_handler<Op>());
 }
 
+// What an executed instruction hands back: PC after it in the low 16 bits,
+// its machine cycles above. Both come back in one register.
+constexpr int kCyclesShift = 16;
+constexpr uint32_t kPcBits = 0xFFFF;
+
 // The opcode's handler with its cycles from the timing table added: the
 // handler is called through a constant, so it is inlined here and the table's
 // count becomes part of its code rather than a lookup at every step.
 template <int Op>
-[[gnu::flatten]] int timed_handler(Machine& m) {
+[[gnu::flatten]] uint32_t timed_handler(Machine& m, uint32_t pc_after_opcode) {
   constexpr Handler handler = handler_for<Op>();
-  return kOpcodeTimings[Op].cycles + handler(m);
+  uint16_t pc = static_cast<uint16_t>(pc_after_opcode);
+  const int cycles = kOpcodeTimings[Op].cycles + handler(m, pc);
+  return pc | static_cast<uint32_t>(cycles) << kCyclesShift;
 }
 
+using TimedHandler = uint32_t (*)(Machine&, uint32_t pc_after_opcode);
+
 template <std::size_t... Opcodes>
-constexpr std::array<Handler, 256> make_table(std::index_sequence<Opcodes...>) {
+constexpr std::array<TimedHandler, 256> make_table(std::index_sequence<Opcodes...>) {
   return {&timed_handler<Opcodes>...};
+}
+
+constexpr std::array<TimedHandler, 256> kHandlers = make_table(std::make_index_sequence<256>());
+
+// Fetches and executes the instruction at pc; moves pc past it and returns
+// its machine cycles.
+inline int execute(Machine& m, uint32_t& pc) {
+  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc));
+  const uint32_t result = kHandlers[opcode](m, pc + 1);
+  pc = result & kPcBits;
+  return static_cast<int>(result >> kCyclesShift);
 }
 
 }  // namespace
 
-constinit const std::array<OpcodeHandler, 256> kOpcodeHandlers = make_table(std::make_index_sequence<256>());
+void run_instructions(Machine& m) {
+  uint32_t pc = m.cpu_registers.pc;
+  do {
+    m.uncounted_clocks += execute(m, pc) * kClocksPerCycle;
+  } while (m.uncounted_clocks < m.event_clocks);
+  m.cpu_registers.pc = static_cast<uint16_t>(pc);
+}
+
+int execute_instruction(Machine& m) {
+  uint32_t pc = m.cpu_registers.pc;
+  const int cycles = execute(m, pc);
+  m.cpu_registers.pc = static_cast<uint16_t>(pc);
+  return cycles;
+}
 
 // Every pending enabled interrupt is dispatched in the same step: each push
 // saves the vector the previous dispatch set, so the highest-numbered handler
@@ -489,8 +529,8 @@ void dispatch_interrupts(Machine& m) {
     if ((m.io[kIf] & m.io[kIe] & mask) == 0) continue;
     m.ime = 0;
     m.io[kIf] = static_cast<uint8_t>(m.io[kIf] & ~mask);
-    push(m, pc(m));
-    pc(m) = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
+    push(m, m.cpu_registers.pc);
+    m.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
     m.halted = 0;
   }
   m.unimplemented_reported = false;

@@ -1,7 +1,6 @@
 // The Sharp LR35902 interpreter.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "core/bus.h"
@@ -24,15 +23,12 @@ inline void service_interrupts(Machine& machine) {
   if (accepting && enabled_interrupt_pending(machine)) [[unlikely]] dispatch_interrupts(machine);
 }
 
-// Each opcode's handler: it executes the instruction whose opcode has just
-// been fetched and returns the machine cycles it took.
-using OpcodeHandler = int (*)(Machine&);
-extern const std::array<OpcodeHandler, 256> kOpcodeHandlers;
-
 // Executes the instruction at PC and returns the machine cycles it took.
-inline int execute_instruction(Machine& machine) {
-  return kOpcodeHandlers[mem_read(machine, machine.cpu_registers.pc++)](machine);
-}
+int execute_instruction(Machine& machine);
+
+// Executes instructions until the machine's uncounted clocks reach its
+// event_clocks, adding each one's clocks to them.
+void run_instructions(Machine& machine);
 
 // A halted processor waits a machine cycle at a time.
 inline constexpr int kHaltedCycles = 1;

@@ -29,9 +29,7 @@ int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
   m.uncounted_clocks = 0;
   m.counted_clocks = 0;
   while (prepare_steps(m, render, clock_budget)) {
-    do {
-      m.uncounted_clocks += execute_instruction(m) * kClocksPerCycle;
-    } while (m.uncounted_clocks < m.event_clocks);
+    run_instructions(m);
     count_clocks(m, render);
   }
   return m.counted_clocks;

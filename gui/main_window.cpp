@@ -57,10 +57,6 @@ constexpr char kAboutText[] =
     "A game's saved progress goes to its .sav file beside the ROM while\n"
     "it plays; the file it replaced is kept as .sav.bak.";
 
-// Controllers are read this often; a frame lasts 16.7 ms.
-constexpr int kControllerPollMs = 10;
-
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
@@ -107,7 +103,7 @@ MainWindow::MainWindow()
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
-  m_controllerTimer.Start(kControllerPollMs);
+  PollControllers();
 }
 
 void MainWindow::CreateMenus() {
@@ -367,7 +363,15 @@ void MainWindow::ReleaseInputs() {
   m_controllerInput->Forget();
 }
 
-void MainWindow::OnControllerTimer(wxTimerEvent&) { m_controllerInput->Poll(IsActive()); }
+void MainWindow::OnControllerTimer(wxTimerEvent&) { PollControllers(); }
+
+// The timer's pace follows what the poll found: a controller plugged in or
+// pulled out changes it.
+void MainWindow::PollControllers() {
+  m_controllerInput->Poll(IsActive());
+  const int interval = static_cast<int>(m_controllerInput->PollInterval().count());
+  if (!m_controllerTimer.IsRunning() || m_controllerTimer.GetInterval() != interval) m_controllerTimer.Start(interval);
+}
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
 

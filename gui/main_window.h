@@ -86,6 +86,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnMenuOpen(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
+  void PollControllers();
 
   bool ConfirmExit();
   // As if every key and controller button had gone up: for when key-up

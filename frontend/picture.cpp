@@ -2,10 +2,12 @@
 
 namespace vantor {
 
-void Picture::Store(const uint32_t* frame_buffer) {
+bool Picture::Store(const uint32_t* frame_buffer) {
+  frame_to_rgb(frame_buffer, m_incoming);
   std::lock_guard lock(m_mutex);
-  frame_to_rgb(frame_buffer, m_rgb);
-  m_generation.fetch_add(1, std::memory_order_release);
+  if (m_incoming == m_rgb) return false;
+  m_rgb = m_incoming;
+  return true;
 }
 
 uint32_t Picture::Pixel(int x, int y) const {

@@ -7,8 +7,10 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/region.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -189,41 +191,61 @@ void MainWindow::DismissScriptBoxes() {
 void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
 
 void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
-  m_image.Store(frame_buffer);
+  // A picture like the last one (a still screen) wakes nothing up.
+  if (!m_image.Store(frame_buffer)) return;
   if (m_repaintPending.exchange(true)) return;
   // Windows may only be touched on the user-interface thread.
   CallAfter([this] {
     m_repaintPending = false;
-    m_canvas->Refresh(false);
+    RefreshChangedRows();
   });
+}
+
+// Takes the new picture and asks for a repaint of the rows that differ from
+// the one shown: the rest of the window keeps its pixels.
+void MainWindow::RefreshChangedRows() {
+  m_image.CopyRgb(m_nextRgb);
+  const std::vector<RowSpan> changed = ChangedRows(m_rgb, m_nextRgb);
+  m_rgb = m_nextRgb;
+  const PictureRect place = PicturePlace();
+  for (const RowSpan& rows : changed) {
+    const RowSpan shown = ScaledRows(rows, place.height);
+    m_canvas->RefreshRect(wxRect(place.x, place.y + shown.first, place.width, shown.end - shown.first), false);
+  }
+}
+
+// In a window each factor on its own, so that the picture fills the whole
+// client area; in full screen the proportions kept, on black.
+PictureRect MainWindow::PicturePlace() const {
+  const wxSize size = m_canvas->GetClientSize();
+  return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
 }
 
 void MainWindow::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(m_canvas);
   const wxSize size = m_canvas->GetClientSize();
-  // In a window each factor on its own, so that the picture fills the whole
-  // client area; in full screen the proportions kept, on black.
-  const PictureRect place = IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
+  const PictureRect place = PicturePlace();
   if (place.width <= 0 || place.height <= 0) return;
   if (place.width != size.x || place.height != size.y) {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
   }
-  UpdateShownBitmap(place.width, place.height);
-  dc.DrawBitmap(m_shownBitmap, place.x, place.y, false);
+  const std::vector<uint8_t>& scaled = m_scaler.Scale(m_rgb, place.width, place.height);
+  for (wxRegionIterator area(m_canvas->GetUpdateRegion()); area; ++area) {
+    DrawPictureRows(dc, place, scaled, area.GetRect());
+  }
 }
 
-// Only a new picture or a new size makes a new bitmap; other paints (an
-// exposed window, a menu closing) draw the one there is.
-void MainWindow::UpdateShownBitmap(int width, int height) {
-  const uint64_t generation = m_image.Generation();
-  const bool same_size = m_shownBitmap.IsOk() && m_shownBitmap.GetWidth() == width && m_shownBitmap.GetHeight() == height;
-  if (same_size && generation == m_shownGeneration) return;
-  m_shownGeneration = generation;
-  m_image.CopyRgb(m_rgb);
-  const std::vector<uint8_t>& scaled = m_scaler.Scale(m_rgb, width, height);
-  const wxImage image(width, height, const_cast<unsigned char*>(scaled.data()), true);
-  m_shownBitmap = wxBitmap(image);
+// The toolkit converts a whole bitmap whenever it draws one, so only the
+// band of rows the repaint asks for is made into one.
+void MainWindow::DrawPictureRows(wxDC& dc, const PictureRect& place, const std::vector<uint8_t>& scaled,
+                                 const wxRect& area) {
+  const int top = std::max(area.GetTop() - place.y, 0);
+  const int bottom = std::min(area.GetBottom() + 1 - place.y, place.height);
+  if (top >= bottom) return;
+  const size_t row_bytes = static_cast<size_t>(place.width) * 3;
+  const wxImage band(place.width, bottom - top, const_cast<unsigned char*>(scaled.data() + row_bytes * top), true);
+  dc.DrawBitmap(wxBitmap(band), place.x, place.y + top, false);
 }
 
 // GTK shows a key to the focused window before the menu accelerators: keys

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -47,6 +49,66 @@ TEST(PictureScaler, EachPixelShowsTheSourcePixelItFallsOn) {
       EXPECT_EQ(pixel[1], s.source_y) << c.width << "x" << c.height << " at " << s.x << "," << s.y;
       EXPECT_EQ(pixel[2], 0x5A);
     }
+  }
+}
+
+uint8_t SourceRowShown(const std::vector<uint8_t>& scaled, int width, int y) { return scaled[y * width * 3 + 1]; }
+
+TEST(PictureScaler, ScaledRowsAreTheRowsShowingEachSourceRow) {
+  const auto picture = numbered_picture();
+  for (const int height : {144, 150, 288, 432, 100, 72}) {
+    PictureScaler scaler;
+    const std::vector<uint8_t>& scaled = scaler.Scale(*picture, 160, height);
+    int next = 0;  // the rows of consecutive source rows follow each other without gap
+    for (int row = 0; row < kScreenHeight; ++row) {
+      const RowSpan rows = ScaledRows({row, row + 1}, height);
+      ASSERT_EQ(rows.first, next) << "height " << height << ", source row " << row;
+      for (int y = rows.first; y < rows.end; ++y) {
+        EXPECT_EQ(SourceRowShown(scaled, 160, y), row) << "height " << height << ", row " << y;
+      }
+      next = rows.end;
+    }
+    EXPECT_EQ(next, height);
+    EXPECT_EQ(ScaledRows({0, kScreenHeight}, height), (RowSpan{0, height}));
+  }
+}
+
+TEST(PictureScaler, ChangedRowsAreFoundInRuns) {
+  const auto before = numbered_picture();
+  const struct {
+    std::vector<int> rows_changed;
+    std::vector<RowSpan> runs;
+  } cases[] = {
+      {{}, {}},
+      {{0}, {{0, 1}}},
+      {{143}, {{143, 144}}},
+      {{3, 4, 7}, {{3, 5}, {7, 8}}},
+      {{0, 1, 2, 142, 143}, {{0, 3}, {142, 144}}},
+  };
+  for (const auto& c : cases) {
+    PictureRgb after = *before;
+    // The last byte of each row: a change anywhere in the row counts.
+    for (int row : c.rows_changed) after[(row + 1) * kScreenWidth * 3 - 1] ^= 1;
+    EXPECT_EQ(ChangedRows(*before, after), c.runs) << c.rows_changed.size() << " rows changed";
+  }
+}
+
+// A scaler that has shown one picture shows the next exactly as a new one
+// would, though it scales again only the rows that changed.
+TEST(PictureScaler, ANewPictureOfTheSameSizeIsShownWhole) {
+  const auto first = numbered_picture();
+  PictureRgb second = *first;
+  for (int x = 0; x < kScreenWidth; ++x) second[(5 * kScreenWidth + x) * 3] = 0xEE;  // all of row 5
+  second[(70 * kScreenWidth + 3) * 3 + 2] = 0x11;                                      // one pixel of row 70
+  second[kScreenPixels * 3 - 1] = 0x22;                                                // the last pixel
+  for (const auto& [width, height] : {std::pair{160, 144}, {480, 432}, {200, 150}, {80, 72}}) {
+    PictureScaler scaler;
+    scaler.Scale(*first, width, height);
+    const std::vector<uint8_t> updated = scaler.Scale(second, width, height);
+    PictureScaler fresh;
+    EXPECT_EQ(updated, fresh.Scale(second, width, height)) << width << "x" << height;
+    EXPECT_EQ(scaler.Scale(*first, width, height), fresh.Scale(*first, width, height))
+        << width << "x" << height << ", back to the first picture";
   }
 }
 

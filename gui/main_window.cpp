@@ -84,6 +84,12 @@ MainWindow::MainWindow()
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
       m_controllerTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // The frame is painted under the picture at each of its repaints. Left to
+  // offer an erase event (which nothing here handles), it would make a device
+  // context for it each time, which looks the frame's font up in GTK's theme
+  // (dearer than drawing the picture), only to draw the theme's background
+  // after all.
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   m_canvas->Bind(wxEVT_PAINT, &MainWindow::OnPaint, this);
   m_canvas->Bind(wxEVT_KEY_DOWN, &MainWindow::OnKeyDown, this);
   m_canvas->Bind(wxEVT_KEY_UP, &MainWindow::OnKeyUp, this);

@@ -11,10 +11,8 @@ bool Picture::Store(const uint32_t* frame_buffer) {
 }
 
 uint32_t Picture::Pixel(int x, int y) const {
-  constexpr uint32_t kOpaque = 0xFF000000;
   std::lock_guard lock(m_mutex);
-  const uint8_t* rgb = m_rgb.data() + (y * kScreenWidth + x) * 3;
-  return kOpaque | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+  return OpaqueWord(m_rgb.data() + (y * kScreenWidth + x) * 3);
 }
 
 void Picture::CopyRgb(PictureRgb& rgb) const {

@@ -10,6 +10,12 @@
 
 namespace vantor {
 
+// A pixel of red, green and blue bytes as one opaque 0xFFRRGGBB word.
+inline uint32_t OpaqueWord(const uint8_t* rgb) {
+  constexpr uint32_t kOpaque = 0xFF000000;
+  return kOpaque | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
 class Picture {
  public:
   // Keeps columns 8-167 of the 144 rows of a frame_buffer, converted once

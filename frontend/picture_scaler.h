@@ -28,17 +28,18 @@ RowSpan ScaledRows(RowSpan source, int height);
 
 class PictureScaler {
  public:
-  // RGB bytes of the picture at width x height, rows from the top, each
-  // pixel taken from the source pixel it falls on. Width and height above 0.
-  const std::vector<uint8_t>& Scale(const PictureRgb& picture, int width, int height);
+  // The picture at width x height, rows from the top, each pixel taken from
+  // the source pixel it falls on, as 0xFFRRGGBB words: the form the window's
+  // drawing library paints without converting. Width and height above 0.
+  const std::vector<uint32_t>& Scale(const PictureRgb& picture, int width, int height);
 
  private:
   // Whether the size is new; the scaled picture is then made again whole.
   bool Resize(int width, int height);
   void ScaleRows(const PictureRgb& picture, RowSpan source);
 
-  std::vector<uint8_t> m_scaled;
-  std::vector<int> m_sourceColumns;  // byte offset in a source row of each target column
+  std::vector<uint32_t> m_scaled;
+  std::vector<int> m_sourceColumns;  // the source column of each target column
   int m_width = 0;
   int m_height = 0;
   // The picture m_scaled shows.

@@ -1,13 +1,12 @@
 #include "gui/main_window.h"
 
-#include <wx/bitmap.h>
+#include <cairo.h>
 #include <wx/brush.h>
 #include <wx/dcclient.h>
-#include <wx/image.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/region.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -58,6 +57,24 @@ constexpr char kAboutText[] =
     "\n"
     "A game's saved progress goes to its .sav file beside the ROM while\n"
     "it plays; the file it replaced is kept as .sav.bak.";
+
+// The toolkit's bitmaps would convert the whole picture twice at every paint
+// (into a GdkPixbuf, then into a cairo surface); the scaled words are already
+// what cairo paints, so they are handed to it as they are. GTK has clipped
+// the context to the rows asked for, and only they are copied.
+void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<uint32_t>& scaled) {
+  const int stride = place.width * static_cast<int>(sizeof(uint32_t));
+  // Cairo only reads a source surface.
+  cairo_surface_t* picture = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(scaled.data())), CAIRO_FORMAT_RGB24, place.width,
+      place.height, stride);
+  cairo_save(context);
+  cairo_set_source_surface(context, picture, place.x, place.y);
+  cairo_rectangle(context, place.x, place.y, place.width, place.height);
+  cairo_fill(context);
+  cairo_restore(context);
+  cairo_surface_destroy(picture);
+}
 
 }  // namespace
 
@@ -236,22 +253,8 @@ void MainWindow::OnPaint(wxPaintEvent&) {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
   }
-  const std::vector<uint8_t>& scaled = m_scaler.Scale(m_rgb, place.width, place.height);
-  for (wxRegionIterator area(m_canvas->GetUpdateRegion()); area; ++area) {
-    DrawPictureRows(dc, place, scaled, area.GetRect());
-  }
-}
-
-// The toolkit converts a whole bitmap whenever it draws one, so only the
-// band of rows the repaint asks for is made into one.
-void MainWindow::DrawPictureRows(wxDC& dc, const PictureRect& place, const std::vector<uint8_t>& scaled,
-                                 const wxRect& area) {
-  const int top = std::max(area.GetTop() - place.y, 0);
-  const int bottom = std::min(area.GetBottom() + 1 - place.y, place.height);
-  if (top >= bottom) return;
-  const size_t row_bytes = static_cast<size_t>(place.width) * 3;
-  const wxImage band(place.width, bottom - top, const_cast<unsigned char*>(scaled.data() + row_bytes * top), true);
-  dc.DrawBitmap(wxBitmap(band), place.x, place.y + top, false);
+  PaintPicture(static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext()), place,
+               m_scaler.Scale(m_rgb, place.width, place.height));
 }
 
 // GTK shows a key to the focused window before the menu accelerators: keys

@@ -25,7 +25,6 @@
 #include "platform/game_controllers.h"
 #include "frontend/script_messages.h"
 
-class wxDC;
 class wxDropFilesEvent;
 class wxMenu;
 class wxMenuEvent;
@@ -71,8 +70,6 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void RefreshChangedRows();
   PictureRect PicturePlace() const;
   void OnPaint(wxPaintEvent& event);
-  static void DrawPictureRows(wxDC& dc, const PictureRect& place, const std::vector<uint8_t>& scaled,
-                              const wxRect& area);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);

@@ -41,24 +41,23 @@ TEST(PictureScaler, EachPixelShowsTheSourcePixelItFallsOn) {
       {80, 72, {{1, 1, 2, 2}, {79, 71, 158, 142}}},           // smaller than the picture
   };
   for (const auto& c : cases) {
-    const std::vector<uint8_t>& scaled = scaler.Scale(*picture, c.width, c.height);
-    ASSERT_EQ(scaled.size(), static_cast<size_t>(c.width * c.height * 3));
+    const std::vector<uint32_t>& scaled = scaler.Scale(*picture, c.width, c.height);
+    ASSERT_EQ(scaled.size(), static_cast<size_t>(c.width * c.height));
     for (const Sample& s : c.samples) {
-      const uint8_t* pixel = scaled.data() + (s.y * c.width + s.x) * 3;
-      EXPECT_EQ(pixel[0], s.source_x) << c.width << "x" << c.height << " at " << s.x << "," << s.y;
-      EXPECT_EQ(pixel[1], s.source_y) << c.width << "x" << c.height << " at " << s.x << "," << s.y;
-      EXPECT_EQ(pixel[2], 0x5A);
+      const uint32_t shown = 0xFF000000u | uint32_t(s.source_x) << 16 | uint32_t(s.source_y) << 8 | 0x5Au;
+      EXPECT_EQ(scaled[s.y * c.width + s.x], shown) << c.width << "x" << c.height << " at " << s.x << "," << s.y;
     }
   }
 }
 
-uint8_t SourceRowShown(const std::vector<uint8_t>& scaled, int width, int y) { return scaled[y * width * 3 + 1]; }
+// Green is the source row in the numbered picture.
+int SourceRowShown(const std::vector<uint32_t>& scaled, int width, int y) { return scaled[y * width] >> 8 & 0xFF; }
 
 TEST(PictureScaler, ScaledRowsAreTheRowsShowingEachSourceRow) {
   const auto picture = numbered_picture();
   for (const int height : {144, 150, 288, 432, 100, 72}) {
     PictureScaler scaler;
-    const std::vector<uint8_t>& scaled = scaler.Scale(*picture, 160, height);
+    const std::vector<uint32_t>& scaled = scaler.Scale(*picture, 160, height);
     int next = 0;  // the rows of consecutive source rows follow each other without gap
     for (int row = 0; row < kScreenHeight; ++row) {
       const RowSpan rows = ScaledRows({row, row + 1}, height);
@@ -104,7 +103,7 @@ TEST(PictureScaler, ANewPictureOfTheSameSizeIsShownWhole) {
   for (const auto& [width, height] : {std::pair{160, 144}, {480, 432}, {200, 150}, {80, 72}}) {
     PictureScaler scaler;
     scaler.Scale(*first, width, height);
-    const std::vector<uint8_t> updated = scaler.Scale(second, width, height);
+    const std::vector<uint32_t> updated = scaler.Scale(second, width, height);
     PictureScaler fresh;
     EXPECT_EQ(updated, fresh.Scale(second, width, height)) << width << "x" << height;
     EXPECT_EQ(scaler.Scale(*first, width, height), fresh.Scale(*first, width, height))

@@ -1,9 +1,6 @@
 #include "gui/main_window.h"
 
 #include <cairo.h>
-#include <wx/brush.h>
-#include <wx/dcclient.h>
-#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -57,6 +54,13 @@ constexpr char kAboutText[] =
     "\n"
     "A game's saved progress goes to its .sav file beside the ROM while\n"
     "it plays; the file it replaced is kept as .sav.bak.";
+
+void PaintBlack(cairo_t* context) {
+  cairo_save(context);
+  cairo_set_source_rgb(context, 0, 0, 0);
+  cairo_paint(context);
+  cairo_restore(context);
+}
 
 // The toolkit's bitmaps would convert the whole picture twice at every paint
 // (into a GdkPixbuf, then into a cairo surface); the scaled words are already
@@ -244,17 +248,17 @@ PictureRect MainWindow::PicturePlace() const {
   return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
 }
 
+// Painted straight on the cairo context GTK paints the window with: a
+// wxPaintDC would make a graphics context and a cairo font at every frame
+// for nothing drawn through it (GTK, unlike other systems, validates the
+// window without one).
 void MainWindow::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(m_canvas);
+  cairo_t* context = m_canvas->GTKPaintContext();
   const wxSize size = m_canvas->GetClientSize();
   const PictureRect place = PicturePlace();
   if (place.width <= 0 || place.height <= 0) return;
-  if (place.width != size.x || place.height != size.y) {
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
-  }
-  PaintPicture(static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext()), place,
-               m_scaler.Scale(m_rgb, place.width, place.height));
+  if (place.width != size.x || place.height != size.y) PaintBlack(context);
+  PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
 }
 
 // GTK shows a key to the focused window before the menu accelerators: keys

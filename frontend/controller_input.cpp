@@ -59,6 +59,7 @@ ControllerInput::ControllerInput(platform::GameControllers& controllers, Refresh
 void ControllerInput::Poll(bool active) {
   // Polled while inactive too, so that controllers plugged in or out are noticed.
   const std::vector<platform::ControllerState>& states = m_controllers.poll();
+  m_anyPlugged = !states.empty();
   const PadInput now = active ? MapControllers(states) : PadInput{};
   const uint8_t pressed = now.pressed & ~m_last.pressed;
   const uint8_t released = m_last.pressed & ~now.pressed;
@@ -67,6 +68,10 @@ void ControllerInput::Poll(bool active) {
   if (released != 0) joypad_state.fetch_or(released);
   if (now.turbo != m_last.turbo) m_refresh.SetTurbo(now.turbo);
   m_last = now;
+}
+
+std::chrono::milliseconds ControllerInput::PollInterval() const {
+  return m_anyPlugged ? kControllerReadInterval : kControllerWatchInterval;
 }
 
 }  // namespace vantor

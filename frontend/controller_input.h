@@ -4,6 +4,7 @@
 // shoulder button held is turbo. The keyboard keeps working alongside.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -21,6 +22,13 @@ struct PadInput {
 // A stick pushed more than half-way counts as that direction; a diagonal
 // past half-way on both axes as both.
 inline constexpr int16_t kStickThreshold = 16384;
+
+// A controller plugged in is read more often than a frame lasts (16.7 ms),
+// so that no press is seen late. With none plugged in, the only news can be
+// one being plugged in: looking once a second notices it soon enough and
+// keeps the program from waking a hundred times a second for nothing.
+inline constexpr std::chrono::milliseconds kControllerReadInterval{10};
+inline constexpr std::chrono::milliseconds kControllerWatchInterval{1000};
 
 PadInput MapController(const platform::ControllerState& state);
 
@@ -43,10 +51,15 @@ class ControllerInput {
   // dialog): the next active poll presses again what is still held.
   void Forget() { m_last = {}; }
 
+  // How long to wait before the next Poll: short while the last one found a
+  // controller, long otherwise.
+  std::chrono::milliseconds PollInterval() const;
+
  private:
   platform::GameControllers& m_controllers;
   RefreshManager& m_refresh;
   PadInput m_last;
+  bool m_anyPlugged = false;
 };
 
 }  // namespace vantor

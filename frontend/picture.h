@@ -1,9 +1,8 @@
 // The window's picture: the 160 x 144 visible pixels of the last drawn frame,
-// written by the emulation thread and read by the paint handler. A short lock
-// keeps a paint from showing parts of two frames.
+// written by the emulation thread and read by the user-interface thread. A
+// short lock keeps a reader from seeing parts of two frames.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -11,11 +10,19 @@
 
 namespace vantor {
 
+// A pixel of red, green and blue bytes as one opaque 0xFFRRGGBB word.
+inline uint32_t OpaqueWord(const uint8_t* rgb) {
+  constexpr uint32_t kOpaque = 0xFF000000;
+  return kOpaque | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
 class Picture {
  public:
   // Keeps columns 8-167 of the 144 rows of a frame_buffer, converted once
-  // here rather than at every paint.
-  void Store(const uint32_t* frame_buffer);
+  // here rather than at every paint. False when the picture is the same as
+  // before: a screen standing still then needs no repaint at all.
+  // Emulation thread.
+  bool Store(const uint32_t* frame_buffer);
 
   // Pixel (x, y) as stored, opaque: 0xFFRRGGBB.
   uint32_t Pixel(int x, int y) const;
@@ -24,14 +31,11 @@ class Picture {
   // toolkit's images hold them. All black until the first Store.
   void CopyRgb(PictureRgb& rgb) const;
 
-  // Counts the pictures stored, so that a painter can tell a new one from
-  // the one it last drew.
-  uint64_t Generation() const { return m_generation.load(std::memory_order_acquire); }
-
  private:
   mutable std::mutex m_mutex;
   PictureRgb m_rgb{};
-  std::atomic<uint64_t> m_generation{0};
+  // The frame being stored, converted outside the lock; emulation thread only.
+  PictureRgb m_incoming{};
 };
 
 // What the emulation thread calls after each drawn frame, with the emulation

@@ -1,14 +1,12 @@
 #include "gui/main_window.h"
 
-#include <wx/bitmap.h>
-#include <wx/brush.h>
-#include <wx/dcclient.h>
-#include <wx/image.h>
+#include <cairo.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -57,9 +55,30 @@ constexpr char kAboutText[] =
     "A game's saved progress goes to its .sav file beside the ROM while\n"
     "it plays; the file it replaced is kept as .sav.bak.";
 
-// Controllers are read this often; a frame lasts 16.7 ms.
-constexpr int kControllerPollMs = 10;
+void PaintBlack(cairo_t* context) {
+  cairo_save(context);
+  cairo_set_source_rgb(context, 0, 0, 0);
+  cairo_paint(context);
+  cairo_restore(context);
+}
 
+// The toolkit's bitmaps would convert the whole picture twice at every paint
+// (into a GdkPixbuf, then into a cairo surface); the scaled words are already
+// what cairo paints, so they are handed to it as they are. GTK has clipped
+// the context to the rows asked for, and only they are copied.
+void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<uint32_t>& scaled) {
+  const int stride = place.width * static_cast<int>(sizeof(uint32_t));
+  // Cairo only reads a source surface.
+  cairo_surface_t* picture = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(scaled.data())), CAIRO_FORMAT_RGB24, place.width,
+      place.height, stride);
+  cairo_save(context);
+  cairo_set_source_surface(context, picture, place.x, place.y);
+  cairo_rectangle(context, place.x, place.y, place.width, place.height);
+  cairo_fill(context);
+  cairo_restore(context);
+  cairo_surface_destroy(picture);
+}
 
 }  // namespace
 
@@ -86,6 +105,12 @@ MainWindow::MainWindow()
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
       m_controllerTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // The frame is painted under the picture at each of its repaints. Left to
+  // offer an erase event (which nothing here handles), it would make a device
+  // context for it each time, which looks the frame's font up in GTK's theme
+  // (dearer than drawing the picture), only to draw the theme's background
+  // after all.
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   m_canvas->Bind(wxEVT_PAINT, &MainWindow::OnPaint, this);
   m_canvas->Bind(wxEVT_KEY_DOWN, &MainWindow::OnKeyDown, this);
   m_canvas->Bind(wxEVT_KEY_UP, &MainWindow::OnKeyUp, this);
@@ -107,7 +132,7 @@ MainWindow::MainWindow()
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
-  m_controllerTimer.Start(kControllerPollMs);
+  PollControllers();
 }
 
 void MainWindow::CreateMenus() {
@@ -193,41 +218,47 @@ void MainWindow::DismissScriptBoxes() {
 void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
 
 void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
-  m_image.Store(frame_buffer);
+  // A picture like the last one (a still screen) wakes nothing up.
+  if (!m_image.Store(frame_buffer)) return;
   if (m_repaintPending.exchange(true)) return;
   // Windows may only be touched on the user-interface thread.
   CallAfter([this] {
     m_repaintPending = false;
-    m_canvas->Refresh(false);
+    RefreshChangedRows();
   });
 }
 
-void MainWindow::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(m_canvas);
-  const wxSize size = m_canvas->GetClientSize();
-  // In a window each factor on its own, so that the picture fills the whole
-  // client area; in full screen the proportions kept, on black.
-  const PictureRect place = IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
-  if (place.width <= 0 || place.height <= 0) return;
-  if (place.width != size.x || place.height != size.y) {
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
+// Takes the new picture and asks for a repaint of the rows that differ from
+// the one shown: the rest of the window keeps its pixels.
+void MainWindow::RefreshChangedRows() {
+  m_image.CopyRgb(m_nextRgb);
+  const std::vector<RowSpan> changed = ChangedRows(m_rgb, m_nextRgb);
+  m_rgb = m_nextRgb;
+  const PictureRect place = PicturePlace();
+  for (const RowSpan& rows : changed) {
+    const RowSpan shown = ScaledRows(rows, place.height);
+    m_canvas->RefreshRect(wxRect(place.x, place.y + shown.first, place.width, shown.end - shown.first), false);
   }
-  UpdateShownBitmap(place.width, place.height);
-  dc.DrawBitmap(m_shownBitmap, place.x, place.y, false);
 }
 
-// Only a new picture or a new size makes a new bitmap; other paints (an
-// exposed window, a menu closing) draw the one there is.
-void MainWindow::UpdateShownBitmap(int width, int height) {
-  const uint64_t generation = m_image.Generation();
-  const bool same_size = m_shownBitmap.IsOk() && m_shownBitmap.GetWidth() == width && m_shownBitmap.GetHeight() == height;
-  if (same_size && generation == m_shownGeneration) return;
-  m_shownGeneration = generation;
-  m_image.CopyRgb(m_rgb);
-  const std::vector<uint8_t>& scaled = m_scaler.Scale(m_rgb, width, height);
-  const wxImage image(width, height, const_cast<unsigned char*>(scaled.data()), true);
-  m_shownBitmap = wxBitmap(image);
+// In a window each factor on its own, so that the picture fills the whole
+// client area; in full screen the proportions kept, on black.
+PictureRect MainWindow::PicturePlace() const {
+  const wxSize size = m_canvas->GetClientSize();
+  return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
+}
+
+// Painted straight on the cairo context GTK paints the window with: a
+// wxPaintDC would make a graphics context and a cairo font at every frame
+// for nothing drawn through it (GTK, unlike other systems, validates the
+// window without one).
+void MainWindow::OnPaint(wxPaintEvent&) {
+  cairo_t* context = m_canvas->GTKPaintContext();
+  const wxSize size = m_canvas->GetClientSize();
+  const PictureRect place = PicturePlace();
+  if (place.width <= 0 || place.height <= 0) return;
+  if (place.width != size.x || place.height != size.y) PaintBlack(context);
+  PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
 }
 
 // GTK shows a key to the focused window before the menu accelerators: keys
@@ -367,7 +398,15 @@ void MainWindow::ReleaseInputs() {
   m_controllerInput->Forget();
 }
 
-void MainWindow::OnControllerTimer(wxTimerEvent&) { m_controllerInput->Poll(IsActive()); }
+void MainWindow::OnControllerTimer(wxTimerEvent&) { PollControllers(); }
+
+// The timer's pace follows what the poll found: a controller plugged in or
+// pulled out changes it.
+void MainWindow::PollControllers() {
+  m_controllerInput->Poll(IsActive());
+  const int interval = static_cast<int>(m_controllerInput->PollInterval().count());
+  if (!m_controllerTimer.IsRunning() || m_controllerTimer.GetInterval() != interval) m_controllerTimer.Start(interval);
+}
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
 

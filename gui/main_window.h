@@ -3,7 +3,6 @@
 // button states and special functions.
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -14,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/controller_input.h"
 #include "frontend/key_bindings.h"
@@ -21,6 +21,7 @@
 #include "frontend/picture_scaler.h"
 #include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
+#include "frontend/size_snap.h"
 #include "platform/game_controllers.h"
 #include "frontend/script_messages.h"
 
@@ -66,8 +67,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void CreateMenus();
   wxMenu* CreateFileMenu();
   wxMenu* CreateViewMenu();
+  void RefreshChangedRows();
+  PictureRect PicturePlace() const;
   void OnPaint(wxPaintEvent& event);
-  void UpdateShownBitmap(int width, int height);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -86,6 +88,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnMenuOpen(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
+  void PollControllers();
 
   bool ConfirmExit();
   // As if every key and controller button had gone up: for when key-up
@@ -126,11 +129,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   bool SaveBatteryBeforeExit(bool may_ask);
 
   Picture m_image;
+  // The picture the window shows, and the next one while it is compared.
   PictureRgb m_rgb{};
-  // The picture as last painted, scaled to the size it was shown at.
+  PictureRgb m_nextRgb{};
+  // The picture shown, scaled to the size it is shown at.
   PictureScaler m_scaler;
-  wxBitmap m_shownBitmap;
-  uint64_t m_shownGeneration = 0;
   int m_slot = 0;
   KeyBindings m_keyBindings;
   wxMenu* m_fileMenu = nullptr;

@@ -40,7 +40,7 @@ bool SdlAudioOutput::start(Fill fill) {
   wanted.freq = kAudioSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = kStereo;
-  wanted.samples = kAudioBufferFrames;
+  wanted.samples = kAudioDeviceFrames;
   wanted.callback = &SdlAudioOutput::on_device_request;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -62,7 +62,15 @@ void SdlAudioOutput::on_device_request(void* self, uint8_t* stream, int bytes) {
 
 void SdlAudioOutput::deliver(int16_t* out, size_t samples) {
   while (samples > 0) {
-    if (staged_taken_ == staged_.size()) {
+    const bool nothing_staged = staged_taken_ == staged_.size();
+    // Whole fills go straight to the device's buffer, without a copy.
+    if (nothing_staged && samples >= staged_.size()) {
+      fill_(out);
+      out += staged_.size();
+      samples -= staged_.size();
+      continue;
+    }
+    if (nothing_staged) {
       fill_(staged_.data());
       staged_taken_ = 0;
     }

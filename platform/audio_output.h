@@ -12,6 +12,11 @@ namespace vantor::platform {
 
 inline constexpr int kAudioSampleRate = 44100;
 inline constexpr int kAudioBufferFrames = 256;  // stereo frames per fill
+// Stereo frames the device is asked to take at a time: two fills. Each time
+// the device takes a buffer the audio thread wakes up, so a bigger buffer
+// costs less processor time; 11.6 ms of sound is still shorter than a video
+// frame and adds no latency anyone hears.
+inline constexpr int kAudioDeviceFrames = 2 * kAudioBufferFrames;
 
 // Where the sound goes; tests put a fake in place of the device.
 class AudioOutput {
@@ -49,8 +54,8 @@ class SdlAudioOutput final : public AudioOutput {
   void deliver(int16_t* out, size_t samples);
 
   Fill fill_;
-  // One fill's worth of samples; the device may ask for other amounts than
-  // kAudioBufferFrames, so what it has not taken yet waits here.
+  // One fill's worth of samples; the device may ask for amounts that are no
+  // multiple of kAudioBufferFrames, so what it has not taken yet waits here.
   std::array<int16_t, kAudioBufferFrames * 2> staged_{};
   size_t staged_taken_ = kAudioBufferFrames * 2;
   uint32_t device_ = 0;

@@ -141,5 +141,17 @@ TEST_F(ControllerInputTest, AfterEverythingWasReleasedWhatIsStillHeldIsPressedAg
   EXPECT_EQ(Joypad(), kJoypadNoneHeld & ~kJoypadDown);
 }
 
+TEST_F(ControllerInputTest, ReadsOftenOnlyWhileAControllerIsPluggedIn) {
+  EXPECT_EQ(input.PollInterval(), kControllerWatchInterval) << "before the first poll";
+  input.Poll(true);
+  EXPECT_EQ(input.PollInterval(), kControllerWatchInterval);
+  controllers.states = {Holding({})};
+  input.Poll(false);
+  EXPECT_EQ(input.PollInterval(), kControllerReadInterval) << "plugged in, even without the focus";
+  controllers.states.clear();
+  input.Poll(true);
+  EXPECT_EQ(input.PollInterval(), kControllerWatchInterval) << "pulled out";
+}
+
 }  // namespace
 }  // namespace vantor

@@ -46,5 +46,23 @@ TEST(Picture, RgbBytesAreRedGreenBlue) {
   EXPECT_EQ(rgb[at + 2], 0x56);
 }
 
+TEST(Picture, StoringTheSamePictureAgainIsNoChange) {
+  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0x00AABBCC);
+  Picture picture;
+  EXPECT_TRUE(picture.Store(frame.data()));
+  EXPECT_FALSE(picture.Store(frame.data()));
+  frame[(kScreenHeight - 1) * kFrameWidth + kScreenLeft + kScreenWidth - 1] = 0x00AABBCD;  // the last visible pixel
+  EXPECT_TRUE(picture.Store(frame.data()));
+  EXPECT_EQ(picture.Pixel(159, 143), 0xFFAABBCDu);
+  frame[0] = 0;  // left of the visible columns
+  EXPECT_FALSE(picture.Store(frame.data())) << "only the visible pixels count";
+}
+
+TEST(Picture, ABlackFirstFrameIsNoChange) {
+  const std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0);
+  Picture picture;
+  EXPECT_FALSE(picture.Store(frame.data())) << "the picture is black until the first frame";
+}
+
 }  // namespace
 }  // namespace vantor

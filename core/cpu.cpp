@@ -65,8 +65,7 @@ inline void jump_relative(uint16_t& pc, int8_t offset) { pc = static_cast<uint16
 //
 // Handlers are flattened: the bus accessors are too large for the compiler to
 // inline by itself, and a call per byte fetched would cost more than most
-// instructions do. The interrupt dispatch is kept out of line so that the
-// common path of cpu_step saves no registers.
+// instructions do.
 
 int op_nop(Machine&, uint16_t&) { return kAsTabled; }
 
@@ -232,9 +231,8 @@ template <int Shift>
 // on with the next byte; the others have length 0, so PC lands back on the
 // opcode and the processor stays there. The report is printed once per stay:
 // only an interrupt can take the processor off such an opcode, and the
-// dispatch clears unimplemented_reported.
-// The trace shows the registers, PC among them, so it goes back to the
-// machine first.
+// dispatch clears unimplemented_reported. The trace shows the registers, PC
+// among them, so PC goes back to the machine first.
 [[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
   m.cpu_registers.pc = pc;
   uint16_t address = static_cast<uint16_t>(pc - 1);

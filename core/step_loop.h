@@ -32,13 +32,10 @@ inline int32_t clocks_to_next_event(const Machine& m) {
 // interrupt pending nothing changes until the step whose clocks make a
 // counter fire, or use up clocks_left, so the steps up to and including that
 // one can be run at once: these are their clocks.
+// until is the smaller of clocks_to_next_event and the clocks left.
 inline int32_t halted_clocks_until(int32_t until) {
   const int32_t steps = std::max(1, (until + kClocksPerCycle - 1) / kClocksPerCycle);
   return steps * kClocksPerCycle;
-}
-
-inline int32_t halted_clocks(const Machine& m, int32_t clocks_left) {
-  return halted_clocks_until(std::min(clocks_to_next_event(m), clocks_left));
 }
 
 // Gives the counters the uncounted clocks, firing whatever they reach.
@@ -53,10 +50,11 @@ inline void count_clocks(Machine& m, bool render) {
 // Before a register write that restarts a counter. Uncounted clocks are
 // always fewer than make a counter fire, so handing them over fires nothing;
 // with none uncounted there is nothing to hand over, and a counter already
-// due fires at the step's end, as it would have without the write.
+// due fires at the step's end, as it would have without the write. Like
+// every register write, it asks for a recheck after its step, where the
+// loop looks again at what fires next.
 inline void settle_uncounted_clocks(Machine& m) {
   if (m.uncounted_clocks > 0) count_clocks(m, false);
-  recheck_after_step(m);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,

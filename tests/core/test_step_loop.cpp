@@ -6,6 +6,7 @@
 // registers, the clock budget), is run both ways and compared to the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -170,7 +171,7 @@ TEST_P(HaltedClocks, EndWithTheFirstStepThatChangesAnything) {
   m->div_counter = c.div_counter;
   m->io[kTac] = c.tac;
   m->tima_counter = c.tima_counter;
-  EXPECT_EQ(halted_clocks(*m, c.clocks_left), c.expected);
+  EXPECT_EQ(halted_clocks_until(std::min(clocks_to_next_event(*m), c.clocks_left)), c.expected);
 }
 
 const HaltCase kHaltCases[] = {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "colorize/interpreter.h"
+#include "core/cart_type.h"
 #include "core/machine.h"
 #include "platform/file_io.h"
 
@@ -10,8 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr size_t kTitleStart = 0x134;
-constexpr size_t kTitleLength = 15;
 
 bool allowed_in_name(uint8_t byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
@@ -32,9 +31,9 @@ void watch_start(ScriptState& script, const std::string& path) {
 
 std::string cartridge_title(const Machine& machine) {
   std::string title;
-  if (machine.rom_image != nullptr && machine.rom_image_size >= kTitleStart + kTitleLength) {
-    for (size_t index = 0; index < kTitleLength; ++index) {
-      const uint8_t byte = machine.rom_image[kTitleStart + index];
+  if (machine.rom_image != nullptr && machine.rom_image_size >= kHeaderTitle + kHeaderTitleLength) {
+    for (size_t index = 0; index < kHeaderTitleLength; ++index) {
+      const uint8_t byte = machine.rom_image[kHeaderTitle + index];
       if (byte == 0) break;
       title.push_back(static_cast<char>(byte));
     }

@@ -11,9 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint16_t kHeaderType = 0x147;
-constexpr uint16_t kHeaderRomSize = 0x148;
-constexpr uint16_t kHeaderRamSize = 0x149;
 constexpr uint8_t kRamEnableValue = 0x0A;
 
 uint32_t rom_bank_count(const Machine& m) { return m.rom_size / kRomBankSize; }

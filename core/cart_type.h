@@ -1,9 +1,17 @@
-// Which bank controller a cartridge type byte (header 0x147) runs as.
+// The cartridge header's fields that Vantor reads, and which bank controller
+// a cartridge type byte runs as.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantor {
+
+inline constexpr uint16_t kHeaderTitle = 0x134;
+inline constexpr size_t kHeaderTitleLength = 15;  // 0x134-0x142
+inline constexpr uint16_t kHeaderType = 0x147;
+inline constexpr uint16_t kHeaderRomSize = 0x148;
+inline constexpr uint16_t kHeaderRamSize = 0x149;
 
 enum class CartController : uint8_t { None, Mbc1, Mbc2, Mbc3 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/cart_type.h"
 #include "core/io_registers.h"
 #include "examples/assembler.h"
 #include "examples/demo_graphics.h"
@@ -15,11 +16,6 @@ constexpr size_t kRomSize = 32768;
 // Cartridge layout.
 constexpr uint16_t kVblankVector = 0x0040;
 constexpr uint16_t kEntryPoint = 0x0100;
-constexpr uint16_t kHeaderTitle = 0x0134;
-constexpr size_t kTitleLength = 15;
-constexpr uint16_t kHeaderType = 0x0147;
-constexpr uint16_t kHeaderRomSize = 0x0148;
-constexpr uint16_t kHeaderRamSize = 0x0149;
 constexpr uint16_t kHeaderDestination = 0x014A;
 constexpr uint16_t kHeaderChecksum = 0x014D;
 constexpr uint16_t kGlobalChecksum = 0x014E;
@@ -609,7 +605,7 @@ void DemoWriter::place_data() {
 
 // The title, a ROM-only cartridge of 32 KiB without RAM, and both checksums.
 void write_header(std::vector<uint8_t>& rom) {
-  for (size_t i = 0; i < kDemoTitle.size() && i < kTitleLength; ++i) rom[kHeaderTitle + i] = kDemoTitle[i];
+  for (size_t i = 0; i < kDemoTitle.size() && i < kHeaderTitleLength; ++i) rom[kHeaderTitle + i] = kDemoTitle[i];
   rom[kHeaderType] = kRomOnly;
   rom[kHeaderRomSize] = kRom32KiB;
   rom[kHeaderRamSize] = kNoRam;

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/bus.h"
+#include "core/cart_type.h"
 #include "system/game_boy.h"
 #include "fuzz_support.h"
 #include "persist/state.h"
 
 namespace {
 
-constexpr uint16_t kHeaderType = 0x147;
-constexpr uint16_t kHeaderRomSize = 0x148;
-constexpr uint16_t kHeaderRamSize = 0x149;
 constexpr uint16_t kEntryPoint = 0x100;
 constexpr size_t kRomSize = 65536;  // four banks
 constexpr int kSlot = 0;
@@ -30,9 +28,9 @@ std::vector<uint8_t> cartridge() {
   std::vector<uint8_t> rom(kRomSize, 0);
   rom[kEntryPoint] = 0x18;  // JR -2
   rom[kEntryPoint + 1] = 0xFE;
-  rom[kHeaderType] = 0x03;
-  rom[kHeaderRomSize] = 0x01;
-  rom[kHeaderRamSize] = 0x03;
+  rom[vantor::kHeaderType] = 0x03;
+  rom[vantor::kHeaderRomSize] = 0x01;
+  rom[vantor::kHeaderRamSize] = 0x03;
   return rom;
 }
 

@@ -32,6 +32,8 @@ bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && battery_
 
 }  // namespace
 
+std::string battery_path(const Machine& m) { return rom_path_with_suffix(m, kBatterySuffix); }
+
 std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
   const std::string& rom = m.rom_path;
   std::string name = rom.substr(0, extension_start(rom)).append(suffix);
@@ -44,7 +46,7 @@ std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
 void battery_load(Machine& m) {
   if (!has_battery_file(m)) return;
   std::vector<uint8_t> bytes;
-  if (read_file_head(rom_path_with_suffix(m, kBatterySuffix), battery_size(m), bytes) != ReadStatus::Ok) {
+  if (read_file_head(battery_path(m), battery_size(m), bytes) != ReadStatus::Ok) {
     return;
   }
   std::copy(bytes.begin(), bytes.end(), m.cart_ram.begin());
@@ -52,7 +54,7 @@ void battery_load(Machine& m) {
 
 bool battery_image(const Machine& m, BatteryImage& image) {
   if (!has_battery_file(m)) return false;
-  image.path = rom_path_with_suffix(m, kBatterySuffix);
+  image.path = battery_path(m);
   image.bytes.assign(m.cart_ram.begin(), m.cart_ram.begin() + battery_size(m));
   return true;
 }

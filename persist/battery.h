@@ -20,6 +20,9 @@ struct Machine;
 // suffix appended, so the result never names the ROM itself.
 std::string rom_path_with_suffix(const Machine& machine, std::string_view suffix);
 
+// The battery file beside the ROM: <rom>.sav.
+std::string battery_path(const Machine& machine);
+
 // Reads the ".sav" file beside the ROM into cart_ram: at most cart_ram_size
 // bytes; a shorter file fills its own length. A missing or unreadable file
 // leaves the RAM as cart_init cleared it.

@@ -13,9 +13,6 @@ namespace vantor::cli {
 
 namespace {
 
-constexpr size_t kHeaderType = 0x147;
-constexpr size_t kHeaderRomSize = 0x148;
-constexpr size_t kHeaderRamSize = 0x149;
 constexpr uint32_t kKiB = 1024;
 
 std::string hex_byte(uint8_t byte) {
@@ -41,7 +38,7 @@ std::string cartridge_type_line(uint8_t type_byte) {
 }
 
 std::string battery_line(const Machine& machine) {
-  const std::string path = rom_path_with_suffix(machine, ".sav");
+  const std::string path = battery_path(machine);
   if (machine.cart_ram_size == 0) return "battery file: " + path + " (not used: the cartridge has no RAM)\n";
   return "battery file: " + path + (is_file(path) ? " (exists)" : " (missing)") + "\n";
 }

@@ -95,7 +95,7 @@ bool save_battery(const Machine& machine) {
   const vantor::WriteResult written = vantor::battery_save(machine);
   if (written) return true;
   std::fprintf(stderr, "vantor-cli: cannot write the battery file %s: %s\n",
-               vantor::rom_path_with_suffix(machine, ".sav").c_str(), written.reason().c_str());
+               vantor::battery_path(machine).c_str(), written.reason().c_str());
   return false;
 }
 

@@ -26,6 +26,8 @@
 namespace vantor {
 namespace {
 
+std::string rom_path_of(GameBoy& game_boy) { return game_boy.machine.rom_path; }
+
 constexpr char kAboutText[] =
     "Vantor\n"
     "An emulator of the monochrome Game Boy (DMG).\n"
@@ -308,24 +310,18 @@ void MainWindow::TogglePause() {
 }
 
 void MainWindow::SaveState() {
-  const std::optional<bool> saved = m_refresh->TryWithGame(kKeyWait, [this](GameBoy& game_boy) {
+  const std::optional<bool> saved = ReachGame([this](GameBoy& game_boy) {
     const bool state_written = static_cast<bool>(state_save(game_boy.machine, m_slot));
     return static_cast<bool>(m_refresh->SaveBatteryLocked()) && state_written;
   });
-  if (!saved) {
-    ShowBusy();
-    return;
-  }
+  if (!saved) return;
   SetStatusText(*saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded = m_refresh->TryWithGame(
-      kKeyWait, [this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; });
-  if (!loaded) {
-    ShowBusy();
-    return;
-  }
+  const std::optional<StateLoadResult> loaded =
+      ReachGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; });
+  if (!loaded) return;
   switch (*loaded) {
     case StateLoadResult::Loaded:
       SetStatusText(_("Etat precedent charge"));
@@ -421,10 +417,7 @@ void MainWindow::OnConfig(wxCommandEvent&) {
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (!m_refresh->IsRunning()) return;
-  m_refresh->WithGame([this](GameBoy& game_boy) {
-    const std::string path = game_boy.machine.rom_path;
-    ReplaceGame(game_boy, path);
-  });
+  if (const std::optional<std::string> path = ReachGame(rom_path_of)) OpenRom(*path);
 }
 
 void MainWindow::OnShowScene(wxCommandEvent&) {
@@ -440,10 +433,11 @@ void MainWindow::OnAbout(wxCommandEvent&) {
 void MainWindow::OnScreenshot(wxCommandEvent&) { TakeScreenshot(); }
 
 void MainWindow::TakeScreenshot() {
-  const std::string rom = m_refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; });
+  const std::optional<std::string> rom = ReachGame(rom_path_of);
+  if (!rom) return;
   const auto rgb = std::make_unique<PictureRgb>();
   m_image.CopyRgb(*rgb);
-  const ScreenshotResult result = SaveScreenshot(*rgb, rom);
+  const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
   if (result.saved) {
     SetStatusText(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))));
   } else {

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/controller_input.h"
@@ -113,6 +115,16 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Shown in the status bar when the emulation thread keeps the console
   // longer than a key may wait: a script's box holds it.
   void ShowBusy();
+  // Every key and command reaches the console this way: an unbounded wait
+  // would freeze the window while a script's box, which only this thread can
+  // close, holds the emulation thread. Nothing, and the status bar says the
+  // game is busy, when the wait runs out.
+  template <typename Action>
+  auto ReachGame(Action&& action) {
+    auto result = m_refresh->TryWithGame(kKeyWait, std::forward<Action>(action));
+    if (!result) ShowBusy();
+    return result;
+  }
 
   // ROM selection: the file dialog, loads and battery saves, each under the
   // emulation lock; failures are shown in error boxes.

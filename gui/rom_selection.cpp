@@ -14,9 +14,8 @@ namespace {
 
 constexpr char kRomNotFound[] = "Could not find ROM file.";
 
-wxString battery_failure(const GameBoy& game_boy, const WriteResult& failure) {
-  return wxString::Format("Could not write the battery file %s: %s.",
-                          wxString::FromUTF8(rom_path_with_suffix(game_boy.machine, ".sav")),
+wxString battery_failure(const std::string& battery_file, const WriteResult& failure) {
+  return wxString::Format("Could not write the battery file %s: %s.", wxString::FromUTF8(battery_file),
                           wxString::FromUTF8(failure.reason()));
 }
 
@@ -27,7 +26,7 @@ wxString battery_failure(const GameBoy& game_boy, const WriteResult& failure) {
 // keeps the console from the dialog: the status bar says so.
 void MainWindow::SelectRom() {
   ReleaseInputs();
-  const std::optional<bool> reached = m_refresh->TryWithGame(kKeyWait, [this](GameBoy& game_boy) {
+  ReachGame([this](GameBoy& game_boy) {
     wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
     if (dialog.ShowModal() == wxID_OK &&
         ReplaceGame(game_boy, std::string(dialog.GetPath().fn_str())) == Replaced::RomMissing) {
@@ -35,24 +34,21 @@ void MainWindow::SelectRom() {
     }
     return true;
   });
-  if (!reached) ShowBusy();
 }
 
 void MainWindow::OpenRom(const std::string& path) {
-  if (m_refresh->WithGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); }) ==
-      Replaced::RomMissing) {
-    wxMessageBox(kRomNotFound, "Error", wxOK | wxCENTRE, this);
-  }
+  const std::optional<Replaced> replaced =
+      ReachGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); });
+  if (replaced == Replaced::RomMissing) wxMessageBox(kRomNotFound, "Error", wxOK | wxCENTRE, this);
 }
 
 // A game that is gone (moved, deleted, on a disk no longer there) would stay
 // in the list for ever: it is taken off, and the box says which one it was.
 void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
-  if (m_refresh->WithGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); }) !=
-      Replaced::RomMissing) {
-    return;
-  }
+  const std::optional<Replaced> replaced =
+      ReachGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); });
+  if (replaced != Replaced::RomMissing) return;
   m_recent.Remove(path);
   CallAfter([this] { UpdateRecentMenu(); });
   wxMessageBox(wxString::Format("Could not find ROM file %s.\nIt is taken off the recent games.", FileNameText(path)),
@@ -60,10 +56,16 @@ void MainWindow::OpenRecent(size_t index) {
 }
 
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
-  const auto save = [this] { return m_refresh->WithGame([this](GameBoy&) { return m_refresh->SaveBatteryLocked(); }); };
-  const auto ask = [this, may_ask](const WriteResult& failure) {
-    const wxString reason =
-        m_refresh->WithGame([&failure](GameBoy& game_boy) { return battery_failure(game_boy, failure); });
+  // At exit the boxes are gone, so the console may be waited for.
+  std::string battery_file;
+  const auto save = [this, &battery_file] {
+    return m_refresh->WithGame([this, &battery_file](GameBoy& game_boy) {
+      battery_file = battery_path(game_boy.machine);
+      return m_refresh->SaveBatteryLocked();
+    });
+  };
+  const auto ask = [this, may_ask, &battery_file](const WriteResult& failure) {
+    const wxString reason = battery_failure(battery_file, failure);
     if (!may_ask) {
       message_to_stderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
@@ -86,7 +88,7 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
   if (!replacement.battery) {
-    wxMessageBox(battery_failure(game_boy, replacement.battery) + "\n\nThe running game goes on; the other one was not loaded.",
+    wxMessageBox(battery_failure(battery_path(game_boy.machine), replacement.battery) + "\n\nThe running game goes on; the other one was not loaded.",
                  "Error", wxOK | wxCENTRE, this);
     return Replaced::BatteryKept;
   }

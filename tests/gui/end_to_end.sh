@@ -372,14 +372,20 @@ rm -f boxed.st0 boxed.sav
 start_vantor "$boxed_rom"
 wait_window 'Script message' >/dev/null || fail "the script's msgbox showed no box"
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+# Every command that needs the game waits a bounded time: F5 (save state),
+# F12 (screenshot) and Ctrl+R (reload) say the game is busy instead.
 xdotool key F5
-# The key dialog proves the window still takes keys after F5.
+xdotool key F12
+xdotool key ctrl+r
+# The key dialog proves the window still takes keys after them.
 xdotool key ctrl+p
-dialog="$(wait_window 'Input Settings')" || fail "the window froze while the script's box was open (F5, then Ctrl+P)"
+dialog="$(wait_window 'Input Settings')" ||
+  fail "the window froze while the script's box was open (F5, F12, Ctrl+R, then Ctrl+P)"
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 xdotool key Escape
 wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
 [[ ! -e boxed.st0 ]] || fail "F5 saved a state while the script's box held the game"
+compgen -G 'boxed-*.png' >/dev/null && fail "F12 took a screenshot while the script's box held the game"
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key alt+F4
 wait_window Confirmation >/dev/null || fail "closing while the box was open asked no question"

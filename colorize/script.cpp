@@ -17,6 +17,8 @@ bool allowed_in_name(uint8_t byte) {
          (byte >= '0' && byte <= '9') || byte == ' ' || byte == '-' || byte == '.';
 }
 
+constexpr char kDefaultSection[] = "[default]";
+
 std::string section_label(uint32_t crc) {
   char label[16];
   std::snprintf(label, sizeof label, "[%08x]", crc);
@@ -83,8 +85,17 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc) {
   colorize_reset(colors);
   if (script_run(script.interpreter, colors, section_label(crc)) != 0) return SceneSection::Own;
-  if (script_run(script.interpreter, colors, "[default]") != 0) return SceneSection::Default;
+  if (script_run(script.interpreter, colors, kDefaultSection) != 0) return SceneSection::Default;
   return SceneSection::None;
+}
+
+std::string scene_section_text(uint32_t crc, SceneSection section) {
+  switch (section) {
+    case SceneSection::Own: return section_label(crc);
+    case SceneSection::Default: return kDefaultSection;
+    case SceneSection::None: break;
+  }
+  return "no section";
 }
 
 void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine) {

@@ -37,6 +37,10 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
 // the default section.
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc);
 
+// The section that ran for a scene as the script names it: "[1f986f2d]" or
+// "[default]"; "no section" when none did.
+std::string scene_section_text(uint32_t crc, SceneSection section);
+
 // Runs the current scene's section again, from the file as it is now on
 // disk, when the script was saved since the last frame.
 void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine);

@@ -58,8 +58,9 @@ bool ScriptFile::fill() {
 }
 
 int ScriptFile::next_byte() {
-  if (buffer_pos_ == buffer_size_ && !fill()) return kEnd;
-  return static_cast<unsigned char>(buffer_[buffer_pos_++]);
+  const int byte = peek_byte();
+  if (byte != kEnd) ++buffer_pos_;
+  return byte;
 }
 
 int ScriptFile::peek_byte() {

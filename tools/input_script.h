@@ -15,6 +15,8 @@ namespace vantor::cli {
 struct InputChange {
   long frame;      // the first frame that sees the buttons; frames count from 0, as --scenes prints them
   uint8_t joypad;  // the whole joypad_state from then on: active low
+
+  bool operator==(const InputChange&) const = default;
 };
 
 // Entries are separated by `separator`; each is a frame number and the

@@ -31,17 +31,8 @@ enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScriptError 
 
 // One line per new scene checksum, so that script authors can label sections.
 void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
-  switch (section) {
-    case vantor::SceneSection::Own:
-      std::printf("frame %ld: checksum %08x, section [%08x]\n", frame, crc, crc);
-      break;
-    case vantor::SceneSection::Default:
-      std::printf("frame %ld: checksum %08x, section [default]\n", frame, crc);
-      break;
-    case vantor::SceneSection::None:
-      std::printf("frame %ld: checksum %08x, no section\n", frame, crc);
-      break;
-  }
+  const char* lead = section == vantor::SceneSection::None ? "" : "section ";
+  std::printf("frame %ld: checksum %08x, %s%s\n", frame, crc, lead, vantor::scene_section_text(crc, section).c_str());
   std::fflush(stdout);
 }
 

@@ -7,8 +7,6 @@
 
 namespace vantor::cli {
 
-bool operator==(const InputChange& a, const InputChange& b) { return a.frame == b.frame && a.joypad == b.joypad; }
-
 std::ostream& operator<<(std::ostream& out, const InputChange& change) {
   return out << "{" << change.frame << ", 0x" << std::hex << int{change.joypad} << std::dec << "}";
 }

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/machine.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -80,6 +85,65 @@ TEST(Autosave, AFailedWriteIsDueAgainOnceTheGapHasPassed) {
   policy.WriteFailed();
   EXPECT_FALSE(policy.FrameDone(1, 1, AutosavePolicy::kShortestGap - 1));
   EXPECT_TRUE(policy.FrameDone(1, 1, AutosavePolicy::kShortestGap));
+}
+
+// The writer thread's promises: a write on the spot always ends up in the
+// file (an older copy waiting is dropped, never written after it), a copy
+// still waiting at the end is written, and a failed write is reported once.
+class BatteryWriterTest : public ::testing::Test {
+ protected:
+  BatteryWriterTest() {
+    machine->rom_path = dir.file("game.gb").string();
+    machine->cart_ram_size = kRamSize;
+  }
+
+  // The whole RAM filled with value.
+  const Machine& ram_of(uint8_t value) {
+    std::fill_n(machine->cart_ram.begin(), kRamSize, value);
+    return *machine;
+  }
+
+  // The first byte of the battery file, or -1 when there is none.
+  int file_byte() const {
+    const std::vector<uint8_t> bytes = test::read_file(dir.file("game.sav"));
+    return bytes.empty() ? -1 : bytes.front();
+  }
+
+  static constexpr uint32_t kRamSize = 8192;
+  test::TempDir dir;
+  std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+};
+
+TEST_F(BatteryWriterTest, AWriteOnTheSpotIsNeverOvertakenByAnOlderCopy) {
+  BatteryWriter writer;
+  for (uint8_t round = 1; round <= 20; ++round) {
+    writer.Submit(ram_of(static_cast<uint8_t>(2 * round)));
+    ASSERT_TRUE(writer.WriteNow(ram_of(static_cast<uint8_t>(2 * round + 1))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(file_byte(), 2 * round + 1) << "round " << int{round};
+  }
+}
+
+TEST_F(BatteryWriterTest, ACopyStillWaitingIsWrittenAtTheEnd) {
+  {
+    BatteryWriter writer;
+    writer.Submit(ram_of(0x5A));
+  }
+  EXPECT_EQ(file_byte(), 0x5A);
+}
+
+TEST_F(BatteryWriterTest, AFailedWriteIsReportedOnce) {
+  machine->rom_path = dir.file("gone/game.gb").string();
+  BatteryWriter writer;
+  writer.Submit(ram_of(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool failed = false;
+  while (!failed && std::chrono::steady_clock::now() < deadline) {
+    failed = writer.TakeFailure();
+    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(writer.TakeFailure());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <utility>
 
 namespace vantor {
@@ -79,8 +81,16 @@ pid_t temporary_owner(const std::string& entry, const std::string& file_name) {
 bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Temporary files of this file that a killed writer left behind. Those of
-// running processes may be in the middle of their write and stay.
+// running processes may be in the middle of their write and stay. Each file
+// is looked after once per run: its folder may hold thousands of games, and
+// the battery file is written as often as once a second.
 void remove_stale_temporaries(const std::string& path) {
+  static std::mutex swept_mutex;
+  static std::set<std::string> swept;
+  {
+    const std::lock_guard lock(swept_mutex);
+    if (!swept.insert(path).second) return;
+  }
   const std::string file_name = file_name_of(path);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory_of(path), error)) {

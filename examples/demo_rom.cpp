@@ -4,6 +4,7 @@
 
 #include "core/cart_type.h"
 #include "core/io_registers.h"
+#include "video/lcd_layout.h"
 #include "examples/assembler.h"
 #include "examples/demo_graphics.h"
 
@@ -26,18 +27,18 @@ constexpr uint8_t kNoRam = 0x00;
 constexpr uint8_t kOutsideJapan = 0x01;
 
 // Video memory.
-constexpr uint16_t kSceneTiles = 0x8000;
+constexpr uint16_t kVideoRam = 0x8000;
+constexpr uint16_t kSceneTiles = kVideoRam;
 constexpr uint16_t kFontTiles = 0x8800;
-constexpr uint16_t kBackgroundMap = 0x9800;
-constexpr uint16_t kWindowMap = 0x9C00;
-constexpr uint8_t kMapWidth = 32;
+constexpr uint16_t kBackgroundMap = kVideoRam + kMapLow;
+constexpr uint16_t kWindowMap = kVideoRam + kMapHigh;
 
 // I/O registers (their offsets and bits are the emulator's own) and high RAM.
 constexpr uint16_t io(IoOffset offset) { return static_cast<uint16_t>(0xFF00 | offset); }
 constexpr uint16_t kHighRam = 0xFF80;  // where the OAM DMA routine runs
 constexpr uint16_t kStackTop = 0xFFFE;
 
-constexpr uint8_t kFirstVblankLine = 144;
+constexpr uint8_t kFirstVblankLine = kScreenHeight;
 constexpr uint8_t kLcdcDisplayBit = 7;
 constexpr uint8_t kIdentityShades = 0xE4;  // colour number n shows shade n
 constexpr uint8_t kInverseShades = 0x1B;   // colour number n shows shade 3 - n
@@ -54,7 +55,7 @@ constexpr uint8_t pad_mask(PadBit bit) { return static_cast<uint8_t>(1 << bit); 
 
 // Work RAM.
 constexpr uint16_t kShadowOam = 0xC000;  // copied to OAM by DMA at every V-blank
-constexpr uint16_t kOamBytes = 160;
+constexpr uint16_t kOamBytes = kOamEntries * kOamEntryBytes;
 constexpr uint16_t kVblankFlag = 0xC100;  // set by the V-blank handler
 constexpr uint16_t kPadHeld = 0xC101;
 constexpr uint16_t kPadPressed = 0xC102;  // held now but not at the previous frame
@@ -81,7 +82,7 @@ constexpr uint8_t kFieldRight = 152;
 constexpr uint8_t kFieldTop = 24;
 constexpr uint8_t kFieldBottom = 136;
 constexpr uint8_t kStatusBarY = 136;
-constexpr uint8_t kWindowAtLeftEdge = 7;
+constexpr uint8_t kWindowAtLeftEdge = kWindowXOffset;
 constexpr uint8_t kMoonY = 48;
 constexpr uint8_t kFlipX = 0x20;
 constexpr uint8_t kFramesPerSecond = 60;

@@ -94,8 +94,17 @@ TEST(TileSheet, CliWritesTheSheetAndListsTheTilesShown) {
   const RgbPicture picture = read_png(dir.file("tiles.png"));
   Scene scene;
   const TileSheet expected = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
-  EXPECT_EQ(picture.width, static_cast<uint32_t>(expected.width));
-  EXPECT_EQ(picture.height, static_cast<uint32_t>(expected.height));
+  ASSERT_EQ(picture.width, static_cast<uint32_t>(expected.width));
+  ASSERT_EQ(picture.height, static_cast<uint32_t>(expected.height));
+  // The file holds the sheet of this run: tile 0, the one shown, is marked
+  // beneath and tile 1 is not.
+  auto mark_colour = [&picture](int tile) {
+    const SheetPoint o = tile_sheet_origin(tile);
+    const uint8_t* pixel = picture.at(o.x, o.y + kSheetTileSize + kSheetOutline);
+    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+  };
+  EXPECT_EQ(mark_colour(0), kSheetShownMark);
+  EXPECT_EQ(mark_colour(1), kSheetBackground);
 
   const std::string unwritable = dir.file("missing").string() + "/tiles.png";
   const CliResult failed = run_cli("--frames 1 --tiles " + shell_quote(unwritable) + " " + rom);

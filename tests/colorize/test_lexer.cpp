@@ -6,6 +6,7 @@
 
 #include "colorize/lexer.h"
 #include "colorize/script_file.h"
+#include "support/script_sinks.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -175,10 +176,12 @@ TEST(Lexer, ReportsTheThirdLineFifthCharacterAsLine3Col5) {
 }
 
 TEST(Lexer, ShowsOnlyTheFirstErrorOfARunButCountsAll) {
-  testing::internal::CaptureStderr();
+  ScriptHost host;
+  std::string shown;
+  test::write_boxes_into(host, shown);
   LexerFixture fixture("\"abc\n$");
+  fixture.lexer.set_host(host);
   fixture.describe_all();
-  const std::string shown = testing::internal::GetCapturedStderr();
   EXPECT_EQ(shown, "Script error: At line 1, col 5: unterminated string\n");
   EXPECT_EQ(fixture.lexer.script_errors(), 2);
 }

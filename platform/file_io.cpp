@@ -199,7 +199,12 @@ std::FILE* open_regular_file(const std::string& path) {
   return stream;
 }
 
-std::string WriteResult::reason() const { return std::strerror(error); }
+// strerror may share one buffer between threads; a reason is asked for on any
+// thread (the battery writer's failures reach the window).
+std::string WriteResult::reason() const {
+  char text[256];
+  return strerror_r(error, text, sizeof text);
+}
 
 std::string follow_symlinks(const std::string& path, int& error) {
   if (path.empty()) {

@@ -72,22 +72,25 @@ const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[pa
 
 // The ink of each background palette, kept from line to line and frame to
 // frame: games change BGP and scripts their palettes seldom. A slot remembers
-// the ink it was built for and is rebuilt when asked for another, so nothing
-// has to announce a change. Per thread, because each thread renders its own
-// machines; zero slots match no ink, since colours 1-3 carry the opaque mark.
+// the colours and shades it was built from and is rebuilt when asked for
+// others, so nothing has to announce a change. Per thread, because each
+// thread renders its own machines.
 struct InkSlot {
-  Ink ink;
+  Palette colours;
+  Shades shades;
+  bool built;
   QuadInk quads;
 };
 constexpr int kInkSlots = 16;
 thread_local std::array<InkSlot, kInkSlots> ink_slots;
 
 const QuadInk& quad_ink(const Palette& colours, const Shades& shades, int palette) {
-  const Ink ink = make_ink(colours, shades);
   InkSlot& slot = ink_slots[palette % kInkSlots];
-  if (slot.ink != ink) {
-    slot.ink = ink;
-    slot.quads.build(ink);
+  if (!slot.built || slot.colours != colours || slot.shades != shades) {
+    slot.colours = colours;
+    slot.shades = shades;
+    slot.built = true;
+    slot.quads.build(make_ink(colours, shades));
   }
   return slot.quads;
 }
@@ -158,12 +161,17 @@ class PlainTilePainter {
 };
 
 // Draws count tiles of a map row from column first_column on, wrapping
-// round the map's 32 columns.
+// round the map's 32 columns: as two stretches, so that no tile pays for
+// the wrap.
 template <typename Painter>
 void draw_map_row(Painter painter, const uint8_t* entries, unsigned first_column, int count, int row,
                   uint32_t* destination) {
-  for (int tile = 0; tile < count; ++tile) {
-    painter.draw(entries[(first_column + tile) % kMapWidth], row, destination + tile * kTilePixels);
+  const int before_wrap = std::min<int>(count, kMapWidth - first_column);
+  for (int tile = 0; tile < before_wrap; ++tile) {
+    painter.draw(entries[first_column + tile], row, destination + tile * kTilePixels);
+  }
+  for (int tile = before_wrap; tile < count; ++tile) {
+    painter.draw(entries[tile - before_wrap], row, destination + tile * kTilePixels);
   }
 }
 

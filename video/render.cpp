@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/machine.h"
 #include "video/color_tables.h"
@@ -175,13 +176,36 @@ void draw_map_row(Painter painter, const uint8_t* entries, unsigned first_column
   }
 }
 
+// Where colour 0 simply paints, a tile row depends on nothing but its map
+// entry and the line, so a run of equal entries (sky, blank text) repeats
+// the eight pixels just drawn to its left.
+template <typename Painter>
+class RepeatingPainter {
+ public:
+  explicit RepeatingPainter(Painter painter) : painter_(painter) {}
+
+  void draw(uint8_t entry, int row, uint32_t* destination) {
+    if (entry == last_entry_) {
+      std::memcpy(destination, destination - kTilePixels, kTilePixels * sizeof(uint32_t));
+      return;
+    }
+    last_entry_ = entry;
+    painter_.draw(entry, row, destination);
+  }
+
+ private:
+  Painter painter_;
+  int last_entry_ = -1;
+};
+
 // Background and window lines whose colour 0 simply paints.
 void draw_painted_map_row(const Line& line, const uint8_t* entries, unsigned first_column, int count, int row,
                           uint32_t* destination) {
   if (line.colors.plain) {
-    draw_map_row(PlainTilePainter(line), entries, first_column, count, row, destination);
+    draw_map_row(RepeatingPainter(PlainTilePainter(line)), entries, first_column, count, row, destination);
   } else {
-    draw_map_row(MapTilePainter<ColourZero::kPaints>(line), entries, first_column, count, row, destination);
+    draw_map_row(RepeatingPainter(MapTilePainter<ColourZero::kPaints>(line)), entries, first_column, count, row,
+                 destination);
   }
 }
 

@@ -349,10 +349,11 @@ void render_line(Machine& machine, const ColorTables& colors) {
   const bool background_on = lcdc & kLcdcBackgroundOn;
   // A background that simply paints covers every column of the blank fill.
   if (!background_on || sprites.any_behind) fill_blank(line);
-  draw_sprites(line, sprites, Layer::kBehind);
+  // Most lines have no sprites; they skip both sprite passes.
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
   if (background_on) draw_background(line, sprites.any_behind);
   draw_window(line);
-  draw_sprites(line, sprites, Layer::kFront);
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
 }
 
 }  // namespace vantor

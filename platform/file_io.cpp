@@ -199,12 +199,7 @@ std::FILE* open_regular_file(const std::string& path) {
   return stream;
 }
 
-// strerror may share one buffer between threads; a reason is asked for on any
-// thread (the battery writer's failures reach the window).
-std::string WriteResult::reason() const {
-  char text[256];
-  return strerror_r(error, text, sizeof text);
-}
+std::string WriteResult::reason() const { return std::strerror(error); }
 
 std::string follow_symlinks(const std::string& path, int& error) {
   if (path.empty()) {

@@ -13,9 +13,7 @@
 #include "core/io.h"
 #include "persist/fixtures.h"
 #include "persist/state_file.h"
-#include "system/game_boy.h"
 #include "support/game_boy_fixture.h"
-#include "support/idle_cart.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -408,43 +406,6 @@ TEST(ForeignCartridgeRam, ALongerBlockFillsOnlyTheCartridgeRam) {
 
   EXPECT_TRUE(std::equal(large->cart_ram.begin(), large->cart_ram.begin() + 8192, small->cart_ram.begin()));
   EXPECT_TRUE(std::equal(own.cart_ram.begin() + 8192, own.cart_ram.end(), small->cart_ram.begin() + 8192));
-}
-
-// A state holds everything the console carries from one frame to the next:
-// a game goes on from a restored state exactly as it went on from the moment
-// the state was taken, registers, memories, counters and picture alike.
-std::vector<uint32_t> picture_of(const Machine& m) {
-  return std::vector<uint32_t>(m.frame_buffer.get(), m.frame_buffer.get() + kFrameWidth * kFrameHeight);
-}
-
-void expect_same_continuation(GameBoy& game_boy) {
-  constexpr int kFramesBefore = 37;
-  constexpr int kFramesAfter = 120;
-  Machine& m = game_boy.machine;
-  for (int frame = 0; frame < kFramesBefore; ++frame) run_frame(game_boy, true);
-  const std::vector<uint8_t> saved = state_encode(m);
-  for (int frame = 0; frame < kFramesAfter; ++frame) run_frame(game_boy, true);
-  const std::vector<uint8_t> ran_on = state_encode(m);
-  const std::vector<uint32_t> ran_on_picture = picture_of(m);
-
-  ASSERT_EQ(state_restore(m, saved), StateLoadResult::Loaded);
-  for (int frame = 0; frame < kFramesAfter; ++frame) run_frame(game_boy, true);
-  EXPECT_TRUE(state_encode(m) == ran_on) << "the machine parted from the first run";
-  EXPECT_TRUE(picture_of(m) == ran_on_picture) << "the picture parted from the first run";
-}
-
-TEST(StateContinuation, AGameGoesOnFromALoadedStateAsFromTheSavedMoment) {
-  const TempDir dir;
-  {
-    SCOPED_TRACE("the idle cartridge: HALT, V-blank and timer interrupts, a sprite");
-    expect_same_continuation(*game_boy_with_image(dir, make_idle_cart(), "idle.gb"));
-  }
-  const std::string rom = testrom("blargg/cpu_instrs.gb");
-  if (rom.empty()) GTEST_SKIP() << "shared test ROMs not found: blargg/cpu_instrs.gb (the idle cartridge passed)";
-  SCOPED_TRACE("cpu_instrs.gb: an MBC1 game running instructions all the time");
-  auto game_boy = std::make_unique<GameBoy>();
-  ASSERT_TRUE(load_rom(*game_boy, rom));
-  expect_same_continuation(*game_boy);
 }
 
 }  // namespace

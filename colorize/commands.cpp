@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace {
 using TileBytes = std::array<uint8_t, 16>;
 
 constexpr uint32_t kPlusTileOffset = 128;  // "+n" counts tiles from 0x8800
-constexpr const char* kInvalidTile = "invalid tile number (0 < t < 384)";
-constexpr const char* kInvalidPalette = "invalid palette number (0 < p < 256)";
-constexpr const char* kInvalidCustomTile = "invalid custom tile number (0 < ct < 512)";
+// "invalid tile number (0 < t < 384)": the limit as the tables have it.
+std::string out_of_range(const char* what, const char* letter, int limit) {
+  return std::string("invalid ") + what + " number (0 < " + letter + " < " + std::to_string(limit) + ")";
+}
+const std::string kInvalidTile = out_of_range("tile", "t", kTileCount);
+const std::string kInvalidPalette = out_of_range("palette", "p", kPaletteCount);
+const std::string kInvalidCustomTile = out_of_range("custom tile", "ct", kCustomTileCount);
 constexpr const char* kIncompleteTileData = "incomplete hex tile data";
 constexpr const char* kInvalidTileData = "invalid in tile data";
 
@@ -31,7 +36,7 @@ bool take_comma(Lexer& lexer) {
 
 bool expect_comma(Lexer& lexer) { return lexer.expect_token(TokenKind::Comma) != nullptr; }
 
-std::optional<uint32_t> parse_number_below(Lexer& lexer, uint32_t limit, const char* error) {
+std::optional<uint32_t> parse_number_below(Lexer& lexer, uint32_t limit, const std::string& error) {
   const Token* number = lexer.expect_token(TokenKind::Number);
   if (number == nullptr) return std::nullopt;
   if (number->value >= limit) {
@@ -181,7 +186,7 @@ struct TileAssignment {
 
 // In the two-argument form the value is read like a tile number; in the
 // three-argument form it must lie below limit, or invalid is reported.
-std::optional<TileAssignment> parse_tile_assignment(Lexer& lexer, uint32_t limit, const char* invalid) {
+std::optional<TileAssignment> parse_tile_assignment(Lexer& lexer, uint32_t limit, const std::string& invalid) {
   const std::optional<uint32_t> first = parse_tile(lexer);
   if (!first || !expect_comma(lexer)) return std::nullopt;
   const std::optional<uint32_t> second = parse_tile(lexer);

@@ -56,11 +56,7 @@ int digit_value(int character, int base) {
 }
 
 void Lexer::show_message(MessageIcon icon, const std::string& title, const std::string& text) const {
-  if (host_ != nullptr && host_->show_message) {
-    host_->show_message(icon, title, text);
-  } else {
-    message_to_stderr(icon, title, text);
-  }
+  if (host_ != nullptr && host_->show_message) host_->show_message(icon, title, text);
 }
 
 void Lexer::reset() {

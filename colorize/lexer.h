@@ -7,7 +7,7 @@
 #include <string>
 
 #include "colorize/script_file.h"
-#include "core/host.h"
+#include "colorize/script_host.h"
 
 namespace vantor {
 
@@ -82,8 +82,8 @@ class Lexer {
   int32_t script_errors() const { return script_errors_; }
 
   // Where the script's errors and msgbox texts go: the host's sinks, or
-  // standard error until a host is given. The host must outlive the lexer.
-  void set_host(const Host& host) { host_ = &host; }
+  // nowhere until a host is given. The host must outlive the lexer.
+  void set_host(const ScriptHost& host) { host_ = &host; }
   void show_message(MessageIcon icon, const std::string& title, const std::string& text) const;
   const std::string& first_error() const { return first_error_; }
 
@@ -115,7 +115,7 @@ class Lexer {
   Token consumed_;
   int32_t script_errors_ = 0;
   std::string first_error_;
-  const Host* host_ = nullptr;
+  const ScriptHost* host_ = nullptr;
   int32_t messages_shown_ = 0;
   int64_t messages_hidden_ = 0;
 };

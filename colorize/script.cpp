@@ -77,7 +77,7 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != script.last_vram_crc) {
     const SceneSection section = script_run_section(script, colors, crc);
-    if (machine.host.on_scene) machine.host.on_scene(crc, section);
+    if (script.host.on_scene) script.host.on_scene(crc, section);
   }
   script.last_vram_crc = crc;
 }

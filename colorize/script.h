@@ -5,7 +5,7 @@
 #include <string>
 
 #include "colorize/script_state.h"
-#include "core/host.h"
+#include "colorize/script_host.h"
 #include "video/color_tables.h"
 
 namespace vantor {

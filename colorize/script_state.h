@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "colorize/interpreter.h"
+#include "colorize/script_host.h"
 #include "platform/watcher.h"
 
 namespace vantor {
@@ -17,6 +18,9 @@ struct ScriptState {
   // end-of-frame check on the emulation thread.
   std::atomic<int32_t> script_reload_pending{0};
   ScriptInterpreter interpreter;
+  // Where the script's boxes, errors and scenes go; the interpreter's lexer
+  // reports to it.
+  ScriptHost host;
   // Declared last so that it is destroyed first: its thread writes
   // script_reload_pending, and destroying it stops and joins that thread.
   std::unique_ptr<platform::FileWatcher> watcher = std::make_unique<platform::InotifyFileWatcher>();

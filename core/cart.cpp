@@ -103,15 +103,14 @@ void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
 }
 
 uint32_t header_rom_size(const Host& host, uint8_t code) {
-  if (code <= 0x07) return 32768u << code;
+  if (code <= 0x07) return kMinRomSize << code;
   if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
   log_warning(host, "Invalid ROM size byte");
   return 0;
 }
 
 uint32_t header_ram_size(const Host& host, uint8_t code) {
-  static constexpr uint32_t kRamSizes[] = {0, 2048, 8192, 32768};
-  if (code < 4) return kRamSizes[code];
+  if (code < kHeaderRamSizes.size()) return kHeaderRamSizes[code];
   log_warning(host, "Invalid RAM size byte");
   return 0;
 }
@@ -148,6 +147,11 @@ void bind_controller(Machine& m, uint8_t type) {
 }
 
 }  // namespace
+
+uint32_t cart_image_size(uint32_t file_size) {
+  const uint32_t raised = file_size < kMinRomSize ? kMinRomSize : file_size;
+  return (raised + kRomBankSize - 1) / kRomBankSize * kRomBankSize;
+}
 
 void cart_init(Machine& m, uint32_t buffer_size) {
   const uint32_t header_size = header_rom_size(m.host, m.rom_image[kHeaderRomSize]);

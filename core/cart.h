@@ -7,6 +7,11 @@ namespace vantor {
 
 struct Machine;
 
+// The size of the buffer a cartridge file of file_size bytes is loaded into:
+// at least kMinRomSize and a whole number of ROM banks, so the bus can
+// address both halves of the ROM area whatever the file holds.
+uint32_t cart_image_size(uint32_t file_size);
+
 // Checks the header of a freshly loaded rom_image of buffer_size bytes, sets the
 // ROM and RAM sizes, resets the banking state and binds the handlers.
 void cart_init(Machine& machine, uint32_t buffer_size);

@@ -214,7 +214,7 @@ void trace_instruction(Machine& machine, uint16_t address) {
     std::snprintf(piece, sizeof piece, "  %-16s%i", text, cycles * kClocksPerCycle);
   }
   line.instruction = piece;
-  machine.host.trace(line);
+  if (machine.host.trace) machine.host.trace(line);
 }
 
 }  // namespace vantor

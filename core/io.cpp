@@ -1,6 +1,7 @@
 #include "core/io.h"
 
 #include "core/bus.h"
+#include "core/joypad.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 
@@ -24,14 +25,14 @@ void write_lcdc(Machine& m, uint8_t value) {
   if (switching_on) {
     m.window_line = 0;
     m.io[kLy] = 0;
-    m.hooks.scene_check(m.hooks.owner, m);
+    m.hooks->scene_check(m);
   }
   m.io[kLcdc] = value;
 }
 
 void run_oam_dma(Machine& m, uint8_t page) {
   const uint16_t source = static_cast<uint16_t>(page << 8);
-  for (int i = 0; i < 160; ++i) m.oam[i] = mem_read(m, static_cast<uint16_t>(source + i));
+  for (int i = 0; i < kOamSize; ++i) m.oam[i] = mem_read(m, static_cast<uint16_t>(source + i));
 }
 
 void write_serial_control(Machine& m, uint8_t value) {
@@ -41,12 +42,6 @@ void write_serial_control(Machine& m, uint8_t value) {
 }
 
 }  // namespace
-
-void skip_render_line(void*, Machine&) {}
-
-void skip_scene_check(void*, Machine&) {}
-
-void store_sound_register(void*, Machine& m, uint8_t offset, uint8_t value) { m.io[offset] = value; }
 
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
@@ -59,7 +54,7 @@ uint8_t io_read(Machine& m, uint8_t offset) {
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
   recheck_after_step(m);
   if (offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount) {
-    m.hooks.sound_write(m.hooks.owner, m, offset, value);
+    m.hooks->sound_write(m, offset, value);
     return;
   }
   switch (offset) {
@@ -111,7 +106,7 @@ void io_reset(Machine& m) {
       {kIe, 0x00},
   };
   for (const PowerOnValue& entry : kPowerOn) io_write(m, entry.offset, entry.value);
-  m.joypad_state.store(0xFF, std::memory_order_relaxed);
+  m.joypad_state.store(kJoypadNoneHeld, std::memory_order_relaxed);
 }
 
 }  // namespace vantor

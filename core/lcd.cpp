@@ -31,7 +31,7 @@ void compare_lyc(Machine& m) {
 void end_transfer(Machine& m, bool render) {
   set_mode(m, kModeHblank);
   m.lcd_counter += kHblankClocks;
-  if (render) m.hooks.render_line(m.hooks.owner, m);
+  if (render) m.hooks->render_line(m);
   if (m.io[kLy] == kLastVisibleLine) m.frame_done = 1;
 }
 

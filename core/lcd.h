@@ -4,32 +4,22 @@
 
 #include <cstdint>
 
+#include "core/machine.h"
 #include "core/timing.h"
 
 namespace vantor {
 
-struct Machine;
-
 // Handles the mode ends once lcd_counter has gone negative.
 void lcd_mode_end(Machine& machine, bool render);
 
-inline void lcd_step(Machine& machine, bool render, int32_t cycles);
-
-// The most clocks that one lcd_step can be given without ending a mode.
-inline int32_t lcd_quiet_clocks(const Machine& machine);
-
-}  // namespace vantor
-
-#include "core/machine.h"
-
-namespace vantor {
-
+// Counts the clocks off the current mode, ending it when they run out.
 inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   machine.lcd_counter -= cycles;
   if (machine.lcd_counter >= 0) return;
   lcd_mode_end(machine, render);
 }
 
+// The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd_counter; }
 
 }  // namespace vantor

@@ -6,6 +6,12 @@
 
 namespace vantor {
 
+// Each frame_buffer row is wider than the screen: the renderer draws whole
+// 8-pixel tile rows, so a background tile scrolled partly off the left edge,
+// a sprite at X 1-7 or one running past the right edge lands in the margin on
+// either side instead of being clipped pixel by pixel. The picture itself is
+// columns kScreenLeft to kScreenLeft + kScreenWidth - 1; a line reaches
+// column 175 at most, well inside the 256 (the renderer checks both margins).
 inline constexpr int kFrameWidth = 256;   // pixels per frame_buffer row
 inline constexpr int kFrameHeight = 144;  // rows of frame_buffer
 inline constexpr int kScreenWidth = 160;  // visible columns of each row

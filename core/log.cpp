@@ -3,8 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/console.h"
-
 namespace vantor {
 
 namespace {
@@ -19,15 +17,6 @@ void log_message(const Host& host, LogLevel level, const char* format, va_list a
   if (host.log) host.log(level, message);
 }
 
-platform::ConsoleColor level_color(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info: return platform::ConsoleColor::BrightGreen;
-    case LogLevel::Warning: return platform::ConsoleColor::BrightYellow;
-    case LogLevel::Error: break;
-  }
-  return platform::ConsoleColor::BrightRed;
-}
-
 }  // namespace
 
 const char* level_name(LogLevel level) {
@@ -37,30 +26,6 @@ const char* level_name(LogLevel level) {
     case LogLevel::Error: break;
   }
   return "Error";
-}
-
-void log_to_console(LogLevel level, const char* message) {
-  platform::console_set_color(level_color(level));
-  std::printf("%s: %s\n", level_name(level), message);
-  platform::console_set_color(platform::ConsoleColor::Grey);
-  // Warnings and errors used to wait for a key on a console of their own;
-  // nothing here ever reads standard input, which would stall the emulation
-  // thread on a terminal.
-  std::fflush(stdout);
-}
-
-void trace_to_console(const TraceLine& line) {
-  std::fputs(line.head.c_str(), stdout);
-  if (line.unknown) platform::console_set_color(platform::ConsoleColor::BrightRed);
-  std::fputs(line.instruction.c_str(), stdout);
-  if (line.unknown) platform::console_set_color(platform::ConsoleColor::Grey);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
-}
-
-void message_to_stderr(MessageIcon, const std::string& title, const std::string& text) {
-  const bool ends_line = !text.empty() && text.back() == '\n';
-  std::fprintf(stderr, "%s: %s%s", title.c_str(), text.c_str(), ends_line ? "" : "\n");
 }
 
 void log_info(const Host& host, const char* format, ...) {

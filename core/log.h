@@ -1,5 +1,4 @@
-// Diagnostic messages, handed to the host's log sink (by default standard
-// output, coloured by level on a terminal).
+// Diagnostic messages, handed to the host's log sink.
 #pragma once
 
 #include "core/host.h"

@@ -34,11 +34,19 @@ struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState 
   std::array<const uint8_t*, 16> read_pages{};
 
   Host host;
-  MachineHooks hooks;
+  // Never null: the bare machine's hooks until a higher layer installs its own.
+  MachineHooks* hooks = &bare_machine_hooks();
 
   Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 };
+
+// The state the console is in when a cartridge starts at its entry point
+// 0x0100 without a start-up program: the processor's fixed register values,
+// cleared memories, the I/O registers' power-on values (written through
+// io_write, so the hooks see them) and no button held. The cartridge, its
+// RAM and the frame buffer are left as they are.
+void machine_power_on(Machine& m);
 
 }  // namespace vantor

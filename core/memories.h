@@ -11,11 +11,17 @@ namespace vantor {
 
 inline constexpr int kVramSize = 8192;
 inline constexpr int kWramSize = 8192;
+// The sprite table at 0xFE00: 40 entries of 4 bytes, what OAM DMA copies and
+// a save state keeps.
+inline constexpr int kOamSize = 160;
+// The bus reads and writes the unused 0xFEA0-0xFEFF after the sprite table as
+// plain memory, so the sprite table's page is stored whole.
+inline constexpr int kOamPageSize = 256;
 
 struct Memories {
   std::array<uint8_t, kVramSize> vram{};
   std::array<uint8_t, kWramSize> wram{};
-  std::array<uint8_t, 256> oam{};
+  std::array<uint8_t, kOamPageSize> oam{};
   IoPage io{};
 };
 

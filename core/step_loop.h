@@ -30,9 +30,9 @@ inline int32_t clocks_to_next_event(const Machine& m) {
 
 // A halted processor idles one machine cycle per step. With no enabled
 // interrupt pending nothing changes until the step whose clocks make a
-// counter fire, or use up clocks_left, so the steps up to and including that
-// one can be run at once: these are their clocks.
-// until is the smaller of clocks_to_next_event and the clocks left.
+// counter fire or use up the frame's clock budget, so the steps up to and
+// including that one can be run at once: these are their clocks, given until,
+// the smaller of clocks_to_next_event and the clocks left in the budget.
 inline int32_t halted_clocks_until(int32_t until) {
   const int32_t steps = std::max(1, (until + kClocksPerCycle - 1) / kClocksPerCycle);
   return steps * kClocksPerCycle;

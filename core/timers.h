@@ -1,4 +1,6 @@
-// DIV and TIMA, advanced after every instruction by its clock cycles.
+// DIV and TIMA, counting clock cycles. The step loop hands them the clocks of
+// a whole run of instructions at once, at the step where one of them counts
+// (see step_loop.h); each call stands for one step.
 #pragma once
 
 #include <algorithm>

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "frontend/toolkit_keys.h"
+
 namespace vantor {
 
 // Index of each binding: the field order of the file and the control id of
@@ -29,24 +31,23 @@ enum KeyIndex : int {
   kKeyBindingCount,
 };
 
-// Codes are the toolkit's key codes (upper-case letters, 13 Enter, 8
-// Backspace, 340 + n for F(n+1)). Any value is accepted; one that no key
-// produces leaves its function without a key.
+// Codes are the toolkit's key codes (toolkit_keys.h). Any value is accepted;
+// one that no key produces leaves its function without a key.
 struct KeyBindings {
-  int32_t up = 87;         // W
-  int32_t down = 83;       // S
-  int32_t left = 65;       // A
-  int32_t right = 68;      // D
-  int32_t a = 76;          // L
-  int32_t b = 75;          // K
-  int32_t start = 13;      // Enter
-  int32_t select = 8;      // Backspace
-  int32_t pause = 80;      // P
-  int32_t saveState = 344; // F5
-  int32_t loadState = 345; // F6
-  int32_t turbo = 84;      // T
-  int32_t incSlot = 347;   // F8
-  int32_t decSlot = 346;   // F7
+  int32_t up = 'W';
+  int32_t down = 'S';
+  int32_t left = 'A';
+  int32_t right = 'D';
+  int32_t a = 'L';
+  int32_t b = 'K';
+  int32_t start = wxk::kReturn;
+  int32_t select = wxk::kBack;
+  int32_t pause = 'P';
+  int32_t saveState = wxk::function_key(5);
+  int32_t loadState = wxk::function_key(6);
+  int32_t turbo = 'T';
+  int32_t incSlot = wxk::function_key(8);
+  int32_t decSlot = wxk::function_key(7);
 
   int32_t& operator[](int index);
   int32_t operator[](int index) const;

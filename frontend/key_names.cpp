@@ -3,13 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#include "frontend/toolkit_keys.h"
+
 namespace vantor {
 
 namespace {
 
-// The toolkit numbers its special keys from 300 on (wx/defs.h, WXK_START).
-constexpr int32_t kFirstNumpadDigit = 324;  // WXK_NUMPAD0
-constexpr int32_t kFirstFunctionKey = 340;  // WXK_F1
 constexpr int kFunctionKeys = 24;
 
 constexpr std::pair<int32_t, std::string_view> kNames[] = {
@@ -43,11 +42,11 @@ bool IsPrintableAscii(int32_t code) { return code > ' ' && code < 127; }
 
 std::string KeyName(int32_t code) {
   if (IsPrintableAscii(code)) return std::string(1, static_cast<char>(code));
-  if (code >= kFirstFunctionKey && code < kFirstFunctionKey + kFunctionKeys) {
-    return "F" + std::to_string(code - kFirstFunctionKey + 1);
+  if (code >= wxk::kF1 && code < wxk::kF1 + kFunctionKeys) {
+    return "F" + std::to_string(code - wxk::kF1 + 1);
   }
-  if (code >= kFirstNumpadDigit && code < kFirstNumpadDigit + 10) {
-    return "Keypad " + std::to_string(code - kFirstNumpadDigit);
+  if (code >= wxk::kNumpad0 && code < wxk::kNumpad0 + 10) {
+    return "Keypad " + std::to_string(code - wxk::kNumpad0);
   }
   for (const auto& [key, name] : kNames) {
     if (key == code) return std::string(name);

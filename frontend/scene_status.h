@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/host.h"
+#include "colorize/script_host.h"
 
 namespace vantor {
 

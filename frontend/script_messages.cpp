@@ -1,5 +1,7 @@
 #include "frontend/script_messages.h"
 
+#include "frontend/console_sinks.h"
+
 namespace vantor {
 
 ScriptMessages::ScriptMessages(Present present) : m_present(std::move(present)) {}

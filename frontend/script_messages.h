@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "core/host.h"
+#include "colorize/script_host.h"
 
 namespace vantor {
 
@@ -26,7 +26,7 @@ class ScriptMessages {
   // On the user-interface thread, which it then tells apart from the others.
   explicit ScriptMessages(Present present);
 
-  // The sink for Host::show_message, from any thread.
+  // The sink for ScriptHost::show_message, from any thread.
   void Show(MessageIcon icon, const std::string& title, const std::string& text);
 
   // User-interface thread: the user closed the box.

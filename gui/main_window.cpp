@@ -15,6 +15,7 @@
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
 #include "gui/script_box.h"
+#include "frontend/console_sinks.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/scene_status.h"
 #include "frontend/rom_files.h"
@@ -183,13 +184,14 @@ void MainWindow::UpdateRecentMenu() {
 
 void MainWindow::ConnectHost() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
-    game_boy.machine.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
+    attach_console(game_boy.machine.host);
+    game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
       m_refresh->ReleaseAllInput();
       m_scriptMessages->Show(icon, title, text);
     };
     // Emulation thread, under the emulation lock.
-    game_boy.machine.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
+    game_boy.script.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
       const bool asked = game_boy.colors.show_scene_checksum;
       CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
     };

@@ -126,8 +126,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     return result;
   }
 
-  // ROM selection: the file dialog, loads and battery saves, each under the
-  // emulation lock; failures are shown in error boxes.
+  // ROM selection: the file dialog with the game paused, then loads and
+  // battery saves, each under the emulation lock; failures are shown in
+  // error boxes.
   void SelectRom();
   // Loaded, or why not: the running game's battery file could not be written
   // (a box says so and that game goes on), or the ROM could not be loaded

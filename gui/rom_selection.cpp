@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include "gui/file_name_text.h"
+#include "frontend/console_sinks.h"
 #include "frontend/exit_save.h"
 #include "gui/main_window.h"
 #include "persist/battery.h"
@@ -21,19 +22,15 @@ wxString battery_failure(const std::string& battery_file, const WriteResult& fai
 
 }  // namespace
 
-// The file dialog and the load both run under the emulation lock, so that
-// neither overlaps a frame. A script's box holding the emulation thread
-// keeps the console from the dialog: the status bar says so.
+// The game stands still while the file dialog is open, as it does for the
+// other dialogs, but the emulation lock is taken only for the load: a dialog
+// the user leaves open holds no lock, and a script's box still open on the
+// emulation thread can be closed meanwhile.
 void MainWindow::SelectRom() {
   ReleaseInputs();
-  ReachGame([this](GameBoy& game_boy) {
-    wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK &&
-        ReplaceGame(game_boy, std::string(dialog.GetPath().fn_str())) == Replaced::RomMissing) {
-      wxMessageBox(kRomNotFound, "Error", wxOK | wxCENTRE, this);
-    }
-    return true;
-  });
+  const PauseHold hold(*m_refresh);
+  wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
+  if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 
 void MainWindow::OpenRom(const std::string& path) {
@@ -88,8 +85,11 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
   if (!replacement.battery) {
-    wxMessageBox(battery_failure(battery_path(game_boy.machine), replacement.battery) + "\n\nThe running game goes on; the other one was not loaded.",
-                 "Error", wxOK | wxCENTRE, this);
+    // Shown once the caller has let go of the emulation lock: no box is
+    // ever open while the lock is held.
+    const wxString text = battery_failure(battery_path(game_boy.machine), replacement.battery) +
+                          "\n\nThe running game goes on; the other one was not loaded.";
+    CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
   if (!replacement.loaded) return Replaced::RomMissing;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/host.h"
+#include "colorize/script_host.h"
 
 namespace vantor {
 

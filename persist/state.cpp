@@ -23,7 +23,6 @@ constexpr std::string_view kMagic = "VTSSv1.0";
 constexpr size_t kLengthSize = 4;
 // Readers hold a block in a buffer of this size; no block may be longer.
 constexpr uint32_t kMaxBlockLength = 32768;
-constexpr size_t kOamBlockSize = 160;  // the sprite table; the bytes above are not kept
 
 enum Block { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kBlockCount };
 using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
@@ -174,7 +173,7 @@ std::vector<uint8_t> state_encode(const Machine& m) {
   append_block(out, m.wram);
   append_block(out, m.vram);
   append_block(out, m.io);
-  append_block(out, std::span<const uint8_t>(m.oam.data(), kOamBlockSize));
+  append_block(out, std::span<const uint8_t>(m.oam.data(), kOamSize));
   append_block(out, cart_ram_in_state(m));
   append_block(out, encode_banks(m));
   return out;
@@ -194,13 +193,13 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   fill_leading(m.wram, (*blocks)[kWramBlock]);
   fill_leading(m.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
-  fill_leading(std::span<uint8_t>(m.oam.data(), kOamBlockSize), (*blocks)[kOamBlock]);
+  fill_leading(std::span<uint8_t>(m.oam.data(), kOamSize), (*blocks)[kOamBlock]);
   fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video
   // memory chooses the script section, as when the game switches the LCD on.
-  m.hooks.scene_check(m.hooks.owner, m);
+  m.hooks->scene_check(m);
   return {};
 }
 

@@ -8,15 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace vantor::platform {
+#include "platform/audio_format.h"
 
-inline constexpr int kAudioSampleRate = 44100;
-inline constexpr int kAudioBufferFrames = 256;  // stereo frames per fill
-// Stereo frames the device is asked to take at a time: two fills. Each time
-// the device takes a buffer the audio thread wakes up, so a bigger buffer
-// costs less processor time; 11.6 ms of sound is still shorter than a video
-// frame and adds no latency anyone hears.
-inline constexpr int kAudioDeviceFrames = 2 * kAudioBufferFrames;
+namespace vantor::platform {
 
 // Where the sound goes; tests put a fake in place of the device.
 class AudioOutput {

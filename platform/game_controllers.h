@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 namespace vantor::platform {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "core/io_registers.h"
-#include "platform/audio_output.h"
+#include "platform/audio_format.h"
 
 namespace vantor {
 

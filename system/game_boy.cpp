@@ -20,28 +20,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint32_t kMinRomBuffer = 2 * kRomBankSize;
-
-GameBoy& owner_of(void* owner) { return *static_cast<GameBoy*>(owner); }
-
-void render_line_hook(void* owner, Machine& machine) { render_line(machine, owner_of(owner).colors); }
-
-void scene_check_hook(void* owner, Machine& machine) {
-  GameBoy& game_boy = owner_of(owner);
-  colorize_check(game_boy.script, game_boy.colors, machine);
-}
-
-void sound_write_hook(void* owner, Machine& machine, uint8_t offset, uint8_t value) {
-  sound_write(owner_of(owner).sound, machine.io, offset, value);
-}
-
-// The image is at least 32 KiB and a whole number of 16 KiB banks, so the
-// bus can address both halves of the ROM area whatever the file holds.
-uint32_t rom_buffer_size(uint32_t file_size) {
-  const uint32_t raised = file_size < kMinRomBuffer ? kMinRomBuffer : file_size;
-  return (raised + kRomBankSize - 1) / kRomBankSize * kRomBankSize;
-}
-
 // Only regular files of a plausible cartridge size are loaded; anything else
 // leaves the machine as it was.
 bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size) {
@@ -50,44 +28,26 @@ bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, 
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0) return false;
   if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
-    log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most 8 MiB)",
-              static_cast<long long>(info.st_size));
+    log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most %u MiB)",
+              static_cast<long long>(info.st_size), kMaxRomFileSize >> 20);
     return false;
   }
   size = static_cast<uint32_t>(info.st_size);
   return true;
 }
 
-void power_on_registers(Machine& m) {
-  m.cpu_registers.af = 0x01B0;
-  m.cpu_registers.bc = 0x0013;
-  m.cpu_registers.de = 0x00D8;
-  m.cpu_registers.hl = 0x0013;
-  m.cpu_registers.sp = 0xFFFE;
-  m.cpu_registers.pc = 0x0100;
-  m.ime = 0;
-  m.halted = 0;
-  m.lcd_counter = 0;
-  m.io[kLy] = 0;
-  m.unimplemented_reported = false;
-}
-
-void clear_memories(Machine& m) {
-  m.wram.fill(0);
-  m.vram.fill(0);
-  m.io.fill(0);
-  m.oam.fill(0);
-}
-
 }  // namespace
 
 GameBoy::GameBoy() {
-  machine.hooks.owner = this;
-  machine.hooks.render_line = render_line_hook;
-  machine.hooks.scene_check = scene_check_hook;
-  machine.hooks.sound_write = sound_write_hook;
-  script.interpreter.lexer.set_host(machine.host);
+  machine.hooks = this;
+  script.interpreter.lexer.set_host(script.host);
 }
+
+void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
+
+void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
+
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) { vantor::sound_write(sound, m.io, offset, value); }
 
 bool load_rom(GameBoy& game_boy, const std::string& path) {
   Machine& m = game_boy.machine;
@@ -95,7 +55,7 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
   uint32_t file_size = 0;
   if (!open_rom_file(m.host, path, file, file_size)) return false;
 
-  const uint32_t buffer_size = rom_buffer_size(file_size);
+  const uint32_t buffer_size = cart_image_size(file_size);
   auto image = std::make_unique<uint8_t[]>(buffer_size);
   if (std::fread(image.get(), 1, file_size, file.get()) != file_size) return false;
   file.reset();
@@ -103,13 +63,13 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
   m.rom_path = path;
   m.rom_image = std::move(image);
   m.rom_image_size = buffer_size;
-  power_on_registers(m);
   if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the new game draws its first frame.
   std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  // The sound unit first, so that the power-on writes to its registers reach
+  // a unit that starts from silence.
   sound_reset(game_boy.sound, m.io);
-  clear_memories(m);
-  io_reset(m);
+  machine_power_on(m);
   cart_init(m, buffer_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, path);

@@ -15,8 +15,6 @@
 
 namespace vantor {
 
-inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
-
 // Each time a game switches the LCD on, LY starts again at 0, and a game that
 // keeps doing so never lets line 143 end. run_frame gives up after this many
 // clocks, so that such a game cannot hold the emulation thread for ever. An
@@ -24,17 +22,23 @@ inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
 // length, well below this.
 inline constexpr int32_t kMaxFrameClocks = 4 * kFrameClocks;
 
-struct GameBoy {
+struct GameBoy final : MachineHooks {
   Machine machine;
   ColorTables colors;
   SoundUnit sound;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
 
-  // Installs the machine's hooks, which point back at this object.
+  // Installs this object as the machine's hooks.
   GameBoy();
   GameBoy(const GameBoy&) = delete;
   GameBoy& operator=(const GameBoy&) = delete;
+
+  // The hooks: the line goes through the colour tables, a new scene to the
+  // script, the sound registers to the sound unit.
+  void render_line(Machine& machine) override;
+  void scene_check(Machine& machine) override;
+  void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
 };
 
 // Resets the console with the cartridge image at path, reads its battery file

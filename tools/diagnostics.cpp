@@ -56,15 +56,15 @@ void RepeatFolder::print(const std::string& text) {
   if (recent_.size() > kLongestGroup) recent_.erase(recent_.begin());
 }
 
-void Diagnostics::attach(Host& host) {
+void Diagnostics::attach(Host& host, ScriptHost& script_host) {
   host.log = [this](LogLevel level, const char* message) {
     folder_.line(std::string(level_name(level)) + ": " + message);
   };
   host.trace = [this](const TraceLine& line) { folder_.line(line.text()); };
-  host.show_message = [this](MessageIcon, const std::string& title, const std::string& text) {
+  script_host.show_message = [this](MessageIcon, const std::string& title, const std::string& text) {
     folder_.line(title + ": " + text);
   };
-  host.on_script_error = [this](const ScriptError& error) {
+  script_host.on_script_error = [this](const ScriptError& error) {
     ++script_errors_;
     folder_.line(error.path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
                  error.message);

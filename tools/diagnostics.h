@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colorize/script_host.h"
 #include "core/host.h"
 
 namespace vantor::cli {
@@ -39,12 +40,12 @@ class RepeatFolder {
   long repeats_ = 0;                 // whole repetitions counted
 };
 
-// Fills the host's sinks so that every report goes through one folder, and
-// counts the script errors.
+// Fills the machine's and the script's sinks so that every report goes
+// through one folder, and counts the script errors.
 class Diagnostics {
  public:
   explicit Diagnostics(std::FILE* out) : folder_(out) {}
-  void attach(Host& host);
+  void attach(Host& host, ScriptHost& script_host);
   int script_errors() const { return script_errors_; }
   void flush() { folder_.flush(); }
 

@@ -39,7 +39,7 @@ void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
 // frame is the number of the frame running, read whenever an observer reports.
 void attach_observers(GameBoy& game_boy, const Options& options, const long& frame) {
   if (options.scenes) {
-    game_boy.machine.host.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
+    game_boy.script.host.on_scene = [&frame](uint32_t crc, vantor::SceneSection section) {
       print_scene(frame, crc, section);
     };
   }
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   auto game_boy = std::make_unique<GameBoy>();
   Machine& machine = game_boy->machine;
   vantor::cli::Diagnostics diagnostics(stderr);
-  diagnostics.attach(machine.host);
+  diagnostics.attach(machine.host, game_boy->script.host);
   long frame = 0;
   attach_observers(*game_boy, options, frame);
   // --info shows full paths, so it loads the ROM by its absolute path.

@@ -7,6 +7,7 @@
 
 #include "core/io_registers.h"
 #include "core/lcd_state.h"
+#include "core/memories.h"
 
 namespace vantor {
 
@@ -17,13 +18,21 @@ inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with s
 
 inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
 
-inline constexpr int kOamEntries = 40;
 inline constexpr int kOamEntryBytes = 4;
+inline constexpr int kOamEntries = kOamSize / kOamEntryBytes;
 inline constexpr int kSpriteYOffset = 16;
 inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
 inline constexpr int kSmallSpriteRows = 8;
 inline constexpr int kTallSpriteRows = 16;
 inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
+
+// The bits of a sprite's attribute byte (its fourth OAM byte).
+enum SpriteAttribute : uint8_t {
+  kSpritePalette1 = 0x10,
+  kSpriteFlipX = 0x20,
+  kSpriteFlipY = 0x40,
+  kSpriteBehind = 0x80,
+};
 
 // The tile index a background or window map entry names under LCDC.
 inline int map_tile_index(uint8_t entry, uint8_t lcdc) {

@@ -27,13 +27,6 @@ using render::tile_colours;
 using render::tile_row;
 using render::TileRow;
 
-enum SpriteAttribute : uint8_t {
-  kSpritePalette1 = 0x10,
-  kSpriteFlipX = 0x20,
-  kSpriteFlipY = 0x40,
-  kSpriteBehind = 0x80,
-};
-
 constexpr int kBackgroundTiles = kScreenWidth / kTilePixels + 1;  // one more for fine scroll
 
 enum class Layer : uint8_t { kBehind, kFront };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/lcd_state.h"
 #include "video/color_tables.h"
 
 namespace vantor::render {
@@ -15,6 +16,11 @@ namespace vantor::render {
 inline constexpr uint32_t kOpaqueMark = 0xFF000000;
 inline constexpr uint32_t kColourBits = 0x00FFFFFF;
 inline constexpr int kTilePixels = 8;
+// Whole tile rows are drawn into frame_buffer rows whose margins take what
+// falls off either edge of the screen.
+static_assert(kScreenLeft >= kTilePixels - 1, "a tile row starting 7 pixels left of the screen leaves its row");
+static_assert(kScreenLeft + kScreenWidth + kTilePixels <= kFrameWidth,
+              "a tile row starting at the last visible column leaves its row");
 
 using Shades = std::array<uint8_t, 4>;  // shade of each colour number
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "colorize/interpreter.h"
+#include "support/script_sinks.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -67,7 +68,12 @@ void expect_untouched(const ColorTables& tables) {
 
 class ScriptRunner {
  public:
-  ScriptRunner() { colorize_reset(colors); colors.color_palettes[0] = {}; }
+  ScriptRunner() {
+    colorize_reset(colors);
+    colors.color_palettes[0] = {};
+    test::write_boxes_into(host, shown);
+    interpreter.lexer.set_host(host);
+  }
 
   int run(const std::string& text, std::string_view label = "init") {
     test::write_text(path(), text);
@@ -80,6 +86,8 @@ class ScriptRunner {
 
   test::TempDir dir;
   ColorTables colors;
+  ScriptHost host;
+  std::string shown;  // every box, "title: text" a line
   ScriptInterpreter interpreter;
 };
 
@@ -103,9 +111,7 @@ class ScriptLines : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptLines, ChangeTheTablesOrReportTheirError) {
   ScriptRunner runner;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(runner.run("init:\n" + GetParam().body), 1);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(runner.lexer().first_error(), GetParam().error) << GetParam().body;
   GetParam().check(runner.tables());
 }
@@ -276,9 +282,7 @@ TEST(Interpreter, ThirtyTwoNestedCallsWorkAndTheThirtyThirdOverflows) {
   EXPECT_EQ(runner.tables().tile_palette[0], 7);
 
   ScriptRunner overflow;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(overflow.run(nested_calls(33)), 1);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(overflow.lexer().first_error(), "At line 98, col 6: call stack overflow");
   EXPECT_EQ(overflow.tables().tile_palette[0], 0);
 }
@@ -315,9 +319,7 @@ TEST(Interpreter, AnOpenScriptIsReadAgainFromItsStartWithItsCurrentContents) {
 
 TEST(Interpreter, AGotoLoopIsStoppedWithAnError) {
   ScriptRunner runner;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(runner.run("init:\naddtilerule 0, 1\nloop:\ngoto loop\n"), 1);
-  testing::internal::GetCapturedStderr();
   EXPECT_NE(runner.lexer().first_error().find("script stopped after 250000 lines, does goto run in circles?"),
             std::string::npos)
       << runner.lexer().first_error();
@@ -344,9 +346,7 @@ TEST(Interpreter, ARunawayWithoutGotoIsStoppedWithoutBlamingGoto) {
   }
   text += "c" + std::to_string(kDepth) + ":\nend\n";
   ScriptRunner runner;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(runner.run(text), 1);
-  testing::internal::GetCapturedStderr();
   const std::string& error = runner.lexer().first_error();
   EXPECT_NE(error.find("script stopped after 250000 lines"), std::string::npos) << error;
   EXPECT_EQ(error.find("goto"), std::string::npos) << error;
@@ -362,19 +362,16 @@ TEST(Interpreter, AGotoLoopOverLongLinesIsStoppedByTheBytesItReads) {
   };
   for (const auto& [name, text] : loops) {
     ScriptRunner runner;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runner.run(text), 1) << name;
-    testing::internal::GetCapturedStderr();
-    EXPECT_NE(runner.lexer().first_error().find("script stopped after reading 64 MiB"), std::string::npos)
+      EXPECT_EQ(runner.run(text), 1) << name;
+      EXPECT_NE(runner.lexer().first_error().find("script stopped after reading 64 MiB"), std::string::npos)
         << name << ": " << runner.lexer().first_error();
   }
 }
 
 TEST(Interpreter, MsgboxShowsItsTextAsAScriptMessage) {
   ScriptRunner runner;
-  testing::internal::CaptureStderr();
   EXPECT_EQ(runner.run("init:\nmsgbox \"Palettes Loaded\"\nmsgbox 5\n"), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(runner.shown,
             "Script message: Palettes Loaded\n"
             "Script error: At line 3, col 8: string expected, not number\n");
 }
@@ -388,7 +385,6 @@ TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
       "rgb(", ")", ",", "+", "=", "l", "0", "383", "384", "511", "512", "0xFFFFFFFF", "0b", "\"",
       "\"0123\"", "\r", "\t", "#", "$", std::string(1, '\0'), "\xff", "\n", "\n", "\n", " "};
   std::mt19937 random(20240611);
-  testing::internal::CaptureStderr();
   for (int script = 0; script < 300; ++script) {
     std::string text = "init:\n";
     const int length = std::uniform_int_distribution<int>(1, 60)(random);
@@ -401,7 +397,6 @@ TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
       EXPECT_TRUE(custom == kNoCustomTile || custom < kCustomTileCount) << text;
     }
   }
-  testing::internal::GetCapturedStderr();
 }
 
 // The renderer draws plain tables (every tile on palette 0, none replaced)

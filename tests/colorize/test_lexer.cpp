@@ -6,16 +6,20 @@
 
 #include "colorize/lexer.h"
 #include "colorize/script_file.h"
+#include "support/script_sinks.h"
 #include "support/test_support.h"
 
 namespace vantor {
 namespace {
 
 // A lexer over a script file holding the given text, positioned like at the
-// start of a run: the next token is the first one of the file.
+// start of a run: the next token is the first one of the file. The boxes it
+// shows are written into shown.
 class LexerFixture {
  public:
   explicit LexerFixture(const std::string& text) {
+    test::write_boxes_into(host_, shown);
+    lexer.set_host(host_);
     test::write_text(dir_.file("script.pal.ini"), text);
     EXPECT_TRUE(file_.open(dir_.file("script.pal.ini").string()));
     lexer.reset();
@@ -41,8 +45,10 @@ class LexerFixture {
   }
 
   Lexer lexer{file_};
+  std::string shown;
 
  private:
+  ScriptHost host_;
   test::TempDir dir_;
   ScriptFile file_;
 };
@@ -175,11 +181,9 @@ TEST(Lexer, ReportsTheThirdLineFifthCharacterAsLine3Col5) {
 }
 
 TEST(Lexer, ShowsOnlyTheFirstErrorOfARunButCountsAll) {
-  testing::internal::CaptureStderr();
   LexerFixture fixture("\"abc\n$");
   fixture.describe_all();
-  const std::string shown = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(shown, "Script error: At line 1, col 5: unterminated string\n");
+  EXPECT_EQ(fixture.shown, "Script error: At line 1, col 5: unterminated string\n");
   EXPECT_EQ(fixture.lexer.script_errors(), 2);
 }
 

@@ -15,6 +15,9 @@
 #include "core/io.h"
 #include "system/game_boy.h"
 #include "persist/state.h"
+#include "support/script_sinks.h"
+#include "support/game_boy_fixture.h"
+#include "support/fake_watcher.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -37,12 +40,7 @@ void switch_lcd_off_and_on(Machine& machine) {
 }
 
 bool wait_for_reload_pending(const ScriptState& script) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (script.script_reload_pending.load() == 0) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
+  return test::eventually([&] { return script.script_reload_pending.load() != 0; }, 5s);
 }
 
 // A ROM titled GAME in a temporary folder, its script GAME.pal.ini beside it.
@@ -54,7 +52,7 @@ class ScriptFileTest : public ::testing::Test {
     spec.title = "GAME";
     spec.code = std::move(code);
     game_boy = test::game_boy_with_rom(dir, spec);
-    game_boy->machine.host.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
+    game_boy->script.host.on_scene = [this](uint32_t crc, SceneSection section) { scenes.emplace_back(crc, section); };
   }
   std::filesystem::path script() const { return dir.file("GAME.pal.ini"); }
   uint8_t palette_of(int tile) const { return game_boy->colors.tile_palette[tile]; }
@@ -121,7 +119,6 @@ TEST_F(ScriptFileTest, AnotherRomStartsFromFreshTablesButKeepsPalettesAndCustomT
 TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
   for (const std::string text : {"", "[default]:\naddtilerule 0, 383, 1\nend\n"}) {
     std::filesystem::remove(script());
-    testing::internal::CaptureStderr();
     if (text.empty()) {
       test::RomSpec spec;
       spec.title = "GAME";
@@ -129,8 +126,11 @@ TEST_F(ScriptFileTest, WithoutScriptOrInitNothingRunsAndNothingIsReported) {
     } else {
       load(text);
     }
+    std::string shown;
+    test::write_boxes_into(game_boy->script.host, shown);
     switch_lcd_off_and_on(game_boy->machine);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(game_boy->script.interpreter.lexer.script_errors(), 0);
     EXPECT_EQ(game_boy->script.script_active, 0);
     EXPECT_FALSE(game_boy->script.watcher->watching());
     EXPECT_TRUE(scenes.empty());
@@ -181,7 +181,7 @@ TEST_F(ScriptFileTest, AChecksumWithoutItsSectionFallsBackToDefaultThenToNothing
 TEST_F(ScriptFileTest, AMessageFloodShowsTenBoxesAndACountOfTheRestPerRun) {
   load("init:\naddtilecrc 0\nend\n[default]:\nspam:\nmsgbox \"spam\"\ngoto spam\n");
   std::vector<std::pair<std::string, std::string>> boxes;
-  game_boy->machine.host.show_message = [&boxes](MessageIcon, const std::string& title, const std::string& text) {
+  game_boy->script.host.show_message = [&boxes](MessageIcon, const std::string& title, const std::string& text) {
     boxes.emplace_back(title, text);
   };
   // Half of the 250000 lines a run may go through are msgbox lines: the line

@@ -2,19 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "core/bus.h"
-#include "system/game_boy.h"
+#include "core/cart.h"
+#include "core/machine.h"
+#include "support/bare_machine.h"
 #include "support/test_support.h"
 
 namespace vantor {
 namespace {
 
 struct LoadedCart {
-  std::unique_ptr<GameBoy> game_boy;
-  std::string output;  // what loading printed
+  std::unique_ptr<std::string> output = std::make_unique<std::string>();  // what loading reported
+  std::unique_ptr<Machine> machine;
 };
 
-LoadedCart load_cart(const test::TempDir& dir, uint8_t type, uint8_t rom_code, uint8_t ram_code,
-                     size_t size) {
+LoadedCart load_cart(uint8_t type, uint8_t rom_code, uint8_t ram_code, size_t size) {
   test::RomSpec spec;
   spec.type = type;
   spec.rom_code = rom_code;
@@ -23,12 +24,8 @@ LoadedCart load_cart(const test::TempDir& dir, uint8_t type, uint8_t rom_code, u
   std::vector<uint8_t> rom = test::make_rom(spec);
   // Mark every bank with its own number so reads show which bank is mapped.
   for (size_t bank = 1; bank < size / 16384; ++bank) rom[bank * 16384] = static_cast<uint8_t>(bank);
-  test::write_file(dir.file("cart.gb"), rom);
-  LoadedCart cart{std::make_unique<GameBoy>(), {}};
-  testing::internal::CaptureStdout();
-  const bool loaded = load_rom(*cart.game_boy, dir.file("cart.gb").string());
-  cart.output = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(loaded);
+  LoadedCart cart;
+  cart.machine = test::machine_with_image(rom, cart.output.get());
   return cart;
 }
 
@@ -54,35 +51,25 @@ TEST(CartHeader, SizesTypesAndMessages) {
        "Warning: Invalid ROM size byte\nError: Invalid ROM size. Please check that it is not "
        "corrupt.\nInfo: MBC3 mapper\n"},
   };
-  test::TempDir dir;
   for (const HeaderCase& c : cases) {
-    LoadedCart cart = load_cart(dir, c.type, c.rom_code, c.ram_code, c.file_size);
-    EXPECT_EQ(cart.game_boy->machine.rom_size, c.rom_size) << std::hex << int(c.type);
-    EXPECT_EQ(cart.game_boy->machine.cart_ram_size, c.ram_size) << std::hex << int(c.type);
-    EXPECT_EQ(cart.output, c.output);
+    LoadedCart cart = load_cart(c.type, c.rom_code, c.ram_code, c.file_size);
+    EXPECT_EQ(cart.machine->rom_size, c.rom_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.machine->cart_ram_size, c.ram_size) << std::hex << int(c.type);
+    EXPECT_EQ(*cart.output, c.output);
   }
 }
 
 TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
-  const std::pair<size_t, uint32_t> cases[] = {
+  const std::pair<uint32_t, uint32_t> cases[] = {
       {0, 32768}, {1, 32768}, {20000, 32768}, {32768, 32768}, {40000, 49152}, {65536, 65536}};
-  test::TempDir dir;
-  for (auto [file_size, buffer] : cases) {
-    test::write_file(dir.file("r.gb"), std::vector<uint8_t>(file_size, 0));
-    GameBoy game_boy;
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(load_rom(game_boy, dir.file("r.gb").string()));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game_boy.machine.rom_image_size, buffer) << file_size;
-  }
+  for (auto [file_size, buffer] : cases) EXPECT_EQ(cart_image_size(file_size), buffer) << file_size;
 }
 
 uint8_t mapped_bank(Machine& m) { return mem_read(m, 0x4000); }
 
 TEST(Mbc1, RomBankSelection) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x01, 0x02, 0x00, 8 * 16384);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x01, 0x02, 0x00, 8 * 16384);
+  Machine& m = *cart.machine;
   const std::pair<uint8_t, uint8_t> writes[] = {{0x00, 1}, {0x1F, 7}, {0x20, 0}, {0x03, 3}};
   for (auto [value, bank] : writes) {
     mem_write(m, 0x2000, value);
@@ -93,9 +80,8 @@ TEST(Mbc1, RomBankSelection) {
 }
 
 TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x03, 0x05, 0x03, 64 * 16384);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x03, 0x05, 0x03, 64 * 16384);
+  Machine& m = *cart.machine;
   mem_write(m, 0x2000, 0x05);
   mem_write(m, 0x4000, 0x01);
   EXPECT_EQ(m.rom_bank, 0x25);
@@ -109,9 +95,8 @@ TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
 }
 
 TEST(Mbc1, RamEnableNeedsExactly0A) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x03, 0x00, 0x02, 32768);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x03, 0x00, 0x02, 32768);
+  Machine& m = *cart.machine;
   EXPECT_EQ(m.ram_enabled, 0);
   mem_write(m, 0x0000, 0x0A);
   EXPECT_EQ(m.ram_enabled, 1);
@@ -128,9 +113,8 @@ TEST(Mbc1, RamEnableNeedsExactly0A) {
 class RamActivity : public ::testing::TestWithParam<uint8_t> {};
 
 TEST_P(RamActivity, WritesAndTheRamSwitchedOffAfterThemAreCounted) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, GetParam(), 0x00, 0x02, 32768);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(GetParam(), 0x00, 0x02, 32768);
+  Machine& m = *cart.machine;
   const auto counts = [&m] { return std::make_pair(m.cart_ram_writes, m.cart_ram_closes); };
   mem_write(m, 0xA000, 1);
   EXPECT_EQ(counts(), std::make_pair(0u, 0u)) << "a write while the RAM is off";
@@ -151,9 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Controllers, RamActivity, ::testing::Values(0x03, 0x06,
                          test::named_cases([](uint8_t type) { return "type " + std::to_string(type); }));
 
 TEST(NoMapper, RamWritesAreCountedAndItIsNeverSwitchedOff) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x02, 32768);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x00, 0x00, 0x02, 32768);
+  Machine& m = *cart.machine;
   mem_write(m, 0xA000, 1);
   mem_write(m, 0x0000, 0x00);
   EXPECT_EQ(m.cart_ram_writes, 1u);
@@ -161,9 +144,8 @@ TEST(NoMapper, RamWritesAreCountedAndItIsNeverSwitchedOff) {
 }
 
 TEST(Mbc2, AddressBit8SelectsTheRegister) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x05, 0x02, 0x00, 8 * 16384);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x05, 0x02, 0x00, 8 * 16384);
+  Machine& m = *cart.machine;
   mem_write(m, 0x2100, 0x03);
   EXPECT_EQ(m.rom_bank, 3);
   mem_write(m, 0x2000, 0x05);
@@ -177,9 +159,8 @@ TEST(Mbc2, AddressBit8SelectsTheRegister) {
 }
 
 TEST(Mbc3, BanksAndClockRegisterNumbers) {
-  test::TempDir dir;
-  LoadedCart big = load_cart(dir, 0x13, 0x02, 0x03, 8 * 16384);
-  Machine& m = big.game_boy->machine;
+  LoadedCart big = load_cart(0x13, 0x02, 0x03, 8 * 16384);
+  Machine& m = *big.machine;
   mem_write(m, 0x2000, 0x80);
   EXPECT_EQ(m.rom_bank, 0);
   mem_write(m, 0x2000, 0x00);
@@ -189,19 +170,18 @@ TEST(Mbc3, BanksAndClockRegisterNumbers) {
   mem_write(m, 0x4000, 0x0A);
   EXPECT_EQ(m.ram_bank, 2);
 
-  LoadedCart small = load_cart(dir, 0x13, 0x00, 0x02, 32768);
+  LoadedCart small = load_cart(0x13, 0x00, 0x02, 32768);
   for (uint8_t value : {0x01, 0x02, 0x03, 0x0B}) {
-    mem_write(small.game_boy->machine, 0x4000, value);
-    EXPECT_EQ(small.game_boy->machine.ram_bank, 0);
+    mem_write(*small.machine, 0x4000, value);
+    EXPECT_EQ(small.machine->ram_bank, 0);
   }
 }
 
 // Reads of 0xA000-0xBFFF show the selected RAM bank whether or not the RAM is
 // enabled, and the whole 8 KiB window even when the cartridge has less.
 TEST(CartRamWindow, ReadsTheSelectedBankEnabledOrNot) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x13, 0x02, 0x03, 8 * 16384);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x13, 0x02, 0x03, 8 * 16384);
+  Machine& m = *cart.machine;
   for (uint8_t bank = 0; bank < 4; ++bank) m.cart_ram[bank * 8192u + 0x123] = static_cast<uint8_t>(0xD0 + bank);
   ASSERT_EQ(m.ram_enabled, 0);
   for (uint8_t bank : {2, 0, 3, 1}) {
@@ -209,15 +189,14 @@ TEST(CartRamWindow, ReadsTheSelectedBankEnabledOrNot) {
     EXPECT_EQ(mem_read(m, 0xA123), 0xD0 + bank) << "bank " << int(bank);
   }
 
-  LoadedCart small = load_cart(dir, 0x13, 0x00, 0x01, 32768);  // 2 KiB of RAM
-  small.game_boy->machine.cart_ram[0x1FFF] = 0x77;
-  EXPECT_EQ(mem_read(small.game_boy->machine, 0xBFFF), 0x77);
+  LoadedCart small = load_cart(0x13, 0x00, 0x01, 32768);  // 2 KiB of RAM
+  small.machine->cart_ram[0x1FFF] = 0x77;
+  EXPECT_EQ(mem_read(*small.machine, 0xBFFF), 0x77);
 }
 
 TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
-  test::TempDir dir;
-  LoadedCart cart = load_cart(dir, 0x00, 0x00, 0x00, 32768);
-  Machine& m = cart.game_boy->machine;
+  LoadedCart cart = load_cart(0x00, 0x00, 0x00, 32768);
+  Machine& m = *cart.machine;
   mem_write(m, 0xA000, 0x42);
   EXPECT_EQ(mem_read(m, 0xA000), 0x42);
   mem_write(m, 0x2000, 0x05);
@@ -226,10 +205,9 @@ TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
 }
 
 TEST(InvalidRomSize, BankWritesNeverDivideByZero) {
-  test::TempDir dir;
   for (uint8_t type : {0x01, 0x05, 0x11}) {
-    LoadedCart cart = load_cart(dir, type, 0x99, 0x00, 32768);
-    Machine& m = cart.game_boy->machine;
+    LoadedCart cart = load_cart(type, 0x99, 0x00, 32768);
+    Machine& m = *cart.machine;
     EXPECT_EQ(m.rom_size, 0u);
     mem_write(m, 0x2100, 0x07);
     mem_write(m, 0x4000, 0x03);

@@ -11,6 +11,7 @@
 #include "core/cpu.h"
 #include "core/disasm.h"
 #include "core/machine.h"
+#include "support/bare_machine.h"
 
 namespace vantor {
 namespace {
@@ -18,21 +19,14 @@ namespace {
 constexpr uint16_t kCode = 0xC000;       // test code runs from work RAM
 constexpr uint16_t kData = 0xC800;       // where HL points for (HL) operands
 constexpr uint16_t kStackTop = 0xDFF0;
-constexpr uint32_t kRomSize = 0x8000;
 constexpr uint8_t kLowNibble = 0x05;     // F's low bits, which only POP AF may change
-
-uint8_t rom_read(Machine& m, uint16_t address) { return m.rom_image[address]; }
-void rom_write(Machine&, uint16_t, uint8_t) {}
 
 // A machine with a zero-filled ROM (so the interrupt vectors hold NOPs) and
 // the code under test in work RAM.
 class CpuTest : public ::testing::Test {
  protected:
   CpuTest() {
-    m->rom_image = std::make_unique<uint8_t[]>(kRomSize);
-    m->rom_image_size = kRomSize;
-    m->cart_read = &rom_read;
-    m->cart_write = &rom_write;
+    test::write_reports_into(m->host, reports);
     regs().pc = kCode;
     regs().sp = kStackTop;
     regs().hl = kData;
@@ -44,9 +38,7 @@ class CpuTest : public ::testing::Test {
     for (size_t i = 0; i < code.size(); ++i) mem_write(*m, static_cast<uint16_t>(at + i), code[i]);
   }
 
-  void put_rom(uint16_t at, const std::vector<uint8_t>& code) {
-    for (size_t i = 0; i < code.size(); ++i) m->rom_image[at + i] = code[i];
-  }
+  void put_rom(uint16_t at, const std::vector<uint8_t>& code) { test::put_rom(*m, at, code); }
 
   void set_a(uint8_t a) { regs().af = static_cast<uint16_t>((a << 8) | (regs().af & 0xFF)); }
   void set_f(uint8_t f) { regs().af = static_cast<uint16_t>((regs().af & 0xFF00) | f); }
@@ -62,7 +54,8 @@ class CpuTest : public ::testing::Test {
     return mem_read16(*m, static_cast<uint16_t>(regs().sp + 2 * index));
   }
 
-  std::unique_ptr<Machine> m = std::make_unique<Machine>();
+  std::unique_ptr<Machine> m = test::bare_machine();
+  std::string reports;  // what the machine reported, as the console prints it
 };
 
 // ---- Register codes ------------------------------------------------------------
@@ -505,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(AllConditions, ConditionalTest,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Bool()),
                          [](const auto& info) { return "cc" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_taken" : "_not_taken"); });
 
-// ---- Cycle counts against the disassembler -------------------------------------
+// ---- Cycle counts ---------------------------------------------------------------
 
 // JR cc, RET cc, JP cc and CALL cc (with the four upper CALL opcodes).
 bool is_conditional(uint8_t opcode) {
@@ -513,28 +506,66 @@ bool is_conditional(uint8_t opcode) {
          (opcode & 0xC7) == 0xC4;
 }
 
-// Apart from branches not taken, the cycles cpu_step returns are the ones the
-// disassembler lists. Conditions are arranged to be taken.
-TEST_F(CpuTest, EveryImplementedOpcodeTakesTheDisassemblersCycles) {
-  auto check = [&](std::vector<uint8_t> code) {
+// Machine cycles of every opcode, a conditional branch counted as taken,
+// written out from the processor's documentation rather than taken from the
+// table the processor counts with. 0 marks the opcodes the processor does not
+// have (and CB, the prefix).
+// clang-format off
+constexpr uint8_t kDocumentedCycles[256] = {
+//  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
+    1, 3, 2, 2, 1, 1, 2, 1, 5, 2, 2, 2, 1, 1, 2, 1,  // 0x
+    1, 3, 2, 2, 1, 1, 2, 1, 3, 2, 2, 2, 1, 1, 2, 1,  // 1x
+    3, 3, 2, 2, 1, 1, 2, 1, 3, 2, 2, 2, 1, 1, 2, 1,  // 2x
+    3, 3, 2, 2, 3, 3, 3, 1, 3, 2, 2, 2, 1, 1, 2, 1,  // 3x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // 4x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // 5x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // 6x
+    2, 2, 2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 2, 1,  // 7x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // 8x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // 9x
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // Ax
+    1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1,  // Bx
+    5, 3, 4, 4, 6, 4, 2, 4, 5, 4, 4, 0, 6, 6, 2, 4,  // Cx
+    5, 3, 4, 0, 6, 4, 2, 4, 5, 4, 4, 0, 6, 0, 2, 4,  // Dx
+    3, 3, 2, 0, 0, 4, 2, 4, 4, 1, 4, 0, 0, 0, 2, 4,  // Ex
+    3, 3, 2, 1, 0, 4, 2, 4, 3, 2, 4, 1, 0, 0, 2, 4,  // Fx
+};
+// clang-format on
+
+// CB instructions: 2 cycles on a register, 4 on (HL), which BIT only reads: 3.
+int documented_cb_cycles(uint8_t code) {
+  const bool on_memory = (code & 0x07) == 0x06;
+  const bool is_bit = (code & 0xC0) == 0x40;
+  if (!on_memory) return 2;
+  return is_bit ? 3 : 4;
+}
+
+// The processor takes, and the disassembler lists, the documented cycles of
+// every instruction. Conditions are arranged to be taken.
+TEST_F(CpuTest, EveryOpcodeTakesItsDocumentedCycles) {
+  auto check = [&](std::vector<uint8_t> code, int expected) {
     regs().hl = kData;
     regs().sp = kStackTop;
     regs().bc = 0x0080;
     m->halted = 0;
     char text[kDisasmTextSize];
     int length = 0;
-    int cycles = 0;
+    int listed = 0;
     load(code);
-    disassemble(*m, kCode, text, length, cycles);
-    if (length == 0 || code[0] == 0x10) return;  // reported, not executed
+    disassemble(*m, kCode, text, length, listed);
+    EXPECT_EQ(listed, expected) << text;
     const uint8_t opcode = code[0];
     set_f(is_conditional(opcode) ? flags_for((opcode >> 3) & 3, true) : 0);
-    EXPECT_EQ(run(code), cycles) << text;
+    EXPECT_EQ(run(code), expected) << text;
   };
   for (int opcode = 0; opcode < 0x100; ++opcode) {
-    if (opcode != 0xCB) check({static_cast<uint8_t>(opcode), 0x00, 0xC9});
+    // STOP is reported rather than run; the missing opcodes hold the processor.
+    if (opcode == 0x10 || kDocumentedCycles[opcode] == 0) continue;
+    check({static_cast<uint8_t>(opcode), 0x00, 0xC9}, kDocumentedCycles[opcode]);
   }
-  for (int code = 0; code < 0x100; ++code) check({0xCB, static_cast<uint8_t>(code)});
+  for (int code = 0; code < 0x100; ++code) {
+    check({0xCB, static_cast<uint8_t>(code)}, documented_cb_cycles(static_cast<uint8_t>(code)));
+  }
 }
 
 // ---- Interrupts, HALT, EI ------------------------------------------------------
@@ -611,24 +642,20 @@ int count(const std::string& text, const std::string& what) {
 TEST_F(CpuTest, StopIsReportedOnceAndExecutionGoesOn) {
   load({0x10, 0x3C});  // stop; inc a
   set_a(0x00);
-  testing::internal::CaptureStdout();
   EXPECT_EQ(cpu_step(*m), 1);
   EXPECT_EQ(regs().pc, kCode + 1);
   EXPECT_EQ(cpu_step(*m), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(m->a(), 0x01);
-  EXPECT_EQ(out, "c000   10      stop            0\nError: unimplemented!\n");
+  EXPECT_EQ(reports, "c000   10      stop            0\nError: unimplemented!\n");
 }
 
 TEST_F(CpuTest, UnrecognisedOpcodeHoldsTheProcessorAndIsReportedOncePerStay) {
   load({0xD3});
-  testing::internal::CaptureStdout();
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(cpu_step(*m), 1);
     EXPECT_EQ(regs().pc, kCode);
   }
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "c000   d3      <unk-inst>\nError: unimplemented!\n");
+  EXPECT_EQ(reports, "c000   d3      <unk-inst>\nError: unimplemented!\n");
 
   // An interrupt handler that returns at once brings the processor back onto
   // the opcode; that is a new stay and is reported again.
@@ -636,13 +663,12 @@ TEST_F(CpuTest, UnrecognisedOpcodeHoldsTheProcessorAndIsReportedOncePerStay) {
   m->ime = 1;
   m->io[kIe] = kIntVblank;
   m->io[kIf] = kIntVblank;
-  testing::internal::CaptureStdout();
+  reports.clear();
   EXPECT_EQ(cpu_step(*m), 4);
   EXPECT_EQ(regs().pc, kCode);
   EXPECT_EQ(cpu_step(*m), 1);
   EXPECT_EQ(cpu_step(*m), 1);
-  out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(count(out, "unimplemented!"), 1);
+  EXPECT_EQ(count(reports, "unimplemented!"), 1);
   EXPECT_EQ(regs().pc, kCode);
 }
 
@@ -650,11 +676,10 @@ TEST_F(CpuTest, EachUnrecognisedOpcodeHasItsOwnReport) {
   for (uint8_t opcode : {0xD3, 0xDB, 0xDD, 0xE3, 0xEB, 0xED, 0xFD}) {
     regs().pc = 0xC100 + opcode;
     load({opcode}, regs().pc);
-    testing::internal::CaptureStdout();
+    reports.clear();
     EXPECT_EQ(cpu_step(*m), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(regs().pc, 0xC100 + opcode);
-    EXPECT_EQ(count(out, "unimplemented!"), 1) << std::hex << int(opcode);
+    EXPECT_EQ(count(reports, "unimplemented!"), 1) << std::hex << int(opcode);
   }
 }
 

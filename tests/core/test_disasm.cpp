@@ -10,29 +10,21 @@
 #include "core/bus.h"
 #include "core/disasm.h"
 #include "core/machine.h"
+#include "support/bare_machine.h"
 
 namespace vantor {
 namespace {
 
-constexpr uint32_t kRomSize = 0x8000;
-
-uint8_t rom_read(Machine& m, uint16_t address) { return m.rom_image[address]; }
-void rom_write(Machine&, uint16_t, uint8_t) {}
 
 class DisasmTest : public ::testing::Test {
  protected:
-  DisasmTest() {
-    m->rom_image = std::make_unique<uint8_t[]>(kRomSize);
-    m->rom_image_size = kRomSize;
-    m->cart_read = &rom_read;
-    m->cart_write = &rom_write;
-  }
+  DisasmTest() { test::write_reports_into(m->host, reports); }
 
   // Places bytes through the bus, or straight into the ROM image below 0x8000.
   void place(uint16_t address, const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
       const uint16_t at = static_cast<uint16_t>(address + i);
-      if (at < kRomSize) {
+      if (at < test::kBareRomSize) {
         m->rom_image[at] = bytes[i];
       } else {
         mem_write(*m, at, bytes[i]);
@@ -42,12 +34,13 @@ class DisasmTest : public ::testing::Test {
 
   std::string trace(uint16_t address, const std::vector<uint8_t>& bytes) {
     place(address, bytes);
-    testing::internal::CaptureStdout();
+    reports.clear();
     trace_instruction(*m, address);
-    return testing::internal::GetCapturedStdout();
+    return reports;
   }
 
-  std::unique_ptr<Machine> m = std::make_unique<Machine>();
+  std::unique_ptr<Machine> m = test::bare_machine();
+  std::string reports;
 };
 
 struct DisasmCase {

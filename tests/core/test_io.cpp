@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/bus.h"
-#include "system/game_boy.h"
 #include "core/io.h"
 #include "core/timers.h"
+#include "support/bare_machine.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -13,11 +13,10 @@ namespace {
 class IoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_boy = test::game_boy_with_rom(dir, {});
-    m = &game_boy->machine;
+    machine = test::machine_with_rom({});
+    m = machine.get();
   }
-  test::TempDir dir;
-  std::unique_ptr<GameBoy> game_boy;
+  std::unique_ptr<Machine> machine;
   Machine* m = nullptr;
 };
 

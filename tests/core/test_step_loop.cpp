@@ -18,17 +18,14 @@
 #include "core/io.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
+#include "support/bare_machine.h"
 
 namespace vantor {
 namespace {
 
-constexpr uint32_t kRomSize = 0x8000;
 constexpr uint16_t kEntry = 0x0100;
 constexpr uint16_t kTimerVector = 0x0050;
 constexpr uint16_t kVblankVector = 0x0040;
-
-uint8_t rom_read(Machine& m, uint16_t address) { return m.rom_image[address]; }
-void rom_write(Machine&, uint16_t, uint8_t) {}
 
 // The interrupt handlers every program shares: V-blank counts in D, the
 // timer in C; both return with RETI.
@@ -36,14 +33,10 @@ const std::vector<uint8_t> kVblankHandler = {0x14, 0xD9};  // INC D; RETI
 const std::vector<uint8_t> kTimerHandler = {0x0C, 0xD9};   // INC C; RETI
 
 std::unique_ptr<Machine> machine_running(const std::vector<uint8_t>& program) {
-  auto m = std::make_unique<Machine>();
-  m->rom_image = std::make_unique<uint8_t[]>(kRomSize);
-  m->rom_image_size = kRomSize;
-  m->cart_read = &rom_read;
-  m->cart_write = &rom_write;
-  std::copy(program.begin(), program.end(), m->rom_image.get() + kEntry);
-  std::copy(kVblankHandler.begin(), kVblankHandler.end(), m->rom_image.get() + kVblankVector);
-  std::copy(kTimerHandler.begin(), kTimerHandler.end(), m->rom_image.get() + kTimerVector);
+  auto m = test::bare_machine();
+  test::put_rom(*m, kEntry, program);
+  test::put_rom(*m, kVblankVector, kVblankHandler);
+  test::put_rom(*m, kTimerVector, kTimerHandler);
   map_read_pages(*m);
   io_reset(*m);
   m->cpu_registers.pc = kEntry;
@@ -111,13 +104,22 @@ void expect_same_machine(const Machine& batched, const Machine& stepped, int fra
   EXPECT_EQ(a.af, b.af);
   EXPECT_EQ(a.bc, b.bc);
   EXPECT_EQ(a.de, b.de);
+  EXPECT_EQ(a.hl, b.hl);
   EXPECT_EQ(batched.ime, stepped.ime);
   EXPECT_EQ(batched.halted, stepped.halted);
   EXPECT_EQ(batched.lcd_counter, stepped.lcd_counter);
+  EXPECT_EQ(batched.window_line, stepped.window_line);
   EXPECT_EQ(batched.div_counter, stepped.div_counter);
   EXPECT_EQ(batched.tima_counter, stepped.tima_counter);
   EXPECT_EQ(batched.frame_done, stepped.frame_done);
   EXPECT_EQ(batched.io, stepped.io);
+  EXPECT_EQ(batched.wram, stepped.wram);
+  EXPECT_EQ(batched.vram, stepped.vram);
+  EXPECT_EQ(batched.oam, stepped.oam);
+  EXPECT_EQ(batched.cart_ram, stepped.cart_ram);
+  EXPECT_EQ(batched.rom_bank, stepped.rom_bank);
+  EXPECT_EQ(batched.ram_bank, stepped.ram_bank);
+  EXPECT_EQ(batched.ram_enabled, stepped.ram_enabled);
   EXPECT_EQ(batched.uncounted_clocks, 0);
 }
 

@@ -114,12 +114,17 @@ class BatteryWriterTest : public ::testing::Test {
   std::unique_ptr<Machine> machine = std::make_unique<Machine>();
 };
 
+// The writer's thread may not have taken the older copy yet, or may be
+// writing it, when the write on the spot comes. Ending the writer joins its
+// thread, which first writes whatever it still holds: whichever way the two
+// met, nothing of the older copy may reach the file after the newer one.
 TEST_F(BatteryWriterTest, AWriteOnTheSpotIsNeverOvertakenByAnOlderCopy) {
-  BatteryWriter writer;
   for (uint8_t round = 1; round <= 20; ++round) {
-    writer.Submit(ram_of(static_cast<uint8_t>(2 * round)));
-    ASSERT_TRUE(writer.WriteNow(ram_of(static_cast<uint8_t>(2 * round + 1))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      BatteryWriter writer;
+      writer.Submit(ram_of(static_cast<uint8_t>(2 * round)));
+      ASSERT_TRUE(writer.WriteNow(ram_of(static_cast<uint8_t>(2 * round + 1))));
+    }
     ASSERT_EQ(file_byte(), 2 * round + 1) << "round " << int{round};
   }
 }
@@ -136,13 +141,7 @@ TEST_F(BatteryWriterTest, AFailedWriteIsReportedOnce) {
   machine->rom_path = dir.file("gone/game.gb").string();
   BatteryWriter writer;
   writer.Submit(ram_of(1));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool failed = false;
-  while (!failed && std::chrono::steady_clock::now() < deadline) {
-    failed = writer.TakeFailure();
-    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(failed);
+  EXPECT_TRUE(test::eventually([&] { return writer.TakeFailure(); }));
   EXPECT_FALSE(writer.TakeFailure());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/joypad.h"
+#include "support/fake_devices.h"
 #include "support/test_support.h"
 
 namespace vantor {

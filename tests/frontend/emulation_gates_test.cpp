@@ -15,14 +15,17 @@ std::future<bool> PassOnAnotherThread(EmulationGates& gates) {
   return std::async(std::launch::async, [&gates] { return gates.PassGates(); });
 }
 
-bool StillWaiting(std::future<bool>& pass) { return pass.wait_for(50ms) == std::future_status::timeout; }
+// The other thread stands at a closed gate, and has not gone through.
+bool StillWaiting(EmulationGates& gates, std::future<bool>& pass) {
+  return gates.WaitUntilHeld(10s) && pass.wait_for(0s) == std::future_status::timeout;
+}
 
 bool Passed(std::future<bool>& pass) { return pass.wait_for(10s) == std::future_status::ready && pass.get(); }
 
 TEST(EmulationGates, RunGateHoldsUntilTheFirstGame) {
   EmulationGates gates;
   auto pass = PassOnAnotherThread(gates);
-  EXPECT_TRUE(StillWaiting(pass));
+  EXPECT_TRUE(StillWaiting(gates, pass));
   gates.OpenRunGate();
   EXPECT_TRUE(Passed(pass));
 }
@@ -35,7 +38,7 @@ TEST(EmulationGates, PauseHoldsNest) {
   auto pass = PassOnAnotherThread(gates);
 
   gates.ReleasePause();
-  EXPECT_TRUE(StillWaiting(pass));
+  EXPECT_TRUE(StillWaiting(gates, pass));
   gates.ReleasePause();
   EXPECT_TRUE(Passed(pass));
 }
@@ -46,7 +49,7 @@ TEST(EmulationGates, ReleaseWithoutAHoldDoesNotCancelTheNextHold) {
   gates.ReleasePause();
   gates.HoldPause();
   auto pass = PassOnAnotherThread(gates);
-  EXPECT_TRUE(StillWaiting(pass));
+  EXPECT_TRUE(StillWaiting(gates, pass));
   gates.ReleasePause();
   EXPECT_TRUE(Passed(pass));
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/fake_devices.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -80,12 +81,7 @@ class RefreshManagerThread : public ::testing::Test {
   }
 
   bool WaitForFrames(int count) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (display.frames.load() < count) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return test::eventually([&] { return display.frames.load() >= count; });
   }
 
   std::unique_ptr<RefreshManager> Start(std::unique_ptr<PacingClock> clock = std::make_unique<SteadyPacingClock>()) {
@@ -190,12 +186,11 @@ TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
                    LoopRom({0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
                             0x3E, 0x77, 0xEA, 0x10, 0xA0,  // ld a,77; ld (a010),a
                             0x18, 0xFE})));                // jr -2, the RAM left on
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
   std::vector<uint8_t> saved;
-  while (saved.size() != 8192 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
+  test::eventually([&] {
     saved = test::read_file(dir.file("game.sav"));
-  }
+    return saved.size() == 8192;
+  });
   ASSERT_EQ(saved.size(), 8192u) << "no battery file was written";
   EXPECT_EQ(saved[0x10], 0x77);
   ASSERT_TRUE(StopsWithin(*refresh, 10s));

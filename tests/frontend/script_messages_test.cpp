@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace vantor {
 namespace {
 
@@ -31,12 +33,7 @@ class Screen {
   }
   // Waits until n boxes were handed over.
   bool WaitFor(size_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (Boxes().size() < n) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return test::eventually([&] { return Boxes().size() >= n; });
   }
 
  private:

@@ -93,6 +93,15 @@ make_button_rom() {
     dd of="$1" bs=1 seek=256 conv=notrunc status=none
 }
 
+# Runs the command until it succeeds, for at most wait_seconds.
+wait_until() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits until a visible window titled exactly $1 exists; prints its id.
 wait_window() {
   local id
@@ -241,10 +250,7 @@ echo "picture matched: $matched"
 # F12: the picture as it stands, at the game's own size, beside the ROM.
 xdotool key F12
 shot="${rom_name%.gb}-1.png"
-for _ in $(seq 50); do
-  [[ -s "$shot" ]] && break
-  sleep 0.1
-done
+wait_until test -s "$shot"
 [[ "$(identify -format '%w %h' "$shot" 2>/dev/null)" == "160 144" ]] || fail "F12 wrote no 160x144 $shot"
 differing="$(compare -metric AE "$shot" "$work/expected.png" null: 2>&1)"
 [[ "$differing" == 0 ]] || fail "$shot differs from vantor-cli's picture in $differing pixels"
@@ -254,8 +260,12 @@ differing="$(compare -metric AE "$shot" "$work/expected.png" null: 2>&1)"
 windowed="$(window_size)"
 xdotool key F11
 wait_fullscreen 1 || fail "F11 did not make the window full screen"
-sleep 1
-import -window root "$work/screen.png"
+# The window manager may grant the state before the picture fills the screen.
+picture_in_the_middle() {
+  import -window root "$work/screen.png" &&
+    [[ "$(convert "$work/screen.png" -format '%[pixel:p{512,300}]' info:)" != "$black" ]]
+}
+wait_until picture_in_the_middle
 for bar in 85x768+0+0 85x768+939+0; do
   [[ "$(convert "$work/screen.png" -crop "$bar" +repage -format '%[max]' info:)" == 0 ]] ||
     fail "the bar $bar beside the full-screen picture is not black"
@@ -265,18 +275,13 @@ done
 focus_main
 xdotool key F11
 wait_fullscreen 0 || fail "F11 did not leave full screen"
-for _ in $(seq $((wait_seconds * 10))); do
-  [[ "$(window_size)" == "$windowed" ]] && break
-  sleep 0.1
-done
+window_is() { [[ "$(window_size)" == "$1" ]]; }
+wait_until window_is "$windowed"
 [[ "$(window_size)" == "$windowed" ]] || fail "after full screen the window is $(window_size), was $windowed"
 
 xdotool key F5
 state="${rom_name%.gb}.st0"
-for _ in $(seq 50); do
-  [[ -f "$state" ]] && break
-  sleep 0.1
-done
+wait_until test -f "$state"
 [[ -f "$state" ]] || fail "F5 wrote no $state"
 # A cartridge without RAM gives the 16854-byte state.
 size="$(stat -c %s "$state")"
@@ -313,7 +318,8 @@ wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 
 # The smallest window still holds the whole picture.
 xdotool windowsize "$main_window" 40 40
-sleep 1
+window_width_is() { [[ "$(window_size)" == "$1 "* ]]; }
+wait_until window_width_is 160
 read -r width height <<<"$(window_size)"
 ((width == 160 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
 grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window size"
@@ -322,10 +328,7 @@ grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window siz
 open_recent 2
 focus_main
 xdotool key F5
-for _ in $(seq 50); do
-  [[ -f buttons.st0 ]] && break
-  sleep 0.1
-done
+wait_until test -f buttons.st0
 [[ -f buttons.st0 ]] || fail "File > Open Recent > 2 did not open buttons.gb"
 
 # The close box: a game runs, so the exit question comes; Yes ends the program.

@@ -9,6 +9,7 @@
 #include "system/game_boy.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -13,6 +13,7 @@
 #include "core/io.h"
 #include "persist/fixtures.h"
 #include "persist/state_file.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {

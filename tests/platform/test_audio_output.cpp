@@ -51,10 +51,7 @@ std::vector<int16_t> play_to_disk(SoundUnit& unit, int frames) {
     EXPECT_TRUE(started);
     if (!started) return {};
     EXPECT_GT(audio.device_buffer_frames(), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (filled.load() < frames && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    test::eventually([&] { return filled.load() >= frames; });
   }
   const std::vector<uint8_t> bytes = read_file(file);
   std::vector<int16_t> samples(bytes.size() / 2);

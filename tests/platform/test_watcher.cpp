@@ -16,12 +16,7 @@ using namespace std::chrono_literals;
 
 // Polls until the counter reaches at least want, for at most five seconds.
 bool wait_for_count(const std::atomic<int>& counter, int want) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (counter.load() < want) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
+  return test::eventually([&] { return counter.load() >= want; }, 5s);
 }
 
 class WatcherTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include "system/game_boy.h"
 #include "sound/sound_fixture.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor::test {

@@ -7,6 +7,7 @@
 #include "sound/audio_recorder.h"
 #include "sound/sound.h"
 #include "sound/wav_writer.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor::test {

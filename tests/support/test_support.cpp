@@ -13,7 +13,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "system/game_boy.h"
 
 namespace vantor::test {
 
@@ -118,17 +117,11 @@ std::string without_info_lines(const std::string& text) {
   return kept;
 }
 
-std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {
-  return game_boy_with_image(dir, make_rom(spec), name);
-}
-
-std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
-                                             const std::string& name) {
-  const fs::path path = dir.file(name);
-  write_file(path, image);
-  auto game_boy = std::make_unique<GameBoy>();
-  if (!load_rom(*game_boy, path.string())) throw std::runtime_error("cannot load " + path.string());
-  return game_boy;
+void write_reports_into(Host& host, std::string& text) {
+  host.log = [&text](LogLevel level, const char* message) {
+    text += std::string(level_name(level)) + ": " + message + "\n";
+  };
+  host.trace = [&text](const TraceLine& line) { text += line.text() + "\n"; };
 }
 
 }  // namespace vantor::test

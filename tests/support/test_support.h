@@ -1,18 +1,18 @@
-// Fixtures shared by the test programs: temporary folders, hand-built ROM
-// images and the location of the shared test ROMs.
+// Fixtures shared by the test programs and the benchmarks, of the core's
+// level: temporary folders, hand-built ROM images, the location of the shared
+// test ROMs, runs of vantor-cli. They use no test framework.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
-#include "platform/audio_output.h"
-#include "platform/game_controllers.h"
-#include "platform/watcher.h"
-#include "system/game_boy.h"
+#include "core/host.h"
 
 namespace vantor::test {
 
@@ -84,57 +84,20 @@ auto named_cases(Describe describe) {
 // The text without the cartridge's "Info: ..." lines.
 std::string without_info_lines(const std::string& text);
 
-// A console on the heap with the ROM written into dir as name and loaded.
-std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
-                                           const std::string& name = "test.gb");
-std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
-                                             const std::string& name = "test.gb");
+// Polls predicate every millisecond until it holds, for at most timeout:
+// whether it held. For what another thread does in its own time.
+template <typename Predicate>
+bool eventually(Predicate predicate, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!predicate()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
-// Sound output that plays nothing: it notes that it was started and keeps
-// the fill, which a test may then call in the device's place.
-class FakeAudioOutput final : public platform::AudioOutput {
- public:
-  bool start(Fill fill_buffer) override {
-    fill = std::move(fill_buffer);
-    started = true;
-    return true;
-  }
-  // Set before started.
-  Fill fill;
-  std::atomic<bool> started{false};
-};
-
-// A watch that reports a save only when the test says the file was saved.
-class FakeFileWatcher final : public platform::FileWatcher {
- public:
-  bool start(const std::string& path, Callback on_saved) override {
-    watched = path;
-    on_saved_ = std::move(on_saved);
-    return true;
-  }
-  void stop() override {
-    watched.clear();
-    on_saved_ = nullptr;
-  }
-  bool watching() const override { return !watched.empty(); }
-  void report_save() const {
-    if (on_saved_) on_saved_();
-  }
-  std::string watched;
-
- private:
-  Callback on_saved_;
-};
-
-// Controllers whose state the test sets; plugging one in is adding a state.
-class FakeGameControllers final : public platform::GameControllers {
- public:
-  const std::vector<platform::ControllerState>& poll() override {
-    ++polls;
-    return states;
-  }
-  std::vector<platform::ControllerState> states;
-  int polls = 0;
-};
+// Writes what the machine reports into text as the console prints it:
+// "Level: message" lines and trace lines.
+void write_reports_into(Host& host, std::string& text);
 
 }  // namespace vantor::test

@@ -8,6 +8,7 @@
 #include "system/game_boy.h"
 #include "core/machine.h"
 #include "support/png_reader.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 #include "video/color_tables.h"
 #include "video/screenshot.h"

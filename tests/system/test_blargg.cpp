@@ -22,7 +22,6 @@ std::string run_until_verdict(const std::string& path) {
   auto game_boy = std::make_unique<GameBoy>();
   std::string serial;
   game_boy->machine.host.serial_out = [&serial](uint8_t byte) { serial.push_back(static_cast<char>(byte)); };
-  testing::internal::CaptureStdout();
   const bool loaded = load_rom(*game_boy, path);
   int frames_left = kFrameBudget;
   bool verdict_seen = false;
@@ -33,7 +32,6 @@ std::string run_until_verdict(const std::string& path) {
       frames_left = kFramesAfterVerdict;
     }
   }
-  testing::internal::GetCapturedStdout();
   return serial;
 }
 

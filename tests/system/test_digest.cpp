@@ -1,14 +1,27 @@
 // Whole-machine fingerprints after long runs: a checksum of every register,
 // memory and counter that the emulation carries from one step to the next,
-// taken after 1, 100 and 3000 drawn frames. The expected values were recorded
-// from the plain step-by-step frame loop; any shortcut in the frame loop, the
-// bus or the timers must leave every one of them unchanged, to the clock.
+// taken after 1, 100 and 3000 drawn frames. The expected values were first
+// recorded from a plain step-by-step frame loop; any shortcut in the frame
+// loop, the bus or the timers must leave every one of them unchanged, to the
+// clock.
+//
+// Only a change in what the emulated console does may alter them: a fix to
+// the timing of an instruction, the LCD or the timers, to the power-on state,
+// to a bank controller or to the pixels drawn (the frame buffer is part of
+// the digest). Speed work, refactoring and anything outside the core and the
+// renderer must not. After such a fix, and once tests/core/test_step_loop.cpp
+// (which checks the frame loop against stepping one instruction at a time)
+// passes, re-record the table below by running
+//   VANTOR_RECORD_DIGESTS=1 build/tests/test_system --gtest_filter='Roms/MachineDigest.*'
+// and pasting the lines it prints over kCases, with the reason in the commit
+// message.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,6 +29,7 @@
 
 #include "system/game_boy.h"
 #include "support/idle_cart.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -120,11 +134,15 @@ TEST_P(MachineDigest, MatchesTheStepByStepRecording) {
     path = found;
   }
   const test::TempDir dir;
-  testing::internal::CaptureStdout();
   auto m = load_case(path, dir);
-  testing::internal::GetCapturedStdout();
   ASSERT_NE(m, nullptr);
   const auto digests = digests_at_checkpoints(*m);
+  if (std::getenv("VANTOR_RECORD_DIGESTS") != nullptr) {
+    static_assert(kCheckpoints.size() == 3, "a recorded line holds three digests");
+    std::printf("    {\"%s\", \"%s\", {%s, %s, %s}},\n", c.rom, c.name, hex(digests[0]).c_str(), hex(digests[1]).c_str(),
+                hex(digests[2]).c_str());
+    return;
+  }
   for (size_t i = 0; i < kCheckpoints.size(); ++i) {
     EXPECT_EQ(hex(digests[i]), hex(c.expected[i])) << "after " << kCheckpoints[i] << " frames";
   }
@@ -155,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Roms, MachineDigest, ::testing::ValuesIn(kCases),
 // every frame ending on HALT but for those a timer wake-up ran into.
 TEST(IdleCart, SleepsBetweenItsInterrupts) {
   const test::TempDir dir;
-  testing::internal::CaptureStdout();
   auto game_boy = test::game_boy_with_image(dir, test::make_idle_cart(), "idle.gb");
-  testing::internal::GetCapturedStdout();
   const Machine* m = &game_boy->machine;
   run_frame(*game_boy, true);
   const uint8_t first_count = m->io[test::kIdleFrameCounter & 0xFF];

@@ -3,6 +3,7 @@
 
 #include "system/game_boy.h"
 #include "core/log.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -42,10 +43,10 @@ TEST_F(LoadRomTest, PathsThatAreNotLoadableChangeNothing) {
 TEST_F(LoadRomTest, FilesLargerThanAnyCartridgeAreRefused) {
   const auto path = dir.file("huge.gb");
   std::filesystem::resize_file((test::write_file(path, {}), path), 9u * 1024 * 1024);
-  testing::internal::CaptureStdout();
+  std::string output;
+  test::write_reports_into(m->host, output);
   EXPECT_FALSE(load_rom(*game_boy, path.string()));
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_NE(output.find("Error: ROM file too large"), std::string::npos) << output;
+  EXPECT_EQ(output, "Error: ROM file too large (9437184 bytes; a cartridge holds at most 8 MiB)\n");
   expect_unchanged();
 }
 
@@ -55,18 +56,14 @@ TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
   std::filesystem::create_directories(nested);
   const auto path = nested / (name + ".gb");
   test::write_file(path, test::make_rom({}));
-  testing::internal::CaptureStdout();
   ASSERT_TRUE(load_rom(*game_boy, path.string()));
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(m->rom_path, path.string());
   EXPECT_GT(m->rom_path.size(), 255u);
 }
 
 TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
   m->frame_buffer[kFrameWidth * 70 + kScreenLeft + 80] = 0x00FFFFFF;  // the old game's picture
-  testing::internal::CaptureStdout();
   ASSERT_TRUE(load_rom(*game_boy, dir.file("first.gb").string()));
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(m->cpu_registers.pc, 0x0100);
   EXPECT_EQ(m->wram[7], 0);
   EXPECT_EQ(m->io[kLcdc], 0x91);
@@ -112,11 +109,11 @@ TEST(RunFrame, EndsEvenWhenTheGameKeepsRestartingTheLcd) {
 
 TEST(Log, MessagesAreCutTo127Characters) {
   const std::string long_text(300, 'x');
-  testing::internal::CaptureStdout();
-  const Host host;
+  Host host;
+  std::string output;
+  test::write_reports_into(host, output);
   log_warning(host, "%s", long_text.c_str());
   log_info(host, "MBC%d mapper", 1);
-  const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(output, "Warning: " + std::string(127, 'x') + "\nInfo: MBC1 mapper\n");
 }
 

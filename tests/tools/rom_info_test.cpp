@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 #include "tools/rom_info.h"
 

@@ -8,6 +8,7 @@
 
 #include "persist/fixtures.h"
 #include "persist/state.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -50,8 +50,9 @@ TEST(Diagnostics, ScriptErrorsNameTheirPlaceAndAreCounted) {
   std::FILE* out = std::tmpfile();
   Diagnostics diagnostics(out);
   Host host;
-  diagnostics.attach(host);
-  host.on_script_error({"games/GAME.pal.ini", 3, 14, "invalid character"});
+  ScriptHost script_host;
+  diagnostics.attach(host, script_host);
+  script_host.on_script_error({"games/GAME.pal.ini", 3, 14, "invalid character"});
   host.log(LogLevel::Info, "MBC1 mapper");
   diagnostics.flush();
   std::rewind(out);

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/io_registers.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/lcd_layout.h"
 
 namespace vantor::test {
 
@@ -21,22 +23,6 @@ constexpr uint32_t colour_of(int palette, int shade) {
   return static_cast<uint32_t>(palette) << 16 | static_cast<uint32_t>(shade) << 8;
 }
 
-inline constexpr uint8_t kLcdcDisplayOn = 0x80;
-inline constexpr uint8_t kLcdcWindowMapHigh = 0x40;
-inline constexpr uint8_t kLcdcWindowOn = 0x20;
-inline constexpr uint8_t kLcdcUnsignedTiles = 0x10;
-inline constexpr uint8_t kLcdcBackgroundMapHigh = 0x08;
-inline constexpr uint8_t kLcdcTallSprites = 0x04;
-inline constexpr uint8_t kLcdcSpritesOn = 0x02;
-inline constexpr uint8_t kLcdcBackgroundOn = 0x01;
-
-inline constexpr uint8_t kSpriteBehind = 0x80;
-inline constexpr uint8_t kSpriteFlipY = 0x40;
-inline constexpr uint8_t kSpriteFlipX = 0x20;
-inline constexpr uint8_t kSpritePalette1 = 0x10;
-
-inline constexpr int kMapLow = 0x1800;
-inline constexpr int kMapHigh = 0x1C00;
 inline constexpr uint8_t kIdentityPalette = 0xE4;  // colour number c -> shade c
 
 struct Pixel {

@@ -1,0 +1,19 @@
+// Consoles for the tests of the layers that build on the whole machine.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "system/game_boy.h"
+
+namespace vantor::test {
+
+// A console on the heap with the ROM written into dir as name and loaded.
+std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
+                                           const std::string& name = "test.gb");
+std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
+                                             const std::string& name = "test.gb");
+
+}  // namespace vantor::test

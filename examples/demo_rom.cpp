@@ -283,12 +283,8 @@ void DemoWriter::start() {
 // sprites of the previous pass, read the pad and run the scene's update.
 void DemoWriter::main_loop() {
   a_.label("main_loop");
-  a_.halt();
-  a_.ld_a_at(kVblankFlag);
-  a_.and_(R8::A);
-  a_.jr(Cond::Z, "main_loop");
-  a_.xor_(R8::A);
-  a_.ld_at_a(kVblankFlag);
+  a_.ld(R8::B, 1);
+  a_.call("wait_frames");
   a_.ld(R8::A, kShadowOam >> 8);
   a_.call(kHighRam);
   a_.call("read_pad");

@@ -42,15 +42,8 @@ void draw_labels(TileSheet& sheet) {
   }
 }
 
-// The shade of each colour number as BGP gives it, as the screen draws the background.
-render::Shades background_shades(const Machine& machine) {
-  const uint8_t bgp = machine.io[kBgp];
-  return {static_cast<uint8_t>(bgp & 3), static_cast<uint8_t>((bgp >> 2) & 3), static_cast<uint8_t>((bgp >> 4) & 3),
-          static_cast<uint8_t>((bgp >> 6) & 3)};
-}
-
 void draw_tile(const Machine& machine, const ColorTables& colors, int tile, TileSheet& sheet) {
-  const render::PairInk ink(render::make_ink(render::tile_colours(colors, tile), background_shades(machine)));
+  const render::PairInk ink(render::make_ink(render::tile_colours(colors, tile), render::decode_shades(machine.io[kBgp])));
   const SheetPoint origin = tile_sheet_origin(tile);
   for (int row = 0; row < kTilePixels; ++row) {
     std::array<uint32_t, kTilePixels> pixels{};

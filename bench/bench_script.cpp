@@ -74,8 +74,6 @@ class ScriptFolder {
 
 std::unique_ptr<vantor::GameBoy> loaded(benchmark::State& state, const ScriptFolder& folder) {
   auto game_boy = std::make_unique<vantor::GameBoy>();
-  game_boy->machine.host.show_message = [](vantor::MessageIcon, const std::string&, const std::string&) {};
-  game_boy->machine.host.log = [](vantor::LogLevel, const char*) {};
   if (!vantor::load_rom(*game_boy, folder.rom_path())) state.SkipWithError("cannot load the ROM");
   return game_boy;
 }

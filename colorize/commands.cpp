@@ -243,11 +243,22 @@ void set_tile(Lexer& lexer, ColorTables& tables) {
   }
 }
 
+// "= true" or "= false", the form of the script's settings.
+std::optional<bool> parse_setting(Lexer& lexer) {
+  if (lexer.expect_token(TokenKind::Equals) == nullptr) return std::nullopt;
+  const std::optional<uint32_t> value = parse_bool(lexer);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
 // Asks the window to show each scene's checksum; the headless runner has its
 // --scenes option instead.
 void auto_show_vram_crc(Lexer& lexer, ColorTables& tables) {
-  if (lexer.expect_token(TokenKind::Equals) == nullptr) return;
-  if (const std::optional<uint32_t> show = parse_bool(lexer)) tables.show_scene_checksum = *show != 0;
+  if (const std::optional<bool> show = parse_setting(lexer)) tables.show_scene_checksum = *show;
+}
+
+void check_every_frame(Lexer& lexer, ColorTables& tables) {
+  if (const std::optional<bool> check = parse_setting(lexer)) tables.check_every_frame = *check;
 }
 
 void message_box(Lexer& lexer, ColorTables&) {
@@ -258,20 +269,16 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-struct Command {
-  std::string_view name;
-  CommandHandler handler;
+constexpr std::array<std::string_view, 8> kCommandNames = {
+    "addtilecrc", "setpalette",      "addtilerule", "settilesetdata",
+    "settile",    "autoshowvramcrc", "msgbox",      "checkeveryframe",
 };
 
-constexpr std::array<Command, 7> kCommands = {{
-    {"addtilecrc", add_tile_crc},
-    {"setpalette", set_palette},
-    {"addtilerule", add_tile_rule},
-    {"settilesetdata", set_tileset_data},
-    {"settile", set_tile},
-    {"autoshowvramcrc", auto_show_vram_crc},
-    {"msgbox", message_box},
-}};
+// In the order of kCommandNames.
+constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
+    add_tile_crc, set_palette, add_tile_rule, set_tileset_data, set_tile, auto_show_vram_crc, message_box,
+    check_every_frame,
+};
 
 }  // namespace
 
@@ -283,13 +290,15 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name) {
     if (prefixed == nullptr) return;
     command = *prefixed;
   }
-  for (const Command& entry : kCommands) {
-    if (entry.name == command.text) {
-      entry.handler(lexer, tables);
+  for (size_t index = 0; index < kCommandNames.size(); ++index) {
+    if (kCommandNames[index] == command.text) {
+      kHandlers[index](lexer, tables);
       return;
     }
   }
   lexer.report_error_at(command, "unkown instruction");
 }
+
+std::span<const std::string_view> command_names() { return kCommandNames; }
 
 }  // namespace vantor

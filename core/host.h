@@ -4,6 +4,7 @@
 // to stays silent. They are never part of a save state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>

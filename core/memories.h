@@ -18,8 +18,15 @@ inline constexpr int kOamSize = 160;
 // plain memory, so the sprite table's page is stored whole.
 inline constexpr int kOamPageSize = 256;
 
+// The tile data of video RAM, 0x8000-0x97FF; the two maps follow it.
+inline constexpr int kVramTileDataSize = 0x1800;
+
 struct Memories {
   std::array<uint8_t, kVramSize> vram{};
+  // Set by every write to the tile data of video RAM, cleared by whoever
+  // looks for new scenes at the end of a frame: so that a frame without
+  // such writes needs no new checksum.
+  bool tile_data_written = false;
   std::array<uint8_t, kWramSize> wram{};
   std::array<uint8_t, kOamPageSize> oam{};
   IoPage io{};

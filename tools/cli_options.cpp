@@ -68,6 +68,15 @@ const OptionSpec kOptionSpecs[] = {
        o.tiles = v;
        return !o.tiles.empty();
      }},
+    {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
+     [](Options& o, const char*) { return set_flag(o.screen_tiles); }},
+    {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
+     [](Options& o, const char*) { return set_flag(o.sprites); }},
+    {"--map", "FILE.png", "write the last frame at 4x with its tile grid and each cell's tile number",
+     [](Options& o, const char* v) {
+       o.map = v;
+       return !o.map.empty();
+     }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) {
        o.input = v;
@@ -80,6 +89,8 @@ const OptionSpec kOptionSpecs[] = {
      }},
     {"--info", "", "print the cartridge's header facts and the files Vantor keeps beside it, run nothing",
      [](Options& o, const char*) { return set_flag(o.info); }},
+    {"--check", "", "report the mistakes of the ROM's colorization script as FILE:LINE:COL lines, run nothing",
+     [](Options& o, const char*) { return set_flag(o.check); }},
     {"--no-battery", "", "leave the battery file as it was (it is written after running otherwise)",
      [](Options& o, const char*) {
        o.battery = false;
@@ -147,7 +158,7 @@ void print_usage(const char* program) {
   }
   std::printf(
       "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
-      "2 wrong usage, 3 the colorization script reported an error.\n");
+      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n");
 }
 
 }  // namespace vantor::cli

@@ -16,6 +16,7 @@ namespace vantor {
 namespace {
 
 using render::ColourZero;
+using render::decode_shades;
 using render::draw_tile_row;
 using render::flip_row;
 using render::Ink;
@@ -52,17 +53,6 @@ struct Line {
   std::array<Shades, 2> sprite_shades;
 };
 
-// The shade of each colour number for every value of a palette register,
-// looked up three times per line.
-constexpr std::array<Shades, 256> kDecodedShades = [] {
-  std::array<Shades, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    for (int number = 0; number < 4; ++number) table[value][number] = static_cast<uint8_t>((value >> (2 * number)) & 3);
-  }
-  return table;
-}();
-
-const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[palette_register]; }
 
 // The ink of each background palette, kept from line to line and frame to
 // frame: games change BGP and scripts their palettes seldom. A slot remembers

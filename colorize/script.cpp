@@ -109,6 +109,7 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != 0) script_run_section(script, colors, crc);
   script.last_vram_crc = crc;
+  if (machine.host.on_script_reload) machine.host.on_script_reload();
 }
 
 }  // namespace vantor

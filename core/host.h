@@ -58,6 +58,9 @@ struct Host {
   ScriptErrorSink on_script_error;
   // Each new scene checksum the colorization script finds, and what it ran.
   SceneObserver on_scene;
+  // Each time the running script has been read again after a save, once the
+  // scene's section has run from it.
+  std::function<void()> on_script_reload;
 };
 
 }  // namespace vantor

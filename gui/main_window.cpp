@@ -39,6 +39,8 @@ constexpr char kAboutText[] =
     "F5: Save State    F6: Load State\n"
     "F8: Next slot    F7: Previous slot\n"
     "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
+    "Ctrl+I: File > Record Input (the game starts again; again to stop)\n"
+
     "\n"
     "Keys can be changed with File > Config.\n"
     "\n"
@@ -94,6 +96,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout)
   EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
   EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
+  EVT_MENU(MainWindow::ID_RECORD_INPUT, MainWindow::OnRecordInput)
   EVT_MENU(MainWindow::ID_SCREENSHOT, MainWindow::OnScreenshot)
   EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
   EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
@@ -157,6 +160,8 @@ wxMenu* MainWindow::CreateFileMenu() {
   m_recentMenu = new wxMenu;
   menu->AppendSubMenu(m_recentMenu, "Open &Recent", "Load one of the last games played")->SetId(ID_RECENT);
   menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
+  menu->AppendCheckItem(ID_RECORD_INPUT, "Record &Input\tCtrl+I",
+                        "Play the game again from its start and record the pad, for vantor-cli --input");
   menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
   menu->AppendSeparator();
   menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
@@ -319,8 +324,10 @@ void MainWindow::SaveState() {
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded =
-      ReachGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; });
+  const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
+    FinishRecordingLocked(game_boy);
+    return state_load(game_boy.machine, m_slot).result;
+  });
   if (!loaded) return;
   switch (*loaded) {
     case StateLoadResult::Loaded:
@@ -354,6 +361,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     return;
   }
   DismissScriptBoxes();
+  m_refresh->WithGame([this](GameBoy& game_boy) { FinishRecordingLocked(game_boy); });
   if (!SaveBatteryBeforeExit(event.CanVeto())) {
     m_scriptMessages->Resume();
     event.Veto();

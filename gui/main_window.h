@@ -59,6 +59,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_RECENT = 8,
     ID_RELOAD_ROM = 9,
     ID_SHOW_SCENE = 10,
+    ID_RECORD_INPUT = 30,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
   };
@@ -83,6 +84,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnAbout(wxCommandEvent& event);
   void OnReloadRom(wxCommandEvent& event);
   void OnShowScene(wxCommandEvent& event);
+  void OnRecordInput(wxCommandEvent& event);
   void OnScreenshot(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
@@ -93,6 +95,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void PollControllers();
 
   bool ConfirmExit();
+  // Pad recording: the game starts again from its ROM; finishing writes the
+  // recording beside the ROM and says so in the status bar.
+  void StartRecording();
+  void FinishRecordingLocked(GameBoy& game_boy);
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.

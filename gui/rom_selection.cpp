@@ -86,6 +86,7 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 }
 
 MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
+  FinishRecordingLocked(game_boy);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
   if (!replacement.battery) {
     wxMessageBox(battery_failure(battery_path(game_boy.machine), replacement.battery) + "\n\nThe running game goes on; the other one was not loaded.",

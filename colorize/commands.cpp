@@ -253,20 +253,14 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-struct Command {
-  std::string_view name;
-  CommandHandler handler;
+constexpr std::array<std::string_view, 7> kCommandNames = {
+    "addtilecrc", "setpalette", "addtilerule", "settilesetdata", "settile", "autoshowvramcrc", "msgbox",
 };
 
-constexpr std::array<Command, 7> kCommands = {{
-    {"addtilecrc", add_tile_crc},
-    {"setpalette", set_palette},
-    {"addtilerule", add_tile_rule},
-    {"settilesetdata", set_tileset_data},
-    {"settile", set_tile},
-    {"autoshowvramcrc", auto_show_vram_crc},
-    {"msgbox", message_box},
-}};
+// In the order of kCommandNames.
+constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
+    add_tile_crc, set_palette, add_tile_rule, set_tileset_data, set_tile, auto_show_vram_crc, message_box,
+};
 
 }  // namespace
 
@@ -278,13 +272,15 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name) {
     if (prefixed == nullptr) return;
     command = *prefixed;
   }
-  for (const Command& entry : kCommands) {
-    if (entry.name == command.text) {
-      entry.handler(lexer, tables);
+  for (size_t index = 0; index < kCommandNames.size(); ++index) {
+    if (kCommandNames[index] == command.text) {
+      kHandlers[index](lexer, tables);
       return;
     }
   }
   lexer.report_error_at(command, "unkown instruction");
 }
+
+std::span<const std::string_view> command_names() { return kCommandNames; }
 
 }  // namespace vantor

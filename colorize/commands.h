@@ -1,6 +1,9 @@
 // The commands a script line can run; each reads its own arguments.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "colorize/lexer.h"
 #include "video/color_tables.h"
 
@@ -9,5 +12,8 @@ namespace vantor {
 // Runs the command named by the identifier, which may carry the prefix
 // "dovarid.". A command that reports an error changes nothing.
 void run_command(Lexer& lexer, ColorTables& tables, const Token& name);
+
+// The names of the commands, as a script writes them.
+std::span<const std::string_view> command_names();
 
 }  // namespace vantor

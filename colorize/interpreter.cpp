@@ -22,14 +22,6 @@ bool find_label(ScriptInterpreter& interpreter, std::string_view name, const Tok
   return false;
 }
 
-// The label after goto or call: an identifier, or a string taken as written.
-std::optional<Token> read_label_argument(Lexer& lexer) {
-  if (lexer.lookahead().kind == TokenKind::String) return lexer.next_token();
-  const Token* name = lexer.expect_token(TokenKind::Identifier);
-  if (name == nullptr) return std::nullopt;
-  return *name;
-}
-
 void run_goto(ScriptInterpreter& interpreter) {
   interpreter.goto_ran = true;
   const std::optional<Token> label = read_label_argument(interpreter.lexer);
@@ -134,6 +126,13 @@ int run_from_label(ScriptInterpreter& interpreter, ColorTables& colors, std::str
 }
 
 }  // namespace
+
+std::optional<Token> read_label_argument(Lexer& lexer) {
+  if (lexer.lookahead().kind == TokenKind::String) return lexer.next_token();
+  const Token* name = lexer.expect_token(TokenKind::Identifier);
+  if (name == nullptr) return std::nullopt;
+  return *name;
+}
 
 int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label,
                const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ struct ScriptInterpreter {
   bool goto_ran = false;  // in the current run
   int64_t bytes_read_before_run = 0;  // script_file.bytes_read() when the run began
 };
+
+// The label after goto or call: an identifier, or a string taken as written;
+// nothing, with the error reported, when neither follows.
+std::optional<Token> read_label_argument(Lexer& lexer);
 
 // Closes the open script, opens path and runs it from label. 0 when the file
 // cannot be opened or has no such label; otherwise 1, whatever errors the run

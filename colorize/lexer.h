@@ -80,6 +80,12 @@ class Lexer {
   void report_error(int32_t line, int32_t column, const std::string& message);
   void report_error_at(const Token& token, const std::string& message);
   int32_t script_errors() const { return script_errors_; }
+  // A checker that reads on past an error starts each line with none, so
+  // that every line's first error is reported.
+  void forget_errors() {
+    script_errors_ = 0;
+    first_error_.clear();
+  }
 
   // Where the script's errors and msgbox texts go: the host's sinks, or
   // standard error until a host is given. The host must outlive the lexer.

@@ -80,6 +80,8 @@ const OptionSpec kOptionSpecs[] = {
      }},
     {"--info", "", "print the cartridge's header facts and the files Vantor keeps beside it, run nothing",
      [](Options& o, const char*) { return set_flag(o.info); }},
+    {"--check", "", "report the mistakes of the ROM's colorization script as FILE:LINE:COL lines, run nothing",
+     [](Options& o, const char*) { return set_flag(o.check); }},
     {"--no-battery", "", "leave the battery file as it was (it is written after running otherwise)",
      [](Options& o, const char*) {
        o.battery = false;
@@ -147,7 +149,7 @@ void print_usage(const char* program) {
   }
   std::printf(
       "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
-      "2 wrong usage, 3 the colorization script reported an error.\n");
+      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n");
 }
 
 }  // namespace vantor::cli

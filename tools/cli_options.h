@@ -14,6 +14,7 @@ struct Options {
   bool scenes = false;  // print each new scene checksum of the colorization script
   bool help = false;
   bool info = false;    // print the cartridge's facts instead of running it
+  bool check = false;   // check the colorization script instead of running the game
   std::optional<int> load_state;  // slot restored before the first frame
   std::optional<int> save_state;  // slot written after the last frame
   std::string screenshot;         // PNG of the last frame, written after running when set

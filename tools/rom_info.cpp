@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "colorize/script.h"
+#include "colorize/script_check.h"
 #include "core/cart_type.h"
 #include "core/machine.h"
 #include "persist/battery.h"
@@ -52,6 +53,16 @@ std::string state_files_line(const Machine& machine) {
          (saved.empty() ? " (none saved)" : " (saved: " + saved + ")") + "\n";
 }
 
+// Scripts are found by their exact name; one that differs only in letter
+// case is the likeliest reason a script does nothing.
+std::string script_line(const std::string& script) {
+  if (is_file(script)) return "script: " + script + " (exists)\n";
+  const std::string variant = case_variant_of(script);
+  if (variant.empty()) return "script: " + script + " (missing)\n";
+  return "script: " + script + " (missing; " + variant +
+         " differs from it only in letter case and is not used: rename it)\n";
+}
+
 }  // namespace
 
 std::string escaped_title(const std::string& title) {
@@ -69,7 +80,7 @@ std::string describe_rom(const Machine& machine) {
   const uint8_t* header = machine.rom_image.get();
   return "ROM: " + machine.rom_path + "\n" +
          "title: " + escaped_title(cartridge_title(machine)) + "\n" +
-         "script: " + script + (is_file(script) ? " (exists)" : " (missing)") + "\n" +
+         script_line(script) +
          cartridge_type_line(header[kHeaderType]) +
          size_line("ROM size", machine.rom_size, header[kHeaderRomSize]) +
          size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) +

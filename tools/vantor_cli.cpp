@@ -15,6 +15,7 @@
 #include "tools/diagnostics.h"
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
+#include "tools/script_report.h"
 #include "system/game_boy.h"
 #include "video/screenshot.h"
 #include "video/tile_sheet.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     vantor::cli::print_usage(argv[0]);
     return kExitOk;
   }
+
+  if (options.check) return vantor::cli::check_rom_script_command(options.rom, stdout, stderr);
 
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;

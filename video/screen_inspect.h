@@ -1,0 +1,58 @@
+// Answers about the picture of a video snapshot for script authors: which
+// tile, layer and palette make each pixel, the tile grid of the screen, the
+// sprite table and how often each tile is on screen. All are judged from the
+// registers as the frame ended, so a game that changes them in the middle
+// of a frame (a status bar by LYC, say) is shown as if it had not.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "video/video_snapshot.h"
+
+namespace vantor {
+
+enum class ScreenLayer { background, window, sprite };
+
+inline constexpr int kNoTile = -1;
+
+struct ScreenPoint {
+  int tile = kNoTile;  // 0-383, the script's numbering; kNoTile where no layer draws
+  ScreenLayer layer = ScreenLayer::background;
+  int sprite = -1;     // OAM index, or -1 when the pixel is not a sprite's
+  int palette = 0;     // the script palette of that tile
+};
+
+// The pixel at (x, y) of the 160 x 144 picture: the front sprite on top
+// (the lowest OAM index among those not transparent there), then the window,
+// then a behind-background sprite where the background has colour 0 or is
+// off, then the background. A switched-off LCD shows no tile.
+ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y);
+
+inline constexpr int kScreenColumns = 20;
+inline constexpr int kScreenRows = 18;
+using ScreenTiles = std::array<int, kScreenColumns * kScreenRows>;
+
+// The background or window tile that covers most of each 8 x 8 cell of the
+// screen (the one under its centre), row by row; kNoTile where neither is
+// drawn. Sprites are left out: they do not sit on the grid.
+ScreenTiles screen_tiles(const VideoSnapshot& snapshot);
+
+struct SpriteEntry {
+  int index = 0;  // 0-39
+  int x = 0;      // as OAM holds them: the screen position plus 8 and 16
+  int y = 0;
+  int tile = 0;   // the first tile, 0-255, as OAM holds it
+  int flags = 0;
+  int palette_register = 0;  // 0 = OBP0, 1 = OBP1
+  bool on_screen = false;    // drawn: LCD and sprites on, and some of it within the picture
+};
+
+std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
+
+// How many times each tile is on screen: once per background map cell that
+// shows at least one pixel outside the window, once per window cell shown,
+// and once per sprite tile drawn (two for a tall sprite).
+std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot);
+
+}  // namespace vantor

@@ -1,0 +1,42 @@
+#include "video/video_snapshot.h"
+
+#include <algorithm>
+
+#include "core/machine.h"
+#include "video/render_tile_row.h"
+
+namespace vantor {
+
+namespace {
+
+void copy_picture(const uint32_t* frame_buffer, std::array<uint32_t, kScreenPixels>& picture) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint32_t* row = frame_buffer + y * kFrameWidth + kScreenLeft;
+    std::transform(row, row + kScreenWidth, picture.begin() + y * kScreenWidth,
+                   [](uint32_t pixel) { return pixel & render::kColourBits; });
+  }
+}
+
+}  // namespace
+
+void take_video_snapshot(const Machine& machine, const ColorTables& colors, VideoSnapshot& snapshot) {
+  snapshot.vram = machine.vram;
+  std::copy_n(machine.oam.begin(), kOamBytes, snapshot.oam.begin());
+  const IoPage& io = machine.io;
+  snapshot.lcdc = io[kLcdc];
+  snapshot.scy = io[kScy];
+  snapshot.scx = io[kScx];
+  snapshot.wy = io[kWy];
+  snapshot.wx = io[kWx];
+  snapshot.bgp = io[kBgp];
+  snapshot.obp0 = io[kObp0];
+  snapshot.obp1 = io[kObp1];
+  snapshot.colors = colors;
+  if (machine.frame_buffer) {
+    copy_picture(machine.frame_buffer.get(), snapshot.picture);
+  } else {
+    snapshot.picture.fill(0);
+  }
+}
+
+}  // namespace vantor

@@ -238,11 +238,22 @@ void set_tile(Lexer& lexer, ColorTables& tables) {
   }
 }
 
+// "= true" or "= false", the form of the script's settings.
+std::optional<bool> parse_setting(Lexer& lexer) {
+  if (lexer.expect_token(TokenKind::Equals) == nullptr) return std::nullopt;
+  const std::optional<uint32_t> value = parse_bool(lexer);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
 // Asks the window to show each scene's checksum; the headless runner has its
 // --scenes option instead.
 void auto_show_vram_crc(Lexer& lexer, ColorTables& tables) {
-  if (lexer.expect_token(TokenKind::Equals) == nullptr) return;
-  if (const std::optional<uint32_t> show = parse_bool(lexer)) tables.show_scene_checksum = *show != 0;
+  if (const std::optional<bool> show = parse_setting(lexer)) tables.show_scene_checksum = *show;
+}
+
+void check_every_frame(Lexer& lexer, ColorTables& tables) {
+  if (const std::optional<bool> check = parse_setting(lexer)) tables.check_every_frame = *check;
 }
 
 void message_box(Lexer& lexer, ColorTables&) {
@@ -253,13 +264,15 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-constexpr std::array<std::string_view, 7> kCommandNames = {
-    "addtilecrc", "setpalette", "addtilerule", "settilesetdata", "settile", "autoshowvramcrc", "msgbox",
+constexpr std::array<std::string_view, 8> kCommandNames = {
+    "addtilecrc", "setpalette",      "addtilerule", "settilesetdata",
+    "settile",    "autoshowvramcrc", "msgbox",      "checkeveryframe",
 };
 
 // In the order of kCommandNames.
 constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
     add_tile_crc, set_palette, add_tile_rule, set_tileset_data, set_tile, auto_show_vram_crc, message_box,
+    check_every_frame,
 };
 
 }  // namespace

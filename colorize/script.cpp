@@ -25,6 +25,24 @@ std::string section_label(uint32_t crc) {
   return label;
 }
 
+// Runs the section of a checksum other than the last one, and tells the host.
+void enter_scene(ScriptState& script, ColorTables& colors, const Machine& machine, uint32_t crc) {
+  if (crc != script.last_vram_crc) {
+    script.last_section = script_run_section(script, colors, crc);
+    script.scene_checked = true;
+    if (machine.host.on_scene) machine.host.on_scene(crc, script.last_section);
+  }
+  script.last_vram_crc = crc;
+}
+
+// Notes the checksum seen now; a new one starts counting its frame ends afresh.
+void see_checksum(ScriptState& script, uint32_t crc) {
+  if (script.seen_known && crc == script.seen_crc) return;
+  script.seen_known = true;
+  script.seen_crc = crc;
+  script.seen_frame_ends = 0;
+}
+
 void watch_start(ScriptState& script, const std::string& path) {
   script.watcher->start(path, [&pending = script.script_reload_pending] { pending.store(1); });
 }
@@ -61,6 +79,9 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   const std::string path = script_path(machine, rom_path);
   colors.crc_tiles.fill(0);
   colors.show_scene_checksum = false;
+  colors.check_every_frame = false;
+  script.scene_checked = false;
+  script.seen_known = false;
   script.script_active = script_run(script.interpreter, colors, "init", path);
   // A watcher belongs to the script that is running; without one, nothing
   // is left to watch.
@@ -75,11 +96,21 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
 void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine) {
   if (script.script_active == 0) return;
   const uint32_t crc = vram_crc(machine, colors);
-  if (crc != script.last_vram_crc) {
-    const SceneSection section = script_run_section(script, colors, crc);
-    if (machine.host.on_scene) machine.host.on_scene(crc, section);
+  if (colors.check_every_frame) {
+    see_checksum(script, crc);
+  } else {
+    enter_scene(script, colors, machine, crc);
   }
-  script.last_vram_crc = crc;
+}
+
+void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine) {
+  if (script.script_active == 0 || !colors.check_every_frame) return;
+  if (!script.seen_known || machine.tile_data_written) {
+    machine.tile_data_written = false;
+    see_checksum(script, vram_crc(machine, colors));
+  }
+  if (script.seen_frame_ends < kSceneSettleFrames) ++script.seen_frame_ends;
+  if (script.seen_frame_ends == kSceneSettleFrames) enter_scene(script, colors, machine, script.seen_crc);
 }
 
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc) {
@@ -89,13 +120,23 @@ SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32
   return SceneSection::None;
 }
 
-std::string scene_section_text(uint32_t crc, SceneSection section) {
+void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text) {
   switch (section) {
-    case SceneSection::Own: return section_label(crc);
-    case SceneSection::Default: return kDefaultSection;
+    case SceneSection::Own:
+      std::snprintf(text.data(), text.size(), "[%08x]", crc);
+      return;
+    case SceneSection::Default:
+      std::snprintf(text.data(), text.size(), "%s", kDefaultSection);
+      return;
     case SceneSection::None: break;
   }
-  return "no section";
+  std::snprintf(text.data(), text.size(), "no section");
+}
+
+std::string scene_section_text(uint32_t crc, SceneSection section) {
+  SceneSectionText text{};
+  scene_section_text(crc, section, text);
+  return text.data();
 }
 
 void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine) {
@@ -107,7 +148,10 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
   // leave the open handle on the old contents.
   script.interpreter.script_file.refresh();
   const uint32_t crc = vram_crc(machine, colors);
-  if (crc != 0) script_run_section(script, colors, crc);
+  if (crc != 0) {
+    script.last_section = script_run_section(script, colors, crc);
+    script.scene_checked = true;
+  }
   script.last_vram_crc = crc;
   if (machine.host.on_script_reload) machine.host.on_script_reload();
 }

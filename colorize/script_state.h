@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "colorize/interpreter.h"
+#include "core/host.h"
 #include "platform/watcher.h"
 
 namespace vantor {
@@ -13,6 +14,15 @@ namespace vantor {
 struct ScriptState {
   int32_t script_active = 0;
   uint32_t last_vram_crc = 0;
+  // The section that ran for last_vram_crc; none until a scene was checked.
+  bool scene_checked = false;
+  SceneSection last_section = SceneSection::None;
+  // With checkeveryframe: the checksum last seen, at a frame end or when the
+  // LCD was switched on or a state loaded, and at how many frame ends in a
+  // row since. Unknown until the first look after the script was loaded.
+  bool seen_known = false;
+  uint32_t seen_crc = 0;
+  int32_t seen_frame_ends = 0;
   // Set by the watcher thread when the script changed on disk; cleared by the
   // end-of-frame check on the emulation thread.
   std::atomic<int32_t> script_reload_pending{0};

@@ -42,6 +42,8 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       return;
     case 0x8: case 0x9:
       m.vram[address - 0x8000] = value;
+      // A store rather than a branch: this is the busiest path of the bus.
+      m.tile_data_written |= address < 0x8000 + kVramTileDataSize;
       return;
     case 0xA: case 0xB:
       if (m.ram_enabled != 0) {

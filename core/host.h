@@ -4,6 +4,7 @@
 // front end fills these in its own way; they are never part of a save state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@ enum class LogLevel { Info, Warning, Error };
 enum class MessageIcon { Information, Error };
 // Which section of the colorization script ran for a new scene checksum.
 enum class SceneSection { Own, Default, None };
+// Its label as the script writes it, "[1f986f2d]", "[default]", or "no
+// section"; NUL-terminated in a buffer that needs no allocation.
+using SceneSectionText = std::array<char, 16>;
 
 using SerialSink = std::function<void(uint8_t byte)>;
 using LogSink = std::function<void(LogLevel level, const char* message)>;

@@ -12,8 +12,15 @@ namespace vantor {
 inline constexpr int kVramSize = 8192;
 inline constexpr int kWramSize = 8192;
 
+// The tile data of video RAM, 0x8000-0x97FF; the two maps follow it.
+inline constexpr int kVramTileDataSize = 0x1800;
+
 struct Memories {
   std::array<uint8_t, kVramSize> vram{};
+  // Set by every write to the tile data of video RAM, cleared by whoever
+  // looks for new scenes at the end of a frame: so that a frame without
+  // such writes needs no new checksum.
+  bool tile_data_written = false;
   std::array<uint8_t, kWramSize> wram{};
   std::array<uint8_t, 256> oam{};
   IoPage io{};

@@ -124,6 +124,17 @@ void run_frame(GameBoy& game_boy, bool render) {
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.io);
   script_end_of_frame(game_boy.script, game_boy.colors, m);
+  check_every_frame(game_boy.script, game_boy.colors, m);
+}
+
+void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
+  take_video_snapshot(game_boy.machine, game_boy.colors, snapshot);
+  const ScriptState& script = game_boy.script;
+  SceneFacts& scene = snapshot.scene;
+  scene.known = script.script_active != 0 && script.scene_checked;
+  scene.crc = script.last_vram_crc;
+  scene.section.fill('\0');
+  if (scene.known) scene_section_text(script.last_vram_crc, script.last_section, scene.section);
 }
 
 }  // namespace vantor

@@ -12,6 +12,7 @@
 #include "core/timing.h"
 #include "sound/sound_unit.h"
 #include "video/color_tables.h"
+#include "video/video_snapshot.h"
 
 namespace vantor {
 
@@ -46,4 +47,9 @@ bool load_rom(GameBoy& game_boy, const std::string& path);
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
+
+// The machine's video memory, registers, picture and colour tables, with the
+// scene its script last chose, copied into an existing snapshot without
+// allocating.
+void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 }  // namespace vantor

@@ -28,6 +28,9 @@ struct ColorTables {
   std::array<uint8_t, kTileCount / 8> crc_tiles{};
   // The script asked (autoshowvramcrc) for the scene checksum to be shown.
   bool show_scene_checksum = false;
+  // The script asked (checkeveryframe) for new scenes to be looked for at the
+  // end of every frame, for games that change scenes with the LCD left on.
+  bool check_every_frame = false;
 };
 
 // Whether the scene checksum covers the tile.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/host.h"
 #include "core/io_registers.h"
 #include "core/memories.h"
 #include "video/color_tables.h"
@@ -21,9 +22,7 @@ inline constexpr int kOamBytes = 160;  // 40 entries of four bytes
 struct SceneFacts {
   bool known = false;  // a script is active and has checked a scene
   uint32_t crc = 0;
-  // "[1f986f2d]", "[default]" or "no section"; NUL-terminated, so that
-  // filling it never allocates.
-  std::array<char, 16> section{};
+  SceneSectionText section{};  // the section that ran for it
 };
 
 struct VideoSnapshot {

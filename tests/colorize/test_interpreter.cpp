@@ -213,6 +213,12 @@ const ScriptCase kScriptCases[] = {
        EXPECT_FALSE(t.show_scene_checksum);
        expect_untouched(t);
      }},
+    {"CheckEveryFrameIsASettingLikeAutoShowVramCrc", "checkeveryframe = true\n", "",
+     [](const ColorTables& t) {
+       EXPECT_TRUE(t.check_every_frame);
+       EXPECT_FALSE(t.show_scene_checksum);
+       expect_untouched(t);
+     }},
     {"DovaridPrefix", "dovarid.setpalette 1, 0x0000FF, 0, 0, 0\nDoVarId . addtilerule 2, 1\n", "",
      [](const ColorTables& t) {
        EXPECT_EQ(t.color_palettes[1][0], 0xFF0000u);

@@ -12,6 +12,7 @@
 
 #include "colorize/script.h"
 #include "system/game_boy.h"
+#include "core/bus.h"
 #include "core/io.h"
 #include "system/game_boy.h"
 #include "persist/state.h"
@@ -355,6 +356,103 @@ TEST(ScriptFiles, TheGuidesExampleRunsAsDescribed) {
   EXPECT_EQ(tables.tile_custom[300], 0);
   EXPECT_EQ(tables.tile_custom[301], 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Games that change scenes with the LCD left on: with checkeveryframe, a
+// checksum that holds for three frame ends in a row is a scene.
+class EveryFrameTest : public ScriptFileTest {
+ protected:
+  static constexpr char kScript[] = "init:\ncheckeveryframe = true\naddtilecrc 0\nend\n[default]:\nend\n";
+
+  // Frames run until a scene is reported, at most 20.
+  int frames_until_scene() {
+    const size_t before = scenes.size();
+    for (int frames = 1; frames <= 20; ++frames) {
+      run_frame(*game_boy, false);
+      if (scenes.size() != before) return frames;
+    }
+    return -1;
+  }
+  void write(uint16_t address, uint8_t value) { mem_write(game_boy->machine, address, value); }
+};
+
+TEST_F(EveryFrameTest, ATileChangeIsASceneOnceItHeldThreeFrameEnds) {
+  load(kScript);
+  EXPECT_EQ(frames_until_scene(), 3);
+  EXPECT_EQ(scenes.back(), std::make_pair(kBlankTileCrc, SceneSection::Default));
+
+  write(0x8000, 0xFF);
+  EXPECT_EQ(frames_until_scene(), 3);
+  const uint8_t first_byte_set[16] = {0xFF};
+  EXPECT_EQ(scenes.back().first, crc32(0, first_byte_set, 16));
+
+  // Graphics copied over four frames, as behind a fade: the half-copied
+  // tiles never count; the scene is the finished copy, once, two frames
+  // after its last write.
+  const size_t before = scenes.size();
+  for (uint8_t value = 1; value <= 4; ++value) {
+    write(0x8001, value);
+    run_frame(*game_boy, false);
+  }
+  EXPECT_EQ(scenes.size(), before);
+  EXPECT_EQ(frames_until_scene(), 2);
+  EXPECT_EQ(scenes.size(), before + 1);
+  const uint8_t copied[16] = {0xFF, 4};
+  EXPECT_EQ(scenes.back().first, crc32(0, copied, 16));
+  EXPECT_EQ(frames_until_scene(), -1) << "a scene that holds runs once";
+}
+
+TEST_F(EveryFrameTest, OnlyWritesToTileDataCallForANewChecksum) {
+  load(kScript);
+  run_frame(*game_boy, false);
+  EXPECT_FALSE(game_boy->machine.tile_data_written);
+  write(0x9800, 1);
+  write(0x9FFF, 1);
+  EXPECT_FALSE(game_boy->machine.tile_data_written) << "the maps are not tile data";
+  write(0x97FF, 1);
+  EXPECT_TRUE(game_boy->machine.tile_data_written);
+}
+
+TEST_F(EveryFrameTest, WithoutItOnlyTheLcdSwitchOnFindsScenes) {
+  load("init:\naddtilecrc 0\nend\n[default]:\nend\n");
+  write(0x8000, 0xFF);
+  EXPECT_EQ(frames_until_scene(), -1);
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(scenes.size(), 1u) << "at once, as always";
+}
+
+// A state loaded, or the LCD switched on, while tiles are still being
+// copied must not run the section of a checksum that play never settles on.
+TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
+  load(kScript);
+  ASSERT_EQ(frames_until_scene(), 3);
+  ASSERT_TRUE(state_save(game_boy->machine, 0));
+  write(0x8000, 0xFF);
+  ASSERT_EQ(frames_until_scene(), 3);
+
+  ASSERT_EQ(state_load(game_boy->machine, 0), StateLoadResult::Loaded);
+  EXPECT_EQ(scenes.size(), 2u) << "not at once";
+  EXPECT_EQ(frames_until_scene(), 3);
+  EXPECT_EQ(scenes.back().first, kBlankTileCrc);
+
+  game_boy->machine.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(frames_until_scene(), 3);
+  const uint8_t changed[16] = {0x77};
+  EXPECT_EQ(scenes.back().first, crc32(0, changed, 16));
+}
+
+TEST_F(EveryFrameTest, TheSnapshotNamesTheSceneAndItsSection) {
+  load(kScript);
+  auto snapshot = std::make_unique<VideoSnapshot>();
+  take_video_snapshot(*game_boy, *snapshot);
+  EXPECT_FALSE(snapshot->scene.known) << "no scene chosen yet";
+  frames_until_scene();
+  take_video_snapshot(*game_boy, *snapshot);
+  EXPECT_TRUE(snapshot->scene.known);
+  EXPECT_EQ(snapshot->scene.crc, kBlankTileCrc);
+  EXPECT_STREQ(snapshot->scene.section.data(), "[default]");
 }
 
 }  // namespace

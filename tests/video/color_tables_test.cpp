@@ -44,11 +44,11 @@ TEST(VramCrc, IsTheCrcOfTheSelectedTilesInIndexOrder) {
   Machine* m = &game_boy->machine;
   ColorTables& colors = game_boy->colors;
   for (size_t i = 0; i < m->vram.size(); ++i) m->vram[i] = static_cast<uint8_t>(i * 7 + 3);
-  select_tile(colors, 383);
-  select_tile(colors, 2);
-  select_tile(colors, 200);
+  // Runs of neighbours, a lone tile and the last tile.
+  const int selected[] = {2, 3, 4, 200, 382, 383};
+  for (int tile : selected) select_tile(colors, tile);
   std::vector<uint8_t> joined;
-  for (int tile : {2, 200, 383}) {
+  for (int tile : selected) {
     joined.insert(joined.end(), m->vram.begin() + tile * kTileBytes, m->vram.begin() + (tile + 1) * kTileBytes);
   }
   EXPECT_EQ(vram_crc(*m, colors), crc32(0, joined.data(), static_cast<uInt>(joined.size())));

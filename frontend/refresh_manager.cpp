@@ -83,7 +83,9 @@ void RefreshManager::RunFrame(bool render) {
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.joypad_state);
   run_frame(*m_gameBoy, render);
   m_battery.FrameDone(m_gameBoy->machine);
-  if (render) m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
+  if (!render) return;
+  m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
+  m_videoFeed.FrameDone(*m_gameBoy);
 }
 
 }  // namespace vantor

@@ -19,6 +19,7 @@
 #include "frontend/frame_pacer.h"
 #include "frontend/input_recorder.h"
 #include "frontend/picture.h"
+#include "frontend/video_snapshot_feed.h"
 #include "platform/audio_output.h"
 #include "platform/file_io.h"
 #include "sound/dc_blocker.h"
@@ -67,6 +68,10 @@ class RefreshManager {
   // recorded; nothing when none runs. The buttons held stay held.
   std::optional<InputRecording> StopRecordingLocked();
   bool IsRecording() const { return m_recorder.IsRecording(); }
+
+  // The video-memory views' snapshots, taken after each drawn frame while
+  // a view wants them.
+  VideoSnapshotFeed& VideoFeed() { return m_videoFeed; }
 
   // Runs action on the console between two frames, under the emulation lock.
   template <typename Action>
@@ -124,6 +129,7 @@ class RefreshManager {
   std::atomic<bool> m_turbo{false};
   std::atomic<bool> m_muted{false};
   InputRecorder m_recorder;
+  VideoSnapshotFeed m_videoFeed;
   std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
   // Touched only by the audio thread.
   DcBlocker m_dcBlocker;

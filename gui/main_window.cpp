@@ -40,7 +40,7 @@ constexpr char kAboutText[] =
     "F8: Next slot    F7: Previous slot\n"
     "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
     "Ctrl+I: File > Record Input (the game starts again; again to stop)\n"
-
+    "Ctrl+V: View > Video Memory\n"
     "\n"
     "Keys can be changed with File > Config.\n"
     "\n"
@@ -97,6 +97,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
   EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
   EVT_MENU(MainWindow::ID_RECORD_INPUT, MainWindow::OnRecordInput)
+  EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory)
   EVT_MENU(MainWindow::ID_SCREENSHOT, MainWindow::OnScreenshot)
   EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
   EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
@@ -174,6 +175,8 @@ wxMenu* MainWindow::CreateViewMenu() {
   menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
   menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
                         "Show each new scene checksum of the colorization script in the status bar");
+  menu->Append(ID_VIDEO_MEMORY, "&Video Memory\tCtrl+V",
+               "Show the tiles, screen, sprites and palettes as the colorization script sees them");
   return menu;
 }
 
@@ -198,6 +201,7 @@ void MainWindow::ConnectHost() {
       const bool asked = game_boy.colors.show_scene_checksum;
       CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
     };
+    ConnectScriptReload(game_boy);
   });
 }
 
@@ -428,8 +432,15 @@ void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (const std::optional<std::string> path = ReachGame(rom_path_of)) OpenRom(*path);
 }
 
+// Checked, the scene the game shows now, so that a game that stays on one
+// scene for long (or changes scenes by fading) is not silent until the next.
 void MainWindow::OnShowScene(wxCommandEvent&) {
-  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText("");
+  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
+    SetStatusText("");
+    return;
+  }
+  const auto status = ReachGame(current_scene_status);
+  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {

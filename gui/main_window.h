@@ -35,6 +35,8 @@ class wxStatusBar;
 
 namespace vantor {
 
+class VramInspector;
+
 class MainWindow : public wxFrame, public FrameDisplay {
  public:
   // Throws std::runtime_error when the emulation thread cannot be started.
@@ -60,6 +62,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_RELOAD_ROM = 9,
     ID_SHOW_SCENE = 10,
     ID_RECORD_INPUT = 30,
+    ID_VIDEO_MEMORY = 31,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
   };
@@ -85,6 +88,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnReloadRom(wxCommandEvent& event);
   void OnShowScene(wxCommandEvent& event);
   void OnRecordInput(wxCommandEvent& event);
+  void OnVideoMemory(wxCommandEvent& event);
   void OnScreenshot(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
@@ -115,6 +119,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // User-interface thread: a new scene; shown when the item is checked or
   // the script asked for it.
   void ShowScene(const wxString& text, bool asked_by_script);
+  // Under the emulation lock, right after a game's load.
+  void ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path);
+  void ConnectScriptReload(GameBoy& game_boy);
+  // Nothing for a game without a script.
+  void ShowScriptStatus(const std::string& text);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
   // Closing the program: the boxes go, and a script waiting for one goes on.
   void DismissScriptBoxes();
@@ -164,6 +173,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;
   bool m_pausedByKey = false;
+  // The Video Memory window while it is open.
+  VramInspector* m_vramInspector = nullptr;
   // Set from a frame's repaint request until the repaint is carried out, so
   // that turbo cannot flood the event queue.
   std::atomic<bool> m_repaintPending{false};

@@ -96,6 +96,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   if (!replacement.loaded) return Replaced::RomMissing;
   // The last message was about the game replaced.
   SetStatusText("");
+  ShowScriptLoaded(game_boy, path);
   m_recent.Add(path);
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });

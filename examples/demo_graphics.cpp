@@ -197,6 +197,23 @@ std::vector<uint8_t> second_tiles() {
   return scene_tiles(bytes);
 }
 
+std::vector<uint8_t> sea_tiles() {
+  std::vector<uint8_t> bytes;
+  append(bytes, tiles_from_art({"........", "........", "........", "........",  // sky
+                                "........", "........", "........", "........"}));
+  append(bytes, tiles_from_art({"........", "..::....", ".::::.::", "::::::::",  // cloud
+                                ".::::::.", "........", "........", "........"}));
+  append(bytes, tiles_from_art({"........", "........", "..oo....", ".o::o..o",  // wave crest
+                                "o::::oo:", "::::::::", "::::::::", "::::::::"}));
+  append(bytes, tiles_from_art({"::::::::", "::o:::::", "::::::::", "::::::o:",  // water
+                                "::::::::", ":::o::::", "::::::::", "o:::::::"}));
+  append(bytes, tiles_from_art({"oooooooo", "oo#ooooo", "oooooooo", "ooooo#oo",  // sand
+                                "oooooooo", "o#oooo#o", "oooooooo", "oooo#ooo"}));
+  append(bytes, tiles_from_art({"..####..", ".######.", "########", "########",  // sun
+                                "########", "########", ".######.", "..####.."}));
+  return scene_tiles(bytes);
+}
+
 ScreenMap title_map() {
   Layout layout(kTitleBlank);
   layout.fill_row(0, kTitleEdge);
@@ -233,6 +250,18 @@ ScreenMap second_map() {
   layout.centred(6, "TO GO BACK");
   layout.fill_row(14, kSecondHillTop);
   for (int row = 15; row < kScreenRows; ++row) layout.fill_row(row, kSecondHill);
+  return layout.cells();
+}
+
+ScreenMap sea_map() {
+  Layout layout(kSeaSky);
+  layout.scatter(kSeaCloud, 1, 5, [](int column, int row) { return (column * 7 + row * 5) % 9 == 0; });
+  layout.put(16, 2, kSeaSun);
+  layout.centred(7, "THE SEA");
+  layout.centred(8, "B TO GO BACK");
+  layout.fill_row(11, kSeaWave);
+  for (int row = 12; row < 16; ++row) layout.fill_row(row, kSeaWater);
+  for (int row = 16; row < kScreenRows; ++row) layout.fill_row(row, kSeaSand);
   return layout.cells();
 }
 

@@ -89,7 +89,17 @@ constexpr uint8_t kFramesPerSecond = 60;
 constexpr uint8_t kDigitLimit = 10;
 constexpr uint8_t kDmaWaitLoops = 40;  // 160 machine cycles, the length of a DMA
 
-enum Scene : uint8_t { kSceneTitle, kScenePlay, kSceneSecond };
+enum Scene : uint8_t { kSceneTitle, kScenePlay, kSceneSecond, kSceneSea };
+
+// The sea is reached from the second screen by a fade with the LCD left on,
+// as many games change scenes: the picture fades to white through BGP, the
+// new tiles are copied a quarter per frame while it is white, and it fades
+// back in.
+constexpr uint8_t kFadeOut[] = {0x06, 0x01, 0x00};  // from the second screen's inverse shades to white
+constexpr uint8_t kFadeIn[] = {0x40, 0x90, kIdentityShades};
+constexpr uint8_t kFadeStepFrames = 4;
+constexpr uint8_t kWhiteFrames = 8;
+constexpr uint16_t kSeaTileChunks = 4;
 
 std::vector<uint8_t> initial_objects() {
   std::vector<uint8_t> objects(kObjectsEnd - kObjects, 0);
@@ -147,6 +157,9 @@ class DemoWriter {
   void draw_play_sprites();
   void second_update();
   void draw_second_sprites();
+  void fade_to_sea();
+  void sea_update();
+  void wait_frames();
   void read_pad();
   void lcd_off();
   void copy();
@@ -162,9 +175,11 @@ class DemoWriter {
   const Block title_tiles_{"title_tiles", title_tiles()};
   const Block play_tiles_{"play_tiles", play_tiles()};
   const Block second_tiles_{"second_tiles", second_tiles()};
+  const Block sea_tiles_{"sea_tiles", sea_tiles()};
   const Block title_map_{"title_map", title_map()};
   const Block play_map_{"play_map", play_map()};
   const Block second_map_{"second_map", second_map()};
+  const Block sea_map_{"sea_map", sea_map()};
   const Block status_bar_{"status_bar", status_bar()};
   const Block initial_objects_{"initial_objects", initial_objects()};
   const SceneSetup title_{"enter_title", kSceneTitle, title_tiles_, title_map_, kIdentityShades,
@@ -196,6 +211,9 @@ std::vector<uint8_t> DemoWriter::build() {
   draw_play_sprites();
   second_update();
   draw_second_sprites();
+  fade_to_sea();
+  sea_update();
+  wait_frames();
   read_pad();
   lcd_off();
   copy();
@@ -265,18 +283,15 @@ void DemoWriter::start() {
 // sprites of the previous pass, read the pad and run the scene's update.
 void DemoWriter::main_loop() {
   a_.label("main_loop");
-  a_.halt();
-  a_.ld_a_at(kVblankFlag);
-  a_.and_(R8::A);
-  a_.jr(Cond::Z, "main_loop");
-  a_.xor_(R8::A);
-  a_.ld_at_a(kVblankFlag);
+  a_.ld(R8::B, 1);
+  a_.call("wait_frames");
   a_.ld(R8::A, kShadowOam >> 8);
   a_.call(kHighRam);
   a_.call("read_pad");
   a_.ld_a_at(kScene);
   const std::pair<Scene, std::string> updates[] = {
-      {kSceneTitle, "title_update"}, {kScenePlay, "play_update"}, {kSceneSecond, "second_update"}};
+      {kSceneTitle, "title_update"}, {kScenePlay, "play_update"}, {kSceneSecond, "second_update"},
+      {kSceneSea, "sea_update"}};
   for (const auto& [scene, update] : updates) {
     const std::string next = a_.unique("not_" + update);
     a_.cp(static_cast<uint8_t>(scene));
@@ -466,12 +481,16 @@ void DemoWriter::draw_play_sprites() {
   a_.ret();
 }
 
-// Select or B goes back to the playfield; meanwhile the moon drifts.
+// Select or B goes back to the playfield, A fades to the sea; meanwhile the
+// moon drifts.
 void DemoWriter::second_update() {
   a_.label("second_update");
   a_.ld_a_at(kPadPressed);
   a_.and_(pad_mask(kSelect) | pad_mask(kButtonB));
   a_.jp(Cond::NZ, play_.entry);
+  a_.ld_a_at(kPadPressed);
+  a_.and_(pad_mask(kButtonA));
+  a_.jp(Cond::NZ, "fade_to_sea");
   a_.ld(R16::HL, kMoonX);
   a_.inc(R8::AtHl);
   a_.jp("draw_second_sprites");
@@ -484,6 +503,68 @@ void DemoWriter::draw_second_sprites() {
   sprite_byte_from(kMoonX);
   sprite_byte(kSecondMoon);
   sprite_byte(0);
+  a_.ret();
+}
+
+void DemoWriter::fade_to_sea() {
+  a_.label("fade_to_sea");
+  for (uint8_t shades : kFadeOut) {
+    a_.ld(R8::A, shades);
+    a_.ldh_at_a(io(kBgp));
+    a_.ld(R8::B, kFadeStepFrames);
+    a_.call("wait_frames");
+  }
+  a_.ld(R16::HL, kShadowOam);
+  a_.ld(R16::BC, kOamBytes);
+  a_.call("clear");
+  a_.ld(R8::A, kShadowOam >> 8);
+  a_.call(kHighRam);
+  // copy leaves HL and DE where the next part starts, and waiting keeps them.
+  a_.ld(R16::HL, sea_tiles_.label);
+  a_.ld(R16::DE, kSceneTiles);
+  for (uint16_t part = 0; part < kSeaTileChunks; ++part) {
+    a_.ld(R16::BC, static_cast<uint16_t>(sea_tiles_.size() / kSeaTileChunks));
+    a_.call("copy");
+    a_.ld(R8::B, 1);
+    a_.call("wait_frames");
+  }
+  a_.ld(R16::HL, sea_map_.label);
+  a_.ld(R16::DE, kBackgroundMap);
+  a_.ld(R8::B, kScreenRows);
+  a_.call("copy_screen");
+  a_.ld(R8::A, kSceneSea);
+  a_.ld_at_a(kScene);
+  a_.ld(R8::B, kWhiteFrames);
+  a_.call("wait_frames");
+  for (uint8_t shades : kFadeIn) {
+    a_.ld(R8::A, shades);
+    a_.ldh_at_a(io(kBgp));
+    a_.ld(R8::B, kFadeStepFrames);
+    a_.call("wait_frames");
+  }
+  a_.ret();
+}
+
+// B or Select goes back to the second screen.
+void DemoWriter::sea_update() {
+  a_.label("sea_update");
+  a_.ld_a_at(kPadPressed);
+  a_.and_(pad_mask(kSelect) | pad_mask(kButtonB));
+  a_.ret(Cond::Z);
+  a_.jp(second_.entry);
+}
+
+// B: frames to let pass, at least 1; the V-blank handler counts them.
+void DemoWriter::wait_frames() {
+  a_.label("wait_frames");
+  a_.halt();
+  a_.ld_a_at(kVblankFlag);
+  a_.and_(R8::A);
+  a_.jr(Cond::Z, "wait_frames");
+  a_.xor_(R8::A);
+  a_.ld_at_a(kVblankFlag);
+  a_.dec(R8::B);
+  a_.jr(Cond::NZ, "wait_frames");
   a_.ret();
 }
 
@@ -597,8 +678,8 @@ void DemoWriter::sprite_byte_from(uint16_t address) {
 }
 
 void DemoWriter::place_data() {
-  for (const Block* block : {&font_, &title_tiles_, &play_tiles_, &second_tiles_, &title_map_, &play_map_,
-                             &second_map_, &status_bar_, &initial_objects_}) {
+  for (const Block* block : {&font_, &title_tiles_, &play_tiles_, &second_tiles_, &sea_tiles_, &title_map_,
+                             &play_map_, &second_map_, &sea_map_, &status_bar_, &initial_objects_}) {
     a_.label(block->label);
     a_.db(block->bytes);
   }

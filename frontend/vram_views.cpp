@@ -31,15 +31,9 @@ void add_wrapped(std::vector<MapRect>& rects, int x, int y, int width, int heigh
 
 }  // namespace
 
-std::array<int, 4> register_shades(uint8_t shade_register) {
-  std::array<int, 4> shades{};
-  for (int colour = 0; colour < 4; ++colour) shades[colour] = (shade_register >> (2 * colour)) & 3;
-  return shades;
-}
-
 void draw_tile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
   const Palette& colours = render::tile_colours(snapshot.colors, tile);
-  const std::array<int, 4> shades = register_shades(snapshot.bgp);
+  const render::Shades& shades = render::decode_shades(snapshot.bgp);
   for (int row = 0; row < kTilePixelsPerSide; ++row) {
     const render::TileRow bits = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
     for (int column = 0; column < kTilePixelsPerSide; ++column) {

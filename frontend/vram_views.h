@@ -17,10 +17,6 @@ namespace vantor {
 inline constexpr int kTilePixelsPerSide = 8;
 inline constexpr int kMapPixelsPerSide = kMapWidth * kTilePixelsPerSide;
 
-// The shade (0-3) each colour number gets from a shade register (BGP, OBP0,
-// OBP1): colour number n takes bits 2n-2n+1.
-std::array<int, 4> register_shades(uint8_t shade_register);
-
 // An image of 0xRRGGBB words, rows from the top.
 struct RgbImage {
   int width = 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "frontend/vram_views.h"
+#include "video/render_tile_row.h"
 #include "gui/main_window.h"
 
 namespace vantor {
@@ -329,10 +330,11 @@ class PalettesView final : public SnapshotView {
     const std::pair<const char*, uint8_t> registers[] = {
         {"BGP", m_snapshot->bgp}, {"OBP0", m_snapshot->obp0}, {"OBP1", m_snapshot->obp1}};
     for (const auto& [name, value] : registers) {
-      const std::array<int, 4> shades = register_shades(value);
+      const render::Shades& shades = render::decode_shades(value);
       dc.DrawText(wxString::Format("%s %02x", name, value), 8, top + 4);
       for (int colour = 0; colour < 4; ++colour) {
-        PaintSwatch(dc, colour, top, kShadeGreys[shades[colour]], wxString::Format("%d>%d", colour, shades[colour]));
+        const int shade = shades[colour];
+        PaintSwatch(dc, colour, top, kShadeGreys[shade], wxString::Format("%d>%d", colour, shade));
       }
       top += kSwatchRow;
     }

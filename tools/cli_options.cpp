@@ -68,6 +68,15 @@ const OptionSpec kOptionSpecs[] = {
        o.tiles = v;
        return !o.tiles.empty();
      }},
+    {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
+     [](Options& o, const char*) { return set_flag(o.screen_tiles); }},
+    {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
+     [](Options& o, const char*) { return set_flag(o.sprites); }},
+    {"--map", "FILE.png", "write the last frame at 4x with its tile grid and each cell's tile number",
+     [](Options& o, const char* v) {
+       o.map = v;
+       return !o.map.empty();
+     }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) {
        o.input = v;

@@ -16,7 +16,9 @@
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
 #include "tools/script_report.h"
+#include "tools/video_report.h"
 #include "system/game_boy.h"
+#include "video/screen_map.h"
 #include "video/screenshot.h"
 #include "video/tile_sheet.h"
 
@@ -98,17 +100,30 @@ bool save_screenshot(const Machine& machine, const std::string& path) {
   return false;
 }
 
+bool save_png(const vantor::RgbCanvas& canvas, const std::string& path) {
+  std::string error;
+  if (vantor::write_rgb_png(canvas.rgb.data(), canvas.width, canvas.height, path, error)) return true;
+  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  return false;
+}
+
 // The sheet shows which tiles the last frame used; the same list is printed
 // for scripts to read.
 bool save_tile_sheet(const GameBoy& game_boy, const std::string& path) {
   const Machine& machine = game_boy.machine;
   const vantor::TileSet shown = vantor::tiles_shown(machine);
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
-  const vantor::TileSheet sheet = vantor::draw_tile_sheet(machine, game_boy.colors, shown);
-  std::string error;
-  if (vantor::write_rgb_png(sheet.rgb.data(), sheet.width, sheet.height, path, error)) return true;
-  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
-  return false;
+  return save_png(vantor::draw_tile_sheet(machine, game_boy.colors, shown), path);
+}
+
+// --screen-tiles, --sprites and --map: where the last frame's tiles are.
+bool report_video(const GameBoy& game_boy, const Options& options) {
+  if (!options.screen_tiles && !options.sprites && options.map.empty()) return true;
+  auto snapshot = std::make_unique<vantor::VideoSnapshot>();
+  vantor::take_video_snapshot(game_boy, *snapshot);
+  if (options.screen_tiles) std::fputs(vantor::cli::screen_tiles_text(*snapshot).c_str(), stdout);
+  if (options.sprites) std::fputs(vantor::cli::sprites_text(*snapshot).c_str(), stdout);
+  return options.map.empty() || save_png(vantor::draw_screen_map(*snapshot), options.map);
 }
 
 bool open_audio(AudioRecorder& audio, const std::string& path) {
@@ -154,7 +169,8 @@ bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audi
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || save_state_slot(machine, *options.save_state)) &&
          (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && battery_kept;
+         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && report_video(game_boy, options) &&
+         battery_kept;
 }
 
 void print_bench(long frames, double seconds) {

@@ -25,6 +25,14 @@ inline constexpr int kSmallSpriteRows = 8;
 inline constexpr int kTallSpriteRows = 16;
 inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
 
+// The bits of a sprite's attribute byte, the fourth of its OAM entry.
+enum SpriteAttribute : uint8_t {
+  kSpritePalette1 = 0x10,  // OBP1 rather than OBP0
+  kSpriteFlipX = 0x20,
+  kSpriteFlipY = 0x40,
+  kSpriteBehind = 0x80,  // behind background colours 1-3
+};
+
 // The tile index a background or window map entry names under LCDC.
 inline int map_tile_index(uint8_t entry, uint8_t lcdc) {
   if (lcdc & kLcdcUnsignedTiles) return entry;

@@ -14,6 +14,7 @@ namespace vantor {
 namespace {
 
 using render::ColourZero;
+using render::decode_shades;
 using render::draw_tile_row;
 using render::flip_row;
 using render::Ink;
@@ -24,13 +25,6 @@ using render::Shades;
 using render::tile_colours;
 using render::tile_row;
 using render::TileRow;
-
-enum SpriteAttribute : uint8_t {
-  kSpritePalette1 = 0x10,
-  kSpriteFlipX = 0x20,
-  kSpriteFlipY = 0x40,
-  kSpriteBehind = 0x80,
-};
 
 constexpr int kBackgroundTiles = kScreenWidth / kTilePixels + 1;  // one more for fine scroll
 
@@ -57,17 +51,6 @@ struct Line {
   std::array<Shades, 2> sprite_shades;
 };
 
-// The shade of each colour number for every value of a palette register,
-// looked up three times per line.
-constexpr std::array<Shades, 256> kDecodedShades = [] {
-  std::array<Shades, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    for (int number = 0; number < 4; ++number) table[value][number] = static_cast<uint8_t>((value >> (2 * number)) & 3);
-  }
-  return table;
-}();
-
-const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[palette_register]; }
 
 // Background and window tiles of one line share their shades and mostly
 // their palette, so the ink is rebuilt only when the palette changes.

@@ -18,6 +18,19 @@ inline constexpr int kTilePixels = 8;
 
 using Shades = std::array<uint8_t, 4>;  // shade of each colour number
 
+// The shade of each colour number for every value of a palette register,
+// looked up three times per line.
+inline constexpr std::array<Shades, 256> kDecodedShades = [] {
+  std::array<Shades, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int number = 0; number < 4; ++number) table[value][number] = static_cast<uint8_t>((value >> (2 * number)) & 3);
+  }
+  return table;
+}();
+
+// What BGP, OBP0 or OBP1 makes of the colour numbers 0-3.
+inline const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[palette_register]; }
+
 // The two bit planes of one row of eight pixels, leftmost pixel in bit 7.
 struct TileRow {
   uint8_t low;

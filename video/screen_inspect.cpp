@@ -10,11 +10,6 @@ namespace {
 
 using render::kTilePixels;
 
-constexpr uint8_t kSpritePalette1 = 0x10;
-constexpr uint8_t kSpriteFlipX = 0x20;
-constexpr uint8_t kSpriteFlipY = 0x40;
-constexpr uint8_t kSpriteBehind = 0x80;
-
 int colour_number(const VideoSnapshot& snapshot, int tile, int row, int column, bool flip_x) {
   render::TileRow pixels = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
   if (flip_x) pixels = render::flip_row(pixels);

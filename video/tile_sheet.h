@@ -8,6 +8,7 @@
 
 #include "video/color_tables.h"
 #include "video/png_file.h"
+#include "video/rgb_canvas.h"
 #include "video/tiles_shown.h"
 
 namespace vantor {
@@ -27,16 +28,7 @@ struct SheetPoint {
   int y;
 };
 
-struct TileSheet {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // red, green and blue bytes, row by row, as PNG files take them
-
-  uint32_t at(int x, int y) const {
-    const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * kRgbBytesPerPixel];
-    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
-  }
-};
+using TileSheet = RgbCanvas;
 
 // Where the tile's drawing starts. The checksum outline is the ring
 // kSheetOutline pixels wide around the drawing, the shown mark a bar
@@ -45,9 +37,9 @@ SheetPoint tile_sheet_origin(int tile);
 inline constexpr int kSheetOutline = 2;
 inline constexpr int kSheetMarkHeight = 3;
 
-// Every tile of the machine's video RAM drawn through the colour tables: its
-// colour number n in colour n of its palette (the shade registers play no
-// part), through its custom tile when it has one. The left margin gives the
+// Every tile of the machine's video RAM drawn through the colour tables as
+// the screen draws background tiles: colour number n in the colour of its
+// palette for the shade BGP gives n, through its custom tile when it has one. The left margin gives the
 // number of each row's first tile, the top margin the column, 0-15.
 TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown);
 

@@ -46,8 +46,10 @@ TEST(DemoPlay, ThePadTakesItThroughTheScenesEachWithItsOwnSection) {
   const std::vector<SceneLine> lines = scene_lines(run.out);
   ASSERT_EQ(lines.size(), 6u) << run.out;
   EXPECT_LT(lines[0].frame, 10) << "the title comes up at once";
+  // The script looks for scenes at every frame end, and a scene is one once
+  // its checksum has held for three of them: two frames after its button.
   const long frames[] = {10, 30, 50, 60, 70};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1].frame, frames[i]) << "a scene changes in the frame of its button";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1].frame, frames[i] + 2) << "two frames after its button";
   const std::string& title = lines[0].checksum;
   const std::string& play = lines[1].checksum;
   const std::string& second = lines[2].checksum;
@@ -139,6 +141,62 @@ TEST(DemoPlay, TheDPadMovesThePlayerAPixelAFrame) {
   const int moved = player_left(screenshot("10 start; 11 right; 31 none", 40));
   ASSERT_NE(still, -1);
   EXPECT_EQ(moved - still, 20);
+}
+
+// A at the second screen fades to the sea with the LCD left on, copying the
+// sea's tiles a quarter per frame while the screen is white: only the
+// finished copy is a scene, and its section runs before the fade back in.
+const std::string kToTheSea = "10 start; 11 none; 30 select; 31 none; 50 a; 51 none";
+
+TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
+  const test::CliResult run =
+      test::run_cli("--scenes --frames 120 --input-text '" + kToTheSea + "' " + test::shell_quote(kDemo));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<SceneLine> lines = scene_lines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[3].checksum, "496cb6a9") << run.out;
+  // After twelve frames of fading out, the last quarter of the tiles is
+  // written in frame 63 and holds at the ends of 64 and 65.
+  EXPECT_EQ(lines[3].frame, 65);
+}
+
+// The CLI's views of the last frame, on screens whose tiles are known.
+TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
+  test::TempDir dir;
+  const test::CliResult sea = test::run_cli("--screen-tiles --map " + test::shell_quote(dir.file("map.png")) +
+                                            " --frames 120 --input-text '" + kToTheSea + "' " +
+                                            test::shell_quote(kDemo));
+  ASSERT_EQ(sea.status, 0) << sea.err;
+  std::vector<std::string> rows;
+  for (size_t start = 0, end; (end = sea.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    rows.push_back(sea.out.substr(start, end - start));
+  }
+  ASSERT_EQ(rows.size(), 18u) << sea.out;
+  EXPECT_EQ(rows[2].substr(16 * 4, 3), "  5") << "the sun";
+  const std::string sand = "  4   4   4   4   4   4   4   4   4   4   4   4   4   4   4   4   4   4   4   4";
+  EXPECT_EQ(rows[17], sand);
+  // "THE SEA" in the font from tile 128 (the space): T is 128 + 30.
+  EXPECT_EQ(rows[7].substr(6 * 4, 12), "158 146 143 ");
+
+  const test::RgbPicture map = test::read_png(dir.file("map.png"));
+  ASSERT_EQ(map.width, 640u);
+  ASSERT_EQ(map.height, 576u);
+  // The sun's cell: a grid line on its edge, its number "5" in white on a
+  // black box in its corner (the digit's top row is lit across).
+  auto colour = [&map](uint32_t x, uint32_t y) {
+    const uint8_t* p = map.at(x, y);
+    return p[0] << 16 | p[1] << 8 | p[2];
+  };
+  const uint32_t left = 16 * 32;
+  const uint32_t top = 2 * 32;
+  EXPECT_EQ(colour(left, top + 20), 0x404040);
+  EXPECT_EQ(colour(left + 1, top + 1), 0x000000);
+  EXPECT_EQ(colour(left + 2, top + 2), 0xFFFFFF);
+
+  const test::CliResult second = test::run_cli("--sprites --frames 40 --input-text '10 start; 11 none; 30 select; 31 none' " +
+                                               test::shell_quote(kDemo));
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, "sprite 0: x 8, y 48, tile 5, flags 0x00, OBP0\n") << "the moon";
 }
 
 }  // namespace

@@ -28,12 +28,6 @@ void FillTile(VideoSnapshot& snapshot, int tile, int colour_number) {
 
 constexpr Palette kDistinct = {0x111111, 0x222222, 0x333333, 0x444444};
 
-TEST(RegisterShades, EachColourNumberTakesItsTwoBits) {
-  EXPECT_EQ(register_shades(0xE4), (std::array<int, 4>{0, 1, 2, 3}));
-  EXPECT_EQ(register_shades(0x1B), (std::array<int, 4>{3, 2, 1, 0}));
-  EXPECT_EQ(register_shades(0x00), (std::array<int, 4>{0, 0, 0, 0}));
-}
-
 // One row of a tile mixes all four colour numbers; the tile is drawn in its
 // script palette through BGP, scaled, and a custom tile stands in for it.
 TEST(DrawTile, ColoursThePixelsAsTheScreenDoes) {

@@ -21,20 +21,21 @@ uint32_t tile_pixel(const TileSheet& sheet, int tile, int x, int y) {
 }
 
 // Scene gives every tile n palette n, with colour s of palette p colour_of(p, s).
-TEST(TileSheet, DrawsEachColourNumberInThatColourOfTheTilesPalette) {
+// The sheet shows shades as the screen does, so an author picks colours by what they see.
+TEST(TileSheet, DrawsEachColourNumberInItsShadeByBgpOfTheTilesPalette) {
   Scene scene;
   scene.set_tile_row(5, 0, "01230000");
   scene.set_tile_row(6, 7, "00003210");
   scene.set_custom_tile_row(2, 0, "33221100");
   scene.colors().tile_custom[6] = 2;  // tile 6 drawn as custom tile 2
-  scene.reg(kBgp) = 0x1B;                     // the shade registers play no part
+  scene.reg(kBgp) = 0x1B;  // colour number n has shade 3 - n, as on the screen
   const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? x : 0)) << x;
-    EXPECT_EQ(tile_pixel(sheet, 6, x, 0), colour_of(6, 3 - x / 2)) << x;
-    EXPECT_EQ(tile_pixel(sheet, 6, x, 7), colour_of(6, 0)) << "VRAM under a custom tile shows through at " << x;
+    EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? 3 - x : 3)) << x;
+    EXPECT_EQ(tile_pixel(sheet, 6, x, 0), colour_of(6, x / 2)) << x;
+    EXPECT_EQ(tile_pixel(sheet, 6, x, 7), colour_of(6, 3)) << "VRAM under a custom tile shows through at " << x;
   }
-  EXPECT_EQ(tile_pixel(sheet, 383, 7, 7), colour_of(383 % 256, 0));
+  EXPECT_EQ(tile_pixel(sheet, 383, 7, 7), colour_of(383 % 256, 3));
 }
 
 TEST(TileSheet, OutlinesChecksumTilesAndMarksShownOnes) {

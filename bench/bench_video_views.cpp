@@ -1,7 +1,7 @@
 // What the Video Memory window costs. On the emulation thread, only the
-// snapshot handed over after each drawn frame while the window is open; on
-// the user-interface thread, drawing the tiles and the two maps from one,
-// twenty times a second at most.
+// snapshot handed over after a drawn frame, once the window has taken the
+// one before; on the user-interface thread, drawing the tiles and the two
+// maps from one, twenty times a second at most.
 #include <benchmark/benchmark.h>
 
 #include <memory>

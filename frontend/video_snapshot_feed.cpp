@@ -11,6 +11,10 @@ VideoSnapshotFeed::VideoSnapshotFeed()
 
 void VideoSnapshotFeed::FrameDone(const GameBoy& game_boy) {
   if (!m_wanted.load()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_fresh) return;
+  }
   take_video_snapshot(game_boy, *m_filling);
   std::lock_guard lock(m_mutex);
   std::swap(m_filling, m_ready);

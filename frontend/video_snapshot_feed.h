@@ -1,8 +1,11 @@
 // Hands snapshots of video memory from the emulation thread to the video
 // memory views, which draw them at their own pace. Three snapshots take
-// turns: the emulation thread fills one, the views draw another, and the
-// newest finished one waits between them, so that neither thread ever waits
-// for the other longer than a pointer swap and nothing is allocated per frame.
+// turns: the emulation thread fills one, the views draw another, and a
+// finished one waits between them, so that neither thread ever waits for the
+// other longer than a pointer swap and nothing is allocated per frame. A
+// snapshot is taken only once the views have taken the one before: a copy
+// costs about a third of a busy frame's emulation, and the views ask for
+// one a few times a second, not at every frame.
 #pragma once
 
 #include <atomic>
@@ -26,8 +29,8 @@ class VideoSnapshotFeed {
   // Emulation thread, under the emulation lock, after a drawn frame.
   void FrameDone(const GameBoy& game_boy);
 
-  // User-interface thread: the newest snapshot since the last call, or null
-  // when no frame has ended since. Valid until the next call.
+  // User-interface thread: the snapshot of the first frame that ended after
+  // the last call, or null when none has. Valid until the next call.
   const VideoSnapshot* TakeNewest();
 
  private:

@@ -17,7 +17,9 @@ TEST(VideoSnapshotFeed, TakesNothingWhileNoViewWantsIt) {
   EXPECT_EQ(feed.TakeNewest(), nullptr);
 }
 
-TEST(VideoSnapshotFeed, GivesTheNewestFrameOnceAndOnlyFrameEndsMakeNewOnes) {
+// The frame that ends first after the views took a snapshot is the next
+// they get; later ones are not copied until they take it.
+TEST(VideoSnapshotFeed, GivesEachSnapshotOnceAndCopiesAgainOnlyOnceItIsTaken) {
   VideoSnapshotFeed feed;
   feed.SetWanted(true);
   auto game_boy = std::make_unique<GameBoy>();
@@ -27,7 +29,7 @@ TEST(VideoSnapshotFeed, GivesTheNewestFrameOnceAndOnlyFrameEndsMakeNewOnes) {
   }
   const VideoSnapshot* newest = feed.TakeNewest();
   ASSERT_NE(newest, nullptr);
-  EXPECT_EQ(newest->vram[0], 0x22) << "the later of two frames";
+  EXPECT_EQ(newest->vram[0], 0x11) << "the frame after the last take";
   EXPECT_EQ(feed.TakeNewest(), nullptr) << "no frame ended since";
 
   game_boy->machine.vram[0] = 0x33;

@@ -146,7 +146,7 @@ TEST(ScreenPoint, TellsLayersApart) {
       {"a custom tile's pixels decide whether the sprite is transparent",
        [](Scene& s) {
          s.fill_tile(3, "11111111");
-         s.colors().tile_custom[3] = 9;  // custom tile 9 is blank
+         set_tile_custom(s.colors(), 3, 9);  // custom tile 9 is blank
          s.set_sprite(0, 16, 8, 3);
        },
        0, 0, {0, ScreenLayer::background, -1, 0}},

@@ -27,8 +27,8 @@ TEST(TileSheet, DrawsEachColourNumberInItsShadeByBgpOfTheTilesPalette) {
   scene.set_tile_row(5, 0, "01230000");
   scene.set_tile_row(6, 7, "00003210");
   scene.set_custom_tile_row(2, 0, "33221100");
-  scene.colors().tile_custom[6] = 2;  // tile 6 drawn as custom tile 2
-  scene.reg(kBgp) = 0x1B;  // colour number n has shade 3 - n, as on the screen
+  set_tile_custom(scene.colors(), 6, 2);  // tile 6 drawn as custom tile 2
+  scene.reg(kBgp) = 0x1B;                  // colour number n has shade 3 - n, as on the screen
   const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
   for (int x = 0; x < 8; ++x) {
     EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? 3 - x : 3)) << x;

@@ -153,6 +153,7 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
     script.scene_checked = true;
   }
   script.last_vram_crc = crc;
+  if (script.host.on_script_reload) script.host.on_script_reload();
 }
 
 }  // namespace vantor

@@ -33,6 +33,9 @@ struct ScriptHost {
   ScriptErrorSink on_script_error;
   // Each new scene checksum the script finds, and what it ran.
   SceneObserver on_scene;
+  // Each time the running script has been read again after a save, once the
+  // scene's section has run from it.
+  std::function<void()> on_script_reload;
 };
 
 }  // namespace vantor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vantor {
 
@@ -17,5 +18,25 @@ enum JoypadButton : uint8_t {
 };
 
 inline constexpr uint8_t kJoypadNoneHeld = 0xFF;
+
+// The buttons by the names that pad-input files use, in the order written.
+struct JoypadButtonName {
+  std::string_view name;
+  uint8_t bit;
+};
+
+inline constexpr JoypadButtonName kJoypadButtonNames[] = {
+    {"up", kJoypadUp},         {"down", kJoypadDown}, {"left", kJoypadLeft},     {"right", kJoypadRight},
+    {"a", kJoypadA},           {"b", kJoypadB},       {"select", kJoypadSelect}, {"start", kJoypadStart},
+};
+
+// One line of a pad-input file: the whole joypad_state (active low) from a
+// frame on, frames counted from 0 at the ROM's load.
+struct JoypadChange {
+  long frame;
+  uint8_t joypad;
+
+  bool operator==(const JoypadChange&) const = default;
+};
 
 }  // namespace vantor

@@ -22,7 +22,8 @@ void RefreshManager::HoldPause() { m_gates.HoldPause(); }
 void RefreshManager::ReleasePause() { m_gates.ReleasePause(); }
 
 void RefreshManager::ReleaseAllInput() {
-  JoypadState().store(kJoypadNoneHeld);
+  m_pendingJoypad.store(kJoypadNoneHeld);
+  m_gameBoy->machine.joypad_state.store(kJoypadNoneHeld);
   m_turbo.store(false);
 }
 
@@ -45,6 +46,20 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   return {battery, true};
 }
 
+void RefreshManager::StartRecordingLocked() {
+  // The ROM's load released every button.
+  m_pendingJoypad.store(kJoypadNoneHeld);
+  m_recorder.Start();
+}
+
+std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
+  if (!m_recorder.IsRecording()) return std::nullopt;
+  InputRecording recording = m_recorder.Stop();
+  // A change made since the last frame boundary is not lost.
+  m_gameBoy->machine.joypad_state.store(m_pendingJoypad.load());
+  return recording;
+}
+
 void RefreshManager::Run() {
   // Sound runs at the device's pace from start-up on (silence until a game
   // plays), through pauses, dialogs and turbo alike.
@@ -65,9 +80,12 @@ void RefreshManager::FillAudio(int16_t* frames) {
 void RefreshManager::RunFrame(bool render) {
   m_frameLock.lock_for_frame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
+  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.joypad_state);
   run_frame(*m_gameBoy, render);
   m_battery.FrameDone(m_gameBoy->machine);
-  if (render) m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
+  if (!render) return;
+  m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
+  m_videoFeed.FrameDone(*m_gameBoy);
 }
 
 }  // namespace vantor

@@ -17,7 +17,9 @@
 #include "frontend/emulation_gates.h"
 #include "frontend/emulation_lock.h"
 #include "frontend/frame_pacer.h"
+#include "frontend/input_recorder.h"
 #include "frontend/picture.h"
+#include "frontend/video_snapshot_feed.h"
 #include "platform/audio_output.h"
 #include "platform/file_io.h"
 #include "sound/dc_blocker.h"
@@ -52,7 +54,24 @@ class RefreshManager {
   // As if every key had gone up: the eight buttons released and turbo ended.
   // Any thread.
   void ReleaseAllInput();
-  std::atomic<uint8_t>& JoypadState() { return m_gameBoy->machine.joypad_state; }
+  // Where keys and controllers press and release the buttons: the console's
+  // own byte, which the game sees at once; while the pad is recorded, a
+  // pending byte that the console takes at the next frame boundary.
+  std::atomic<uint8_t>& JoypadState() {
+    return m_recorder.IsRecording() ? m_pendingJoypad : m_gameBoy->machine.joypad_state;
+  }
+
+  // With the emulation lock held, right after a ROM's load: records the pad
+  // from the game's first frame, where the headless runner starts too.
+  void StartRecordingLocked();
+  // With the emulation lock held: ends the recording and gives what it
+  // recorded; nothing when none runs. The buttons held stay held.
+  std::optional<InputRecording> StopRecordingLocked();
+  bool IsRecording() const { return m_recorder.IsRecording(); }
+
+  // The video-memory views' snapshots, taken after each drawn frame while
+  // a view wants them.
+  VideoSnapshotFeed& VideoFeed() { return m_videoFeed; }
 
   // Runs action on the console between two frames, under the emulation lock.
   template <typename Action>
@@ -109,6 +128,9 @@ class RefreshManager {
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_turbo{false};
   std::atomic<bool> m_muted{false};
+  InputRecorder m_recorder;
+  VideoSnapshotFeed m_videoFeed;
+  std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
   // Touched only by the audio thread.
   DcBlocker m_dcBlocker;
   std::thread m_thread;

@@ -12,4 +12,10 @@ std::string scene_status(uint32_t crc, SceneSection section) {
   return text + scene_section_text(crc, section);
 }
 
+std::optional<std::string> current_scene_status(const GameBoy& game_boy) {
+  const ScriptState& script = game_boy.script;
+  if (script.script_active == 0 || !script.scene_checked) return std::nullopt;
+  return scene_status(script.last_vram_crc, script.last_section);
+}
+
 }  // namespace vantor

@@ -6,15 +6,12 @@
 
 #include <string>
 
+#include "frontend/numbered_file.h"
 #include "video/frame_rgb.h"
 
 namespace vantor {
 
-struct ScreenshotResult {
-  bool saved = false;
-  std::string path;   // the file written, when saved
-  std::string error;  // why not, otherwise
-};
+using ScreenshotResult = NumberedFileResult;
 
 // The name of screenshot number (from 1) of the game at rom_path.
 std::string ScreenshotPath(const std::string& rom_path, int number);

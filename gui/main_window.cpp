@@ -40,6 +40,8 @@ constexpr char kAboutText[] =
     "F5: Save State    F6: Load State\n"
     "F8: Next slot    F7: Previous slot\n"
     "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
+    "Ctrl+I: File > Record Input (the game starts again; again to stop)\n"
+    "Ctrl+V: View > Video Memory\n"
     "\n"
     "Keys can be changed with File > Config.\n"
     "\n"
@@ -95,6 +97,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout)
   EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
   EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
+  EVT_MENU(MainWindow::ID_RECORD_INPUT, MainWindow::OnRecordInput)
+  EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory)
   EVT_MENU(MainWindow::ID_SCREENSHOT, MainWindow::OnScreenshot)
   EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
   EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
@@ -158,6 +162,8 @@ wxMenu* MainWindow::CreateFileMenu() {
   m_recentMenu = new wxMenu;
   menu->AppendSubMenu(m_recentMenu, "Open &Recent", "Load one of the last games played")->SetId(ID_RECENT);
   menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
+  menu->AppendCheckItem(ID_RECORD_INPUT, "Record &Input\tCtrl+I",
+                        "Play the game again from its start and record the pad, for vantor-cli --input");
   menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
   menu->AppendSeparator();
   menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
@@ -170,6 +176,8 @@ wxMenu* MainWindow::CreateViewMenu() {
   menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
   menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
                         "Show each new scene checksum of the colorization script in the status bar");
+  menu->Append(ID_VIDEO_MEMORY, "&Video Memory\tCtrl+V",
+               "Show the tiles, screen, sprites and palettes as the colorization script sees them");
   return menu;
 }
 
@@ -195,6 +203,7 @@ void MainWindow::ConnectHost() {
       const bool asked = game_boy.colors.show_scene_checksum;
       CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
     };
+    ConnectScriptReload(game_boy);
   });
 }
 
@@ -321,8 +330,10 @@ void MainWindow::SaveState() {
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded =
-      ReachGame([this](GameBoy& game_boy) { return state_load(game_boy.machine, m_slot).result; });
+  const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
+    FinishRecordingLocked(game_boy);
+    return state_load(game_boy.machine, m_slot).result;
+  });
   if (!loaded) return;
   switch (*loaded) {
     case StateLoadResult::Loaded:
@@ -356,6 +367,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     return;
   }
   DismissScriptBoxes();
+  m_refresh->WithGame([this](GameBoy& game_boy) { FinishRecordingLocked(game_boy); });
   if (!SaveBatteryBeforeExit(event.CanVeto())) {
     m_scriptMessages->Resume();
     event.Veto();
@@ -422,8 +434,15 @@ void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (const std::optional<std::string> path = ReachGame(rom_path_of)) OpenRom(*path);
 }
 
+// Checked, the scene the game shows now, so that a game that stays on one
+// scene for long (or changes scenes by fading) is not silent until the next.
 void MainWindow::OnShowScene(wxCommandEvent&) {
-  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText("");
+  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
+    SetStatusText("");
+    return;
+  }
+  const auto status = ReachGame(current_scene_status);
+  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {

@@ -35,6 +35,8 @@ class wxStatusBar;
 
 namespace vantor {
 
+class VramInspector;
+
 class MainWindow : public wxFrame, public FrameDisplay {
  public:
   // Throws std::runtime_error when the emulation thread cannot be started.
@@ -59,6 +61,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_RECENT = 8,
     ID_RELOAD_ROM = 9,
     ID_SHOW_SCENE = 10,
+    ID_RECORD_INPUT = 30,
+    ID_VIDEO_MEMORY = 31,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
   };
@@ -83,6 +87,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnAbout(wxCommandEvent& event);
   void OnReloadRom(wxCommandEvent& event);
   void OnShowScene(wxCommandEvent& event);
+  void OnRecordInput(wxCommandEvent& event);
+  void OnVideoMemory(wxCommandEvent& event);
   void OnScreenshot(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
@@ -93,6 +99,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void PollControllers();
 
   bool ConfirmExit();
+  // Pad recording: the game starts again from its ROM; finishing writes the
+  // recording beside the ROM and says so in the status bar.
+  void StartRecording();
+  void FinishRecordingLocked(GameBoy& game_boy);
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.
@@ -109,6 +119,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // User-interface thread: a new scene; shown when the item is checked or
   // the script asked for it.
   void ShowScene(const wxString& text, bool asked_by_script);
+  // Under the emulation lock, right after a game's load.
+  void ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path);
+  void ConnectScriptReload(GameBoy& game_boy);
+  // Nothing for a game without a script.
+  void ShowScriptStatus(const std::string& text);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
   // Closing the program: the boxes go, and a script waiting for one goes on.
   void DismissScriptBoxes();
@@ -159,6 +174,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;
   bool m_pausedByKey = false;
+  // The Video Memory window while it is open.
+  VramInspector* m_vramInspector = nullptr;
   // Set from a frame's repaint request until the repaint is carried out, so
   // that turbo cannot flood the event queue.
   std::atomic<bool> m_repaintPending{false};

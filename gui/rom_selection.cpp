@@ -83,6 +83,7 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 }
 
 MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
+  FinishRecordingLocked(game_boy);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is
@@ -95,6 +96,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   if (!replacement.loaded) return Replaced::RomMissing;
   // The last message was about the game replaced.
   SetStatusText("");
+  ShowScriptLoaded(game_boy, path);
   m_recent.Add(path);
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });

@@ -12,16 +12,6 @@ namespace vantor::cli {
 
 namespace {
 
-struct ButtonName {
-  std::string_view name;
-  uint8_t bit;
-};
-
-constexpr ButtonName kButtonNames[] = {
-    {"up", kJoypadUp},         {"down", kJoypadDown}, {"left", kJoypadLeft},     {"right", kJoypadRight},
-    {"a", kJoypadA},           {"b", kJoypadB},       {"select", kJoypadSelect}, {"start", kJoypadStart},
-};
-
 constexpr std::string_view kBlanks = " \t\r";
 constexpr size_t kMaxInputFileBytes = 1 << 20;
 
@@ -41,7 +31,7 @@ std::string lower_case(std::string_view text) {
 
 std::optional<uint8_t> button_bit(std::string_view name) {
   const std::string lower = lower_case(name);
-  for (const ButtonName& button : kButtonNames) {
+  for (const JoypadButtonName& button : kJoypadButtonNames) {
     if (button.name == lower) return button.bit;
   }
   return std::nullopt;

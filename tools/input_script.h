@@ -10,14 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/joypad.h"
+
 namespace vantor::cli {
 
-struct InputChange {
-  long frame;      // the first frame that sees the buttons; frames count from 0, as --scenes prints them
-  uint8_t joypad;  // the whole joypad_state from then on: active low
-
-  bool operator==(const InputChange&) const = default;
-};
+// The first frame that sees the buttons (frames count from 0, as --scenes
+// prints them) and the whole joypad_state from then on.
+using InputChange = JoypadChange;
 
 // Entries are separated by `separator`; each is a frame number and the
 // buttons up, down, left, right, a, b, select, start joined by '+', or

@@ -251,12 +251,19 @@ TEST(ScriptReload, ASaveTheWatcherReportsRecoloursAtTheEndOfTheNextFrameOnly) {
   switch_lcd_off_and_on(game_boy->machine);
   ASSERT_EQ(game_boy->colors.tile_palette[0], 1);
 
+  int reloads_seen = 0;
+  game_boy->script.host.on_script_reload = [&] {
+    EXPECT_EQ(game_boy->colors.tile_palette[0], 2) << "told once the section has run";
+    ++reloads_seen;
+  };
   test::write_text(dir.file("GAME.pal.ini"), kScriptAfter);
   run_frame(*game_boy, true);
   EXPECT_EQ(game_boy->colors.tile_palette[0], 1) << "nothing reported a save yet";
+  EXPECT_EQ(reloads_seen, 0);
   fake.report_save();
   run_frame(*game_boy, true);
   EXPECT_EQ(game_boy->colors.tile_palette[0], 2);
+  EXPECT_EQ(reloads_seen, 1);
 }
 
 TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {

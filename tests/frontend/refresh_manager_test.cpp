@@ -236,6 +236,41 @@ TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// While the pad is recorded, a key reaches the console only at the next frame
+// boundary, where a replay applies it too; once recording stops, keys act at
+// once again and a key let go since the last boundary is not lost.
+TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundaries) {
+  const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.joypad_state.load(); };
+  const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "game.gb"));
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->WithGame([&](GameBoy&) { refresh->StartRecordingLocked(); });
+  EXPECT_TRUE(refresh->IsRecording());
+
+  refresh->JoypadState().fetch_and(a_held);
+  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "no frame has run since the press";
+  const int frames = display.frames.load();
+  refresh->ReleasePause();
+  ASSERT_TRUE(WaitForFrames(frames + 2));
+  EXPECT_EQ(refresh->WithGame(console_joypad), a_held);
+
+  const auto recording = refresh->WithGame([&](GameBoy&) {
+    refresh->JoypadState().fetch_or(kJoypadA);
+    return refresh->StopRecordingLocked();
+  });
+  ASSERT_TRUE(recording.has_value());
+  EXPECT_EQ(recording->changes, (std::vector<JoypadChange>{{0, a_held}}));
+  EXPECT_GE(recording->frames, 2);
+  EXPECT_FALSE(refresh->IsRecording());
+  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "the release made just before the stop";
+  refresh->JoypadState().fetch_and(a_held);
+  EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "straight to the console again";
+  EXPECT_FALSE(refresh->WithGame([&](GameBoy&) { return refresh->StopRecordingLocked(); }).has_value());
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace vantor {
 namespace {
 
@@ -9,6 +11,20 @@ TEST(SceneStatus, NamesTheChecksumAndTheSectionThatRan) {
   EXPECT_EQ(scene_status(0x1f986f2d, SceneSection::Own), "Scene 1f986f2d [1f986f2d]");
   EXPECT_EQ(scene_status(0x1f986f2d, SceneSection::Default), "Scene 1f986f2d [default]");
   EXPECT_EQ(scene_status(0x0000000a, SceneSection::None), "Scene 0000000a no section");
+}
+
+// What Show scene checksum shows at once: the scene the script chose last,
+// and nothing before a running script has checked one.
+TEST(SceneStatus, TheCurrentSceneIsTheOneTheScriptChoseLast) {
+  auto game_boy = std::make_unique<GameBoy>();
+  ScriptState& script = game_boy->script;
+  script.last_vram_crc = 0x1f986f2d;
+  script.last_section = SceneSection::Default;
+  EXPECT_FALSE(current_scene_status(*game_boy).has_value()) << "no script runs";
+  script.script_active = 1;
+  EXPECT_FALSE(current_scene_status(*game_boy).has_value()) << "no scene checked yet";
+  script.scene_checked = true;
+  EXPECT_EQ(current_scene_status(*game_boy), "Scene 1f986f2d [default]");
 }
 
 }  // namespace

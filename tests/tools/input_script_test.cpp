@@ -2,16 +2,36 @@
 // how the changes reach joypad_state.
 #include <gtest/gtest.h>
 
+#include "frontend/input_recorder.h"
 #include "support/test_support.h"
 #include "tools/input_script.h"
 
-namespace vantor::cli {
+namespace vantor {
 
-std::ostream& operator<<(std::ostream& out, const InputChange& change) {
+std::ostream& operator<<(std::ostream& out, const JoypadChange& change) {
   return out << "{" << change.frame << ", 0x" << std::hex << int{change.joypad} << std::dec << "}";
 }
 
+}  // namespace vantor
+
+namespace vantor::cli {
 namespace {
+
+// What the window records is what the runner reads back, every button
+// combination included.
+TEST(InputScript, ReadsBackWhatTheWindowRecords) {
+  InputRecording recorded;
+  for (int joypad = 0; joypad <= 0xFF; ++joypad) {
+    recorded.changes.push_back({joypad * 3L, static_cast<uint8_t>(joypad ^ 0x5A)});
+  }
+  recorded.frames = 800;
+  std::string error;
+  const auto read = parse_input(InputFileText(recorded), '\n', error);
+  ASSERT_TRUE(read) << error;
+  std::vector<InputChange> expected = recorded.changes;
+  expected.push_back({800, recorded.changes.back().joypad});
+  EXPECT_EQ(*read, expected);
+}
 
 TEST(InputScript, ReadsFramesAndButtons) {
   const struct {

@@ -1,0 +1,57 @@
+// The Record input command: the running game starts again from its ROM and
+// its pad is recorded until the command is given again, then written beside
+// the ROM as a file that vantor-cli --input replays to the same screen.
+// Whatever would make the replay part ways with the play (another game, a
+// state loaded, the program ending) ends the recording first, so that what
+// was played up to there is kept.
+#include <wx/menu.h>
+
+#include "frontend/input_recorder.h"
+#include "gui/file_name_text.h"
+#include "gui/main_window.h"
+#include "platform/file_io.h"
+
+namespace vantor {
+
+void MainWindow::OnRecordInput(wxCommandEvent&) {
+  if (m_refresh->IsRecording()) {
+    ReachGame([this](GameBoy& game_boy) {
+      FinishRecordingLocked(game_boy);
+      return true;
+    });
+  } else {
+    StartRecording();
+  }
+  m_fileMenu->Check(ID_RECORD_INPUT, m_refresh->IsRecording());
+}
+
+void MainWindow::StartRecording() {
+  if (!m_refresh->IsRunning()) {
+    SetStatusText("Enregistrement impossible : no game is loaded");
+    return;
+  }
+  ReleaseInputs();
+  const std::optional<bool> started = ReachGame([this](GameBoy& game_boy) {
+    // A copy: the load resets the path it would read.
+    const std::string rom_path = game_boy.machine.rom_path;
+    if (ReplaceGame(game_boy, rom_path) != Replaced::Loaded) return false;
+    m_refresh->StartRecordingLocked();
+    return true;
+  });
+  if (started == true) SetStatusText("Enregistrement des touches...");
+  if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
+}
+
+void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
+  const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
+  if (!recording) return;
+  m_fileMenu->Check(ID_RECORD_INPUT, false);
+  const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.rom_path);
+  const wxString text = result.saved
+                            ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
+                            : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));
+  // After the message of the command that ended the recording, if any.
+  CallAfter([this, text] { SetStatusText(text); });
+}
+
+}  // namespace vantor

@@ -1,0 +1,44 @@
+#include "frontend/script_feedback.h"
+
+#include <gtest/gtest.h>
+
+namespace vantor {
+namespace {
+
+constexpr char kPath[] = "/games/GAME.pal.ini";
+
+ScriptDiagnostic Warning(int line, const std::string& message) { return {kPath, line, 1, false, message}; }
+ScriptDiagnostic Error(int line, const std::string& message) { return {kPath, line, 1, true, message}; }
+
+ScriptDiagnostic Short(ScriptDiagnostic diagnostic) {
+  diagnostic.file = "GAME.pal.ini";
+  return diagnostic;
+}
+
+TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
+  const ScriptCheck clean{kPath, kPath, {}};
+  const ScriptCheck warned{kPath, kPath, {Warning(3, "colour component 300 is above 255"), Warning(9, "second")}};
+  const ScriptCheck mixed{kPath, kPath, {Warning(2, "a warning first"), Error(7, "unknown command \"addtilerul\"")}};
+  const ScriptCheck wrong_case{"/games/GAME.pal.ini", "/games/game.pal.ini",
+                               {Warning(1, "the script is named \"game.pal.ini\" but ... it is not used")}};
+  const ScriptCheck none{"/games/GAME.pal.ini", "", {}};
+  const ScriptRunErrors ran_clean{};
+  const ScriptRunErrors failed{2, "At line 4, col 1: unknown instruction"};
+
+  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, clean), "script reloaded");
+  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, clean), "script loaded");
+  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, warned),
+            "script reloaded, 2 warnings: " + format_diagnostic(Short(warned.diagnostics[0])));
+  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, mixed),
+            "script reloaded, 1 error, 1 warning: " + format_diagnostic(Short(mixed.diagnostics[1])))
+      << "an error comes first, wherever it stands";
+  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, failed, warned),
+            "Script error: At line 4, col 1: unknown instruction (2 errors)");
+  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, {1, "At line 1, col 1: x"}, clean), "Script error: At line 1, col 1: x");
+  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, wrong_case),
+            "Script not used: the script is named \"game.pal.ini\" but ... it is not used");
+  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, none), "");
+}
+
+}  // namespace
+}  // namespace vantor

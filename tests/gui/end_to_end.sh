@@ -130,7 +130,7 @@ expect_clean_exit() {
 start_vantor() {
   "$vantor" "$@" >"$work/vantor.log" 2>&1 &
   app_pid=$!
-  main_window="$(wait_window Vantor)" || fail "the main window did not appear"
+  main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
   xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 }
 

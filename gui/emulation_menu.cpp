@@ -135,6 +135,9 @@ ClientSize MainWindow::AvailableClientSize() const {
   return {area.width - frame.x, area.height - frame.y};
 }
 
+// With four menus the bar is wider than the picture at its smallest.
+int MainWindow::MenuBarWidth() const { return m_menuBar->GetBestSize().x; }
+
 void MainWindow::LimitToScreen() {
   const ClientSize largest = LargestClientSize(AvailableClientSize());
   SetMaxClientSize(wxSize(largest.width, largest.height));

@@ -145,7 +145,7 @@ MainWindow::MainWindow()
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
   ApplySettings();
-  SetMinClientSize(wxSize(kMinClientSize.width, kMinClientSize.height));
+  SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   LimitToScreen();
   ShowRunState();
@@ -422,7 +422,11 @@ void MainWindow::OnSize(wxSizeEvent&) {
     return;
   }
   const ClientSize snapped = SnapClientSize({client.x, client.y});
-  if (snapped != ClientSize{client.x, client.y}) SetClientSize(snapped.width, snapped.height);
+  // GTK keeps the window as wide as its menu bar: snapping below that would
+  // ask for a size it refuses, over and over.
+  const wxSize least = GetMinClientSize();
+  const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
+  if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);
   m_canvas->SetSize(GetClientSize());
 }
 

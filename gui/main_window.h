@@ -147,6 +147,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // The window may grow to the largest whole multiple of the picture the
   // screen holds, and no further.
   void LimitToScreen();
+  int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
   // Makes the script's boxes real ones on screen, which never hold the
   // window, and brings each new scene checksum to the status bar.

@@ -315,7 +315,8 @@ wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 xdotool windowsize "$main_window" 40 40
 sleep 1
 read -r width height <<<"$(window_size)"
-((width == 160 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
+# Its menu bar may keep it a little wider than the picture.
+((width >= 160 && width < 320 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
 grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window size"
 
 # The older game from the recent list: F5 now saves a state of it.

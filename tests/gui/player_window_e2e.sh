@@ -246,8 +246,13 @@ grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4
 # the largest that it can.
 menu_keys v z 3
 wait_width 480 || fail "View > Size > 3x gave a width of $(window_width)"
+# At 1x the menu bar keeps the window a little wider than the picture.
 menu_keys v z 1
-wait_width 160 || fail "View > Size > 1x gave a width of $(window_width)"
+for _ in $(seq 50); do
+  (($(window_width) < 320)) && break
+  sleep 0.1
+done
+(($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
 menu_keys v z 6
 wait_width 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
 

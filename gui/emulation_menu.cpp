@@ -143,7 +143,8 @@ void MainWindow::LimitToScreen() {
   SetMaxClientSize(wxSize(largest.width, largest.height));
 }
 
-// Before the first game, the window says how to get one.
+// Before the first game, the window says how to get one, at its top: the
+// middle stays black, as a game's first picture starts out.
 void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
   static constexpr std::array<const char*, 3> kLines = {"No game loaded", "File > Open ROM (Ctrl+O)",
                                                          "or drop a .gb file here"};
@@ -155,7 +156,7 @@ void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
   cairo_set_source_rgb(context, 0.85, 0.85, 0.85);
   cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(context, kFontSize);
-  const double top = size.y / 2.0 - kLineHeight * (kLines.size() - 1) / 2.0;
+  constexpr double top = 20;
   for (size_t line = 0; line < kLines.size(); ++line) {
     cairo_text_extents_t extents{};
     cairo_text_extents(context, kLines[line], &extents);

@@ -144,6 +144,18 @@ menu_keys() {
   sleep 0.4
 }
 
+# File > Open ROM, typing the path into the file dialog.
+open_with_dialog() {
+  focus_main
+  xdotool key ctrl+o
+  local chooser
+  chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
+  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
+  xdotool type --delay 20 "$1"
+  sleep 0.5
+  xdotool key Return
+}
+
 file_exists_soon() {
   for _ in $(seq $((wait_seconds * 10))); do
     [[ -e "$1" ]] && return 0
@@ -161,20 +173,14 @@ black="srgb(0,0,0)"
 # The empty window says how to open a game: light letters on black.
 sleep 1
 import -window "$main_window" "$work/empty.png" 2>/dev/null || fail "no screenshot of the empty window"
-brightest="$(convert "$work/empty.png" -crop 300x80+10+100 +repage -format '%[fx:maxima.r]' info:)"
+brightest="$(convert "$work/empty.png" -crop 300x40+10+50 +repage -format '%[fx:maxima.r]' info:)"
 [[ "$brightest" != 0 ]] || fail "the empty window shows no words"
 
 # P before any game, then a game opened: it runs (the title has no pause, and
 # the picture is the game's).
 xdotool key p
 sleep 0.5
-focus_main
-xdotool key ctrl+o
-chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-xdotool type --delay 20 "$work/clock.gb"
-sleep 0.5
-xdotool key Return
+open_with_dialog "$work/clock.gb"
 wait_title "Vantor - clock.gb" || fail "opening after P gave the title '$(title)'"
 light="$(wait_colour not "$black")" || fail "the game opened after P shows nothing"
 # The earlier picture for the rewind below, and a dark one once it comes.
@@ -204,13 +210,7 @@ menu_keys e p
 wait_title "Vantor - clock.gb (Pause)" || fail "Emulation > Pause did not pause: '$(title)'"
 
 # Another game opened while paused runs: its buttons darken its screen.
-focus_main
-xdotool key ctrl+o
-chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-xdotool type --delay 20 "$work/buttons.gb"
-sleep 0.5
-xdotool key Return
+open_with_dialog "$work/buttons.gb"
 wait_title "Vantor - buttons.gb" || fail "opening while paused gave the title '$(title)'"
 released="$(wait_colour not "$black")" || fail "the game opened while paused shows nothing"
 focus_main
@@ -286,32 +286,30 @@ xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN && fail "Escape did 
 # The key dialog: Escape at "Press any key..." cancels the capture, so that
 # saving writes the keys unchanged.
 saved_keys() { cat config.cfg 2>/dev/null || cat "$XDG_CONFIG_HOME/vantor/config.cfg" 2>/dev/null; }
-focus_main
-xdotool key ctrl+p
-dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool key space
-capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
-xdotool windowactivate --sync "$capture" >/dev/null 2>&1
-xdotool key Escape
-wait_no_window 'Waiting for input...' || fail "Escape did not end the capture"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+
+# Opens the key dialog and presses $1 at the capture of its first button, Up;
+# the dialog stays open, its id in $dialog.
+press_at_up_capture() {
+  focus_main
+  xdotool key ctrl+p
+  dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  xdotool key space
+  capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
+  xdotool windowactivate --sync "$capture" >/dev/null 2>&1
+  xdotool key "$1"
+  wait_no_window 'Waiting for input...' || fail "the capture dialog did not end on $1"
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+}
+
+press_at_up_capture Escape
 xdotool key alt+s
 wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 [[ "$(saved_keys)" == "87 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
   fail "Escape at the capture was bound: the keys saved are '$(saved_keys)'"
 
 # Up on P, the Pause key: saving asks, and going back saves nothing.
-focus_main
-xdotool key ctrl+p
-dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog again"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool key space
-capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
-xdotool windowactivate --sync "$capture" >/dev/null 2>&1
-xdotool key p
-wait_no_window 'Waiting for input...' || fail "the capture dialog did not take P"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+press_at_up_capture p
 xdotool key alt+s
 question="$(wait_window 'Keys shared')" || fail "saving Up and Pause on one key asked nothing"
 xdotool windowactivate --sync "$question" >/dev/null 2>&1

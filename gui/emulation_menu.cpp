@@ -138,11 +138,6 @@ ClientSize MainWindow::AvailableClientSize() const {
 // With four menus the bar is wider than the picture at its smallest.
 int MainWindow::MenuBarWidth() const { return m_menuBar->GetBestSize().x; }
 
-void MainWindow::LimitToScreen() {
-  const ClientSize largest = LargestClientSize(AvailableClientSize());
-  SetMaxClientSize(wxSize(largest.width, largest.height));
-}
-
 // Before the first game, the window says how to get one, at its top: the
 // middle stays black, as a game's first picture starts out.
 void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {

@@ -147,7 +147,6 @@ MainWindow::MainWindow()
   ApplySettings();
   SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
-  LimitToScreen();
   ShowRunState();
   SelectSlot(m_slot);
   m_canvas->SetFocus();
@@ -421,9 +420,11 @@ void MainWindow::OnSize(wxSizeEvent&) {
     m_canvas->SetSize(client);
     return;
   }
-  const ClientSize snapped = SnapClientSize({client.x, client.y});
-  // GTK keeps the window as wide as its menu bar: snapping below that would
-  // ask for a size it refuses, over and over.
+  // No larger than the screen can show; and GTK keeps the window as wide as
+  // its menu bar: snapping below that would ask for a size it refuses, over
+  // and over.
+  const ClientSize largest = LargestClientSize(AvailableClientSize());
+  const ClientSize snapped = SnapClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
   const wxSize least = GetMinClientSize();
   const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
   if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);
@@ -509,10 +510,7 @@ void MainWindow::OnFullScreen(wxCommandEvent&) { ToggleFullScreen(); }
 // still reaches the window, and brings back the window as it was.
 void MainWindow::ToggleFullScreen() {
   const bool full = !IsFullScreen();
-  // The window's largest size would keep it from taking the whole screen.
-  if (full) SetMaxClientSize(wxDefaultSize);
   ShowFullScreen(full, wxFULLSCREEN_ALL);
-  if (!full) LimitToScreen();
   m_viewMenu->Check(ID_FULLSCREEN, full);
   m_canvas->Refresh(false);
 }

@@ -144,9 +144,6 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void UpdateSlotMenu();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
-  // The window may grow to the largest whole multiple of the picture the
-  // screen holds, and no further.
-  void LimitToScreen();
   int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
   // Makes the script's boxes real ones on screen, which never hold the

@@ -256,6 +256,11 @@ done
 menu_keys v z 6
 wait_width 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
 
+# Dragged larger than the screen, the window comes back within it.
+xdotool windowsize "$main_window" 2000 1500
+sleep 1
+(($(window_width) <= 960)) || fail "the window was made $(window_width) wide on a 1024-wide screen"
+
 # Keep aspect ratio: a window three pictures wide and two high shows the
 # picture twice its size with black bars; without, the picture fills it.
 menu_keys v z 3

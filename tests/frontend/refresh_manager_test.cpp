@@ -345,8 +345,10 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// On the real clock: the game's own count of frames stays small, and
+// rewinding goes back one frame per period, not as fast as the host allows.
 TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromThere) {
-  auto refresh = Start(std::make_unique<FastClock>());
+  auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
   const auto counter = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.wram[0]; }); };
   ASSERT_TRUE(WaitForFrames(60));

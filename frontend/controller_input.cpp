@@ -39,7 +39,8 @@ PadInput MapController(const platform::ControllerState& state) {
     if (state.pressed(button)) input.pressed |= bit;
   }
   input.pressed |= StickDirections(state.left_x, state.left_y);
-  input.turbo = state.pressed(PadButton::LeftShoulder) || state.pressed(PadButton::RightShoulder);
+  input.turbo = state.pressed(PadButton::RightShoulder);
+  input.rewind = state.pressed(PadButton::LeftShoulder);
   return input;
 }
 
@@ -49,6 +50,7 @@ PadInput MapControllers(std::span<const platform::ControllerState> states) {
     const PadInput one = MapController(state);
     input.pressed |= one.pressed;
     input.turbo = input.turbo || one.turbo;
+    input.rewind = input.rewind || one.rewind;
   }
   return input;
 }
@@ -67,6 +69,7 @@ void ControllerInput::Poll(bool active) {
   if (pressed != 0) joypad_state.fetch_and(static_cast<uint8_t>(~pressed));
   if (released != 0) joypad_state.fetch_or(released);
   if (now.turbo != m_last.turbo) m_refresh.SetTurbo(now.turbo);
+  if (now.rewind != m_last.rewind) m_refresh.SetRewinding(now.rewind);
   m_last = now;
 }
 

@@ -1,7 +1,8 @@
 // What game controllers do to the Game Boy: the D-pad and the left stick
 // drive the pad, the east and south face buttons are A and B (A to the right
 // of B, as on the handheld), Start and Back are Start and Select, and a
-// shoulder button held is turbo. The keyboard keeps working alongside.
+// right shoulder held is turbo and the left one rewinds. The keyboard keeps
+// working alongside.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@ namespace vantor {
 struct PadInput {
   uint8_t pressed = 0;  // joypad_state bits of the buttons held, set here (active high)
   bool turbo = false;
+  bool rewind = false;
   bool operator==(const PadInput&) const = default;
 };
 
@@ -37,7 +39,7 @@ PadInput MapControllers(std::span<const platform::ControllerState> states);
 
 // Hands the controllers' changes to the emulation. Only changes act: a button
 // pressed on a controller since the last poll is pressed, one let go is
-// released, and turbo follows the shoulders; so a key held on the keyboard
+// released, and turbo and rewinding follow the shoulders; so a key held on the keyboard
 // stays held while the controllers are at rest.
 class ControllerInput {
  public:

@@ -13,12 +13,12 @@ void SteadyPacingClock::WaitUntil(uint64_t deadline) { platform::sleep_until_mon
 
 FramePacer::FramePacer(PacingClock& clock) : m_clock(clock), m_frameStart(clock.NowMicros()) {}
 
-bool FramePacer::FrameDone(bool turbo) {
-  if (turbo) {
+bool FramePacer::FrameDone(int speed) {
+  if (speed == kUnlimitedSpeed) {
     m_late = 0;
     return true;
   }
-  if (!WaitNextFrame()) {
+  if (!WaitNextFrame(FRAME_PERIOD_US / static_cast<uint64_t>(speed))) {
     m_late = 0;
     return true;
   }
@@ -28,14 +28,16 @@ bool FramePacer::FrameDone(bool turbo) {
   return true;
 }
 
-bool FramePacer::WaitNextFrame() {
+// The schedule carries on across changes of speed: a frame starts one
+// period of the current speed after the previous one was due.
+bool FramePacer::WaitNextFrame(uint64_t period) {
   uint64_t now = m_clock.NowMicros();
-  while (now - m_frameStart < FRAME_PERIOD_US) {
-    m_clock.WaitUntil(m_frameStart + FRAME_PERIOD_US);
+  while (now - m_frameStart < period) {
+    m_clock.WaitUntil(m_frameStart + period);
     now = m_clock.NowMicros();
   }
-  m_frameStart += FRAME_PERIOD_US;
-  return now - m_frameStart >= FRAME_PERIOD_US;
+  m_frameStart += period;
+  return now - m_frameStart >= period;
 }
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 // The frame schedule of the emulation thread: one frame every 16667 us on an
 // absolute schedule, late frames run without drawing (at most four in a row,
-// then the lost time is given up), no waiting at all while turbo is held.
+// then the lost time is given up). Fast-forward shortens the period by its
+// factor, or drops the waiting altogether.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,11 @@ namespace vantor {
 
 inline constexpr uint64_t FRAME_PERIOD_US = 16667;
 inline constexpr int MAX_SKIPPED_FRAMES = 4;
+
+// Frame speeds: 1 is the normal pace, n runs n times as many frames in the
+// same time, and unlimited runs them back to back.
+inline constexpr int kNormalSpeed = 1;
+inline constexpr int kUnlimitedSpeed = 0;
 
 // A monotonic clock in microseconds that can also wait; tests drive a fake.
 class PacingClock {
@@ -31,14 +37,14 @@ class FramePacer {
  public:
   explicit FramePacer(PacingClock& clock);
 
-  // Called after each frame; waits for the next frame's start unless turbo
-  // is held. Returns whether the next frame is to be drawn.
-  bool FrameDone(bool turbo);
+  // Called after each frame; waits for the next frame's start at the given
+  // speed. Returns whether the next frame is to be drawn.
+  bool FrameDone(int speed);
 
  private:
   // Waits for the end of the current period and moves the schedule on by one
   // period; true when the host is still a whole period or more behind.
-  bool WaitNextFrame();
+  bool WaitNextFrame(uint64_t period);
 
   PacingClock& m_clock;
   uint64_t m_frameStart;

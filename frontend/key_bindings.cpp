@@ -18,7 +18,7 @@ constexpr std::array<Field, kKeyBindingCount> kFields = {
     &KeyBindings::right,     &KeyBindings::a,         &KeyBindings::b,
     &KeyBindings::start,     &KeyBindings::select,    &KeyBindings::pause,
     &KeyBindings::saveState, &KeyBindings::loadState, &KeyBindings::turbo,
-    &KeyBindings::incSlot,   &KeyBindings::decSlot,
+    &KeyBindings::incSlot,   &KeyBindings::decSlot,   &KeyBindings::rewind,
 };
 
 // The program writes one short line; no file of key codes needs more.
@@ -35,7 +35,7 @@ int32_t& KeyBindings::operator[](int index) { return this->*kFields.at(index); }
 int32_t KeyBindings::operator[](int index) const { return this->*kFields.at(index); }
 
 void ReadKeyBindings(std::istream& in, KeyBindings& bindings) {
-  for (int index = 0; index < kKeyBindingCount; ++index) {
+  for (int index = 0; index < kConfigFileKeyCount; ++index) {
     long long value = 0;
     if (!(in >> value) || !FitsKeyCode(value)) return;
     bindings[index] = static_cast<int32_t>(value);
@@ -44,7 +44,7 @@ void ReadKeyBindings(std::istream& in, KeyBindings& bindings) {
 
 std::string FormatKeyBindings(const KeyBindings& bindings) {
   std::string line;
-  for (int index = 0; index < kKeyBindingCount; ++index) {
+  for (int index = 0; index < kConfigFileKeyCount; ++index) {
     line += std::to_string(bindings[index]);
     line += ' ';
   }

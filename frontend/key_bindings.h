@@ -1,5 +1,7 @@
-// The fourteen keys of the front end (eight Game Boy buttons, six special
-// functions) and their file "config.cfg" in the working directory.
+// The keys of the front end (eight Game Boy buttons, six special functions
+// and rewind) and the file "config.cfg" in the working directory, which holds
+// the first fourteen; the rewind key, added later, is kept with the other
+// settings so that config.cfg keeps its format.
 #pragma once
 
 #include <array>
@@ -28,6 +30,8 @@ enum KeyIndex : int {
   kKeyTurbo,
   kKeyIncSlot,
   kKeyDecSlot,
+  kConfigFileKeyCount,  // the keys config.cfg holds, in this order
+  kKeyRewind = kConfigFileKeyCount,
   kKeyBindingCount,
 };
 
@@ -48,6 +52,7 @@ struct KeyBindings {
   int32_t turbo = 'T';
   int32_t incSlot = wxk::function_key(8);
   int32_t decSlot = wxk::function_key(7);
+  int32_t rewind = 'R';
 
   int32_t& operator[](int index);
   int32_t operator[](int index) const;
@@ -56,12 +61,13 @@ struct KeyBindings {
 
 inline constexpr char kConfigFileName[] = "config.cfg";
 
-// Reads codes in index order, separated by any whitespace. The first read
+// Reads the codes config.cfg holds in index order, separated by any whitespace. The first read
 // that fails (end of input, not a number, outside 32 bits) stops the reading:
 // that entry and every later one keep their values.
 void ReadKeyBindings(std::istream& in, KeyBindings& bindings);
 
-// The file's one line: each code in decimal followed by one space, then '\n'.
+// The file's one line: each code it holds in decimal followed by one space,
+// then '\n'.
 std::string FormatKeyBindings(const KeyBindings& bindings);
 
 // A missing or unreadable file changes nothing; so does anything but a

@@ -24,13 +24,14 @@ constexpr std::array<ButtonBit, 8> kButtonBits = {{
     {kKeyStart, kJoypadStart},
 }};
 
-constexpr std::array<std::pair<int, SpecialFunction>, 6> kSpecialOrder = {{
+constexpr std::array<std::pair<int, SpecialFunction>, 7> kSpecialOrder = {{
     {kKeyPause, SpecialFunction::Pause},
     {kKeySaveState, SpecialFunction::SaveState},
     {kKeyLoadState, SpecialFunction::LoadState},
     {kKeyTurbo, SpecialFunction::Turbo},
     {kKeyIncSlot, SpecialFunction::IncSlot},
     {kKeyDecSlot, SpecialFunction::DecSlot},
+    {kKeyRewind, SpecialFunction::Rewind},
 }};
 
 }  // namespace
@@ -60,10 +61,11 @@ SpecialFunction PressKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& 
   return function;
 }
 
-bool ReleaseKeyEndsTurbo(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
-  if (code == bindings.turbo) return true;
+SpecialFunction ReleaseKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
+  if (code == bindings.turbo) return SpecialFunction::Turbo;
+  if (code == bindings.rewind) return SpecialFunction::Rewind;
   UpdateJoypad(joypad_state, bindings, code, false);
-  return false;
+  return SpecialFunction::None;
 }
 
 }  // namespace vantor

@@ -10,10 +10,10 @@
 
 namespace vantor {
 
-enum class SpecialFunction { None, Pause, SaveState, LoadState, Turbo, IncSlot, DecSlot };
+enum class SpecialFunction { None, Pause, SaveState, LoadState, Turbo, IncSlot, DecSlot, Rewind };
 
 // The special entries are compared in the order Pause, Save State, Load
-// State, Turbo, Inc Slot, Dec Slot; the first equal one wins alone.
+// State, Turbo, Inc Slot, Dec Slot, Rewind; the first equal one wins alone.
 SpecialFunction FindSpecialFunction(const KeyBindings& bindings, int32_t code);
 
 // For each of the eight button entries equal to code (all are compared, so a
@@ -27,9 +27,10 @@ void UpdateJoypad(std::atomic<uint8_t>& joypad_state, const KeyBindings& binding
 // otherwise its buttons are pressed and None is returned.
 SpecialFunction PressKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code);
 
-// Key up: the Turbo key only ends turbo (true is returned); any other key
-// releases its buttons. The other special functions act on key down only.
-bool ReleaseKeyEndsTurbo(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code);
+// Key up: the Turbo and Rewind keys only end what they hold (that function
+// is returned); any other key releases its buttons and None is returned. The
+// other special functions act on key down only.
+SpecialFunction ReleaseKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code);
 
 // Save-state slots wrap around: 9 is followed by 0.
 inline int NextSlot(int slot) { return (slot + 1) % kStateSlots; }

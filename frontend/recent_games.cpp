@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <system_error>
 
+#include "frontend/config_files.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -14,8 +14,6 @@ namespace {
 
 // Eight paths take a few KiB at most.
 constexpr size_t kMaxFileBytes = 65536;
-
-bool IsSet(const char* variable) { return variable != nullptr && *variable != '\0'; }
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
@@ -41,9 +39,7 @@ std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string RecentGamesPath(const char* xdg_config_home, const char* home) {
-  if (IsSet(xdg_config_home) && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/vantor/recent";
-  if (IsSet(home)) return std::string(home) + "/.config/vantor/recent";
-  return "";
+  return ConfigFilePath(xdg_config_home, home, "recent");
 }
 
 RecentGames::RecentGames(std::string file) : m_file(std::move(file)) {}
@@ -76,10 +72,7 @@ bool RecentGames::Save() const {
   if (m_file.empty()) return true;
   std::string text;
   for (const std::string& game : m_games) text += game + '\n';
-  std::error_code ignored;  // a folder that cannot be made fails the write below
-  std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), ignored);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  return static_cast<bool>(write_file_atomically(m_file, std::span<const uint8_t>(bytes, text.size())));
+  return WriteConfigFile(m_file, text);
 }
 
 std::string RecentMenuLabel(size_t index, const std::string& path) {

@@ -21,10 +21,21 @@ void RefreshManager::HoldPause() { m_gates.HoldPause(); }
 
 void RefreshManager::ReleasePause() { m_gates.ReleasePause(); }
 
+bool RefreshManager::TogglePauseKey() {
+  m_pausedByKey = !m_pausedByKey;
+  if (m_pausedByKey) {
+    HoldPause();
+  } else {
+    ReleasePause();
+  }
+  return m_pausedByKey;
+}
+
 void RefreshManager::ReleaseAllInput() {
   m_pendingJoypad.store(kJoypadNoneHeld);
   m_gameBoy->machine.joypad_state.store(kJoypadNoneHeld);
   m_turbo.store(false);
+  m_rewinding.store(false);
 }
 
 void RefreshManager::Stop() {
@@ -38,12 +49,34 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   // replaced without this loses its in-game saves.
   const WriteResult battery = m_battery.SaveNow(game_boy.machine);
   if (!battery || !load_rom(game_boy, path)) return {battery, false};
-  // The window shows the new game at once, blank until its first frame,
-  // also while paused: the old game's picture would say it still runs.
+  StartGameLocked(game_boy);
+  return {battery, true};
+}
+
+WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
+  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
+  if (!battery || !reset_game(game_boy)) return battery;
+  StartGameLocked(game_boy);
+  return battery;
+}
+
+void RefreshManager::StartGameLocked(GameBoy& game_boy) {
+  // The window shows the new game at once, blank until its first frame: the
+  // old game's picture would say it still runs.
   m_display.ShowFrame(game_boy.machine.frame_buffer.get());
+  m_rewind.Prepare(game_boy.machine);
+  if (m_pausedByKey) TogglePauseKey();
   m_running = true;
   m_gates.OpenRunGate();
-  return {battery, true};
+}
+
+StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
+  StateLoadOutcome outcome = state_load(game_boy.machine, slot);
+  if (outcome == StateLoadResult::Loaded) {
+    redraw_frame(game_boy);
+    m_display.ShowFrame(game_boy.machine.frame_buffer.get());
+  }
+  return outcome;
 }
 
 void RefreshManager::StartRecordingLocked() {
@@ -67,14 +100,26 @@ void RefreshManager::Run() {
   FramePacer pacer(*m_clock);
   bool render = true;
   while (m_gates.PassGates()) {
-    RunFrame(render);
-    render = pacer.FrameDone(m_turbo.load());
+    if (m_rewinding.load()) {
+      RewindFrame();
+    } else {
+      RunFrame(render);
+    }
+    render = pacer.FrameDone(FrameSpeed());
   }
 }
 
+// Rewinding goes back at the normal pace whatever turbo says.
+int RefreshManager::FrameSpeed() const {
+  if (m_rewinding.load() || !m_turbo.load()) return kNormalSpeed;
+  return m_fastForwardSpeed.load();
+}
+
+// Rewinding, the sound unit would play each restored moment's registers
+// for a fraction of a frame, a buzz: silence is played instead.
 void RefreshManager::FillAudio(int16_t* frames) {
   mix_output(m_gameBoy->sound, m_dcBlocker, frames);
-  if (m_muted.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
+  if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
 }
 
 void RefreshManager::RunFrame(bool render) {
@@ -83,9 +128,18 @@ void RefreshManager::RunFrame(bool render) {
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.joypad_state);
   run_frame(*m_gameBoy, render);
   m_battery.FrameDone(m_gameBoy->machine);
+  m_rewind.FrameDone(m_gameBoy->machine);
   if (!render) return;
   m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
   m_videoFeed.FrameDone(*m_gameBoy);
+}
+
+void RefreshManager::RewindFrame() {
+  m_frameLock.lock_for_frame();
+  std::lock_guard lock(m_frameLock, std::adopt_lock);
+  if (!m_rewind.StepBack(m_gameBoy->machine)) return;
+  redraw_frame(*m_gameBoy);
+  m_display.ShowFrame(m_gameBoy->machine.frame_buffer.get());
 }
 
 }  // namespace vantor

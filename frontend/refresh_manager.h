@@ -20,7 +20,9 @@
 #include "frontend/input_recorder.h"
 #include "frontend/picture.h"
 #include "frontend/video_snapshot_feed.h"
+#include "frontend/rewind_buffer.h"
 #include "platform/audio_output.h"
+#include "persist/state.h"
 #include "platform/file_io.h"
 #include "sound/dc_blocker.h"
 #include "system/game_boy.h"
@@ -44,15 +46,26 @@ class RefreshManager {
   // Ends and joins the thread, whatever holds are taken; later calls do nothing.
   void Stop();
 
+  // The Pause key's own hold, taken and released in turn. Returns whether
+  // the game is now held by it.
+  bool TogglePauseKey();
+  bool IsPausedByKey() const { return m_pausedByKey; }
+
   // A game has been loaded and runs (possibly paused).
   bool IsRunning() const { return m_running.load(); }
   void SetTurbo(bool turbo) { m_turbo.store(turbo); }
   bool IsTurbo() const { return m_turbo.load(); }
+  // How fast turbo runs: a frame speed of the pacer, by default unlimited.
+  void SetFastForwardSpeed(int speed) { m_fastForwardSpeed.store(speed); }
+  // While set, the game runs backwards through the states the frames left
+  // behind, one frame's worth per frame period, in silence.
+  void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
+  bool IsRewinding() const { return m_rewinding.load(); }
   // Muted, the sound unit plays on unheard, so that unmuting brings back the
   // game's sound where it stands rather than where it was muted.
   void SetMuted(bool muted) { m_muted.store(muted); }
-  // As if every key had gone up: the eight buttons released and turbo ended.
-  // Any thread.
+  // As if every key had gone up: the eight buttons released, turbo and
+  // rewinding ended. Any thread.
   void ReleaseAllInput();
   // Where keys and controllers press and release the buttons: the console's
   // own byte, which the game sees at once; while the pad is recorded, a
@@ -101,10 +114,23 @@ class RefreshManager {
     bool loaded;          // the new game runs; otherwise the running one is untouched
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
-  // battery RAM, then loads path in its place and lets the emulation run it.
-  // When the battery file cannot be written, the running game goes on and
-  // nothing is loaded: replacing it would lose the game's progress.
+  // battery RAM, then loads path in its place and lets the emulation run it,
+  // also when the Pause key held the game before (a game just opened that
+  // shows nothing would look hung). When the battery file cannot be written,
+  // the running game goes on and nothing is loaded: replacing it would lose
+  // the game's progress.
   Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
+
+  // With the emulation lock held: the running game starts again from power
+  // on, its battery file written first (when that fails, the game goes on
+  // untouched and the result says why); the Pause key's hold ends as for a
+  // game opened.
+  WriteResult ResetGameLocked(GameBoy& game_boy);
+
+  // With the emulation lock held: loads the slot's state and shows its
+  // picture at once, drawn from the restored video memory, so that a game
+  // held by a pause shows the moment it was put back to.
+  StateLoadOutcome LoadStateLocked(GameBoy& game_boy, int slot);
 
   // Tests: waits at most timeout for the emulation thread to stand at a
   // closed gate, where it runs no frame.
@@ -113,6 +139,12 @@ class RefreshManager {
  private:
   void Run();
   void RunFrame(bool render);
+  // One frame period of rewinding: the machine goes back one frame and its
+  // picture is drawn from video memory.
+  void RewindFrame();
+  int FrameSpeed() const;
+  // A game has just been loaded or reset: it runs from here on.
+  void StartGameLocked(GameBoy& game_boy);
   // Audio thread.
   void FillAudio(int16_t* frames);
 
@@ -127,10 +159,16 @@ class RefreshManager {
   EmulationLock m_frameLock;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_turbo{false};
+  std::atomic<int> m_fastForwardSpeed{kUnlimitedSpeed};
+  std::atomic<bool> m_rewinding{false};
   std::atomic<bool> m_muted{false};
   InputRecorder m_recorder;
   VideoSnapshotFeed m_videoFeed;
   std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
+  // User-interface thread only.
+  bool m_pausedByKey = false;
+  // Under the emulation lock.
+  RewindBuffer m_rewind;
   // Touched only by the audio thread.
   DcBlocker m_dcBlocker;
   std::thread m_thread;

@@ -43,4 +43,34 @@ constexpr PictureRect FitPicture(ClientSize area) {
   return {(area.width - width) / 2, (area.height - height) / 2, width, height};
 }
 
+// The picture at the largest whole multiple of its size that fits the
+// area (at least once), centred: every Game Boy pixel the same square of
+// screen pixels, black bars around.
+constexpr PictureRect FitPictureWholeTimes(ClientSize area) {
+  const int scale = std::max(1, std::min(area.width / kScreenWidth, area.height / kScreenHeight));
+  const int width = scale * kScreenWidth;
+  const int height = scale * kScreenHeight;
+  return {(area.width - width) / 2, (area.height - height) / 2, width, height};
+}
+
+// The sizes View > Size offers, as multiples of the picture.
+inline constexpr int kMinWindowScale = 1;
+inline constexpr int kMaxWindowScale = 6;
+
+// The largest client size of whole multiples of the picture, each dimension
+// on its own, within the screen's free area: snapping a size never leads
+// past it. At least the picture itself.
+constexpr ClientSize LargestClientSize(ClientSize available) {
+  return {std::max(kScreenWidth, available.width / kScreenWidth * kScreenWidth),
+          std::max(kScreenHeight, available.height / kScreenHeight * kScreenHeight)};
+}
+
+// The client size for a scale, made smaller when the screen's free area
+// cannot hold it; never below the picture itself.
+constexpr ClientSize ScaledClientSize(int scale, ClientSize available) {
+  const int fitting = std::min(available.width / kScreenWidth, available.height / kScreenHeight);
+  const int chosen = std::max(kMinWindowScale, std::min(scale, fitting));
+  return {chosen * kScreenWidth, chosen * kScreenHeight};
+}
+
 }  // namespace vantor

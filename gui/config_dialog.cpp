@@ -3,12 +3,14 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <span>
 
+#include "frontend/key_clashes.h"
 #include "frontend/key_names.h"
 #include "frontend/toolkit_keys.h"
 
@@ -46,15 +48,25 @@ const KeyGridCell kGameBoyCells[] = {
 };
 
 const KeyGridCell kSpecialCells[] = {
-    B(kKeyTurbo),     B(kKeyPause),     S,                S,
-    L("Turbo"),       L("Pause"),       S,                S,
+    B(kKeyTurbo),     B(kKeyPause),     B(kKeyRewind),    S,
+    L("Turbo"),       L("Pause"),       L("Rewind"),      S,
     B(kKeySaveState), B(kKeyLoadState), B(kKeyIncSlot),   B(kKeyDecSlot),
     L("Save State"),  L("Load State"),  L("Inc Slot"),    L("Dec Slot"),
 };
 
 constexpr int kSpacerSize = 5;
 
-wxString CodeLabel(int32_t code) { return wxString::Format("%ld", static_cast<long>(code)); }
+// A key that another action shares gets a mark after its code, so that both
+// buttons show the clash at a glance; the tooltip names the actions.
+wxString CodeLabel(int32_t code, bool clashing) {
+  return wxString::Format(clashing ? "%ld !" : "%ld", static_cast<long>(code));
+}
+
+wxString ClashList(const KeyBindings& keys) {
+  wxString text;
+  for (const std::string& line : DescribeClashes(keys)) text += "\n" + wxString::FromUTF8(line);
+  return text;
+}
 
 wxStaticBoxSizer* AddGroup(wxWindow* dialog, wxSizer* top, const wxString& label) {
   auto* box = new wxStaticBox(dialog, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
@@ -84,6 +96,7 @@ wxBEGIN_EVENT_TABLE(ConfigDialog, wxDialog)
   EVT_BUTTON(kKeyTurbo, ConfigDialog::OnKeyButton)
   EVT_BUTTON(kKeyIncSlot, ConfigDialog::OnKeyButton)
   EVT_BUTTON(kKeyDecSlot, ConfigDialog::OnKeyButton)
+  EVT_BUTTON(kKeyRewind, ConfigDialog::OnKeyButton)
   EVT_BUTTON(ConfigDialog::ID_BUTTON_SAVE, ConfigDialog::OnSave)
   EVT_BUTTON(ConfigDialog::ID_BUTTON_DEFAULT, ConfigDialog::OnDefault)
   EVT_BUTTON(ConfigDialog::ID_BUTTON_CANCEL, ConfigDialog::OnCancel)
@@ -166,22 +179,31 @@ int ConfigDialog::ShowModal() {
   return wxDialog::ShowModal();
 }
 
+// The dialog was laid out with empty buttons: it grows to their labels, so
+// that no button is cut off at its edge.
 void ConfigDialog::UpdateLabels() {
-  for (int index = 0; index < kKeyBindingCount; ++index) SetKeyLabel(index);
+  const std::array<bool, kKeyBindingCount> clashing = ClashingBindings(m_keys);
+  for (int index = 0; index < kKeyBindingCount; ++index) SetKeyLabel(index, clashing[index]);
+  GetSizer()->SetSizeHints(this);
 }
 
-// The label stays the bare code; the key's name is one hover away.
-void ConfigDialog::SetKeyLabel(int index) {
-  m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index]));
-  m_keyButtons[index]->SetToolTip(KeyName(m_keys[index]));
+// The label stays the code; the key's name is one hover away.
+void ConfigDialog::SetKeyLabel(int index, bool clashing) {
+  m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index], clashing));
+  wxString tip = KeyName(m_keys[index]);
+  if (clashing) tip += "\nShared with another action:" + ClashList(m_keys);
+  m_keyButtons[index]->SetToolTip(tip);
+  m_keyButtons[index]->SetForegroundColour(clashing ? *wxRED : wxNullColour);
 }
 
+// A new key may make or end a clash with any other button: all are labelled
+// again.
 void ConfigDialog::OnKeyButton(wxCommandEvent& event) {
   const int index = event.GetId();
   CaptureDialog capture(this);
   if (capture.ShowModal() != wxID_OK) return;
   m_keys[index] = capture.m_keyCode;
-  SetKeyLabel(index);
+  UpdateLabels();
 }
 
 void ConfigDialog::OnDefault(wxCommandEvent&) {
@@ -192,12 +214,26 @@ void ConfigDialog::OnDefault(wxCommandEvent&) {
 // A file that cannot be written loses the new keys only at exit: they hold in
 // the window from now on, so no message is shown.
 void ConfigDialog::OnSave(wxCommandEvent&) {
+  if (!ClashesAccepted()) return;
   *m_target = m_keys;
   SaveKeyBindings(m_keys);
   EndModal(wxID_OK);
 }
 
 void ConfigDialog::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+// One key for two actions is nearly always a slip (only the first special
+// function acts, or two buttons move together), but pressing two buttons
+// with one key can be wanted: the user decides, going back by default.
+bool ConfigDialog::ClashesAccepted() {
+  if (DescribeClashes(m_keys).empty()) return true;
+  wxMessageDialog question(this,
+                           _("Some keys do more than one thing:") + ClashList(m_keys) +
+                               _("\n\nGive each action a key of its own, or save the keys as they are?"),
+                           _("Keys shared"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  question.SetYesNoLabels(_("Save &anyway"), _("&Change keys"));
+  return question.ShowModal() == wxID_YES;
+}
 
 CaptureDialog::CaptureDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Waiting for input...", wxDefaultPosition, wxDefaultSize,
@@ -215,8 +251,13 @@ CapturePanel::CapturePanel(CaptureDialog* parent)
   SetBackgroundColour(wxColour("white"));
 }
 
-// Every key is taken, modifiers pressed alone included (Shift gives 306).
+// Every key is taken, modifiers pressed alone included (Shift gives 306),
+// except Escape, which backs out as it does in every other dialog.
 void CapturePanel::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    m_dialog->EndModal(wxID_CANCEL);
+    return;
+  }
   m_dialog->m_keyCode = event.GetKeyCode();
   m_dialog->EndModal(wxID_OK);
 }

@@ -1,4 +1,4 @@
-// The "Input Settings" dialog, which rebinds the fourteen keys, and the small
+// The "Input Settings" dialog, which rebinds the keys, and the small
 // capture dialog that waits for the one key press of a binding.
 #pragma once
 
@@ -25,14 +25,17 @@ class ConfigDialog : public wxDialog {
   // target: the main window's bindings, changed only by Save.
   ConfigDialog(wxWindow* parent, KeyBindings* target);
 
-  // Starts from the target's bindings at every showing.
+  // Starts from the target's bindings at every showing. wxID_OK once the
+  // keys were saved.
   int ShowModal() override;
 
  private:
   void CreateControls();
   void AddCells(wxWindow* box, wxFlexGridSizer* grid, std::span<const KeyGridCell> cells, int buttonBorder);
   void UpdateLabels();
-  void SetKeyLabel(int index);
+  void SetKeyLabel(int index, bool clashing);
+  // Saving with a key shared asks the user; false to go back to the keys.
+  bool ClashesAccepted();
   void OnKeyButton(wxCommandEvent& event);
   void OnSave(wxCommandEvent& event);
   void OnDefault(wxCommandEvent& event);

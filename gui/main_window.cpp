@@ -16,10 +16,12 @@
 #include "gui/file_name_text.h"
 #include "gui/script_box.h"
 #include "frontend/console_sinks.h"
+#include "frontend/config_files.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/scene_status.h"
 #include "frontend/rom_files.h"
 #include "frontend/screenshot_file.h"
+#include "frontend/window_texts.h"
 #include "frontend/size_snap.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
@@ -36,7 +38,7 @@ constexpr char kAboutText[] =
     "Default keys:\n"
     "W, S, A, D: Up, Down, Left, Right\n"
     "L: A    K: B    Enter: Start    Backspace: Select\n"
-    "P: Pause    T: Turbo (while held)\n"
+    "P: Pause    T: Turbo (while held)    R: Rewind (while held)\n"
     "F5: Save State    F6: Load State\n"
     "F8: Next slot    F7: Previous slot\n"
     "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
@@ -50,9 +52,9 @@ constexpr char kAboutText[] =
     "East button (B on an Xbox pad): A\n"
     "South button (A on an Xbox pad): B\n"
     "Start: Start    Back: Select\n"
-    "A shoulder button: Turbo (while held)\n"
+    "Right shoulder: Turbo    Left shoulder: Rewind (while held)\n"
     "\n"
-    "F11: View > Fullscreen    Ctrl+M: View > Mute\n"
+    "F11: View > Fullscreen (Esc leaves it)    Ctrl+M: View > Mute\n"
     "F12: File > Save Screenshot (a PNG beside the ROM)\n"
     "File > Open Recent: the last 8 games opened\n"
     "Drop a .gb file on the window to open it.\n"
@@ -103,6 +105,14 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
   EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
   EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST, MainWindow::OnRecent)
+  EVT_MENU(MainWindow::ID_PAUSE, MainWindow::OnPause)
+  EVT_MENU(MainWindow::ID_RESET, MainWindow::OnReset)
+  EVT_MENU(MainWindow::ID_SAVE_STATE, MainWindow::OnSaveStateItem)
+  EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
+  EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST, MainWindow::OnSlotItem)
+  EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST, MainWindow::ID_SPEED_LAST, MainWindow::OnSpeedItem)
+  EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST, MainWindow::OnSizeItem)
+  EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
   EVT_MENU_OPEN(MainWindow::OnMenuOpen)
 wxEND_EVENT_TABLE()
 
@@ -110,6 +120,8 @@ MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
+      m_settingsPath(ConfigFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), kSettingsFileName)),
+      m_settings(LoadSettings(m_settingsPath)),
       m_controllerTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
   // The frame is painted under the picture at each of its repaints. Left to
@@ -125,7 +137,9 @@ MainWindow::MainWindow()
   m_canvas->Bind(wxEVT_DROP_FILES, &MainWindow::OnDropFiles, this);
   m_recent.Load();
   CreateMenus();
-  m_statusBar = CreateStatusBar(1);
+  m_statusBar = CreateStatusBar(kStatusFieldCount);
+  const int field_widths[kStatusFieldCount] = {-1, 80, 70};
+  m_statusBar->SetStatusWidths(kStatusFieldCount, field_widths);
   LoadKeyBindings(m_keyBindings);
   m_controllers = std::make_unique<platform::SdlGameControllers>();
   m_scriptMessages = std::make_unique<ScriptMessages>(
@@ -135,8 +149,11 @@ MainWindow::MainWindow()
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
-  SetMinClientSize(wxSize(kMinClientSize.width, kMinClientSize.height));
+  ApplySettings();
+  SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
+  ShowRunState();
+  SelectSlot(m_slot);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
   PollControllers();
@@ -144,11 +161,13 @@ MainWindow::MainWindow()
 
 void MainWindow::CreateMenus() {
   m_fileMenu = CreateFileMenu();
+  m_emulationMenu = CreateEmulationMenu();
   m_viewMenu = CreateViewMenu();
   m_helpMenu = new wxMenu;
   m_helpMenu->Append(ID_ABOUT, "&About\tF1", "Show about dialog");
   m_menuBar = new wxMenuBar;
   m_menuBar->Append(m_fileMenu, "&File");
+  m_menuBar->Append(m_emulationMenu, "&Emulation");
   m_menuBar->Append(m_viewMenu, "&View");
   m_menuBar->Append(m_helpMenu, "?");
   SetMenuBar(m_menuBar);
@@ -172,6 +191,9 @@ wxMenu* MainWindow::CreateFileMenu() {
 
 wxMenu* MainWindow::CreateViewMenu() {
   auto* menu = new wxMenu;
+  menu->AppendSubMenu(CreateSizeMenu(), "Si&ze", "Set the window to a whole multiple of the picture");
+  menu->AppendCheckItem(ID_KEEP_ASPECT, "&Keep aspect ratio",
+                        "Show the picture at a whole multiple of its size, with black bars around it");
   menu->AppendCheckItem(ID_FULLSCREEN, "&Fullscreen\tF11", "Show the picture on the whole screen");
   menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
   menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
@@ -255,9 +277,11 @@ void MainWindow::RefreshChangedRows() {
 }
 
 // In a window each factor on its own, so that the picture fills the whole
-// client area; in full screen the proportions kept, on black.
+// client area; in full screen the proportions kept, on black. Keeping the
+// aspect ratio, a whole multiple of the picture on black, everywhere.
 PictureRect MainWindow::PicturePlace() const {
   const wxSize size = m_canvas->GetClientSize();
+  if (m_settings.keepAspectRatio) return FitPictureWholeTimes({size.x, size.y});
   return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
 }
 
@@ -268,9 +292,13 @@ PictureRect MainWindow::PicturePlace() const {
 void MainWindow::OnPaint(wxPaintEvent&) {
   cairo_t* context = m_canvas->GTKPaintContext();
   const wxSize size = m_canvas->GetClientSize();
+  if (!m_refresh->IsRunning()) {
+    PaintEmptyWindow(context, size);
+    return;
+  }
   const PictureRect place = PicturePlace();
   if (place.width <= 0 || place.height <= 0) return;
-  if (place.width != size.x || place.height != size.y) PaintBlack(context);
+  if (place.x != 0 || place.y != 0 || place.width != size.x || place.height != size.y) PaintBlack(context);
   PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
 }
 
@@ -280,6 +308,11 @@ void MainWindow::OnPaint(wxPaintEvent&) {
 void MainWindow::OnKeyDown(wxKeyEvent& event) {
   if (event.HasAnyModifiers()) {
     event.Skip();
+    return;
+  }
+  // The way out of full screen that every program has, whatever it is bound to.
+  if (IsFullScreen() && event.GetKeyCode() == WXK_ESCAPE) {
+    ToggleFullScreen();
     return;
   }
   switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
@@ -304,20 +337,35 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
     case SpecialFunction::DecSlot:
       SelectSlot(PreviousSlot(m_slot));
       break;
+    case SpecialFunction::Rewind:
+      SetRewinding(true);
+      break;
   }
 }
 
 void MainWindow::OnKeyUp(wxKeyEvent& event) {
-  if (ReleaseKeyEndsTurbo(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) m_refresh->SetTurbo(false);
+  switch (ReleaseKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
+    case SpecialFunction::Turbo:
+      m_refresh->SetTurbo(false);
+      break;
+    case SpecialFunction::Rewind:
+      SetRewinding(false);
+      break;
+    default:
+      break;
+  }
 }
 
 void MainWindow::TogglePause() {
-  m_pausedByKey = !m_pausedByKey;
-  if (m_pausedByKey) {
-    m_refresh->HoldPause();
-  } else {
-    m_refresh->ReleasePause();
-  }
+  m_refresh->TogglePauseKey();
+  ShowRunState();
+}
+
+// Key repeats arrive while the key is held: only a change is shown.
+void MainWindow::SetRewinding(bool rewinding) {
+  if (m_refresh->IsRewinding() == rewinding) return;
+  m_refresh->SetRewinding(rewinding);
+  ShowRunState();
 }
 
 void MainWindow::SaveState() {
@@ -332,7 +380,7 @@ void MainWindow::SaveState() {
 void MainWindow::LoadState() {
   const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
     FinishRecordingLocked(game_boy);
-    return state_load(game_boy.machine, m_slot).result;
+    return m_refresh->LoadStateLocked(game_boy, m_slot).result;
   });
   if (!loaded) return;
   switch (*loaded) {
@@ -351,6 +399,8 @@ void MainWindow::LoadState() {
 void MainWindow::SelectSlot(int slot) {
   m_slot = slot;
   SetStatusText(wxString::Format("Slot courant : %d", m_slot));
+  SetStatusText(SlotFieldText(m_slot), kSlotField);
+  m_slotMenu->Check(ID_SLOT_FIRST + m_slot, true);
 }
 
 bool MainWindow::ConfirmExit() {
@@ -384,8 +434,14 @@ void MainWindow::OnSize(wxSizeEvent&) {
     m_canvas->SetSize(client);
     return;
   }
-  const ClientSize snapped = SnapClientSize({client.x, client.y});
-  if (snapped != ClientSize{client.x, client.y}) SetClientSize(snapped.width, snapped.height);
+  // No larger than the screen can show; and GTK keeps the window as wide as
+  // its menu bar: snapping below that would ask for a size it refuses, over
+  // and over.
+  const ClientSize largest = LargestClientSize(AvailableClientSize());
+  const ClientSize snapped = SnapClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
+  const wxSize least = GetMinClientSize();
+  const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
+  if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);
   m_canvas->SetSize(GetClientSize());
 }
 
@@ -400,12 +456,14 @@ void MainWindow::OnActivate(wxActivateEvent& event) {
 
 void MainWindow::OnMenuOpen(wxMenuEvent& event) {
   ReleaseInputs();
+  UpdateSlotMenu();
   event.Skip();
 }
 
 void MainWindow::ReleaseInputs() {
   m_refresh->ReleaseAllInput();
   m_controllerInput->Forget();
+  ShowRunState();
 }
 
 void MainWindow::OnControllerTimer(wxTimerEvent&) { PollControllers(); }
@@ -426,7 +484,8 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
   ConfigDialog dialog(this, &m_keyBindings);
-  dialog.ShowModal();
+  // The rewind key is kept with the settings, config.cfg holding the others.
+  if (dialog.ShowModal() == wxID_OK) StoreSettings();
 }
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
@@ -477,7 +536,11 @@ void MainWindow::ToggleFullScreen() {
   m_canvas->Refresh(false);
 }
 
-void MainWindow::OnMute(wxCommandEvent&) { m_refresh->SetMuted(m_viewMenu->IsChecked(ID_MUTE)); }
+void MainWindow::OnMute(wxCommandEvent&) {
+  const bool muted = m_viewMenu->IsChecked(ID_MUTE);
+  m_refresh->SetMuted(muted);
+  SetStatusText(muted ? "Mute" : "Sound on");
+}
 
 void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST)); }
 

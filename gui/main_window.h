@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,11 +22,15 @@
 #include "frontend/key_bindings.h"
 #include "frontend/picture.h"
 #include "frontend/picture_scaler.h"
+#include "frontend/player_settings.h"
 #include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
 #include "frontend/size_snap.h"
+#include "persist/state.h"
 #include "platform/game_controllers.h"
 #include "frontend/script_messages.h"
+
+typedef struct _cairo cairo_t;
 
 class wxDropFilesEvent;
 class wxMenu;
@@ -61,11 +66,24 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_RECENT = 8,
     ID_RELOAD_ROM = 9,
     ID_SHOW_SCENE = 10,
+    ID_PAUSE = 11,
+    ID_RESET = 12,
+    ID_SAVE_STATE = 13,
+    ID_LOAD_STATE = 14,
+    ID_KEEP_ASPECT = 15,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
+    ID_SLOT_FIRST = 300,  // slots 0 to 9
+    ID_SLOT_LAST = ID_SLOT_FIRST + kStateSlots - 1,
+    ID_SPEED_FIRST = 320,  // one per fast-forward speed, in the order offered
+    ID_SPEED_LAST = ID_SPEED_FIRST + static_cast<int>(std::size(kFastForwardSpeeds)) - 1,
+    ID_SIZE_FIRST = 340,  // View > Size, x1 to x6
+    ID_SIZE_LAST = ID_SIZE_FIRST + kMaxWindowScale - kMinWindowScale,
   };
+  // The status bar's fields: messages, the pause or rewind, the slot.
+  enum StatusField { kMessageField, kRunStateField, kSlotField, kStatusFieldCount };
   // How long a key or a command waits for the console before the status bar
   // says the game is busy: several frames, less than a user notices.
   static constexpr std::chrono::milliseconds kKeyWait{100};
@@ -73,6 +91,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void CreateMenus();
   wxMenu* CreateFileMenu();
   wxMenu* CreateViewMenu();
+  wxMenu* CreateEmulationMenu();
+  wxMenu* CreateSizeMenu();
+  // The settings file, and what the window takes from it at start-up.
+  void ApplySettings();
+  void StoreSettings();
   void RefreshChangedRows();
   PictureRect PicturePlace() const;
   void OnPaint(wxPaintEvent& event);
@@ -93,6 +116,14 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
   void OnRecent(wxCommandEvent& event);
+  void OnPause(wxCommandEvent& event);
+  void OnReset(wxCommandEvent& event);
+  void OnSaveStateItem(wxCommandEvent& event);
+  void OnLoadStateItem(wxCommandEvent& event);
+  void OnSlotItem(wxCommandEvent& event);
+  void OnSpeedItem(wxCommandEvent& event);
+  void OnSizeItem(wxCommandEvent& event);
+  void OnKeepAspect(wxCommandEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
@@ -110,9 +141,21 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ToggleFullScreen();
   void TakeScreenshot();
   void TogglePause();
+  void SetRewinding(bool rewinding);
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
+  void ResetGame();
+  // The title, the run-state field and the menu items that need a game,
+  // after anything that may have changed them: a game opened, reset, paused
+  // or rewinding.
+  void ShowRunState();
+  // Marks each slot of the Emulation menu with its time, or as empty.
+  void UpdateSlotMenu();
+  // The screen's free area as client sizes: the largest a window may take.
+  ClientSize AvailableClientSize() const;
+  int MenuBarWidth() const;
+  void PaintEmptyWindow(cairo_t* context, const wxSize& size);
   // Makes the script's boxes real ones on screen, which never hold the
   // window, and brings each new scene checksum to the status bar.
   void ConnectHost();
@@ -168,18 +211,23 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* m_helpMenu = nullptr;
   wxMenu* m_viewMenu = nullptr;
   wxMenu* m_recentMenu = nullptr;
+  wxMenu* m_emulationMenu = nullptr;
+  wxMenu* m_slotMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
   wxStatusBar* m_statusBar = nullptr;
   // GTK gives key events only to a window that can take the focus, which a
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;
-  bool m_pausedByKey = false;
   // The Video Memory window while it is open.
   VramInspector* m_vramInspector = nullptr;
   // Set from a frame's repaint request until the repaint is carried out, so
   // that turbo cannot flood the event queue.
   std::atomic<bool> m_repaintPending{false};
   RecentGames m_recent;
+  std::string m_settingsPath;
+  PlayerSettings m_settings;
+  // The game running, for the title; empty before the first.
+  std::string m_romPath;
   // Made before the emulation thread starts the sound: SDL's parts must not
   // be started from two threads at once.
   std::unique_ptr<platform::GameControllers> m_controllers;

@@ -82,6 +82,25 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   return SaveBeforeExit(save, ask);
 }
 
+// Like a game replaced, the running one's progress is kept first: a reset
+// that cannot write it leaves the game running as it was.
+void MainWindow::ResetGame() {
+  if (!m_refresh->IsRunning()) return;
+  std::string battery_file;
+  const std::optional<WriteResult> battery = ReachGame([this, &battery_file](GameBoy& game_boy) {
+    battery_file = battery_path(game_boy.machine);
+    return m_refresh->ResetGameLocked(game_boy);
+  });
+  if (!battery) return;
+  if (!*battery) {
+    wxMessageBox(battery_failure(battery_file, *battery) + "\n\nThe game goes on; it was not reset.", "Error",
+                 wxOK | wxCENTRE, this);
+    return;
+  }
+  SetStatusText("Reset");
+  ShowRunState();
+}
+
 MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
   FinishRecordingLocked(game_boy);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
@@ -97,6 +116,11 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   // The last message was about the game replaced.
   SetStatusText("");
   ShowScriptLoaded(game_boy, path);
+  m_romPath = path;
+  ShowRunState();
+  // The whole window: the picture of the game replaced, or the words of the
+  // empty window, go at once.
+  m_canvas->Refresh(false);
   m_recent.Add(path);
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });

@@ -94,10 +94,13 @@ std::span<const uint8_t> cart_ram_in_state(const Machine& m) {
   return {m.cart_ram.data(), std::min<size_t>(m.cart_ram_size, kCartRamCapacity)};
 }
 
-void append_block(std::vector<uint8_t>& out, std::span<const uint8_t> block) {
+// Writes one block, its length first, at the front of out; returns what is
+// left of out after it.
+std::span<uint8_t> put_block(std::span<uint8_t> out, std::span<const uint8_t> block) {
   const auto length = static_cast<uint32_t>(block.size());
-  for (size_t i = 0; i < kLengthSize; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
-  out.insert(out.end(), block.begin(), block.end());
+  for (size_t i = 0; i < kLengthSize; ++i) out[i] = static_cast<uint8_t>(length >> (8 * i));
+  std::copy(block.begin(), block.end(), out.begin() + kLengthSize);
+  return out.subspan(kLengthSize + block.size());
 }
 
 uint32_t get_length(std::span<const uint8_t> at) {
@@ -167,15 +170,29 @@ std::string state_path(const Machine& m, int slot) {
   return rom_path_with_suffix(m, ".st" + std::to_string(slot));
 }
 
+size_t state_encoded_size(const Machine& m) {
+  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() +
+         m.io.size() + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
+}
+
+size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
+  const size_t size = state_encoded_size(m);
+  std::span<uint8_t> rest = out.first(size);
+  std::copy(kMagic.begin(), kMagic.end(), rest.begin());
+  rest = rest.subspan(kMagic.size());
+  rest = put_block(rest, encode_registers(m));
+  rest = put_block(rest, m.wram);
+  rest = put_block(rest, m.vram);
+  rest = put_block(rest, m.io);
+  rest = put_block(rest, std::span<const uint8_t>(m.oam.data(), kOamSize));
+  rest = put_block(rest, cart_ram_in_state(m));
+  put_block(rest, encode_banks(m));
+  return size;
+}
+
 std::vector<uint8_t> state_encode(const Machine& m) {
-  std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
-  append_block(out, encode_registers(m));
-  append_block(out, m.wram);
-  append_block(out, m.vram);
-  append_block(out, m.io);
-  append_block(out, std::span<const uint8_t>(m.oam.data(), kOamSize));
-  append_block(out, cart_ram_in_state(m));
-  append_block(out, encode_banks(m));
+  std::vector<uint8_t> out(state_encoded_size(m));
+  state_encode_into(m, out);
   return out;
 }
 

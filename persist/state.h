@@ -37,6 +37,14 @@ std::string state_path(const Machine& machine, int slot);
 // The bytes of a state file for the machine as it stands.
 std::vector<uint8_t> state_encode(const Machine& machine);
 
+// How many bytes state_encode gives for the machine as it stands.
+size_t state_encoded_size(const Machine& machine);
+
+// state_encode into memory the caller keeps, so that a state can be taken
+// again and again without allocating. out must hold state_encoded_size bytes;
+// returns how many were written.
+size_t state_encode_into(const Machine& machine, std::span<uint8_t> out);
+
 // Restores the machine from the bytes of a state file. The whole file is
 // checked before anything changes; Loaded or Invalid.
 StateLoadOutcome state_restore(Machine& machine, std::span<const uint8_t> file);

@@ -36,6 +36,22 @@ bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, 
   return true;
 }
 
+// Everything but the cartridge image starts afresh, as when the console is
+// switched on with the cartridge in.
+void power_on(GameBoy& game_boy) {
+  Machine& m = game_boy.machine;
+  if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
+  // Blank until the game draws its first frame.
+  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  // The sound unit first, so that the power-on writes to its registers reach
+  // a unit that starts from silence.
+  sound_reset(game_boy.sound, m.io);
+  machine_power_on(m);
+  cart_init(m, m.rom_image_size);
+  battery_load(m);
+  script_load(game_boy.script, game_boy.colors, m, m.rom_path);
+}
+
 }  // namespace
 
 GameBoy::GameBoy() {
@@ -63,16 +79,13 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
   m.rom_path = path;
   m.rom_image = std::move(image);
   m.rom_image_size = buffer_size;
-  if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
-  // Blank until the new game draws its first frame.
-  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
-  // The sound unit first, so that the power-on writes to its registers reach
-  // a unit that starts from silence.
-  sound_reset(game_boy.sound, m.io);
-  machine_power_on(m);
-  cart_init(m, buffer_size);
-  battery_load(m);
-  script_load(game_boy.script, game_boy.colors, m, path);
+  power_on(game_boy);
+  return true;
+}
+
+bool reset_game(GameBoy& game_boy) {
+  if (!game_boy.machine.rom_image) return false;
+  power_on(game_boy);
   return true;
 }
 
@@ -95,6 +108,21 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
   scene.crc = script.last_vram_crc;
   scene.section.fill('\0');
   if (scene.known) scene_section_text(script.last_vram_crc, script.last_section, scene.section);
+}
+
+void redraw_frame(GameBoy& game_boy) {
+  Machine& m = game_boy.machine;
+  if (!m.frame_buffer) return;
+  const uint8_t ly = m.io[kLy];
+  const uint8_t window_line = m.window_line;
+  // The window's rows count from 0 at the top of every picture.
+  m.window_line = 0;
+  for (int line = 0; line < kScreenHeight; ++line) {
+    m.io[kLy] = static_cast<uint8_t>(line);
+    render_line(m, game_boy.colors);
+  }
+  m.io[kLy] = ly;
+  m.window_line = window_line;
 }
 
 }  // namespace vantor

@@ -48,6 +48,11 @@ struct GameBoy final : MachineHooks {
 // cartridge.
 bool load_rom(GameBoy& game_boy, const std::string& path);
 
+// Starts the loaded game again as if the console had been switched off and
+// on: everything as load_rom leaves it, from the image already in memory
+// (the file may have changed or gone since). False without a game.
+bool reset_game(GameBoy& game_boy);
+
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
@@ -56,4 +61,14 @@ void run_frame(GameBoy& game_boy, bool render);
 // scene its script last chose, copied into an existing snapshot without
 // allocating.
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
+
+// Draws the whole picture into frame_buffer from video memory, the sprite
+// table and the LCD registers as they stand, without running the machine:
+// for a state loaded while the game is paused, or for showing any moment the
+// machine was put back to. Every line is drawn with the registers of now, so
+// effects a game makes by changing them between lines are not seen. LY, the
+// window's line counter and everything else the game can read are left as
+// they were. Nothing without a game.
+void redraw_frame(GameBoy& game_boy);
+
 }  // namespace vantor

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"buttons of no use", Holding({PadButton::West, PadButton::North, PadButton::Guide,
                                                   PadButton::LeftStick, PadButton::RightStick}),
                     {}},
-        MappingCase{"left shoulder", Holding({PadButton::LeftShoulder}), {0, true}},
+        MappingCase{"left shoulder rewinds", Holding({PadButton::LeftShoulder}), {0, false, true}},
         MappingCase{"right shoulder with A", Holding({PadButton::RightShoulder, PadButton::East}), {kJoypadA, true}},
         MappingCase{"stick just past half right", Holding({}, 16385, 0), {kJoypadRight}},
         MappingCase{"stick half way", Holding({}, 16384, -16384), {}},
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControllerMapping, ControllersActTogether) {
   const std::vector<ControllerState> states = {Holding({PadButton::East}),
                                                Holding({PadButton::LeftShoulder}, -30000, 0)};
-  EXPECT_EQ(MapControllers(states), (PadInput{kJoypadA | kJoypadLeft, true}));
+  EXPECT_EQ(MapControllers(states), (PadInput{kJoypadA | kJoypadLeft, false, true}));
   EXPECT_EQ(MapControllers({}), PadInput{});
 }
 
@@ -110,8 +110,17 @@ TEST_F(ControllerInputTest, TurboFollowsTheShouldersWithoutEndingTheKeyboards) {
   EXPECT_FALSE(refresh.IsTurbo());
 }
 
+TEST_F(ControllerInputTest, TheLeftShoulderRewindsWhileHeld) {
+  controllers.states = {Holding({PadButton::LeftShoulder})};
+  input.Poll(true);
+  EXPECT_TRUE(refresh.IsRewinding());
+  EXPECT_FALSE(refresh.IsTurbo());
+  input.Poll(false);
+  EXPECT_FALSE(refresh.IsRewinding()) << "the focus lost lets go";
+}
+
 TEST_F(ControllerInputTest, PullingOutAControllerLetsGoOfWhatItHeld) {
-  controllers.states = {Holding({PadButton::Start, PadButton::LeftShoulder})};
+  controllers.states = {Holding({PadButton::Start, PadButton::RightShoulder})};
   input.Poll(true);
   EXPECT_EQ(Joypad(), kJoypadNoneHeld & ~kJoypadStart);
   controllers.states.clear();
@@ -121,7 +130,7 @@ TEST_F(ControllerInputTest, PullingOutAControllerLetsGoOfWhatItHeld) {
 }
 
 TEST_F(ControllerInputTest, WithoutTheFocusTheControllersCountAsLetGo) {
-  controllers.states = {Holding({PadButton::South, PadButton::LeftShoulder})};
+  controllers.states = {Holding({PadButton::South, PadButton::RightShoulder})};
   input.Poll(true);
   input.Poll(false);
   EXPECT_EQ(Joypad(), kJoypadNoneHeld);

@@ -32,14 +32,14 @@ struct Frame {
 // drawn.
 class Pacing : public ::testing::Test {
  protected:
-  void Run(uint64_t duration, bool turbo = false) {
+  void Run(uint64_t duration, int speed = kNormalSpeed) {
     frames.push_back({clock.now, drawn});
     clock.now += duration;
-    drawn = pacer.FrameDone(turbo);
+    drawn = pacer.FrameDone(speed);
   }
 
-  void RunMany(int count, uint64_t duration, bool turbo = false) {
-    for (int i = 0; i < count; ++i) Run(duration, turbo);
+  void RunMany(int count, uint64_t duration, int speed = kNormalSpeed) {
+    for (int i = 0; i < count; ++i) Run(duration, speed);
   }
 
   uint64_t StartOffset(size_t frame) const { return frames[frame].start - kOrigin; }
@@ -107,7 +107,7 @@ TEST_F(Pacing, LongInterruptionGivesExactlyFourUndrawnFramesThenResets) {
 TEST_F(Pacing, TurboRunsBackToBackDrawingEveryFrame) {
   Run(2000);
   const int waits_before = clock.waits;
-  RunMany(60, 2000, /*turbo=*/true);  // 120 ms: over seven periods
+  RunMany(60, 2000, kUnlimitedSpeed);  // 120 ms: over seven periods
   EXPECT_EQ(clock.waits, waits_before);
   for (size_t i = 2; i < frames.size(); ++i) {
     EXPECT_TRUE(frames[i].drawn) << i;
@@ -120,6 +120,32 @@ TEST_F(Pacing, TurboRunsBackToBackDrawingEveryFrame) {
   const size_t released = 60;  // the last turbo frame
   EXPECT_TRUE(frames[released + 1].drawn);
   for (size_t i = released + 2; i <= released + 5; ++i) EXPECT_FALSE(frames[i].drawn) << i;
+}
+
+TEST_F(Pacing, FastForwardKeepsTheShorterScheduleAndComesBackToTheNormalOne) {
+  for (const int speed : {2, 3, 4, 8}) {
+    SCOPED_TRACE(speed);
+    frames.clear();
+    const uint64_t period = kPeriod / speed;
+    RunMany(6, 1000, speed);
+    RunMany(3, 1000);
+    for (size_t i = 2; i < 6; ++i) {
+      EXPECT_EQ(frames[i].start - frames[i - 1].start, period) << i;
+      EXPECT_TRUE(frames[i].drawn) << i;
+    }
+    // Back at the normal pace without a burst of frames to catch up.
+    EXPECT_EQ(frames[7].start - frames[6].start, kPeriod);
+    EXPECT_EQ(frames[8].start - frames[7].start, kPeriod);
+    EXPECT_TRUE(frames[8].drawn);
+  }
+}
+
+TEST_F(Pacing, FastForwardFasterThanTheHostSkipsDrawingLikeALateHost) {
+  Run(2000);
+  RunMany(6, 5000, 8);  // 5 ms a frame where the schedule gives a little over 2
+  EXPECT_TRUE(frames[1].drawn);
+  EXPECT_FALSE(frames[2].drawn);
+  EXPECT_FALSE(frames[3].drawn);
 }
 
 TEST(SteadyPacingClock, WaitReachesTheDeadline) {

@@ -15,7 +15,7 @@ using test::TempDir;
 
 TEST(KeyBindings, DefaultsFollowTheBindingOrder) {
   const KeyBindings defaults;
-  const int32_t expected[kKeyBindingCount] = {87, 83, 65, 68, 76, 75, 13, 8, 80, 344, 345, 84, 347, 346};
+  const int32_t expected[kKeyBindingCount] = {87, 83, 65, 68, 76, 75, 13, 8, 80, 344, 345, 84, 347, 346, 82};
   for (int index = 0; index < kKeyBindingCount; ++index) EXPECT_EQ(defaults[index], expected[index]) << index;
   EXPECT_EQ(defaults.start, 13);
   EXPECT_EQ(defaults.incSlot, 347);
@@ -51,6 +51,7 @@ TEST_P(KeyBindingsRead, StopsAtTheFirstFailedRead) {
   KeyBindings expected;
   for (size_t index = 0; index < GetParam().read.size(); ++index) expected[index] = GetParam().read[index];
   EXPECT_EQ(FormatKeyBindings(bindings), FormatKeyBindings(expected));
+  EXPECT_EQ(bindings.rewind, KeyBindings{}.rewind) << "config.cfg holds no rewind key, even a fifteenth number";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ TEST_P(ButtonKey, PressClearsItsBitAndReleaseSetsIt) {
 
   EXPECT_EQ(PressKey(joypad, bindings, code), SpecialFunction::None);
   EXPECT_EQ(joypad.load(), static_cast<uint8_t>(kReleased & ~GetParam().cleared_bit));
-  EXPECT_FALSE(ReleaseKeyEndsTurbo(joypad, bindings, code));
+  EXPECT_EQ(ReleaseKey(joypad, bindings, code), SpecialFunction::None);
   EXPECT_EQ(joypad.load(), kReleased);
 }
 
@@ -43,7 +43,7 @@ TEST(KeyDispatch, KeyBoundToTwoButtonsMovesBoth) {
   EXPECT_EQ(joypad.load(), 0xCF);
   PressKey(joypad, bindings, bindings.a);  // a keyboard repeat
   EXPECT_EQ(joypad.load(), 0xCF);
-  ReleaseKeyEndsTurbo(joypad, bindings, bindings.a);
+  ReleaseKey(joypad, bindings, bindings.a);
   EXPECT_EQ(joypad.load(), kReleased);
 }
 
@@ -52,7 +52,7 @@ TEST(KeyDispatch, ReleasingOneButtonKeepsTheOthersPressed) {
   std::atomic<uint8_t> joypad{kReleased};
   PressKey(joypad, bindings, bindings.up);
   PressKey(joypad, bindings, bindings.a);
-  ReleaseKeyEndsTurbo(joypad, bindings, bindings.up);
+  ReleaseKey(joypad, bindings, bindings.up);
   EXPECT_EQ(joypad.load(), 0xEF);
 }
 
@@ -60,7 +60,7 @@ TEST(KeyDispatch, UnboundKeyChangesNothing) {
   const KeyBindings bindings;
   std::atomic<uint8_t> joypad{0x5A};
   EXPECT_EQ(PressKey(joypad, bindings, 999), SpecialFunction::None);
-  EXPECT_FALSE(ReleaseKeyEndsTurbo(joypad, bindings, 999));
+  EXPECT_EQ(ReleaseKey(joypad, bindings, 999), SpecialFunction::None);
   EXPECT_EQ(joypad.load(), 0x5A);
 }
 
@@ -72,7 +72,7 @@ TEST(KeyDispatch, KeyBoundToPauseAndUpOnlyPauses) {
   EXPECT_EQ(PressKey(joypad, bindings, bindings.pause), SpecialFunction::Pause);
   EXPECT_EQ(joypad.load(), kReleased);
   // The release goes to Up, whose bit was never cleared.
-  EXPECT_FALSE(ReleaseKeyEndsTurbo(joypad, bindings, bindings.pause));
+  EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.pause), SpecialFunction::None);
   EXPECT_EQ(joypad.load(), kReleased);
 }
 
@@ -81,9 +81,22 @@ TEST(KeyDispatch, TurboKeyReleaseOnlyEndsTurbo) {
   bindings.a = bindings.turbo;
   std::atomic<uint8_t> joypad{0x00};
   EXPECT_EQ(PressKey(joypad, bindings, bindings.turbo), SpecialFunction::Turbo);
-  EXPECT_TRUE(ReleaseKeyEndsTurbo(joypad, bindings, bindings.turbo));
+  EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.turbo), SpecialFunction::Turbo);
   EXPECT_EQ(joypad.load(), 0x00);
-  EXPECT_FALSE(ReleaseKeyEndsTurbo(joypad, bindings, bindings.b));
+  EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.b), SpecialFunction::None);
+}
+
+// Rewind holds like turbo: its release ends it, and leaves the buttons that
+// share its key alone.
+TEST(KeyDispatch, RewindKeyActsWhileHeldAndComesAfterTheOtherSpecials) {
+  KeyBindings bindings;
+  bindings.b = bindings.rewind;
+  std::atomic<uint8_t> joypad{kReleased};
+  EXPECT_EQ(PressKey(joypad, bindings, bindings.rewind), SpecialFunction::Rewind);
+  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.rewind), SpecialFunction::Rewind);
+  bindings.rewind = bindings.decSlot;
+  EXPECT_EQ(FindSpecialFunction(bindings, bindings.rewind), SpecialFunction::DecSlot);
 }
 
 struct SpecialCase {
@@ -108,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"LoadState", kKeyLoadState, SpecialFunction::LoadState},
                       SpecialCase{"Turbo", kKeyTurbo, SpecialFunction::Turbo},
                       SpecialCase{"IncSlot", kKeyIncSlot, SpecialFunction::IncSlot},
-                      SpecialCase{"DecSlot", kKeyDecSlot, SpecialFunction::DecSlot}),
+                      SpecialCase{"DecSlot", kKeyDecSlot, SpecialFunction::DecSlot},
+                      SpecialCase{"Rewind", kKeyRewind, SpecialFunction::Rewind}),
     [](const ::testing::TestParamInfo<SpecialCase>& info) { return info.param.name; });
 
 TEST(KeyDispatch, SharedSpecialKeyTakesTheFirstInOrder) {

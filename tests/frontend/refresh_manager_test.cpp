@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "support/fake_devices.h"
+#include "persist/state.h"
 #include "support/test_support.h"
+#include "video/color_tables.h"
 
 namespace vantor {
 namespace {
@@ -230,9 +232,11 @@ TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
   auto refresh = Start();
   refresh->JoypadState().store(0x5A);
   refresh->SetTurbo(true);
+  refresh->SetRewinding(true);
   refresh->ReleaseAllInput();
   EXPECT_EQ(refresh->JoypadState().load(), 0xFF);
   EXPECT_FALSE(refresh->IsTurbo());
+  EXPECT_FALSE(refresh->IsRewinding());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
@@ -288,6 +292,119 @@ TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted)
   refresh->SetMuted(false);
   const std::vector<int16_t> again = PlayLeft(4);
   EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](int16_t s) { return s != 0; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// Adds one to 0xC000 at the start of each V-blank: the game's own clock.
+const std::vector<uint8_t> kFrameCounter = {
+    0x21, 0x00, 0xC0,  // ld hl,c000
+    0xF0, 0x44,        // wait: ldh a,(LY)
+    0xFE, 0x90,        // cp 144
+    0x20, 0xFA,        // jr nz,wait
+    0x34,              // inc (hl)
+    0xF0, 0x44,        // still: ldh a,(LY)
+    0xFE, 0x90,        // cp 144
+    0x28, 0xFA,        // jr z,still
+    0x18, 0xF1,        // jr wait
+};
+
+// Pressing P before any game, or while one plays, must not leave the next
+// game (opened, reloaded or reset) standing still on a black screen.
+TEST_F(RefreshManagerThread, AGameOpenedOrResetRunsThoughThePauseKeyHeldTheLastOne) {
+  enum class How { Open, Reset };
+  for (const How how : {How::Open, How::Reset}) {
+    SCOPED_TRACE(how == How::Open ? "open" : "reset");
+    auto refresh = Start();
+    EXPECT_TRUE(refresh->TogglePauseKey()) << "pressed before any game";
+    ASSERT_TRUE(Open(*refresh, "game.gb"));
+    EXPECT_FALSE(refresh->IsPausedByKey());
+    ASSERT_TRUE(WaitForFrames(display.frames.load() + 3));
+
+    EXPECT_TRUE(refresh->TogglePauseKey());
+    ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+    if (how == How::Open) {
+      ASSERT_TRUE(Open(*refresh, "other.gb"));
+    } else {
+      ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ResetGameLocked(game_boy); }));
+    }
+    EXPECT_FALSE(refresh->IsPausedByKey());
+    EXPECT_TRUE(WaitForFrames(display.frames.load() + 3));
+    EXPECT_TRUE(refresh->TogglePauseKey()) << "P pressed next pauses again";
+    ASSERT_TRUE(StopsWithin(*refresh, 10s));
+    display.frames = 0;
+  }
+}
+
+TEST_F(RefreshManagerThread, ResetKeepsTheBatteryFileFirstAndStartsFromTheTop) {
+  auto refresh = Start(std::make_unique<FastClock>());
+  ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
+  ASSERT_TRUE(WaitForFrames(20));
+  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0x20] = 0x5C; });
+  const uint8_t counted_before = refresh->WithGame([&](GameBoy& game_boy) {
+    EXPECT_TRUE(refresh->ResetGameLocked(game_boy));
+    return game_boy.machine.wram[0];
+  });
+  EXPECT_EQ(counted_before, 0) << "work RAM starts cleared";
+  const auto saved = test::read_file(dir.file("game.sav"));
+  ASSERT_EQ(saved.size(), 8192u);
+  EXPECT_EQ(saved[0x20], 0x5C);
+  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.cart_ram[0x20]; }), 0x5C)
+      << "and read back";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "game.gb"));
+  ASSERT_TRUE(WaitForFrames(2));
+  refresh->TogglePauseKey();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  // Tile 0, which covers the background, in colour 3 in the state only.
+  refresh->WithGame([](GameBoy& game_boy) {
+    std::fill_n(game_boy.machine.vram.begin(), 16, 0xFF);
+    EXPECT_TRUE(state_save(game_boy.machine, 4));
+    std::fill_n(game_boy.machine.vram.begin(), 16, 0x00);
+  });
+  const int frames = display.frames.load();
+  const StateLoadOutcome loaded =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->LoadStateLocked(game_boy, 4); });
+  ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
+  EXPECT_EQ(display.frames.load(), frames + 1);
+  EXPECT_EQ(display.centre_pixel.load() & 0xFFFFFF, default_palette[3] & 0xFFFFFF);
+  EXPECT_TRUE(refresh->WaitUntilHeld(0ms)) << "no frame ran for it";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// On the real clock: the game's own count of frames stays small, and
+// rewinding goes back one frame per period, not as fast as the host allows.
+TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromThere) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
+  const auto counter = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.wram[0]; }); };
+  ASSERT_TRUE(WaitForFrames(60));
+  const int frames = display.frames.load();
+  const uint8_t before = counter();
+  ASSERT_GT(before, 40);
+
+  refresh->SetRewinding(true);
+  ASSERT_TRUE(WaitForFrames(frames + 20));
+  const uint8_t rewound = counter();
+  EXPECT_LT(rewound, before - 10);
+  EXPECT_GT(rewound, 0) << "one frame back per frame period, not all at once";
+
+  refresh->SetRewinding(false);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 10));
+  EXPECT_GT(counter(), rewound);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+TEST_F(RefreshManagerThread, RewindingIsSilent) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(WaitForFrames(2));
+  refresh->SetRewinding(true);
+  const std::vector<int16_t> heard = PlayLeft(20);
+  EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int16_t s) { return s == 0; }));
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

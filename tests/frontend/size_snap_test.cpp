@@ -49,5 +49,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitPictureCase,
                                            FitCase{{0, 0}, {0, 0, 0, 0}}),
                          test::named_cases([](const FitCase& c) { return std::to_string(c.area.width) + "x" + std::to_string(c.area.height); }));
 
+TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
+  EXPECT_EQ(FitPictureWholeTimes({480, 288}), (PictureRect{80, 0, 320, 288})) << "x3 by x2 shows x2 with bars";
+  EXPECT_EQ(FitPictureWholeTimes({1920, 1080}), (PictureRect{400, 36, 1120, 1008}));
+  EXPECT_EQ(FitPictureWholeTimes({320, 288}), (PictureRect{0, 0, 320, 288}));
+  EXPECT_EQ(FitPictureWholeTimes({100, 100}), (PictureRect{-30, -22, 160, 144})) << "never below x1";
+}
+
+// A size the screen cannot hold is brought down to the largest that fits.
+TEST(ScaledClientSize, FollowsTheScaleWithinTheScreen) {
+  EXPECT_EQ(ScaledClientSize(1, {1920, 1000}), (ClientSize{160, 144}));
+  EXPECT_EQ(ScaledClientSize(6, {1920, 1000}), (ClientSize{960, 864}));
+  EXPECT_EQ(ScaledClientSize(6, {1280, 700}), (ClientSize{640, 576}));
+  EXPECT_EQ(ScaledClientSize(3, {100, 100}), (ClientSize{160, 144}));
+}
+
+TEST(LargestClientSize, IsMadeOfWholeStepsThatSnappingKeeps) {
+  const ClientSize largest = LargestClientSize({1270, 990});
+  EXPECT_EQ(largest, (ClientSize{1120, 864}));
+  EXPECT_EQ(SnapClientSize({1199, 935}), largest) << "a size just under the limit snaps onto it, not past it";
+  EXPECT_EQ(LargestClientSize({10, 10}), kMinClientSize);
+}
+
 }  // namespace
 }  // namespace vantor

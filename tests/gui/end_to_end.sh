@@ -139,7 +139,7 @@ expect_clean_exit() {
 start_vantor() {
   "$vantor" "$@" >"$work/vantor.log" 2>&1 &
   app_pid=$!
-  main_window="$(wait_window Vantor)" || fail "the main window did not appear"
+  main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
   xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 }
 
@@ -321,7 +321,8 @@ xdotool windowsize "$main_window" 40 40
 window_width_is() { [[ "$(window_size)" == "$1 "* ]]; }
 wait_until window_width_is 160
 read -r width height <<<"$(window_size)"
-((width == 160 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
+# Its menu bar may keep it a little wider than the picture.
+((width >= 160 && width < 320 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
 grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window size"
 
 # The older game from the recent list: F5 now saves a state of it.

@@ -117,5 +117,26 @@ TEST(Log, MessagesAreCutTo127Characters) {
   EXPECT_EQ(output, "Warning: " + std::string(127, 'x') + "\nInfo: MBC1 mapper\n");
 }
 
+// Reset starts the same cartridge again from its image in memory: the file
+// may be gone by then, and the battery file is read again.
+TEST_F(LoadRomTest, ResetPowersTheGameOnAgainWithoutItsFile) {
+  m->io[kLcdc] = 0;
+  std::filesystem::remove(dir.file("first.gb"));
+  ASSERT_TRUE(reset_game(*game_boy));
+  EXPECT_EQ(m->rom_path, dir.file("first.gb").string());
+  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
+  EXPECT_EQ(m->cpu_registers.af, 0x01B0);
+  EXPECT_EQ(m->wram[7], 0x00);
+  EXPECT_EQ(m->io[kLcdc], 0x91) << "the I/O registers' power-on values";
+  run_frame(*game_boy, false);
+  EXPECT_EQ(m->rom_image[0x100], 0x18) << "the image is still there and runs";
+}
+
+TEST(ResetGame, WithoutAGameDoesNothing) {
+  GameBoy game_boy;
+  EXPECT_FALSE(reset_game(game_boy));
+  EXPECT_EQ(game_boy.machine.frame_buffer, nullptr);
+}
+
 }  // namespace
 }  // namespace vantor

@@ -1,0 +1,66 @@
+// What rewinding costs: the snapshot kept after every frame while the game
+// plays (set against the frame itself, which runs either way), and one step
+// back while rewinding. Under callgrind, the inclusive counts of
+// RewindBuffer::FrameDone and run_frame give the share of a playing frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/machine.h"
+#include "frontend/rewind_buffer.h"
+#include "support/game_boy_fixture.h"
+#include "support/test_support.h"
+#include "system/game_boy.h"
+
+namespace {
+
+// The largest state there is: a cartridge with all 32 KiB of RAM.
+std::unique_ptr<vantor::GameBoy> largest_game(const vantor::test::TempDir& dir) {
+  vantor::test::RomSpec spec;
+  spec.code = {0x18, 0xFE};  // jr -2
+  spec.type = 0x03;          // MBC1 with RAM and battery
+  spec.ram_code = 0x03;      // 32 KiB
+  return vantor::test::game_boy_with_rom(dir, spec);
+}
+
+void BM_PlayedFrameWithSnapshot(benchmark::State& state) {
+  const vantor::test::TempDir dir;
+  auto game_boy = largest_game(dir);
+  vantor::RewindBuffer rewind;
+  rewind.Prepare(game_boy->machine);
+  for (auto _ : state) {
+    vantor::run_frame(*game_boy, true);
+    rewind.FrameDone(game_boy->machine);
+  }
+}
+
+void BM_Snapshot(benchmark::State& state) {
+  const vantor::test::TempDir dir;
+  auto game_boy = largest_game(dir);
+  vantor::RewindBuffer rewind;
+  rewind.Prepare(game_boy->machine);
+  for (auto _ : state) rewind.FrameDone(game_boy->machine);
+  state.counters["bytes"] = static_cast<double>(rewind.SlotSize());
+}
+
+void BM_RewindStep(benchmark::State& state) {
+  const vantor::test::TempDir dir;
+  auto game_boy = largest_game(dir);
+  vantor::RewindBuffer rewind;
+  rewind.Prepare(game_boy->machine);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rewind.FrameDone(game_boy->machine);
+    state.ResumeTiming();
+    rewind.StepBack(game_boy->machine);
+    vantor::redraw_frame(*game_boy);
+  }
+}
+
+BENCHMARK(BM_PlayedFrameWithSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewindStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

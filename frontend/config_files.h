@@ -1,0 +1,17 @@
+// Where the program keeps its own files (the recent games, the settings), by
+// the XDG base directory rules, and how they are written.
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// $XDG_CONFIG_HOME/vantor/name, or ~/.config/vantor/name when that variable
+// is unset, empty or not an absolute path; "" when HOME is missing too.
+std::string ConfigFilePath(const char* xdg_config_home, const char* home, const std::string& name);
+
+// Replaces the file whole or leaves it as it was, making its folder first;
+// false when it could not be written.
+bool WriteConfigFile(const std::string& path, const std::string& text);
+
+}  // namespace vantor

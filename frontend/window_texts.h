@@ -1,0 +1,26 @@
+// Texts of the main window that say where the player stands: the title with
+// the game's file name and the pause, the save-state slot in the status bar
+// and the slots of the Emulation menu with the time each was saved.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace vantor {
+
+// "Vantor" without a game; "Vantor - game.gb" with one, and " (Pause)" after
+// it while the game is held (the title is also what the task bar shows).
+std::string WindowTitle(const std::string& rom_path, bool paused);
+
+// "Slot 3": the status bar's field for the current slot.
+std::string SlotFieldText(int slot);
+
+// A slot of the Emulation menu: "Slot &3  (empty)" or, when its file exists,
+// "Slot &3  2026-12-15 18:52" with the time of its last save, local time.
+std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at);
+
+// When the file at path was last written; nothing when there is none.
+std::optional<std::time_t> FileSavedAt(const std::string& path);
+
+}  // namespace vantor

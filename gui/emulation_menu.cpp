@@ -1,0 +1,164 @@
+// The Emulation menu (pause, reset, save states and their slots, the
+// fast-forward speed), the View menu's sizes and aspect ratio, what the
+// window says of the game's state, and the settings file behind them.
+#include <cairo.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "frontend/window_texts.h"
+#include "gui/main_window.h"
+
+namespace vantor {
+
+namespace {
+
+wxString SpeedLabel(int speed) {
+  return speed == kUnlimitedSpeed ? wxString("&Unlimited") : wxString::Format("&%dx", speed);
+}
+
+int SpeedIndex(int speed) {
+  const auto* found = std::find(std::begin(kFastForwardSpeeds), std::end(kFastForwardSpeeds), speed);
+  return static_cast<int>(found - std::begin(kFastForwardSpeeds));
+}
+
+}  // namespace
+
+// No accelerators: the keys of these commands are the rebindable ones of
+// the key dialog, which the picture takes before the menus would.
+wxMenu* MainWindow::CreateEmulationMenu() {
+  auto* menu = new wxMenu;
+  menu->AppendCheckItem(ID_PAUSE, "&Pause", "Hold the game, or let it go on");
+  menu->Append(ID_RESET, "&Reset", "Start the game again; its battery file is written first");
+  menu->AppendSeparator();
+  menu->Append(ID_SAVE_STATE, "&Save State", "Save the game's state in the current slot");
+  menu->Append(ID_LOAD_STATE, "&Load State", "Go back to the state in the current slot");
+  m_slotMenu = new wxMenu;
+  for (int slot = 0; slot < kStateSlots; ++slot) {
+    m_slotMenu->AppendRadioItem(ID_SLOT_FIRST + slot, SlotMenuLabel(slot, std::nullopt));
+  }
+  menu->AppendSubMenu(m_slotMenu, "Sl&ot", "The slot states are saved in and loaded from");
+  auto* speeds = new wxMenu;
+  for (size_t index = 0; index < std::size(kFastForwardSpeeds); ++index) {
+    speeds->AppendRadioItem(ID_SPEED_FIRST + static_cast<int>(index), SpeedLabel(kFastForwardSpeeds[index]));
+  }
+  menu->AppendSubMenu(speeds, "&Fast-forward speed", "How fast the game runs while the Turbo key is held");
+  return menu;
+}
+
+wxMenu* MainWindow::CreateSizeMenu() {
+  auto* menu = new wxMenu;
+  for (int scale = kMinWindowScale; scale <= kMaxWindowScale; ++scale) {
+    menu->Append(ID_SIZE_FIRST + scale - kMinWindowScale, wxString::Format("&%dx", scale));
+  }
+  return menu;
+}
+
+void MainWindow::ApplySettings() {
+  m_keyBindings.rewind = m_settings.rewindKey;
+  m_refresh->SetFastForwardSpeed(m_settings.fastForwardSpeed);
+  m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
+  m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
+}
+
+void MainWindow::StoreSettings() {
+  m_settings.rewindKey = m_keyBindings.rewind;
+  if (!SaveSettings(m_settings, m_settingsPath)) {
+    SetStatusText(wxString::Format("Could not save the settings to %s", wxString::FromUTF8(m_settingsPath)));
+  }
+}
+
+void MainWindow::ShowRunState() {
+  const bool paused = m_refresh->IsPausedByKey();
+  SetTitle(wxString::FromUTF8(WindowTitle(m_romPath, paused)));
+  SetStatusText(m_refresh->IsRewinding() ? "Rewind" : paused ? "Pause" : "", kRunStateField);
+  m_emulationMenu->Check(ID_PAUSE, paused);
+  const bool game = m_refresh->IsRunning();
+  for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
+    m_menuBar->Enable(id, game);
+  }
+}
+
+// Looked at each time a menu opens; a game busy in a script's box keeps the
+// labels it had.
+void MainWindow::UpdateSlotMenu() {
+  const auto saved = m_refresh->TryWithGame(kKeyWait, [](GameBoy& game_boy) {
+    std::array<std::optional<std::time_t>, kStateSlots> times{};
+    if (game_boy.machine.rom_path.empty()) return times;
+    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(state_path(game_boy.machine, slot));
+    return times;
+  });
+  if (!saved) return;
+  for (int slot = 0; slot < kStateSlots; ++slot) {
+    m_slotMenu->SetLabel(ID_SLOT_FIRST + slot, SlotMenuLabel(slot, (*saved)[slot]));
+  }
+}
+
+void MainWindow::OnPause(wxCommandEvent&) { TogglePause(); }
+
+void MainWindow::OnReset(wxCommandEvent&) { ResetGame(); }
+
+void MainWindow::OnSaveStateItem(wxCommandEvent&) { SaveState(); }
+
+void MainWindow::OnLoadStateItem(wxCommandEvent&) { LoadState(); }
+
+void MainWindow::OnSlotItem(wxCommandEvent& event) { SelectSlot(event.GetId() - ID_SLOT_FIRST); }
+
+void MainWindow::OnSpeedItem(wxCommandEvent& event) {
+  m_settings.fastForwardSpeed = kFastForwardSpeeds[event.GetId() - ID_SPEED_FIRST];
+  m_refresh->SetFastForwardSpeed(m_settings.fastForwardSpeed);
+  StoreSettings();
+}
+
+void MainWindow::OnKeepAspect(wxCommandEvent&) {
+  m_settings.keepAspectRatio = m_viewMenu->IsChecked(ID_KEEP_ASPECT);
+  m_canvas->Refresh(false);
+  StoreSettings();
+}
+
+void MainWindow::OnSizeItem(wxCommandEvent& event) {
+  if (IsFullScreen()) ToggleFullScreen();
+  if (IsMaximized()) Maximize(false);
+  const ClientSize size = ScaledClientSize(event.GetId() - ID_SIZE_FIRST + kMinWindowScale, AvailableClientSize());
+  SetClientSize(size.width, size.height);
+}
+
+// The free area of the screen the window is on, less what the window
+// itself takes around its client area (title, menu bar, status bar).
+ClientSize MainWindow::AvailableClientSize() const {
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxSize frame = GetSize() - GetClientSize();
+  return {area.width - frame.x, area.height - frame.y};
+}
+
+// With four menus the bar is wider than the picture at its smallest.
+int MainWindow::MenuBarWidth() const { return m_menuBar->GetBestSize().x; }
+
+// Before the first game, the window says how to get one, at its top: the
+// middle stays black, as a game's first picture starts out.
+void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
+  static constexpr std::array<const char*, 3> kLines = {"No game loaded", "File > Open ROM (Ctrl+O)",
+                                                         "or drop a .gb file here"};
+  constexpr double kFontSize = 12;
+  constexpr double kLineHeight = 17;
+  cairo_save(context);
+  cairo_set_source_rgb(context, 0, 0, 0);
+  cairo_paint(context);
+  cairo_set_source_rgb(context, 0.85, 0.85, 0.85);
+  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(context, kFontSize);
+  constexpr double top = 20;
+  for (size_t line = 0; line < kLines.size(); ++line) {
+    cairo_text_extents_t extents{};
+    cairo_text_extents(context, kLines[line], &extents);
+    cairo_move_to(context, (size.x - extents.width) / 2 - extents.x_bearing, top + kLineHeight * line);
+    cairo_show_text(context, kLines[line]);
+  }
+  cairo_restore(context);
+}
+
+}  // namespace vantor

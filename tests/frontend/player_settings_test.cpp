@@ -1,0 +1,43 @@
+#include "frontend/player_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/config_files.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+TEST(PlayerSettings, WrittenSettingsReadBackAndMissingOnesAreDefaults) {
+  const PlayerSettings changed{75, 4, true};
+  EXPECT_EQ(ParseSettings(FormatSettings(changed)), changed);
+  EXPECT_EQ(ParseSettings(""), PlayerSettings{});
+}
+
+TEST(PlayerSettings, ReadingIsLenient) {
+  struct Case {
+    const char* text;
+    PlayerSettings expected;
+  };
+  const Case cases[] = {
+      {"  rewind_key = 70 \r\nkeep_aspect_ratio=1\n", {70, kUnlimitedSpeed, true}},
+      {"[vantor]\n# fast_forward=2\nfast_forward=3", {82, 3, false}},
+      // Values out of range or not numbers leave only their own setting alone.
+      {"fast_forward=5\nrewind_key=82x\nkeep_aspect_ratio=yes\nrewind_key=72\n", {72, kUnlimitedSpeed, false}},
+      {"fast_forward=99999999999999\nvolume=3\n=\n\n\x01\x02", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.text;
+}
+
+TEST(PlayerSettings, FileIsMadeWithItsFolderAndAMissingOneGivesTheDefaults) {
+  test::TempDir dir;
+  const std::string path = ConfigFilePath(dir.path().c_str(), nullptr, kSettingsFileName);
+  EXPECT_EQ(LoadSettings(path), PlayerSettings{});
+  const PlayerSettings changed{90, 8, true};
+  ASSERT_TRUE(SaveSettings(changed, path));
+  EXPECT_EQ(LoadSettings(path), changed);
+  EXPECT_EQ(path, dir.path().string() + "/vantor/settings.ini");
+}
+
+}  // namespace
+}  // namespace vantor

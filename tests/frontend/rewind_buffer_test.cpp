@@ -1,0 +1,96 @@
+#include "frontend/rewind_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/machine.h"
+#include "persist/state.h"
+#include "system/game_boy.h"
+#include "support/game_boy_fixture.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+// A game whose every frame is told apart by a counter in work RAM.
+class Rewind : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::RomSpec spec;
+    spec.code = {0x18, 0xFE};  // jr -2
+    spec.type = 0x03;          // MBC1 with RAM and battery
+    spec.ram_code = 0x02;      // 8 KiB
+    game_boy = test::game_boy_with_rom(dir, spec);
+  }
+
+  Machine& m() { return game_boy->machine; }
+
+  // Plays frames 1 to count, each leaving its number behind.
+  void Play(int first, int last) {
+    for (int frame = first; frame <= last; ++frame) {
+      run_frame(*game_boy, false);
+      m().wram[0] = static_cast<uint8_t>(frame);
+      m().cart_ram[5] = static_cast<uint8_t>(frame);
+      buffer.FrameDone(m());
+    }
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<GameBoy> game_boy;
+  RewindBuffer buffer;
+};
+
+TEST_F(Rewind, StepsBackNewestFirstAndStopsWhenNothingIsLeft) {
+  buffer.Prepare(m());
+  Play(1, 5);
+  for (int frame = 5; frame >= 1; --frame) {
+    ASSERT_TRUE(buffer.StepBack(m()));
+    EXPECT_EQ(m().wram[0], frame);
+    EXPECT_EQ(m().cart_ram[5], frame) << "the cartridge RAM goes back too";
+  }
+  m().wram[0] = 0x99;
+  EXPECT_FALSE(buffer.StepBack(m()));
+  EXPECT_EQ(m().wram[0], 0x99);
+}
+
+TEST_F(Rewind, AFullRingKeepsTheNewestFramesAndPlayingOnAfterRewindingForgetsTheFuture) {
+  const size_t slot = state_encoded_size(m());
+  buffer.Prepare(m(), 4 * slot + slot / 2);
+  ASSERT_EQ(buffer.Capacity(), 4u);
+  Play(1, 10);
+  EXPECT_EQ(buffer.Count(), 4u);
+  ASSERT_TRUE(buffer.StepBack(m()));
+  ASSERT_TRUE(buffer.StepBack(m()));
+  EXPECT_EQ(m().wram[0], 9);
+  Play(20, 21);  // a new past from frame 9 on
+  const int expected[] = {21, 20, 8, 7};
+  for (const int frame : expected) {
+    ASSERT_TRUE(buffer.StepBack(m()));
+    EXPECT_EQ(m().wram[0], frame);
+  }
+  EXPECT_FALSE(buffer.StepBack(m()));
+}
+
+TEST_F(Rewind, ANewGameForgetsTheOldOnesFrames) {
+  buffer.Prepare(m());
+  Play(1, 3);
+  buffer.Prepare(m());
+  EXPECT_FALSE(buffer.StepBack(m()));
+}
+
+// The largest states still reach back 20 seconds within the memory budget.
+TEST_F(Rewind, ReachesTwentySecondsWithTheLargestCartridgeRam) {
+  m().cart_ram_size = kCartRamCapacity;
+  buffer.Prepare(m());
+  EXPECT_GE(buffer.Capacity(), size_t{20 * 60});
+  EXPECT_LE(buffer.Capacity() * buffer.SlotSize(), kRewindMemoryBudget);
+}
+
+TEST(RewindWithoutAGame, KeepsNothingAndGivesNothingBack) {
+  RewindBuffer buffer;
+  Machine machine;
+  buffer.FrameDone(machine);
+  EXPECT_FALSE(buffer.StepBack(machine));
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# The player's window under a private X server: the pause shown in the title,
+# a game opened while paused runs, the Emulation menu pauses, picks the slot
+# that F5 saves into and marks the slot saved in its menu, rewinding brings
+# back an earlier picture and playing goes on from there, View > Size sets the
+# window to whole multiples of the picture without going past the screen,
+# keeping the aspect ratio shows black bars, Escape leaves full screen, the
+# empty window says how to open a game, and the key dialog cancels a capture
+# on Escape and asks before saving one key for two actions.
+#
+# The status bar cannot be read from outside the program: the pause is read
+# from the window title (which carries it too), the other states from files
+# written, window sizes and screenshots.
+#
+# Usage: player_window_e2e.sh VANTOR
+# Exit status 77 (skipped) when the X tools are missing.
+set -uo pipefail
+
+vantor="$1"
+wait_seconds="${VANTOR_E2E_WAIT:-60}"
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+for tool in Xvfb openbox xdotool xprop xwininfo import compare convert; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages.txt)"
+done
+
+here="$(cd "$(dirname "$0")" && pwd)"
+export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
+work="$(cd "$(mktemp -d)" && pwd -P)"
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+
+cleanup() {
+  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  [[ -f "$work/vantor.log" ]] && sed 's/^/  vantor: /' "$work/vantor.log" | tail -20
+  exit 1
+}
+
+source "$here/../support/x_session.sh"
+start_x_session
+
+cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/vantor/settings.ini"
+
+# Writes a 32 KiB cartridge image with the given code at 0x0100.
+make_rom() {
+  head -c 32768 /dev/zero >"$1"
+  printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
+}
+
+# Light for its first 120 frames (two seconds), dark from then on: it counts
+# frames at 0xC000 from V-blank to V-blank and sets BGP from the count.
+make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\x7e\xfe\x78\x3e\x00\x38\x02\x3e\xff\xe0\x47\xf0\x44\xfe\x90\x28\xfa\x18\xe1'
+# Light while no button is held, dark while A, B, Select or Start is.
+make_rom buttons.gb '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8'
+
+# Waits until a visible window's title matches the regular expression $1
+# whole; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq $((wait_seconds * 10))); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+    [[ -n "$id" ]] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_no_window() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+title() { xdotool getwindowname "$main_window" 2>/dev/null; }
+
+wait_title() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    [[ "$(title)" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
+
+# The colour of one pixel of the main window; by default inside the picture.
+picture_colour() {
+  import -window "$main_window" "$work/colour.png" 2>/dev/null &&
+    convert "$work/colour.png" -format "%[pixel:p{${1:-160},${2:-150}}]" info: 2>/dev/null
+}
+
+# Waits until the picture's colour is (or, with "not", is no longer) $2.
+wait_colour() {
+  local mode="$1" wanted="$2" colour
+  for _ in $(seq $((wait_seconds * 4))); do
+    colour="$(picture_colour)"
+    if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
+      echo "$colour"
+      return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+window_width() { xwininfo -id "$main_window" | awk '/Width:/ {print $2}'; }
+
+wait_width() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    [[ "$(window_width)" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Chooses an item of a menu of the menu bar by its mnemonics: menu_keys e p
+# is Emulation > Pause.
+menu_keys() {
+  focus_main
+  xdotool key "alt+$1"
+  shift
+  for key in "$@"; do
+    sleep 0.4
+    xdotool key "$key"
+  done
+  sleep 0.4
+}
+
+# File > Open ROM, typing the path into the file dialog.
+open_with_dialog() {
+  focus_main
+  xdotool key ctrl+o
+  local chooser
+  chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
+  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
+  xdotool type --delay 20 "$1"
+  sleep 0.5
+  xdotool key Return
+}
+
+file_exists_soon() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    [[ -e "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+"$vantor" >"$work/vantor.log" 2>&1 &
+app_pid=$!
+main_window="$(wait_window Vantor)" || fail "the main window did not appear"
+focus_main
+black="srgb(0,0,0)"
+
+# The empty window says how to open a game: light letters on black.
+sleep 1
+import -window "$main_window" "$work/empty.png" 2>/dev/null || fail "no screenshot of the empty window"
+brightest="$(convert "$work/empty.png" -crop 300x40+10+50 +repage -format '%[fx:maxima.r]' info:)"
+[[ "$brightest" != 0 ]] || fail "the empty window shows no words"
+
+# P before any game, then a game opened: it runs (the title has no pause, and
+# the picture is the game's).
+xdotool key p
+sleep 0.5
+open_with_dialog "$work/clock.gb"
+wait_title "Vantor - clock.gb" || fail "opening after P gave the title '$(title)'"
+light="$(wait_colour not "$black")" || fail "the game opened after P shows nothing"
+# The earlier picture for the rewind below, and a dark one once it comes.
+cp "$work/colour.png" "$work/early.png"
+dark="$(wait_colour not "$light")" || fail "the clock ROM never turned dark: the game does not run"
+
+# Rewind: held R brings back the light picture of its first two seconds,
+# pixel for pixel; let go, the game goes on and turns dark again.
+focus_main
+xdotool keydown r
+rewound="$(wait_colour is "$light")" || { xdotool keyup r; fail "holding R did not bring back the earlier picture"; }
+xdotool keyup r
+# Inside the picture only: the status bar says the game is rewinding.
+convert "$work/early.png" -crop 300x230+10+40 +repage "$work/early_picture.png"
+convert "$work/colour.png" -crop 300x230+10+40 +repage "$work/rewound_picture.png"
+compare -metric AE "$work/early_picture.png" "$work/rewound_picture.png" null: 2>"$work/rewind_diff.txt"
+[[ "$(cat "$work/rewind_diff.txt")" == 0 ]] || fail "the rewound picture differs from the earlier one in $(cat "$work/rewind_diff.txt") pixels"
+wait_colour is "$dark" >/dev/null || fail "after rewinding the game did not go on"
+
+# Pause shows in the title, from the key and from Emulation > Pause.
+focus_main
+xdotool key p
+wait_title "Vantor - clock.gb (Pause)" || fail "P gave the title '$(title)'"
+menu_keys e p
+wait_title "Vantor - clock.gb" || fail "Emulation > Pause did not resume: '$(title)'"
+menu_keys e p
+wait_title "Vantor - clock.gb (Pause)" || fail "Emulation > Pause did not pause: '$(title)'"
+
+# Another game opened while paused runs: its buttons darken its screen.
+open_with_dialog "$work/buttons.gb"
+wait_title "Vantor - buttons.gb" || fail "opening while paused gave the title '$(title)'"
+released="$(wait_colour not "$black")" || fail "the game opened while paused shows nothing"
+focus_main
+xdotool keydown l
+wait_colour not "$released" >/dev/null || { xdotool keyup l; fail "the game opened while paused does not run"; }
+xdotool keyup l
+
+# Emulation > Slot > 3, then F5 saves there; the slot's menu label changes
+# from empty to the time of the save.
+menu_keys e o
+import -window root "$work/slots_before.png"
+xdotool key Escape Escape
+menu_keys e o 3
+focus_main
+xdotool key F5
+file_exists_soon buttons.st3 || fail "F5 after Emulation > Slot > 3 wrote no buttons.st3"
+[[ ! -e buttons.st0 ]] || fail "F5 after choosing slot 3 wrote slot 0"
+menu_keys e o
+import -window root "$work/slots_after.png"
+xdotool key Escape Escape
+changed="$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" null: 2>&1)"
+[[ "$changed" != 0 ]] || fail "the Slot menu looks the same before and after slot 3 was saved"
+
+# Fast-forward speed, kept in the settings file.
+menu_keys e f 4
+for _ in $(seq 50); do
+  grep -q '^fast_forward=4$' "$settings" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4x was not kept in $settings"
+
+# View > Size: x3, x1, and x6, which this 1024x768 screen cannot hold, gives
+# the largest that it can.
+menu_keys v z 3
+wait_width 480 || fail "View > Size > 3x gave a width of $(window_width)"
+# At 1x the menu bar keeps the window a little wider than the picture.
+menu_keys v z 1
+for _ in $(seq 50); do
+  (($(window_width) < 320)) && break
+  sleep 0.1
+done
+(($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
+menu_keys v z 6
+wait_width 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
+
+# Dragged larger than the screen, the window comes back within it.
+xdotool windowsize "$main_window" 2000 1500
+sleep 1
+(($(window_width) <= 960)) || fail "the window was made $(window_width) wide on a 1024-wide screen"
+
+# Keep aspect ratio: a window three pictures wide and two high shows the
+# picture twice its size with black bars; without, the picture fills it.
+menu_keys v z 3
+wait_width 480 || fail "View > Size > 3x gave a width of $(window_width)"
+xdotool windowsize "$main_window" 480 330
+sleep 1
+[[ "$(picture_colour 20 150)" != "$black" ]] || fail "the stretched picture does not fill the window"
+menu_keys v k
+sleep 1
+[[ "$(picture_colour 20 150)" == "$black" ]] || fail "keeping the aspect ratio shows no black bar"
+grep -q '^keep_aspect_ratio=true$' "$settings" || fail "the aspect ratio setting was not kept"
+
+# Escape leaves full screen.
+focus_main
+xdotool key F11
+for _ in $(seq 50); do
+  xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN && break
+  sleep 0.1
+done
+xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN || fail "F11 did not go full screen"
+xdotool key Escape
+for _ in $(seq 50); do
+  xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN || break
+  sleep 0.1
+done
+xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN && fail "Escape did not leave full screen"
+
+# The key dialog: Escape at "Press any key..." cancels the capture, so that
+# saving writes the keys unchanged.
+saved_keys() { cat config.cfg 2>/dev/null || cat "$XDG_CONFIG_HOME/vantor/config.cfg" 2>/dev/null; }
+
+# Opens the key dialog and presses $1 at the capture of its first button, Up;
+# the dialog stays open, its id in $dialog.
+press_at_up_capture() {
+  focus_main
+  xdotool key ctrl+p
+  dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  xdotool key space
+  capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
+  xdotool windowactivate --sync "$capture" >/dev/null 2>&1
+  xdotool key "$1"
+  wait_no_window 'Waiting for input...' || fail "the capture dialog did not end on $1"
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+}
+
+press_at_up_capture Escape
+xdotool key alt+s
+wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
+[[ "$(saved_keys)" == "87 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
+  fail "Escape at the capture was bound: the keys saved are '$(saved_keys)'"
+
+# Up on P, the Pause key: saving asks, and going back saves nothing.
+press_at_up_capture p
+xdotool key alt+s
+question="$(wait_window 'Keys shared')" || fail "saving Up and Pause on one key asked nothing"
+xdotool windowactivate --sync "$question" >/dev/null 2>&1
+xdotool key Return
+wait_no_window 'Keys shared' || fail "the question about shared keys did not close"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool key alt+c
+wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
+[[ "$(saved_keys)" == "87 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
+  fail "going back from the shared keys saved '$(saved_keys)'"
+
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null
+app_pid=""
+echo "PASSED"

@@ -1,0 +1,78 @@
+// Drawing the picture from video memory alone, as for a state loaded while
+// the game is paused: it must match what running the frame draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/machine.h"
+#include "support/game_boy_fixture.h"
+#include "support/test_support.h"
+#include "system/game_boy.h"
+#include "video/color_tables.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr uint32_t kSentinel = 0x12345678;
+
+// Background of tile 0, a window from the middle of the screen down whose
+// first map row is tile 1 and second tile 2 (so a window drawn from a row
+// other than its first shows), and one sprite of tile 2.
+void SetUpScreen(Machine& m) {
+  std::fill_n(m.vram.begin() + 1 * kTileBytes, kTileBytes, 0xFF);  // tile 1: colour 3
+  for (int row = 0; row < 8; ++row) m.vram[2 * kTileBytes + 2 * row] = 0xFF;  // tile 2: colour 1
+  constexpr int kWindowMap = 0x1C00;
+  std::fill_n(m.vram.begin() + kWindowMap, 32, 1);
+  std::fill_n(m.vram.begin() + kWindowMap + 32, 32, 2);
+  m.oam[0] = 16 + 10;  // y
+  m.oam[1] = 8 + 20;   // x
+  m.oam[2] = 2;        // tile
+  m.io[kBgp] = 0xE4;
+  m.io[kObp0] = 0xE4;
+  m.io[kWy] = 72;
+  m.io[kWx] = 7 + 80;
+  m.io[kLcdc] = kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles | kLcdcSpritesOn |
+                kLcdcBackgroundOn;
+}
+
+std::vector<uint32_t> Frame(const Machine& m) {
+  return {m.frame_buffer.get(), m.frame_buffer.get() + kFrameWidth * kFrameHeight};
+}
+
+TEST(RedrawFrame, DrawsWhatTheFrameDrewAndLeavesTheCountersAlone) {
+  TempDir dir;
+  RomSpec spin;
+  spin.code = {0x18, 0xFE};  // JR -2
+  auto game_boy = game_boy_with_rom(dir, spin);
+  Machine& m = game_boy->machine;
+  SetUpScreen(m);
+  // The first frame after loading starts at line 1: the second is whole.
+  run_frame(*game_boy, true);
+  run_frame(*game_boy, true);
+  const std::vector<uint32_t> drawn = Frame(m);
+  ASSERT_NE(drawn[72 * kFrameWidth + kScreenLeft + 100], drawn[kScreenLeft]) << "the fixture shows no window";
+
+  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, kSentinel);
+  m.io[kLy] = 150;
+  m.window_line = 40;
+  redraw_frame(*game_boy);
+
+  const std::vector<uint32_t> redrawn = Frame(m);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = kScreenLeft; x < kScreenLeft + kScreenWidth; ++x) {
+      ASSERT_EQ(redrawn[y * kFrameWidth + x], drawn[y * kFrameWidth + x]) << "pixel " << x - kScreenLeft << "," << y;
+    }
+  }
+  EXPECT_EQ(m.io[kLy], 150);
+  EXPECT_EQ(m.window_line, 40);
+}
+
+TEST(RedrawFrame, DoesNothingWithoutAGame) {
+  GameBoy game_boy;
+  redraw_frame(game_boy);
+  EXPECT_EQ(game_boy.machine.frame_buffer, nullptr);
+}
+
+}  // namespace
+}  // namespace vantor::test

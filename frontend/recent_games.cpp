@@ -6,6 +6,7 @@
 #include <span>
 #include <system_error>
 
+#include "frontend/config_folder.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -14,8 +15,6 @@ namespace {
 
 // Eight paths take a few KiB at most.
 constexpr size_t kMaxFileBytes = 65536;
-
-bool IsSet(const char* variable) { return variable != nullptr && *variable != '\0'; }
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
@@ -41,9 +40,8 @@ std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string RecentGamesPath(const char* xdg_config_home, const char* home) {
-  if (IsSet(xdg_config_home) && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/vantor/recent";
-  if (IsSet(home)) return std::string(home) + "/.config/vantor/recent";
-  return "";
+  const std::string folder = UserConfigFolder(xdg_config_home, home);
+  return folder.empty() ? "" : folder + "/recent";
 }
 
 RecentGames::RecentGames(std::string file) : m_file(std::move(file)) {}

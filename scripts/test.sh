@@ -4,7 +4,7 @@
 # VANTOR_SKIP_SANITIZERS=1 to leave that second pass out while iterating).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
 run_suite() {
   local build="$1"

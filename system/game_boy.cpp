@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "colorize/script.h"
 #include "core/cart.h"
+#include "core/cart_type.h"
 #include "core/io.h"
 #include "core/log.h"
 #include "core/step_loop.h"
@@ -43,15 +46,23 @@ uint32_t rom_buffer_size(uint32_t file_size) {
 }
 
 // Only regular files of a plausible cartridge size are loaded; anything else
-// leaves the machine as it was.
-bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size) {
+// leaves the machine as it was, and problem says why.
+bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size, std::string& problem) {
+  errno = 0;
   file.reset(open_regular_file(path));
-  if (!file) return false;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0) return false;
+  if (!file || fstat(fileno(file.get()), &info) != 0) {
+    problem = errno != 0 ? std::strerror(errno) : "not a regular file";
+    return false;
+  }
   if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
     log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most 8 MiB)",
               static_cast<long long>(info.st_size));
+    problem = "too large for a cartridge (" + std::to_string(info.st_size) + " bytes; at most 8 MiB)";
+    return false;
+  }
+  if (static_cast<uint64_t>(info.st_size) < kHeaderEnd) {
+    problem = "too short to hold a cartridge header (" + std::to_string(info.st_size) + " bytes)";
     return false;
   }
   size = static_cast<uint32_t>(info.st_size);
@@ -89,16 +100,21 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(machine.host);
 }
 
-bool load_rom(GameBoy& game_boy, const std::string& path) {
+RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
   Machine& m = game_boy.machine;
   UniqueFile file;
   uint32_t file_size = 0;
-  if (!open_rom_file(m.host, path, file, file_size)) return false;
+  RomLoad result;
+  if (!open_rom_file(m.host, path, file, file_size, result.problem)) return result;
 
   const uint32_t buffer_size = rom_buffer_size(file_size);
   auto image = std::make_unique<uint8_t[]>(buffer_size);
-  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) return false;
+  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) {
+    result.problem = "cannot be read whole";
+    return result;
+  }
   file.reset();
+  result = {true, header_fault(image.get())};
 
   m.rom_path = path;
   m.rom_image = std::move(image);
@@ -113,7 +129,7 @@ bool load_rom(GameBoy& game_boy, const std::string& path) {
   cart_init(m, buffer_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, path);
-  return true;
+  return result;
 }
 
 void run_frame(GameBoy& game_boy, bool render) {

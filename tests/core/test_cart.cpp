@@ -26,7 +26,7 @@ LoadedCart load_cart(const test::TempDir& dir, uint8_t type, uint8_t rom_code, u
   test::write_file(dir.file("cart.gb"), rom);
   LoadedCart cart{std::make_unique<GameBoy>(), {}};
   testing::internal::CaptureStdout();
-  const bool loaded = load_rom(*cart.game_boy, dir.file("cart.gb").string());
+  const bool loaded = load_rom(*cart.game_boy, dir.file("cart.gb").string()).loaded;
   cart.output = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(loaded);
   return cart;
@@ -65,7 +65,7 @@ TEST(CartHeader, SizesTypesAndMessages) {
 
 TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
   const std::pair<size_t, uint32_t> cases[] = {
-      {0, 32768}, {1, 32768}, {20000, 32768}, {32768, 32768}, {40000, 49152}, {65536, 65536}};
+      {0x150, 32768}, {20000, 32768}, {32768, 32768}, {40000, 49152}, {65536, 65536}};  // 0x150: a bare header
   test::TempDir dir;
   for (auto [file_size, buffer] : cases) {
     test::write_file(dir.file("r.gb"), std::vector<uint8_t>(file_size, 0));

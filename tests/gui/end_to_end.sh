@@ -91,6 +91,15 @@ make_button_rom() {
   # 0112: ld a,00h / ldh (BGP),a / jr 0100h
   printf '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8' |
     dd of="$1" bs=1 seek=256 conv=notrunc status=none
+  write_logo_and_checksum "$1" '\xe7'
+}
+
+# The console's logo at 0104h and the header checksum $2 at 014Dh: a
+# cartridge the console would start, which the window adds to its recent games.
+write_logo_and_checksum() {
+  printf '\xce\xed\x66\x66\xcc\x0d\x00\x0b\x03\x73\x00\x83\x00\x0c\x00\x0d\x00\x08\x11\x1f\x88\x89\x00\x0e\xdc\xcc\x6e\xe6\xdd\xdd\xd9\x99\xbb\xbb\x67\x63\x6e\x0e\xec\xcc\xdd\xdc\x99\x9f\xbb\xb9\x33\x3e' |
+    dd of="$1" bs=1 seek=260 conv=notrunc status=none
+  printf "$2" | dd of="$1" bs=1 seek=333 conv=notrunc status=none
 }
 
 # Waits until a visible window titled exactly $1 exists; prints its id.

@@ -50,7 +50,7 @@ fi
 deb="$(ls "$work"/package/*.deb 2>/dev/null | head -1)"
 [[ -n "$deb" ]] || fail "cpack made no .deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsdl2 libwx_gtk3u-core libpng libc6; do
+for library in libsdl2 libwxgtk3.2 libpng libc6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
 dpkg-deb -c "$deb" | grep -q "./usr/bin/vantor$" || fail "the package holds no /usr/bin/vantor"

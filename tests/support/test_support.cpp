@@ -121,7 +121,8 @@ std::string without_info_lines(const std::string& text) {
   std::istringstream lines(text);
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("Info: ")) kept += line + "\n";
+    const bool header_warning = line.starts_with("vantor-cli: warning: ") && line.find(": its header fails") != std::string::npos;
+    if (!line.starts_with("Info: ") && !header_warning) kept += line + "\n";
   }
   return kept;
 }

@@ -75,7 +75,7 @@ void BM_RenderBusiestLine(benchmark::State& state) {
     sprite[1] = static_cast<uint8_t>(1 + entry * 4);
     sprite[3] = static_cast<uint8_t>((entry % 8) << 4);
   }
-  scene->colors.tile_custom[m->oam[2] & 0xFE] = 17;
+  vantor::set_tile_custom(scene->colors, m->oam[2] & 0xFE, 17);
   draw_line_repeatedly(state, *scene);
 }
 

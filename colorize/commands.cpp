@@ -196,7 +196,7 @@ void add_tile_rule(Lexer& lexer, ColorTables& tables) {
   const std::optional<TileAssignment> rule = parse_tile_assignment(lexer, kPaletteCount, kInvalidPalette);
   if (!rule) return;
   for (uint32_t tile = rule->tiles.first; tile <= rule->tiles.last; ++tile) {
-    tables.tile_palette[tile] = static_cast<uint8_t>(rule->value);
+    set_tile_palette(tables, static_cast<int>(tile), static_cast<uint8_t>(rule->value));
   }
 }
 
@@ -227,14 +227,14 @@ void set_tile(Lexer& lexer, ColorTables& tables) {
   const std::optional<TileAssignment> rule = parse_tile_assignment(lexer, kCustomTileCount, kInvalidCustomTile);
   if (!rule) return;
   if (!rule->range) {
-    tables.tile_custom[rule->tiles.first] = static_cast<uint16_t>(rule->value);
+    set_tile_custom(tables, static_cast<int>(rule->tiles.first), static_cast<uint16_t>(rule->value));
     return;
   }
   // Custom tile numbers run on from the first one; those past the end of the
   // store are left out, so that the renderer never reads beyond it.
   for (uint32_t tile = rule->tiles.first; tile <= rule->tiles.last; ++tile) {
     const uint32_t number = rule->value + (tile - rule->tiles.first);
-    if (number < kCustomTileCount) tables.tile_custom[tile] = static_cast<uint16_t>(number);
+    if (number < kCustomTileCount) set_tile_custom(tables, static_cast<int>(tile), static_cast<uint16_t>(number));
   }
 }
 

@@ -20,12 +20,16 @@ class DcBlocker {
   // Filters frame_count interleaved left/right frames in place, each side on
   // its own, continuing from the samples of the previous call.
   void apply(int16_t* frames, int frame_count);
+  // True while the filter has had nothing but silence for long enough that
+  // silence passes through it unchanged.
+  bool at_rest() const;
 
  private:
   struct Side {
     double last_in = 0.0;
     double last_out = 0.0;
     int16_t filter(int16_t in);
+    bool at_rest() const;
   };
   std::array<Side, 2> sides_{};
 };

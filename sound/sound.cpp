@@ -15,7 +15,6 @@ constexpr int kLengthUnitsPerSecond = 256;
 constexpr int kEnvelopeUnitsPerSecond = 64;
 constexpr int kSweepUnitsPerSecond = 128;
 constexpr uint8_t kChannel2FirstRegister = kNr21 - 1;  // 0xFF15 holds no register
-constexpr int kChannelCount = 4;
 
 bool is_sound_register(uint8_t index) {
   return index >= kSoundFirstRegister && index < kSoundFirstRegister + kSoundRegisterCount;
@@ -124,8 +123,15 @@ void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   }
 }
 
-int16_t scaled(int32_t sum, uint8_t volume) {
-  return static_cast<int16_t>(std::clamp((sum * volume) >> 3, -32768, 32767));
+// The sums are at most 4 × 7680 and the volumes at most 7, so the result
+// always fits in 16 bits and needs no clamp.
+static_assert(4 * 7680 * 7 >> 3 <= 32767);
+
+int16_t scaled(int32_t sum, uint8_t volume) { return static_cast<int16_t>((sum * volume) >> 3); }
+
+Routing routing_of(uint8_t nr51, int channel, uint8_t left_volume, uint8_t right_volume) {
+  return {.left = (nr51 & (0x10 << channel)) && left_volume != 0,
+          .right = (nr51 & (0x01 << channel)) && right_volume != 0};
 }
 
 }  // namespace
@@ -156,33 +162,34 @@ void sound_sync_io(SoundUnit& unit, IoPage& io) {
   carry_sweep_frequency(unit, io);
 }
 
-void sound_mix(SoundUnit& unit, int16_t* buffer) {
+bool sound_mix(SoundUnit& unit, int16_t* buffer) {
   std::lock_guard guard(unit.lock);
   // With the sound switched off the channels stand still and resume where
   // they were when it is switched on again.
   if (!(unit.reg(kNr52) & kSoundOnBit)) {
     std::fill_n(buffer, kMixFrames * 2, 0);
-    return;
+    return false;
   }
-  const uint8_t routing = unit.reg(kNr51);
-  std::array<ChannelSamples, kChannelCount> channels;
-  square_render(unit, unit.ch1, channels[0]);
-  square_render(unit, unit.ch2, channels[1]);
-  wave_render(unit, channels[2]);
-  noise_render(unit, channels[3]);
-  // NR50 cannot change while the lock is held, so once per call is every frame.
+  // NR50 and NR51 cannot change while the lock is held, so once per call is
+  // every frame.
+  const uint8_t nr51 = unit.reg(kNr51);
   const uint8_t left_volume = left_volume_of(unit.reg(kNr50));
   const uint8_t right_volume = right_volume_of(unit.reg(kNr50));
-  for (int i = 0; i < kMixFrames; ++i) {
-    int32_t left = 0;
-    int32_t right = 0;
-    for (int c = 0; c < kChannelCount; ++c) {
-      if (routing & (0x10 << c)) left += channels[c][i];
-      if (routing & (0x01 << c)) right += channels[c][i];
-    }
-    buffer[2 * i] = scaled(left, left_volume);
-    buffer[2 * i + 1] = scaled(right, right_volume);
+  auto routing = [&](int channel) { return routing_of(nr51, channel, left_volume, right_volume); };
+  MixSums sums;
+  square_render(unit, unit.ch1, routing(0), sums);
+  square_render(unit, unit.ch2, routing(1), sums);
+  wave_render(unit, routing(2), sums);
+  noise_render(unit, routing(3), sums);
+  if (sums.silent) {
+    std::fill_n(buffer, kMixFrames * 2, 0);
+    return false;
   }
+  for (int i = 0; i < kMixFrames; ++i) {
+    buffer[2 * i] = scaled(sums.left[i], left_volume);
+    buffer[2 * i + 1] = scaled(sums.right[i], right_volume);
+  }
+  return true;
 }
 
 }  // namespace vantor

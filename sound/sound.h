@@ -21,8 +21,9 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value);
 
 // Fills buffer with kMixFrames left/right pairs of signed 16-bit samples and
 // advances the channels. Touches only the unit, so the audio thread may call
-// it at any time, also before any ROM was loaded (silence).
-void sound_mix(SoundUnit& unit, int16_t* buffer);
+// it at any time, also before any ROM was loaded (silence). False when every
+// sample is 0 because no channel was heard.
+bool sound_mix(SoundUnit& unit, int16_t* buffer);
 
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page

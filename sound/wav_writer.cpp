@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -62,24 +63,33 @@ bool WavWriter::write_header() {
   return std::fwrite(header.data(), 1, header.size(), file_.get()) == header.size();
 }
 
+// WAV samples are little-endian; on such a host they are written as they are.
+bool WavWriter::write_samples(const int16_t* samples, size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::fwrite(samples, sizeof(int16_t), count, file_.get()) == count;
+  } else {
+    std::array<uint8_t, 1024> bytes{};
+    while (count > 0) {
+      const size_t chunk = std::min(count, bytes.size() / sizeof(int16_t));
+      uint8_t* out = bytes.data();
+      for (size_t i = 0; i < chunk; ++i) put16(out, static_cast<uint16_t>(samples[i]));
+      if (std::fwrite(bytes.data(), sizeof(int16_t), chunk, file_.get()) != chunk) return false;
+      samples += chunk;
+      count -= chunk;
+    }
+    return true;
+  }
+}
+
 bool WavWriter::write(const int16_t* frames, size_t frame_count) {
   if (failed_ || !file_) return false;
   if (frame_count > (kMaxDataBytes - data_bytes_) / kBlockAlign) {
     failed_ = true;
     return false;
   }
-  std::array<uint8_t, 1024> bytes{};
-  size_t samples = frame_count * kChannels;
-  while (samples > 0) {
-    const size_t chunk = std::min(samples, bytes.size() / sizeof(int16_t));
-    uint8_t* out = bytes.data();
-    for (size_t i = 0; i < chunk; ++i) put16(out, static_cast<uint16_t>(frames[i]));
-    if (std::fwrite(bytes.data(), sizeof(int16_t), chunk, file_.get()) != chunk) {
-      failed_ = true;
-      return false;
-    }
-    frames += chunk;
-    samples -= chunk;
+  if (!write_samples(frames, frame_count * kChannels)) {
+    failed_ = true;
+    return false;
   }
   data_bytes_ += static_cast<uint32_t>(frame_count * kBlockAlign);
   return true;

@@ -24,6 +24,7 @@ class WavWriter {
 
  private:
   bool write_header();
+  bool write_samples(const int16_t* samples, size_t count);
 
   UniqueFile file_;
   uint32_t data_bytes_ = 0;

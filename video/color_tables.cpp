@@ -10,6 +10,7 @@ void colorize_reset(ColorTables& tables) {
   tables.tile_palette.fill(0);
   tables.tile_custom.fill(kNoCustomTile);
   tables.color_palettes[0] = default_palette;
+  tables.plain = true;
 }
 
 uint32_t vram_crc(const Machine& machine, const ColorTables& tables) {

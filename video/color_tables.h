@@ -20,15 +20,31 @@ using Palette = std::array<uint32_t, 4>;
 
 inline constexpr Palette default_palette = {0xD3DE34, 0xA5B52B, 0x70831B, 0x284440};
 
+// Tiles get their palette and custom tile through set_tile_palette and
+// set_tile_custom, which keep `plain` true only while it holds.
 struct ColorTables {
   std::array<uint8_t, kTileCount> tile_palette{};
   std::array<uint16_t, kTileCount> tile_custom{};
+  // Every tile on palette 0 and none replaced: the renderer can then draw
+  // straight from video RAM through one ink. Set by colorize_reset.
+  bool plain = false;
   std::array<Palette, kPaletteCount> color_palettes{};
   std::array<std::array<uint8_t, kTileBytes>, kCustomTileCount> custom_tiles{};
   std::array<uint8_t, kTileCount / 8> crc_tiles{};
   // The script asked (autoshowvramcrc) for the scene checksum to be shown.
   bool show_scene_checksum = false;
 };
+
+inline void set_tile_palette(ColorTables& tables, int tile, uint8_t palette) {
+  tables.tile_palette[tile] = palette;
+  if (palette != 0) tables.plain = false;
+}
+
+// A number past the store means no custom tile, as the renderer reads it.
+inline void set_tile_custom(ColorTables& tables, int tile, uint16_t custom) {
+  tables.tile_custom[tile] = custom;
+  if (custom < kCustomTileCount) tables.plain = false;
+}
 
 // Whether the scene checksum covers the tile.
 inline bool crc_tile_selected(const ColorTables& tables, int tile) {

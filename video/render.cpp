@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/machine.h"
 #include "video/color_tables.h"
@@ -19,7 +21,7 @@ using render::flip_row;
 using render::Ink;
 using render::kTilePixels;
 using render::make_ink;
-using render::PairInk;
+using render::QuadInk;
 using render::Shades;
 using render::tile_colours;
 using render::tile_row;
@@ -69,20 +71,54 @@ constexpr std::array<Shades, 256> kDecodedShades = [] {
 
 const Shades& decode_shades(uint8_t palette_register) { return kDecodedShades[palette_register]; }
 
+// The ink of each background palette, kept from line to line and frame to
+// frame: games change BGP and scripts their palettes seldom. A slot remembers
+// the colours and shades it was built from and is rebuilt when asked for
+// others, so nothing has to announce a change. Per thread, because each
+// thread renders its own machines.
+struct InkSlot {
+  Palette colours;
+  Shades shades;
+  bool built;
+  QuadInk quads;
+};
+constexpr int kInkSlots = 16;
+thread_local std::array<InkSlot, kInkSlots> ink_slots;
+
+const QuadInk& quad_ink(const Palette& colours, const Shades& shades, int palette) {
+  InkSlot& slot = ink_slots[palette % kInkSlots];
+  if (!slot.built || slot.colours != colours || slot.shades != shades) {
+    slot.colours = colours;
+    slot.shades = shades;
+    slot.built = true;
+    slot.quads.build(make_ink(colours, shades));
+  }
+  return slot.quads;
+}
+
+// Map entry to tile index without a branch: with signed addressing, entries
+// 0-127 stand for tiles 256-383 and 128-255 for themselves.
+struct TileAddressing {
+  explicit TileAddressing(uint8_t lcdc) : signed_offset(lcdc & kLcdcUnsignedTiles ? 0 : kSignedTileBase) {}
+  int tile(uint8_t entry) const { return entry | (signed_offset & ~(entry << 1)); }
+  int signed_offset;
+};
+static_assert(kSignedTileBase == 0x100, "the branchless form adds bit 8 for entries 0-127");
+
 // Background and window tiles of one line share their shades and mostly
-// their palette, so the ink is rebuilt only when the palette changes.
+// their palette, so the ink changes only when the palette does.
 template <ColourZero kZero>
 class MapTilePainter {
  public:
-  explicit MapTilePainter(const Line& line) : line_(line) {}
+  explicit MapTilePainter(const Line& line) : line_(line), addressing_(line.lcdc) {}
 
   void draw(uint8_t entry, int row, uint32_t* destination) {
-    const int tile = map_tile_index(entry, line_.lcdc);
+    const int tile = addressing_.tile(entry);
     const int palette = line_.colors.tile_palette[tile];
     if (palette != palette_) change_palette(palette);
     const TileRow pixels = tile_row(line_.colors, line_.machine.vram.data(), tile, row);
     if constexpr (kZero == ColourZero::kPaints) {
-      pair_ink_.draw_tile_row(pixels, destination);
+      quads_->draw_tile_row(pixels, destination);
     } else {
       draw_tile_row<kZero>(pixels, destination, ink_);
     }
@@ -91,15 +127,87 @@ class MapTilePainter {
  private:
   void change_palette(int palette) {
     palette_ = palette;
-    ink_ = make_ink(line_.colors.color_palettes[palette], line_.background_shades);
-    if constexpr (kZero == ColourZero::kPaints) pair_ink_ = PairInk(ink_);
+    const Palette& colours = line_.colors.color_palettes[palette];
+    if constexpr (kZero == ColourZero::kPaints) {
+      quads_ = &quad_ink(colours, line_.background_shades, palette);
+    } else {
+      ink_ = make_ink(colours, line_.background_shades);
+    }
   }
 
   const Line& line_;
+  const TileAddressing addressing_;
   int palette_ = -1;
   Ink ink_{};
-  PairInk pair_ink_{Ink{}};
+  const QuadInk* quads_ = nullptr;
 };
+
+// Plain tables: every tile straight from video RAM through palette 0.
+class PlainTilePainter {
+ public:
+  explicit PlainTilePainter(const Line& line)
+      : vram_(line.machine.vram.data()),
+        addressing_(line.lcdc),
+        quads_(quad_ink(line.colors.color_palettes[0], line.background_shades, 0)) {}
+
+  void draw(uint8_t entry, int row, uint32_t* destination) const {
+    const uint8_t* bytes = vram_ + addressing_.tile(entry) * kTileBytes + 2 * row;
+    quads_.draw_tile_row({bytes[0], bytes[1]}, destination);
+  }
+
+ private:
+  const uint8_t* vram_;
+  const TileAddressing addressing_;
+  const QuadInk& quads_;
+};
+
+// Draws count tiles of a map row from column first_column on, wrapping
+// round the map's 32 columns: as two stretches, so that no tile pays for
+// the wrap.
+template <typename Painter>
+void draw_map_row(Painter painter, const uint8_t* entries, unsigned first_column, int count, int row,
+                  uint32_t* destination) {
+  const int before_wrap = std::min<int>(count, kMapWidth - first_column);
+  for (int tile = 0; tile < before_wrap; ++tile) {
+    painter.draw(entries[first_column + tile], row, destination + tile * kTilePixels);
+  }
+  for (int tile = before_wrap; tile < count; ++tile) {
+    painter.draw(entries[tile - before_wrap], row, destination + tile * kTilePixels);
+  }
+}
+
+// Where colour 0 simply paints, a tile row depends on nothing but its map
+// entry and the line, so a run of equal entries (sky, blank text) repeats
+// the eight pixels just drawn to its left.
+template <typename Painter>
+class RepeatingPainter {
+ public:
+  explicit RepeatingPainter(Painter painter) : painter_(painter) {}
+
+  void draw(uint8_t entry, int row, uint32_t* destination) {
+    if (entry == last_entry_) {
+      std::memcpy(destination, destination - kTilePixels, kTilePixels * sizeof(uint32_t));
+      return;
+    }
+    last_entry_ = entry;
+    painter_.draw(entry, row, destination);
+  }
+
+ private:
+  Painter painter_;
+  int last_entry_ = -1;
+};
+
+// Background and window lines whose colour 0 simply paints.
+void draw_painted_map_row(const Line& line, const uint8_t* entries, unsigned first_column, int count, int row,
+                          uint32_t* destination) {
+  if (line.colors.plain) {
+    draw_map_row(RepeatingPainter(PlainTilePainter(line)), entries, first_column, count, row, destination);
+  } else {
+    draw_map_row(RepeatingPainter(MapTilePainter<ColourZero::kPaints>(line)), entries, first_column, count, row,
+                 destination);
+  }
+}
 
 const uint8_t* map_row(const Machine& machine, bool high_map, uint8_t y) {
   return machine.vram.data() + (high_map ? kMapHigh : kMapLow) + (y / kTilePixels) * kMapWidth;
@@ -110,28 +218,21 @@ void fill_blank(const Line& line) {
   std::fill(line.pixels + kScreenLeft, line.pixels + kScreenLeft + kScreenWidth, blank);
 }
 
-template <ColourZero kZero>
-void draw_background_tiles(const Line& line) {
+// Colour 0 of the background keeps the pixels behind-background sprites
+// marked; on lines without such sprites it can simply paint.
+void draw_background(const Line& line, bool marks_below) {
   const Machine& machine = line.machine;
   const uint8_t y = static_cast<uint8_t>(line.ly + machine.io[kScy]);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);
   const uint8_t scx = machine.io[kScx];
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
   const unsigned first_column = scx / kTilePixels;
-  MapTilePainter<kZero> painter(line);
-  for (unsigned tile = 0; tile < kBackgroundTiles; ++tile) {
-    const uint8_t entry = entries[(first_column + tile) % kMapWidth];
-    painter.draw(entry, y % kTilePixels, destination + tile * kTilePixels);
-  }
-}
-
-// Colour 0 of the background keeps the pixels behind-background sprites
-// marked; on lines without such sprites it can simply paint.
-void draw_background(const Line& line, bool marks_below) {
+  const int row = y % kTilePixels;
   if (marks_below) {
-    draw_background_tiles<ColourZero::kPaintsUnmarked>(line);
+    draw_map_row(MapTilePainter<ColourZero::kPaintsUnmarked>(line), entries, first_column, kBackgroundTiles, row,
+                 destination);
   } else {
-    draw_background_tiles<ColourZero::kPaints>(line);
+    draw_painted_map_row(line, entries, first_column, kBackgroundTiles, row, destination);
   }
 }
 
@@ -147,10 +248,7 @@ void draw_window(const Line& line) {
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
   const int tiles = (kScreenWidth - 1 - left) / kTilePixels + 1;
-  MapTilePainter<ColourZero::kPaints> painter(line);
-  for (int tile = 0; tile < tiles; ++tile) {
-    painter.draw(entries[tile], window_row % kTilePixels, destination + tile * kTilePixels);
-  }
+  draw_painted_map_row(line, entries, 0, tiles, window_row % kTilePixels, destination);
 }
 
 const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.oam.data() + entry * kOamEntryBytes; }
@@ -161,15 +259,48 @@ int sprite_row(const Line& line, const uint8_t* sprite) {
   return static_cast<uint8_t>(line.ly - sprite[0] + kSpriteYOffset);
 }
 
+// The sprites of every line, found in one pass over OAM rather than by a
+// search of all 40 entries on each line. They are kept with the OAM and the
+// sprite height they were found for, and found again on the first line that
+// sees either differ: games rewrite OAM once a frame at most. Per thread, for
+// the same reason as the inks.
+struct SpriteLines {
+  std::array<uint8_t, kOamEntries * kOamEntryBytes> oam;
+  int sprite_rows = 0;  // 0: nothing found yet
+  std::array<uint64_t, kFrameHeight> entries;  // bit e set: entry e crosses the line
+};
+thread_local SpriteLines sprite_lines;
+
+void find_sprite_lines(const Machine& machine, int sprite_rows) {
+  SpriteLines& found = sprite_lines;
+  std::copy_n(machine.oam.begin(), found.oam.size(), found.oam.begin());
+  found.sprite_rows = sprite_rows;
+  found.entries.fill(0);
+  for (int entry = 0; entry < kOamEntries; ++entry) {
+    const uint8_t* sprite = oam_entry(machine, entry);
+    if (sprite[1] == 0 || sprite[1] >= kSpriteXLimit) continue;
+    for (int row = 0; row < sprite_rows; ++row) {
+      // The line that shows this row; lines wrap at 8 bits.
+      const uint8_t ly = static_cast<uint8_t>(sprite[0] - kSpriteYOffset + row);
+      if (ly < kFrameHeight) found.entries[ly] |= uint64_t{1} << entry;
+    }
+  }
+}
+
 LineSprites find_line_sprites(const Line& line) {
   LineSprites found;
   if (!(line.lcdc & kLcdcSpritesOn)) return found;
-  for (int entry = kOamEntries - 1; entry >= 0; --entry) {
-    const uint8_t* sprite = oam_entry(line.machine, entry);
-    const uint8_t x = sprite[1];
-    if (sprite_row(line, sprite) >= line.sprite_rows || x == 0 || x >= kSpriteXLimit) continue;
+  const Machine& machine = line.machine;
+  if (sprite_lines.sprite_rows != line.sprite_rows ||
+      !std::equal(sprite_lines.oam.begin(), sprite_lines.oam.end(), machine.oam.begin())) {
+    find_sprite_lines(machine, line.sprite_rows);
+  }
+  // From entry 39 down to 0, the drawing order.
+  for (uint64_t entries = sprite_lines.entries[line.ly]; entries != 0;) {
+    const int entry = std::bit_width(entries) - 1;
+    entries &= ~(uint64_t{1} << entry);
     found.entries[found.count++] = static_cast<uint8_t>(entry);
-    found.any_behind |= (sprite[3] & kSpriteBehind) != 0;
+    found.any_behind |= (oam_entry(machine, entry)[3] & kSpriteBehind) != 0;
   }
   return found;
 }
@@ -218,10 +349,11 @@ void render_line(Machine& machine, const ColorTables& colors) {
   const bool background_on = lcdc & kLcdcBackgroundOn;
   // A background that simply paints covers every column of the blank fill.
   if (!background_on || sprites.any_behind) fill_blank(line);
-  draw_sprites(line, sprites, Layer::kBehind);
+  // Most lines have no sprites; they skip both sprite passes.
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
   if (background_on) draw_background(line, sprites.any_behind);
   draw_window(line);
-  draw_sprites(line, sprites, Layer::kFront);
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
 }
 
 }  // namespace vantor

@@ -106,6 +106,29 @@ class PairInk {
   std::array<Pair, 16> pairs_{};
 };
 
+// Ink for four neighbouring pixels at once, indexed by their eight bits of
+// colour numbers (leftmost pixel in the upper two): a tile row is two stores
+// of 16 bytes. Building it takes a thousand steps, so it is kept while its
+// ink stays the same.
+class QuadInk {
+ public:
+  void build(const Ink& ink) {
+    for (unsigned numbers = 0; numbers < quads_.size(); ++numbers) {
+      quads_[numbers] = {ink[numbers >> 6], ink[(numbers >> 4) & 3], ink[(numbers >> 2) & 3], ink[numbers & 3]};
+    }
+  }
+
+  void draw_tile_row(TileRow row, uint32_t* destination) const {
+    const unsigned numbers = colour_numbers(row);
+    std::memcpy(destination, quads_[numbers >> 8].data(), sizeof(Quad));
+    std::memcpy(destination + 4, quads_[numbers & 0xFF].data(), sizeof(Quad));
+  }
+
+ private:
+  using Quad = std::array<uint32_t, 4>;
+  std::array<Quad, 256> quads_;
+};
+
 inline uint8_t reverse_bits(uint8_t byte) {
   byte = static_cast<uint8_t>((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
   byte = static_cast<uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);

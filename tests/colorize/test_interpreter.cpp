@@ -404,5 +404,26 @@ TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
   testing::internal::GetCapturedStderr();
 }
 
+// The renderer draws plain tables (every tile on palette 0, none replaced)
+// straight from video RAM, so the tile commands must say when they stop
+// being plain, and only then.
+TEST(Interpreter, TileCommandsKeepTheTablesPlainOnlyWhileTheyAre) {
+  const std::pair<std::string, bool> cases[] = {
+      {"setpalette 0, 1, 2, 3, 4\nsettilesetdata 1, \"00112233445566778899aabbccddeeff\"\n", true},
+      {"addtilerule 0, 383, 0\naddtilecrc 0, 383\n", true},
+      {"addtilerule 383, 1\n", false},
+      {"settile 3, 1\n", false},
+      {"settile 380, 383, 510\n", false},
+      {"addtilerule 0, 256\nsettile 0, 3, 512\n", true},  // both refused
+  };
+  for (const auto& [body, plain] : cases) {
+    ScriptRunner runner;
+    testing::internal::CaptureStderr();
+    runner.run("init:\n" + body);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runner.tables().plain, plain) << body;
+  }
+}
+
 }  // namespace
 }  // namespace vantor

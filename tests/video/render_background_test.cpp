@@ -197,7 +197,7 @@ TEST_P(AddressingTest, MapEntrySelectsTileIndex) {
   const AddressingCase& c = GetParam();
   Scene scene;
   scene.fill_tile(c.tile, "33333333");
-  scene.colors().tile_palette[c.tile] = 0xAB;
+  set_tile_palette(scene.colors(), c.tile, 0xAB);
   scene.fill_map(kMapLow, c.entry);
   scene.fill_map(kMapHigh, c.entry);
   if (!c.unsigned_tiles) scene.reg(kLcdc) &= ~kLcdcUnsignedTiles;

@@ -14,8 +14,8 @@ TEST(RenderColorize, BackgroundAndWindowTilesUseTheirPaletteAndCustomTile) {
   scene.fill_map(kMapLow, 5);
   scene.fill_map(kMapHigh, 5);
   for (int row = 0; row < 8; ++row) scene.set_custom_tile_row(300, row, "33330000");
-  scene.colors().tile_custom[5] = 300;
-  scene.colors().tile_palette[5] = 0x42;
+  set_tile_custom(scene.colors(), 5, 300);
+  set_tile_palette(scene.colors(), 5, 0x42);
   scene.reg(kWx) = 7 + 80;
   scene.reg(kLcdc) |= kLcdcWindowOn | kLcdcWindowMapHigh;
   scene.render(0);
@@ -27,7 +27,7 @@ TEST(RenderColorize, CustomTileRowFollowsTheLine) {
   Scene scene;
   scene.fill_map(kMapLow, 5);
   scene.set_custom_tile_row(7, 6, "20000000");
-  scene.colors().tile_custom[5] = 7;
+  set_tile_custom(scene.colors(), 5, 7);
   scene.render(6);
   scene.render(5);
   EXPECT_EQ(scene.pixel(0, 6), (Pixel{5, 2}));
@@ -39,8 +39,8 @@ TEST(RenderColorize, SpriteUsesItsTilesPaletteAndCustomTileAnywhereInTheStore) {
   scene.fill_map(kMapLow, 1);
   scene.fill_tile(0x30, "11111111");
   scene.set_custom_tile_row(300, 2, "02220000");
-  scene.colors().tile_custom[0x30] = 300;
-  scene.colors().tile_palette[0x30] = 0x77;
+  set_tile_custom(scene.colors(), 0x30, 300);
+  set_tile_palette(scene.colors(), 0x30, 0x77);
   scene.set_sprite(0, 16, 8, 0x30, kSpriteFlipX);
   scene.render(2);
   EXPECT_EQ(scene.describe(2, 0, 8), "01:0 01:0 01:0 01:0 77:2 77:2 77:2 01:0");
@@ -52,8 +52,8 @@ TEST(RenderColorize, TallSpriteHalvesUseTheCustomTileOfTheTileHoldingTheRow) {
   scene.reg(kLcdc) |= kLcdcTallSprites;
   scene.set_custom_tile_row(40, 3, "10000000");
   scene.set_custom_tile_row(20, 3, "02000000");
-  scene.colors().tile_custom[0x30] = 40;
-  scene.colors().tile_custom[0x31] = 20;
+  set_tile_custom(scene.colors(), 0x30, 40);
+  set_tile_custom(scene.colors(), 0x31, 20);
   scene.set_sprite(0, 16, 8, 0x31);
   scene.render(3);
   scene.render(11);
@@ -67,8 +67,8 @@ TEST(RenderColorize, OutOfRangeCustomNumberFallsBackToVideoRam) {
   scene.fill_map(kMapLow, 5);
   scene.fill_tile(0x30, "00300000");
   scene.set_sprite(0, 16, 8, 0x30);
-  scene.colors().tile_custom[5] = kCustomTileCount;
-  scene.colors().tile_custom[0x30] = 0x7FFF;
+  set_tile_custom(scene.colors(), 5, kCustomTileCount);
+  set_tile_custom(scene.colors(), 0x30, 0x7FFF);
   scene.render(0);
   EXPECT_EQ(scene.describe(0, 0, 3), "05:0 05:1 30:3");
 }

@@ -46,7 +46,7 @@ Scene::Scene() : machine_(std::make_unique<Machine>()), colors_(std::make_unique
   for (int palette = 0; palette < kPaletteCount; ++palette) {
     for (int shade = 0; shade < 4; ++shade) colors_->color_palettes[palette][shade] = colour_of(palette, shade);
   }
-  for (int tile = 0; tile < kTileCount; ++tile) colors_->tile_palette[tile] = static_cast<uint8_t>(tile);
+  for (int tile = 0; tile < kTileCount; ++tile) set_tile_palette(*colors_, tile, static_cast<uint8_t>(tile));
   m.io[kLcdc] = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
   m.io[kBgp] = kIdentityPalette;
   m.io[kObp0] = kIdentityPalette;

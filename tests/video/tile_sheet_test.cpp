@@ -26,7 +26,7 @@ TEST(TileSheet, DrawsEachColourNumberInThatColourOfTheTilesPalette) {
   scene.set_tile_row(5, 0, "01230000");
   scene.set_tile_row(6, 7, "00003210");
   scene.set_custom_tile_row(2, 0, "33221100");
-  scene.colors().tile_custom[6] = 2;  // tile 6 drawn as custom tile 2
+  set_tile_custom(scene.colors(), 6, 2);  // tile 6 drawn as custom tile 2
   scene.reg(kBgp) = 0x1B;                     // the shade registers play no part
   const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
   for (int x = 0; x < 8; ++x) {

@@ -53,6 +53,8 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2 libwxgtk3.2 libpng libc6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
-dpkg-deb -c "$deb" | grep -q "./usr/bin/vantor$" || fail "the package holds no /usr/bin/vantor"
-dpkg-deb -c "$deb" | grep -q "./usr/share/applications/$app_id.desktop" || fail "the package holds no menu entry"
+# Listed whole first: grep -q would end the pipe early and fail it.
+contents="$(dpkg-deb -c "$deb")"
+grep -q "\./usr/bin/vantor$" <<<"$contents" || fail "the package holds no /usr/bin/vantor"
+grep -q "\./usr/share/applications/$app_id.desktop" <<<"$contents" || fail "the package holds no menu entry"
 echo "install and package: ok ($(basename "$deb"))"

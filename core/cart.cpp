@@ -1,5 +1,6 @@
 #include "core/cart.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/bus.h"
@@ -12,6 +13,12 @@ namespace vantor {
 namespace {
 
 constexpr uint8_t kRamEnableValue = 0x0A;
+constexpr uint32_t kMbc2RamSize = 512;  // 512 half-bytes, each kept in a whole byte
+constexpr uint8_t kMbc2BatteryType = 0x06;
+
+bool is_mbc2(const Machine& m) {
+  return m.rom_image != nullptr && cart_type(m.rom_image[kHeaderType]).controller == CartController::Mbc2;
+}
 
 uint32_t rom_bank_count(const Machine& m) { return m.rom_size / kRomBankSize; }
 
@@ -158,7 +165,7 @@ void cart_init(Machine& m, uint32_t buffer_size) {
   if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
   m.rom_size = header_size < buffer_size ? header_size : buffer_size;
   m.cart_ram_size = header_ram_size(m.host, m.rom_image[kHeaderRamSize]);
-  std::memset(m.cart_ram.data(), 0, m.cart_ram_size);
+  std::memset(m.cart_ram.data(), 0, cart_ram_in_use(m));
   m.rom_bank = 1;
   m.ram_bank = 0;
   m.mbc1_mode = 0;
@@ -170,5 +177,15 @@ void cart_init(Machine& m, uint32_t buffer_size) {
 // Without a controller the image's second bank is always there, whatever
 // rom_bank a save state may hold.
 uint32_t cart_switchable_rom_bank(const Machine& m) { return m.cart_read == plain_read ? 1 : m.rom_bank; }
+
+uint32_t cart_ram_in_use(const Machine& m) {
+  const uint32_t declared = std::min<uint32_t>(m.cart_ram_size, kCartRamCapacity);
+  return is_mbc2(m) ? std::max(declared, kMbc2RamSize) : declared;
+}
+
+bool cart_ram_has_battery(const Machine& m) {
+  if (is_mbc2(m) && m.cart_ram_size == 0) return m.rom_image[kHeaderType] == kMbc2BatteryType;
+  return m.cart_ram_size != 0;
+}
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 #include "examples/demo_rom.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/cart_type.h"
@@ -18,7 +19,6 @@ constexpr size_t kRomSize = 32768;
 constexpr uint16_t kVblankVector = 0x0040;
 constexpr uint16_t kEntryPoint = 0x0100;
 constexpr uint16_t kHeaderDestination = 0x014A;
-constexpr uint16_t kHeaderChecksum = 0x014D;
 constexpr uint16_t kGlobalChecksum = 0x014E;
 constexpr uint16_t kCodeStart = 0x0150;
 constexpr uint8_t kRomOnly = 0x00;
@@ -684,18 +684,16 @@ void DemoWriter::place_data() {
   }
 }
 
-// The title, a ROM-only cartridge of 32 KiB without RAM, and both checksums.
+// The logo, the title, a ROM-only cartridge of 32 KiB without RAM, and both
+// checksums: what the console checks before it starts a cartridge.
 void write_header(std::vector<uint8_t>& rom) {
+  std::copy(kLogo.begin(), kLogo.end(), rom.begin() + kHeaderLogo);
   for (size_t i = 0; i < kDemoTitle.size() && i < kHeaderTitleLength; ++i) rom[kHeaderTitle + i] = kDemoTitle[i];
   rom[kHeaderType] = kRomOnly;
   rom[kHeaderRomSize] = kRom32KiB;
   rom[kHeaderRamSize] = kNoRam;
   rom[kHeaderDestination] = kOutsideJapan;
-  uint8_t header_sum = 0;
-  for (uint16_t address = kHeaderTitle; address < kHeaderChecksum; ++address) {
-    header_sum = static_cast<uint8_t>(header_sum - rom[address] - 1);
-  }
-  rom[kHeaderChecksum] = header_sum;
+  rom[kHeaderChecksum] = header_checksum(rom.data());
   uint16_t sum = 0;
   for (size_t address = 0; address < rom.size(); ++address) {
     if (address != kGlobalChecksum && address != kGlobalChecksum + 1u) sum = static_cast<uint16_t>(sum + rom[address]);

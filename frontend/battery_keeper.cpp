@@ -73,19 +73,35 @@ void BatteryWriter::Run() {
       std::swap(m_writing, m_pending);
       m_hasPending = false;
     }
-    if (!battery_write(m_writing.path, m_writing.bytes)) m_failed = true;
+    m_lastError = battery_write(m_writing.path, m_writing.bytes).error;
+    m_hasOutcome = true;
   }
 }
 
+std::optional<WriteResult> BatteryWriter::TakeOutcome() {
+  if (!m_hasOutcome.exchange(false)) return std::nullopt;
+  return WriteResult{m_lastError.load()};
+}
+
+void BatteryKeeper::Report(const WriteResult& outcome) {
+  if (outcome.error == m_reportedError) return;
+  m_reportedError = outcome.error;
+  if (m_observer) m_observer(outcome);
+}
+
 void BatteryKeeper::FrameDone(const Machine& machine) {
-  if (m_writer.TakeFailure()) m_policy.WriteFailed();
+  if (const std::optional<WriteResult> outcome = m_writer.TakeOutcome()) {
+    if (!*outcome) m_policy.WriteFailed();
+    Report(*outcome);
+  }
   const uint64_t now = m_clock.NowMicros();
-  if (!m_policy.FrameDone(machine.cart_ram_writes, machine.cart_ram_closes, now)) return;
+  if (!m_policy.FrameDone(machine.cart_ram_writes, machine.cart_ram_closes, now) || !m_writing) return;
   m_writer.Submit(machine);
   m_policy.Written(now);
 }
 
 WriteResult BatteryKeeper::SaveNow(const Machine& machine) {
+  if (!m_writing) return {};
   const WriteResult result = m_writer.WriteNow(machine);
   if (result) m_policy.Written(m_clock.NowMicros());
   return result;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -67,8 +68,8 @@ class BatteryWriter {
   void Submit(const Machine& machine);
   // Under the emulation lock: writes the machine's RAM now, on this thread.
   WriteResult WriteNow(const Machine& machine);
-  // Whether a write of the thread failed since the last call.
-  bool TakeFailure() { return m_failed.exchange(false); }
+  // How the thread's last write ended, when it ended one since the last call.
+  std::optional<WriteResult> TakeOutcome();
 
  private:
   void Run();
@@ -80,7 +81,8 @@ class BatteryWriter {
   bool m_stop = false;
   std::mutex m_fileMutex;  // held while a file is written
   BatteryImage m_writing;
-  std::atomic<bool> m_failed{false};
+  std::atomic<int> m_lastError{0};
+  std::atomic<bool> m_hasOutcome{false};
   std::thread m_thread;
 };
 
@@ -89,8 +91,20 @@ class BatteryWriter {
 // call is made under the emulation lock.
 class BatteryKeeper {
  public:
+  // Told, on the emulation thread, when the autosave starts failing, fails
+  // for another reason, or works again after failing: a player must learn at
+  // once that progress is not being kept, and not be told so every second.
+  using AutosaveObserver = std::function<void(const WriteResult& outcome)>;
+
   explicit BatteryKeeper(PacingClock& clock) : m_clock(clock) {}
 
+  // Before the emulation thread runs its first frame.
+  void SetAutosaveObserver(AutosaveObserver observer) { m_observer = std::move(observer); }
+  // Under the emulation lock: whether the battery file is written at all.
+  // Off while another program runs the same game, unless the user allows it:
+  // then nothing is written, and nothing written counts as done.
+  void SetWriting(bool writing) { m_writing = writing; }
+  bool Writing() const { return m_writing; }
   // Emulation thread, after each frame.
   void FrameDone(const Machine& machine);
   // The RAM written now, waiting for the file: before a state save is
@@ -98,8 +112,13 @@ class BatteryKeeper {
   WriteResult SaveNow(const Machine& machine);
 
  private:
+  void Report(const WriteResult& outcome);
+
   PacingClock& m_clock;
   AutosavePolicy m_policy;
+  AutosaveObserver m_observer;
+  int m_reportedError = 0;  // the autosave's state as last reported: 0 while it works
+  bool m_writing = true;
   BatteryWriter m_writer;
 };
 

@@ -5,20 +5,14 @@
 #include <span>
 #include <system_error>
 
+#include "frontend/config_folder.h"
 #include "platform/file_io.h"
 
 namespace vantor {
 
-namespace {
-
-bool IsSet(const char* variable) { return variable != nullptr && *variable != '\0'; }
-
-}  // namespace
-
 std::string ConfigFilePath(const char* xdg_config_home, const char* home, const std::string& name) {
-  if (IsSet(xdg_config_home) && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/vantor/" + name;
-  if (IsSet(home)) return std::string(home) + "/.config/vantor/" + name;
-  return "";
+  const std::string folder = UserConfigFolder(xdg_config_home, home);
+  return folder.empty() ? "" : folder + "/" + name;
 }
 
 bool WriteConfigFile(const std::string& path, const std::string& text) {

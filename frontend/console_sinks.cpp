@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/printable_text.h"
+
 namespace vantor {
 
 namespace {
@@ -60,9 +62,11 @@ void trace_to_console(const TraceLine& line) {
   std::fflush(stdout);
 }
 
+// The script's words reach a terminal: its control bytes are shown, not obeyed.
 void message_to_stderr(MessageIcon, const std::string& title, const std::string& text) {
   const bool ends_line = !text.empty() && text.back() == '\n';
-  std::fprintf(stderr, "%s: %s%s", title.c_str(), text.c_str(), ends_line ? "" : "\n");
+  const std::string shown = printable_text(ends_line ? text.substr(0, text.size() - 1) : text);
+  std::fprintf(stderr, "%s: %s\n", printable_text(title).c_str(), shown.c_str());
 }
 
 void attach_console(Host& host) {

@@ -1,11 +1,14 @@
 #include "frontend/key_bindings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
+#include "frontend/config_folder.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -52,6 +55,16 @@ std::string FormatKeyBindings(const KeyBindings& bindings) {
   return line;
 }
 
+std::string KeyBindingsPath(bool working_file_exists, const std::string& user_config_folder) {
+  if (working_file_exists || user_config_folder.empty()) return kConfigFileName;
+  return user_config_folder + "/" + kConfigFileName;
+}
+
+std::string KeyBindingsFile() {
+  std::error_code ignored;
+  return KeyBindingsPath(std::filesystem::exists(kConfigFileName, ignored), UserConfigFolder());
+}
+
 void LoadKeyBindings(KeyBindings& bindings, const std::string& path) {
   std::vector<uint8_t> bytes;
   if (read_file_head(path, kMaxConfigBytes, bytes) != ReadStatus::Ok) return;
@@ -62,6 +75,8 @@ void LoadKeyBindings(KeyBindings& bindings, const std::string& path) {
 bool SaveKeyBindings(const KeyBindings& bindings, const std::string& path) {
   const std::string line = FormatKeyBindings(bindings);
   const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
+  std::error_code ignored;  // a folder that cannot be made fails the write below
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   return static_cast<bool>(write_file_atomically(path, std::span<const uint8_t>(bytes, line.size())));
 }
 

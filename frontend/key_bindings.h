@@ -1,5 +1,5 @@
 // The keys of the front end (eight Game Boy buttons, six special functions
-// and rewind) and the file "config.cfg" in the working directory, which holds
+// and rewind) and the file "config.cfg" (see KeyBindingsPath), which holds
 // the first fourteen; the rewind key, added later, is kept with the other
 // settings so that config.cfg keeps its format.
 #pragma once
@@ -61,6 +61,17 @@ struct KeyBindings {
 
 inline constexpr char kConfigFileName[] = "config.cfg";
 
+// Where the key bindings are kept: config.cfg in the working directory when
+// one is there, as it always was; otherwise config.cfg in the user's folder
+// of settings (UserConfigFolder), so that the keys no longer depend on the
+// folder Vantor is started from. Only the bare name when neither is known.
+std::string KeyBindingsPath(bool working_file_exists, const std::string& user_config_folder);
+
+// KeyBindingsPath for this process's working directory and environment: the
+// dialog saves to the file that was read at start-up, or to the user's
+// folder when there was none.
+std::string KeyBindingsFile();
+
 // Reads the codes config.cfg holds in index order, separated by any whitespace. The first read
 // that fails (end of input, not a number, outside 32 bits) stops the reading:
 // that entry and every later one keep their values.
@@ -72,10 +83,10 @@ std::string FormatKeyBindings(const KeyBindings& bindings);
 
 // A missing or unreadable file changes nothing; so does anything but a
 // regular file. Only its first 64 KiB are read.
-void LoadKeyBindings(KeyBindings& bindings, const std::string& path = kConfigFileName);
+void LoadKeyBindings(KeyBindings& bindings, const std::string& path = KeyBindingsFile());
 
-// Replaces the file whole, or leaves the previous one as it was; false when
-// it could not be written.
-bool SaveKeyBindings(const KeyBindings& bindings, const std::string& path = kConfigFileName);
+// Replaces the file whole, or leaves the previous one as it was, making its
+// folder first when needed; false when it could not be written.
+bool SaveKeyBindings(const KeyBindings& bindings, const std::string& path = KeyBindingsFile());
 
 }  // namespace vantor

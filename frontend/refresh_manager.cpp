@@ -48,9 +48,13 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
   const WriteResult battery = m_battery.SaveNow(game_boy.machine);
-  if (!battery || !load_rom(game_boy, path)) return {battery, false};
+  if (!battery) return {battery, {}};
+  RomLoad rom = load_rom(game_boy, path);
+  if (!rom) return {battery, rom};
+  const bool shared = m_romLock.Lock(path) == FileLock::State::HeldElsewhere;
+  m_battery.SetWriting(!shared);
   StartGameLocked(game_boy);
-  return {battery, true};
+  return {battery, rom, shared};
 }
 
 WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
@@ -61,8 +65,8 @@ WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
 }
 
 void RefreshManager::StartGameLocked(GameBoy& game_boy) {
-  // The window shows the new game at once, blank until its first frame: the
-  // old game's picture would say it still runs.
+  // The window shows the new game at once, blank until its first frame,
+  // also while paused: the old game's picture would say it still runs.
   m_display.ShowFrame(game_boy.machine.frame_buffer.get());
   m_rewind.Prepare(game_boy.machine);
   if (m_pausedByKey) TogglePauseKey();

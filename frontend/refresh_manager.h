@@ -24,6 +24,7 @@
 #include "platform/audio_output.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "sound/dc_blocker.h"
 #include "system/game_boy.h"
 
@@ -104,6 +105,12 @@ class RefreshManager {
     return action(*m_gameBoy);
   }
 
+  // Before the first game is loaded: observer hears, on the emulation thread,
+  // when the autosave starts failing and when it works again.
+  void SetAutosaveObserver(BatteryKeeper::AutosaveObserver observer) {
+    m_battery.SetAutosaveObserver(std::move(observer));
+  }
+
   // With the emulation lock held: writes the running game's battery file
   // now (a copy the emulation thread made may still be on its way; it is
   // older and is dropped). Nothing due counts as written.
@@ -111,14 +118,18 @@ class RefreshManager {
 
   struct Replacement {
     WriteResult battery;  // writing the running game's battery file; none due counts as written
-    bool loaded;          // the new game runs; otherwise the running one is untouched
+    RomLoad rom;          // loaded: the new game runs; otherwise the running one is untouched
+    // Another program runs the same ROM (it holds the ROM's lock): this one
+    // writes neither battery file nor state until AllowSavesLocked.
+    bool shared = false;
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
   // battery RAM, then loads path in its place and lets the emulation run it,
   // also when the Pause key held the game before (a game just opened that
   // shows nothing would look hung). When the battery file cannot be written,
   // the running game goes on and nothing is loaded: replacing it would lose
-  // the game's progress.
+  // the game's progress. The game's ROM is locked while it runs, so that a
+  // second program on it can tell.
   Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
 
   // With the emulation lock held: the running game starts again from power
@@ -131,6 +142,12 @@ class RefreshManager {
   // picture at once, drawn from the restored video memory, so that a game
   // held by a pause shows the moment it was put back to.
   StateLoadOutcome LoadStateLocked(GameBoy& game_boy, int slot);
+
+  // With the emulation lock held: whether the running game may write its
+  // battery file and save states; AllowSavesLocked lets it write them even
+  // though another program runs the same ROM.
+  bool SavesAllowedLocked() const { return m_battery.Writing(); }
+  void AllowSavesLocked() { m_battery.SetWriting(true); }
 
   // Tests: waits at most timeout for the emulation thread to stand at a
   // closed gate, where it runs no frame.
@@ -155,6 +172,8 @@ class RefreshManager {
   std::unique_ptr<PacingClock> m_clock;
   // Writes the battery file while the game runs, on the clock above.
   BatteryKeeper m_battery{*m_clock};
+  // The running game's ROM, locked while it runs.
+  FileLock m_romLock;
   EmulationGates m_gates;
   EmulationLock m_frameLock;
   std::atomic<bool> m_running{false};

@@ -13,6 +13,8 @@
 
 #include "frontend/command_line.h"
 #include "gui/main_window.h"
+#include "platform/display.h"
+#include "platform/printable_text.h"
 
 namespace vantor {
 
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
       return vantor::kExitMisuse;
     case vantor::CommandLine::Action::Run:
       break;
+  }
+  const std::string no_display = vantor::platform::display_problem();
+  if (!no_display.empty()) {
+    std::fprintf(stderr, "vantor: cannot open the display %s\n", vantor::printable_text(no_display).c_str());
+    return 1;
   }
   // The toolkit takes the application object made here instead of making one.
   wxApp::SetInstance(new vantor::MyApp(command.rom));

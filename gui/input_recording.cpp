@@ -34,7 +34,8 @@ void MainWindow::StartRecording() {
   const std::optional<bool> started = ReachGame([this](GameBoy& game_boy) {
     // A copy: the load resets the path it would read.
     const std::string rom_path = game_boy.machine.rom_path;
-    if (ReplaceGame(game_boy, rom_path) != Replaced::Loaded) return false;
+    std::string problem;
+    if (ReplaceGame(game_boy, rom_path, problem) != Replaced::Loaded) return false;
     m_refresh->StartRecordingLocked();
     return true;
   });

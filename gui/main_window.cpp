@@ -20,6 +20,7 @@
 #include "frontend/key_dispatch.h"
 #include "frontend/scene_status.h"
 #include "frontend/rom_files.h"
+#include "frontend/save_status.h"
 #include "frontend/screenshot_file.h"
 #include "frontend/window_texts.h"
 #include "frontend/size_snap.h"
@@ -147,6 +148,9 @@ MainWindow::MainWindow()
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
+  m_refresh->SetAutosaveObserver([this](const WriteResult& outcome) {
+    CallAfter([this, text = autosave_status(outcome)] { SetStatusText(wxString::FromUTF8(text)); });
+  });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
   ApplySettings();
@@ -369,12 +373,12 @@ void MainWindow::SetRewinding(bool rewinding) {
 }
 
 void MainWindow::SaveState() {
-  const std::optional<bool> saved = ReachGame([this](GameBoy& game_boy) {
-    const bool state_written = static_cast<bool>(state_save(game_boy.machine, m_slot));
-    return static_cast<bool>(m_refresh->SaveBatteryLocked()) && state_written;
+  const std::optional<std::string> status = ReachGame([this](GameBoy& game_boy) -> std::string {
+    if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
+    const WriteResult state = state_save(game_boy.machine, m_slot);
+    return state_save_status(state, m_refresh->SaveBatteryLocked());
   });
-  if (!saved) return;
-  SetStatusText(*saved ? _("Etat sauvegarde") : _("Sauvegarde impossible"));
+  if (status) SetStatusText(wxString::FromUTF8(*status));
 }
 
 void MainWindow::LoadState() {

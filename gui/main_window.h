@@ -190,9 +190,14 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void SelectRom();
   // Loaded, or why not: the running game's battery file could not be written
   // (a box says so and that game goes on), or the ROM could not be loaded
-  // (the caller says so in its own words); the running game is untouched.
+  // (the caller says so in its own words, problem says why); the running
+  // game is untouched. A game loaded with a problem of its header runs with
+  // a warning.
   enum class Replaced { Loaded, BatteryKept, RomMissing };
-  Replaced ReplaceGame(GameBoy& game_boy, const std::string& path);
+  Replaced ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem);
+  // Another program runs the game just loaded: asks whether this window may
+  // write its saves too. Under the emulation lock.
+  void AskToShareSaves(const std::string& path);
   void OpenRecent(size_t index);
   void UpdateRecentMenu();
   // The battery file as the program ends; false when the user would rather

@@ -3,17 +3,31 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "gui/file_name_text.h"
 #include "frontend/console_sinks.h"
 #include "frontend/exit_save.h"
+#include "frontend/save_status.h"
 #include "gui/main_window.h"
 #include "persist/battery.h"
+#include "platform/file_io.h"
+#include "platform/printable_text.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr char kRomNotFound[] = "Could not find ROM file.";
+
+// A file that is not there gets the usual words; one that is there but is
+// no cartridge, or cannot be read, gets its reason.
+wxString load_failure(const std::string& path, const std::string& problem) {
+  if (problem == std::strerror(ENOENT)) return kRomNotFound;
+  return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
+}
 
 wxString battery_failure(const std::string& battery_file, const WriteResult& failure) {
   return wxString::Format("Could not write the battery file %s: %s.", wxString::FromUTF8(battery_file),
@@ -34,17 +48,19 @@ void MainWindow::SelectRom() {
 }
 
 void MainWindow::OpenRom(const std::string& path) {
+  std::string problem;
   const std::optional<Replaced> replaced =
-      ReachGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); });
-  if (replaced == Replaced::RomMissing) wxMessageBox(kRomNotFound, "Error", wxOK | wxCENTRE, this);
+      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
+  if (replaced == Replaced::RomMissing) wxMessageBox(load_failure(path, problem), "Error", wxOK | wxCENTRE, this);
 }
 
 // A game that is gone (moved, deleted, on a disk no longer there) would stay
 // in the list for ever: it is taken off, and the box says which one it was.
 void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
+  std::string problem;
   const std::optional<Replaced> replaced =
-      ReachGame([this, &path](GameBoy& game_boy) { return ReplaceGame(game_boy, path); });
+      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
   if (replaced != Replaced::RomMissing) return;
   m_recent.Remove(path);
   CallAfter([this] { UpdateRecentMenu(); });
@@ -82,6 +98,26 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   return SaveBeforeExit(save, ask);
 }
 
+// Two programs writing the same battery file and slots would each undo the
+// other's progress without a word: this one writes nothing unless told to.
+void MainWindow::AskToShareSaves(const std::string& path) {
+  wxMessageDialog dialog(this,
+                         wxString::Format("%s is already running in another Vantor window or program.\n\n"
+                                          "If both write its battery file and save states, each overwrites the "
+                                          "other's progress. This window writes none of them unless you allow it.",
+                                          FileNameText(file_name_of(path))),
+                         "Game already open", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  dialog.SetYesNoLabels("&Write saves here too", "&Play without saving");
+  if (dialog.ShowModal() == wxID_YES) {
+    ReachGame([this](GameBoy&) {
+      m_refresh->AllowSavesLocked();
+      return true;
+    });
+  } else {
+    SetStatusText(kSavesOffStatus);
+  }
+}
+
 // Like a game replaced, the running one's progress is kept first: a reset
 // that cannot write it leaves the game running as it was.
 void MainWindow::ResetGame() {
@@ -101,7 +137,7 @@ void MainWindow::ResetGame() {
   ShowRunState();
 }
 
-MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path) {
+MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem) {
   FinishRecordingLocked(game_boy);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
   if (!replacement.battery) {
@@ -112,7 +148,8 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
     CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
-  if (!replacement.loaded) return Replaced::RomMissing;
+  problem = replacement.rom.problem;
+  if (!replacement.rom) return Replaced::RomMissing;
   // The last message was about the game replaced.
   SetStatusText("");
   ShowScriptLoaded(game_boy, path);
@@ -121,6 +158,15 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   // The whole window: the picture of the game replaced, or the words of the
   // empty window, go at once.
   m_canvas->Refresh(false);
+  // Asked once the caller has let go of the emulation lock, like the box above.
+  if (replacement.shared) CallAfter([this, path] { AskToShareSaves(path); });
+  // A file the console would refuse may be no game at all: it runs, with a
+  // warning, and stays out of the recent games.
+  if (!problem.empty()) {
+    std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
+    SetStatusText(wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
+    return Replaced::Loaded;
+  }
   m_recent.Add(path);
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });

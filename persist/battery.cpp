@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/cart.h"
 #include "core/machine.h"
 #include "platform/file_io.h"
 
@@ -24,11 +25,9 @@ size_t extension_start(const std::string& path) {
   return dot;
 }
 
-uint32_t battery_size(const Machine& m) {
-  return std::min<uint32_t>(m.cart_ram_size, kCartRamCapacity);
-}
+uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
-bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && battery_size(m) != 0; }
+bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && cart_ram_has_battery(m); }
 
 }  // namespace
 
@@ -59,15 +58,29 @@ bool battery_image(const Machine& m, BatteryImage& image) {
   return true;
 }
 
+namespace {
+
+// The previous file whole beside the file really written (a symbolic link is
+// followed), with its permissions: a save kept private stays private in its
+// backup. previous holds the file's head, read whole when longer.
+void keep_backup(const std::string& path, std::vector<uint8_t>& previous, size_t head_size) {
+  int error = 0;
+  const std::string written = follow_symlinks(path, error);
+  if (written.empty()) return;
+  if (previous.size() == head_size && read_file_head(written, kWholeFile, previous) != ReadStatus::Ok) return;
+  write_file_atomically(written + kBackupSuffix, previous, file_permissions(written));
+}
+
+}  // namespace
+
 WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram) {
   std::vector<uint8_t> previous;
-  // One byte more than any RAM, so that a longer file never looks equal.
-  if (read_file_head(path, kCartRamCapacity + 1, previous) == ReadStatus::Ok) {
+  // One byte more than the RAM, so that a longer file never looks equal.
+  const size_t head_size = ram.size() + 1;
+  if (read_file_head(path, head_size, previous) == ReadStatus::Ok) {
     if (std::ranges::equal(previous, ram)) return {};
-    int error = 0;
-    const std::string written = follow_symlinks(path, error);
     // A backup that cannot be written must not cost the save itself.
-    if (!written.empty()) write_file_atomically(written + kBackupSuffix, previous);
+    keep_backup(path, previous, head_size);
   }
   return write_file_atomically(path, ram);
 }

@@ -42,10 +42,12 @@ bool battery_image(const Machine& machine, BatteryImage& image);
 
 // Writes ram to the battery file at path, replacing the previous file only
 // once the new one is complete. A file that already holds exactly these
-// bytes is left alone. Otherwise the previous file, if any, is kept first as
-// "<file>.bak" beside the file really written (a symbolic link is followed),
-// replacing the backup before it: one generation, so that a save the game
-// damaged, or the RAM of another game's save state, can still be undone.
+// bytes is left alone. Otherwise the previous file, if any, is kept whole
+// first as "<file>.bak" beside the file really written (a symbolic link is
+// followed), with that file's permissions, replacing the backup before it:
+// one generation, so that a save the game damaged, or the RAM of another
+// game's save state, can still be undone. Anything but a regular file in the
+// battery file's place is refused.
 WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram);
 
 // battery_image and battery_write at once; nothing to write counts as done.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/bus.h"
+#include "core/cart.h"
 #include "core/io.h"
 #include "core/machine.h"
 #include "persist/battery.h"
@@ -91,7 +92,7 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
 }
 
 std::span<const uint8_t> cart_ram_in_state(const Machine& m) {
-  return {m.cart_ram.data(), std::min<size_t>(m.cart_ram_size, kCartRamCapacity)};
+  return {m.cart_ram.data(), cart_ram_in_use(m)};
 }
 
 // Writes one block, its length first, at the front of out; returns what is

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -99,15 +100,13 @@ void remove_stale_temporaries(const std::string& path) {
   }
 }
 
-// A replaced file keeps its permissions; a new one gets the usual ones.
-mode_t permissions_for(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
-}
-
-bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes, mode_t permissions) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
+// Without permissions the file is created 0666 and the umask takes its part,
+// as for any new file; with them it gets exactly those: the umask applies
+// only at creation, so they are set again once it is open.
+bool write_and_flush(const std::string& path, std::span<const uint8_t> bytes, std::optional<unsigned> permissions) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!file.valid()) return false;
+  if (permissions && ::fchmod(file.get(), static_cast<mode_t>(*permissions)) != 0) return false;
   if (!write_all(file.get(), bytes)) return false;
   if (::fsync(file.get()) != 0) return false;
   return file.close();
@@ -135,8 +134,16 @@ bool read_link(const std::string& link, std::string& target) {
   return true;
 }
 
-bool exists_but_not_writable(const std::string& path) {
-  return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+// Why the file at path may not be replaced, or 0 when it may (or does not
+// exist yet): anything but a regular file, or one the user may not write to.
+// The system's own reason is kept, so that a read-only file system is not
+// reported as a matter of permissions.
+int replace_refusal(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return WriteResult::kNotRegularFile;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 // The system allows this many links on the way to one file.
@@ -174,11 +181,15 @@ std::string directory_prefix_of(const std::string& path) {
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes) {
   Descriptor file(open_without_waiting(path));
   if (!file.valid()) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::ReadFailed;
-  if (!is_regular_file(file.get())) return ReadStatus::NotRegularFile;
-  bytes.resize(max_bytes);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::NotRegularFile;
+  // Room for the size the file has now and one byte more, to see its end
+  // without a second pass; a file that grows meanwhile gets more.
+  bytes.resize(std::min(max_bytes, static_cast<size_t>(info.st_size) + 1));
   size_t filled = 0;
   while (filled < max_bytes) {
-    const ssize_t got = ::read(file.get(), bytes.data() + filled, max_bytes - filled);
+    if (filled == bytes.size()) bytes.resize(std::min(max_bytes, 2 * filled));
+    const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       bytes.clear();
@@ -199,7 +210,15 @@ std::FILE* open_regular_file(const std::string& path) {
   return stream;
 }
 
-std::string WriteResult::reason() const { return std::strerror(error); }
+std::string WriteResult::reason() const {
+  return error == kNotRegularFile ? "Not a regular file" : std::strerror(error);
+}
+
+std::optional<unsigned> file_permissions(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return info.st_mode & 07777;
+}
 
 std::string follow_symlinks(const std::string& path, int& error) {
   if (path.empty()) {
@@ -221,14 +240,16 @@ std::string follow_symlinks(const std::string& path, int& error) {
   return {};
 }
 
-WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes) {
+WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes,
+                                  std::optional<unsigned> permissions) {
   int error = 0;
   const std::string target = follow_symlinks(path, error);
   if (target.empty()) return {error};
-  if (exists_but_not_writable(target)) return {EACCES};
+  if (const int refusal = replace_refusal(target)) return {refusal};
+  if (!permissions) permissions = file_permissions(target);
   remove_stale_temporaries(target);
   const std::string temporary = temporary_name(target);
-  if (!write_and_flush(temporary, bytes, permissions_for(target)) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!write_and_flush(temporary, bytes, permissions) || ::rename(temporary.c_str(), target.c_str()) != 0) {
     error = errno;
     ::unlink(temporary.c_str());
     return {error};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,19 +38,31 @@ enum class ReadStatus {
 // file is cut, a shorter one gives what it holds.
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes);
 
+// read_file_head's count for a file read whole, however long it is.
+inline constexpr size_t kWholeFile = SIZE_MAX;
+
 // The regular file at path opened for reading in binary mode, or null.
 // Directories, named pipes and devices are refused, a named pipe without
 // waiting, as a plain open would, until some program writes to it.
 std::FILE* open_regular_file(const std::string& path);
 
 // How a write ended: error is 0 when it worked, otherwise the errno of the
-// step that failed.
+// step that failed, or kNotRegularFile.
 struct WriteResult {
+  // A named pipe, a device or a socket stands where the file would go. No
+  // errno says so, and writing there would hand the bytes to whatever reads
+  // the pipe instead of keeping them.
+  static constexpr int kNotRegularFile = -1;
+
   int error = 0;
   explicit operator bool() const { return error == 0; }
   // What went wrong in the system's words ("No space left on device").
   std::string reason() const;
 };
+
+// The permission bits of the file at path (symbolic links followed), or
+// nothing when there is no such file.
+std::optional<unsigned> file_permissions(const std::string& path);
 
 // The file that path names once every symbolic link on the way to it is
 // followed: path itself when it is no link or does not exist. A link to a
@@ -60,7 +73,12 @@ std::string follow_symlinks(const std::string& path, int& error);
 // Replaces the file with the bytes, or leaves the previous file exactly as it
 // was: the bytes go to a temporary file in the same directory, are flushed to
 // the disk and only then renamed over the old one. A file the user may not
-// write to is left alone, as writing it in place would be refused too.
+// write to is left alone, as writing it in place would be refused too, and
+// so is anything but a regular file.
+//
+// The new file gets exactly the given permission bits, the umask aside;
+// without them a replaced file keeps its own and a new one gets the usual
+// 0666 less the umask.
 //
 // A symbolic link is written through: the file it leads to is replaced in
 // its own folder and keeps its permissions, and the link stays a link.
@@ -69,6 +87,7 @@ std::string follow_symlinks(const std::string& path, int& error);
 // failed write removes its own, and every write removes those that
 // processes no longer running left in the folder (a program killed while
 // writing cannot).
-WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes);
+WriteResult write_file_atomically(const std::string& path, std::span<const uint8_t> bytes,
+                                  std::optional<unsigned> permissions = std::nullopt);
 
 }  // namespace vantor

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "colorize/script.h"
 #include "core/cart.h"
+#include "core/cart_type.h"
 #include "core/io.h"
 #include "core/log.h"
 #include "core/step_loop.h"
@@ -21,15 +24,24 @@ namespace vantor {
 namespace {
 
 // Only regular files of a plausible cartridge size are loaded; anything else
-// leaves the machine as it was.
-bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size) {
+// leaves the machine as it was, and problem says why.
+bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size, std::string& problem) {
+  errno = 0;
   file.reset(open_regular_file(path));
-  if (!file) return false;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0) return false;
+  if (!file || fstat(fileno(file.get()), &info) != 0) {
+    problem = errno != 0 ? std::strerror(errno) : "not a regular file";
+    return false;
+  }
   if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
     log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most %u MiB)",
               static_cast<long long>(info.st_size), kMaxRomFileSize >> 20);
+    problem = "too large for a cartridge (" + std::to_string(info.st_size) + " bytes; at most " +
+              std::to_string(kMaxRomFileSize >> 20) + " MiB)";
+    return false;
+  }
+  if (static_cast<uint64_t>(info.st_size) < kHeaderEnd) {
+    problem = "too short to hold a cartridge header (" + std::to_string(info.st_size) + " bytes)";
     return false;
   }
   size = static_cast<uint32_t>(info.st_size);
@@ -65,22 +77,27 @@ void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) { vantor::sound_write(sound, m.io, offset, value); }
 
-bool load_rom(GameBoy& game_boy, const std::string& path) {
+RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
   Machine& m = game_boy.machine;
   UniqueFile file;
   uint32_t file_size = 0;
-  if (!open_rom_file(m.host, path, file, file_size)) return false;
+  RomLoad result;
+  if (!open_rom_file(m.host, path, file, file_size, result.problem)) return result;
 
   const uint32_t buffer_size = cart_image_size(file_size);
   auto image = std::make_unique<uint8_t[]>(buffer_size);
-  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) return false;
+  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) {
+    result.problem = "cannot be read whole";
+    return result;
+  }
   file.reset();
+  result = {true, header_fault(image.get())};
 
   m.rom_path = path;
   m.rom_image = std::move(image);
   m.rom_image_size = buffer_size;
   power_on(game_boy);
-  return true;
+  return result;
 }
 
 bool reset_game(GameBoy& game_boy) {

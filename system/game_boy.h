@@ -42,11 +42,23 @@ struct GameBoy final : MachineHooks {
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
 };
 
+// How a load went: whether the game runs, and what is wrong with the file.
+struct RomLoad {
+  bool loaded = false;
+  // Not loaded: why ("No such file or directory", "not a regular file", "too
+  // short to hold a cartridge header (24 bytes)"). Loaded: what the console's
+  // own test of the header found wrong, for a warning (the file may be no
+  // cartridge at all), or "" when it found nothing.
+  std::string problem;
+
+  explicit operator bool() const { return loaded; }
+};
+
 // Resets the console with the cartridge image at path, reads its battery file
-// and runs its colorization script's init. False, with nothing changed, when
-// the file cannot be opened, is not a regular file or is larger than any
-// cartridge.
-bool load_rom(GameBoy& game_boy, const std::string& path);
+// and runs its colorization script's init. Not loaded, with nothing changed,
+// when the file cannot be opened, is not a regular file, is larger than any
+// cartridge or too short to hold the header that says what cartridge it is.
+RomLoad load_rom(GameBoy& game_boy, const std::string& path);
 
 // Starts the loaded game again as if the console had been switched off and
 // on: everything as load_rom leaves it, from the image already in memory

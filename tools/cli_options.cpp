@@ -96,6 +96,8 @@ const OptionSpec kOptionSpecs[] = {
        o.battery = false;
        return true;
      }},
+    {"--write-shared", "", "write the battery file and save state even while another program runs the same ROM",
+     [](Options& o, const char*) { return set_flag(o.write_shared); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

@@ -26,6 +26,7 @@ struct Options {
   std::string input;              // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
   bool battery = true;            // write the battery file after the last frame
+  bool write_shared = false;      // write battery file and state even while another program runs the ROM
 };
 
 // Fills options from argv. On a usage error returns false with a message.

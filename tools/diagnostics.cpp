@@ -1,5 +1,7 @@
 #include "tools/diagnostics.h"
 
+#include "platform/printable_text.h"
+
 namespace vantor::cli {
 
 namespace {
@@ -50,8 +52,9 @@ void RepeatFolder::flush() {
   std::fflush(out_);
 }
 
+// Script text and paths come from files the user may have been given.
 void RepeatFolder::print(const std::string& text) {
-  std::fprintf(out_, "%s\n", text.c_str());
+  std::fprintf(out_, "%s\n", printable_text(text).c_str());
   recent_.push_back(text);
   if (recent_.size() > kLongestGroup) recent_.erase(recent_.begin());
 }

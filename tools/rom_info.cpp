@@ -5,10 +5,12 @@
 
 #include "colorize/script.h"
 #include "colorize/script_check.h"
+#include "core/cart.h"
 #include "core/cart_type.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "platform/printable_text.h"
 
 namespace vantor::cli {
 
@@ -40,8 +42,10 @@ std::string cartridge_type_line(uint8_t type_byte) {
 
 std::string battery_line(const Machine& machine) {
   const std::string path = battery_path(machine);
-  if (machine.cart_ram_size == 0) return "battery file: " + path + " (not used: the cartridge has no RAM)\n";
-  return "battery file: " + path + (is_file(path) ? " (exists)" : " (missing)") + "\n";
+  const std::string line = "battery file: " + printable_text(path);
+  if (cart_ram_in_use(machine) == 0) return line + " (not used: the cartridge has no RAM)\n";
+  if (!cart_ram_has_battery(machine)) return line + " (not used: the cartridge has no battery)\n";
+  return line + (is_file(path) ? " (exists)" : " (missing)") + "\n";
 }
 
 std::string state_files_line(const Machine& machine) {
@@ -49,38 +53,31 @@ std::string state_files_line(const Machine& machine) {
   for (int slot = 0; slot < kStateSlots; ++slot) {
     if (is_file(state_path(machine, slot))) saved += (saved.empty() ? "" : ", ") + std::to_string(slot);
   }
-  return "state files: " + state_path(machine, 0) + " ... " + state_path(machine, kStateSlots - 1) +
+  return "state files: " + printable_text(state_path(machine, 0)) + " ... " +
+         printable_text(state_path(machine, kStateSlots - 1)) +
          (saved.empty() ? " (none saved)" : " (saved: " + saved + ")") + "\n";
 }
 
-// Scripts are found by their exact name; one that differs only in letter
-// case is the likeliest reason a script does nothing.
-std::string script_line(const std::string& script) {
-  if (is_file(script)) return "script: " + script + " (exists)\n";
+// A header without a title names no script worth looking for: the name
+// would be the bare ".pal.ini". Scripts are found by their exact name; one
+// that differs only in letter case is the likeliest reason a script does
+// nothing.
+std::string script_line(const Machine& machine) {
+  if (cartridge_title(machine).empty()) return "script: none (the header has no title to name it)\n";
+  const std::string script = script_path(machine, machine.rom_path);
+  if (is_file(script)) return "script: " + printable_text(script) + " (exists)\n";
   const std::string variant = case_variant_of(script);
-  if (variant.empty()) return "script: " + script + " (missing)\n";
-  return "script: " + script + " (missing; " + variant +
+  if (variant.empty()) return "script: " + printable_text(script) + " (missing)\n";
+  return "script: " + printable_text(script) + " (missing; " + printable_text(variant) +
          " differs from it only in letter case and is not used: rename it)\n";
 }
 
 }  // namespace
 
-std::string escaped_title(const std::string& title) {
-  std::string escaped;
-  for (char c : title) {
-    const auto byte = static_cast<uint8_t>(c);
-    const bool printable = byte >= 0x20 && byte < 0x7F && byte != '\\';
-    escaped += printable ? std::string(1, c) : "\\x" + hex_byte(byte).substr(2);
-  }
-  return escaped;
-}
-
 std::string describe_rom(const Machine& machine) {
-  const std::string script = script_path(machine, machine.rom_path);
   const uint8_t* header = machine.rom_image.get();
-  return "ROM: " + machine.rom_path + "\n" +
-         "title: " + escaped_title(cartridge_title(machine)) + "\n" +
-         script_line(script) +
+  return "ROM: " + printable_text(machine.rom_path) + "\n" +
+         "title: " + printable_text(cartridge_title(machine)) + "\n" + script_line(machine) +
          cartridge_type_line(header[kHeaderType]) +
          size_line("ROM size", machine.rom_size, header[kHeaderRomSize]) +
          size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) +

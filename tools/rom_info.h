@@ -14,8 +14,4 @@ namespace vantor::cli {
 // as absolute as the ROM path it was loaded from.
 std::string describe_rom(const Machine& machine);
 
-// The title with every byte outside printable ASCII, and the backslash,
-// written as \xNN.
-std::string escaped_title(const std::string& title);
-
 }  // namespace vantor::cli

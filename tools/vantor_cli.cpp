@@ -11,6 +11,8 @@
 #include "persist/state.h"
 #include "sound/audio_recorder.h"
 #include "colorize/script.h"
+#include "platform/file_lock.h"
+#include "platform/printable_text.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
 #include "tools/input_script.h"
@@ -31,6 +33,12 @@ using vantor::cli::InputChange;
 using vantor::cli::Options;
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScriptError = 3 };
+
+// Every message on standard error: paths, option values and input files
+// come from outside, and their control bytes must not reach the terminal.
+void report(const std::string& message) {
+  std::fprintf(stderr, "vantor-cli: %s\n", vantor::printable_text(message).c_str());
+}
 
 // One line per new scene checksum, so that script authors can label sections.
 void print_scene(long frame, uint32_t crc, vantor::SceneSection section) {
@@ -59,28 +67,27 @@ void attach_observers(GameBoy& game_boy, const Options& options, const long& fra
 void explain_silent_scenes(const GameBoy& game_boy) {
   const std::string path = vantor::script_path(game_boy.machine, game_boy.machine.rom_path);
   if (game_boy.script.script_active == 0) {
-    std::fprintf(stderr, "vantor-cli: no scenes to report: no colorization script %s\n", path.c_str());
+    report("no scenes to report: no colorization script " + path);
     return;
   }
   const auto& selected = game_boy.colors.crc_tiles;
   if (std::all_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits == 0; })) {
-    std::fprintf(stderr, "vantor-cli: no scenes to report: %s selects no tiles (addtilecrc)\n", path.c_str());
+    report("no scenes to report: " + path + " selects no tiles (addtilecrc)");
   }
 }
 
 bool load_state_slot(Machine& machine, int slot) {
   const vantor::StateLoadOutcome outcome = vantor::state_load(machine, slot);
   if (outcome == vantor::StateLoadResult::Loaded) return true;
-  std::fprintf(stderr, "vantor-cli: cannot load save state %s (slot %d): %s; nothing was loaded\n",
-               vantor::state_path(machine, slot).c_str(), slot, outcome.cause.c_str());
+  report("cannot load save state " + vantor::state_path(machine, slot) + " (slot " + std::to_string(slot) +
+         "): " + outcome.cause + "; nothing was loaded");
   return false;
 }
 
 bool save_state_slot(Machine& machine, int slot) {
   const vantor::WriteResult written = vantor::state_save(machine, slot);
   if (written) return true;
-  std::fprintf(stderr, "vantor-cli: cannot write save state %s: %s\n", vantor::state_path(machine, slot).c_str(),
-               written.reason().c_str());
+  report("cannot write save state " + vantor::state_path(machine, slot) + ": " + written.reason());
   return false;
 }
 
@@ -88,22 +95,21 @@ bool save_state_slot(Machine& machine, int slot) {
 bool save_battery(const Machine& machine) {
   const vantor::WriteResult written = vantor::battery_save(machine);
   if (written) return true;
-  std::fprintf(stderr, "vantor-cli: cannot write the battery file %s: %s\n",
-               vantor::battery_path(machine).c_str(), written.reason().c_str());
+  report("cannot write the battery file " + vantor::battery_path(machine) + ": " + written.reason());
   return false;
 }
 
 bool save_screenshot(const Machine& machine, const std::string& path) {
   std::string error;
   if (vantor::write_screenshot(machine, path, error)) return true;
-  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  report(error);
   return false;
 }
 
 bool save_png(const vantor::RgbCanvas& canvas, const std::string& path) {
   std::string error;
   if (vantor::write_rgb_png(canvas.rgb.data(), canvas.width, canvas.height, path, error)) return true;
-  std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  report(error);
   return false;
 }
 
@@ -128,13 +134,13 @@ bool report_video(const GameBoy& game_boy, const Options& options) {
 
 bool open_audio(AudioRecorder& audio, const std::string& path) {
   if (audio.open(path)) return true;
-  std::fprintf(stderr, "vantor-cli: cannot create audio file %s\n", path.c_str());
+  report("cannot create audio file " + path);
   return false;
 }
 
 bool close_audio(AudioRecorder& audio, const std::string& path) {
   if (audio.close()) return true;
-  std::fprintf(stderr, "vantor-cli: cannot write audio file %s\n", path.c_str());
+  report("cannot write audio file " + path);
   return false;
 }
 
@@ -146,7 +152,7 @@ std::optional<std::vector<InputChange>> load_input(const Options& options) {
       options.input_text     ? vantor::cli::parse_input(*options.input_text, ';', error)
       : options.input.empty() ? std::vector<InputChange>()
                               : vantor::cli::read_input_file(options.input, error);
-  if (!changes) std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+  if (!changes) report(error);
   return changes;
 }
 
@@ -161,13 +167,26 @@ void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio
   if (!options.audio.empty()) audio.after_frame(game_boy.sound);
 }
 
+// While another program (a Vantor window) runs the same ROM, its battery
+// file and states are that program's: writing them too would silently undo
+// its progress, or it ours. False, said once, unless --write-shared.
+bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
+  if (rom_lock.Lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
+  if (options.battery || options.save_state) {
+    report(options.rom + " is in use by another program: its battery file and save state are not written "
+           "(--write-shared writes them anyway)");
+  }
+  return false;
+}
+
 // Work done once all frames have run. The battery file comes first and
-// whatever else fails: it holds the game's progress.
-bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio) {
+// whatever else fails: it holds the game's progress. A state asked for and
+// not written because the ROM is shared fails the run.
+bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio, bool may_write) {
   Machine& machine = game_boy.machine;
-  const bool battery_kept = !options.battery || save_battery(machine);
+  const bool battery_kept = !options.battery || !may_write || save_battery(machine);
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
-         (!options.save_state || save_state_slot(machine, *options.save_state)) &&
+         (!options.save_state || (may_write && save_state_slot(machine, *options.save_state))) &&
          (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
          (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && report_video(game_boy, options) &&
          battery_kept;
@@ -185,7 +204,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!vantor::cli::parse_options(argc, argv, options, error)) {
-    std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+    report(error);
     vantor::cli::print_usage(argv[0]);
     return kExitUsage;
   }
@@ -209,14 +228,18 @@ int main(int argc, char** argv) {
   // --info shows full paths, so it loads the ROM by its absolute path.
   const std::string rom =
       options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
-  if (!vantor::load_rom(*game_boy, rom)) {
-    std::fprintf(stderr, "vantor-cli: cannot load ROM %s\n", options.rom.c_str());
+  const vantor::RomLoad loaded = vantor::load_rom(*game_boy, rom);
+  if (!loaded) {
+    report("cannot load ROM " + options.rom + ": " + loaded.problem);
     return kExitFailure;
   }
+  if (!loaded.problem.empty()) report("warning: " + options.rom + ": " + loaded.problem);
   if (options.info) {
     std::fputs(vantor::cli::describe_rom(machine).c_str(), stdout);
     return kExitOk;
   }
+  vantor::FileLock rom_lock;
+  const bool may_write = may_write_saves(options, rom_lock);
   if (options.scenes) explain_silent_scenes(*game_boy);
   AudioRecorder audio;
   if (!before_frames(*game_boy, options, audio)) return kExitFailure;
@@ -229,7 +252,7 @@ int main(int argc, char** argv) {
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(*game_boy, options, audio)) return kExitFailure;
+  if (!after_frames(*game_boy, options, audio, may_write)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;

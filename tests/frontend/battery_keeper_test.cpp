@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -141,8 +144,47 @@ TEST_F(BatteryWriterTest, AFailedWriteIsReportedOnce) {
   machine->rom_path = dir.file("gone/game.gb").string();
   BatteryWriter writer;
   writer.Submit(ram_of(1));
-  EXPECT_TRUE(test::eventually([&] { return writer.TakeFailure(); }));
-  EXPECT_FALSE(writer.TakeFailure());
+  std::optional<WriteResult> outcome;
+  ASSERT_TRUE(test::eventually([&] { return (outcome = writer.TakeOutcome()).has_value(); }));
+  EXPECT_EQ(outcome->error, ENOENT);
+  EXPECT_FALSE(writer.TakeOutcome());
+}
+
+// A clock that moves only when the test says so.
+class ManualClock final : public PacingClock {
+ public:
+  uint64_t NowMicros() override { return now; }
+  void WaitUntil(uint64_t deadline) override { now = std::max(now, deadline); }
+  uint64_t now = 0;
+};
+
+// The player hears of an autosave failure once, with its reason, however
+// often it fails again, and once more when saving works again.
+TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
+  machine->rom_path = dir.file("gone/game.gb").string();
+  ManualClock clock;
+  std::vector<int> reported;
+  BatteryKeeper keeper(clock);
+  keeper.SetAutosaveObserver([&reported](const WriteResult& outcome) { reported.push_back(outcome.error); });
+  // Frames in which the game saves, each past the gap between writes, until
+  // the observer has heard count reports or the frames are played.
+  const auto play = [&](size_t count, int frames) {
+    for (int frame = 0; frame < frames && reported.size() < count; ++frame) {
+      ++machine->cart_ram_writes;
+      ++machine->cart_ram_closes;
+      clock.now += AutosavePolicy::kShortestGap;
+      keeper.FrameDone(*machine);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  constexpr int kPlenty = 5000;
+  play(1, kPlenty);
+  play(2, 50);  // fifty more failures: nothing new to tell
+  EXPECT_EQ(reported, std::vector<int>{ENOENT});
+
+  std::filesystem::create_directory(dir.file("gone"));
+  play(2, kPlenty);
+  EXPECT_EQ(reported, (std::vector<int>{ENOENT, 0}));
 }
 
 }  // namespace

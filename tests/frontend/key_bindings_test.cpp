@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -134,20 +135,63 @@ TEST(KeyBindings, SaveReplacesALongerFileWhole) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FormatKeyBindings(KeyBindings{}));
 }
 
-TEST(KeyBindings, DefaultFileIsConfigCfgInTheWorkingDirectory) {
-  TempDir dir;
+// Runs body in folder as the working directory, with XDG_CONFIG_HOME set to
+// config_home, and puts both back afterwards.
+template <typename Body>
+void InFolderWithConfigHome(const std::filesystem::path& folder, const std::filesystem::path& config_home, Body body) {
   const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  const char* previous_home = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept_home = previous_home ? previous_home : "";
+  std::filesystem::current_path(folder);
+  setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+  body();
+  std::filesystem::current_path(previous);
+  if (previous_home) {
+    setenv("XDG_CONFIG_HOME", kept_home.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+TEST(KeyBindings, AFileInTheWorkingDirectoryIsKeptUsing) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("work"));
+  test::write_text(dir.file("work/config.cfg"), "1\n");
   KeyBindings saved;
   saved.pause = 42;
-  const bool written = SaveKeyBindings(saved);
   KeyBindings loaded;
-  LoadKeyBindings(loaded);
-  std::filesystem::current_path(previous);
-
+  bool written = false;
+  InFolderWithConfigHome(dir.file("work"), dir.file("home"), [&] {
+    written = SaveKeyBindings(saved);
+    LoadKeyBindings(loaded);
+  });
   ASSERT_TRUE(written);
-  EXPECT_TRUE(std::filesystem::exists(dir.file("config.cfg")));
   EXPECT_EQ(loaded.pause, 42);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("home"))) << "the user's folder was written";
+}
+
+// Without one, the keys live in the user's folder of settings, made when
+// first saved, whatever the folder Vantor starts from.
+TEST(KeyBindings, OtherwiseTheUsersConfigFolderHoldsThem) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("one"));
+  std::filesystem::create_directory(dir.file("two"));
+  KeyBindings saved;
+  saved.turbo = 99;
+  KeyBindings loaded;
+  bool written = false;
+  InFolderWithConfigHome(dir.file("one"), dir.file("home"), [&] { written = SaveKeyBindings(saved); });
+  InFolderWithConfigHome(dir.file("two"), dir.file("home"), [&] { LoadKeyBindings(loaded); });
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("home/vantor/config.cfg")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("one/config.cfg")));
+  EXPECT_EQ(loaded.turbo, 99);
+}
+
+TEST(KeyBindings, PathFollowsTheWorkingFileThenTheUsersFolder) {
+  EXPECT_EQ(KeyBindingsPath(true, "/home/u/.config/vantor"), "config.cfg");
+  EXPECT_EQ(KeyBindingsPath(false, "/home/u/.config/vantor"), "/home/u/.config/vantor/config.cfg");
+  EXPECT_EQ(KeyBindingsPath(false, ""), "config.cfg");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "support/fake_devices.h"
 #include "persist/state.h"
+#include "platform/file_lock.h"
 #include "support/test_support.h"
 #include "video/color_tables.h"
 
@@ -79,7 +80,7 @@ class RefreshManagerThread : public ::testing::Test {
 
   bool Open(RefreshManager& refresh, const std::string& name, const test::RomSpec& spec = LoopRom()) {
     const std::string path = WriteRom(name, spec);
-    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path); }).loaded;
+    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path); }).rom.loaded;
   }
 
   bool WaitForFrames(int count) {
@@ -162,7 +163,7 @@ TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) 
   const auto replacement = refresh->WithGame(
       [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
   EXPECT_EQ(replacement.battery.error, EISDIR);
-  EXPECT_FALSE(replacement.loaded);
+  EXPECT_FALSE(replacement.rom.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
             dir.file("first.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
@@ -198,13 +199,46 @@ TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// Two programs on one ROM: the second finds it locked and writes no battery
+// file until allowed to; once the first lets go, a new load writes again.
+TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) {
+  const std::string path = WriteRom("game.gb");
+  auto other = std::make_unique<FileLock>();
+  ASSERT_EQ(other->Lock(path), FileLock::State::Held);
+  auto refresh = Start();
+  const auto replacement =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
+  ASSERT_TRUE(replacement.rom.loaded);
+  EXPECT_TRUE(replacement.shared);
+  const auto save = [&] {
+    return refresh->WithGame([&](GameBoy& game_boy) {
+      game_boy.machine.cart_ram[0]++;
+      return std::make_pair(refresh->SavesAllowedLocked(), static_cast<bool>(refresh->SaveBatteryLocked()));
+    });
+  };
+  EXPECT_EQ(save(), std::make_pair(false, true)) << "nothing written counts as done";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("game.sav")));
+
+  refresh->WithGame([&](GameBoy&) { refresh->AllowSavesLocked(); });
+  EXPECT_EQ(save(), std::make_pair(true, true));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("game.sav")));
+
+  other.reset();
+  const auto reloaded =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
+  EXPECT_FALSE(reloaded.shared);
+  FileLock third;
+  EXPECT_EQ(third.Lock(path), FileLock::State::HeldElsewhere) << "the running game holds its ROM's lock";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   const auto replacement = refresh->WithGame(
       [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, dir.file("missing.gb").string()); });
   EXPECT_TRUE(replacement.battery);
-  EXPECT_FALSE(replacement.loaded);
+  EXPECT_FALSE(replacement.rom.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
             dir.file("game.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));

@@ -75,22 +75,35 @@ fail() {
 source "$here/../support/x_session.sh"
 start_x_session
 
-# Save files and config.cfg land beside the copy, never in the shared folder;
+# Save files land beside the copy, never in the shared folder; config.cfg and
 # the list of recent games in the scratch folder, never in the user's.
 cp "$testroms/blargg/$rom_name" "$work/"
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 recent="$XDG_CONFIG_HOME/vantor/recent"
+# No config.cfg in the working directory: the keys go to the user's folder.
+keys="$XDG_CONFIG_HOME/vantor/config.cfg"
 
 # A cartridge whose whole screen is light while no button (A, B, Select,
 # Start) is held and dark while one is: it reads P1 in a loop and sets BGP.
 make_button_rom() {
   head -c 32768 /dev/zero >"$1"
-  # 0100: ld a,10h / ldh (P1),a / ldh a,(P1) / and 0Fh / cp 0Fh / jr z,+6
-  # 010C: ld a,FFh / ldh (BGP),a / jr 0100h
-  # 0112: ld a,00h / ldh (BGP),a / jr 0100h
+  # 0100: nop / jp 0150h, past the header
+  printf '\x00\xc3\x50\x01' | dd of="$1" bs=1 seek=256 conv=notrunc status=none
+  # 0150: ld a,10h / ldh (P1),a / ldh a,(P1) / and 0Fh / cp 0Fh / jr z,+6
+  # 015C: ld a,FFh / ldh (BGP),a / jr 0150h
+  # 0162: ld a,00h / ldh (BGP),a / jr 0150h
   printf '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8' |
-    dd of="$1" bs=1 seek=256 conv=notrunc status=none
+    dd of="$1" bs=1 seek=336 conv=notrunc status=none
+  write_logo_and_checksum "$1" '\xe7'
+}
+
+# The console's logo at 0104h and the header checksum $2 at 014Dh: a
+# cartridge the console would start, which the window adds to its recent games.
+write_logo_and_checksum() {
+  printf '\xce\xed\x66\x66\xcc\x0d\x00\x0b\x03\x73\x00\x83\x00\x0c\x00\x0d\x00\x08\x11\x1f\x88\x89\x00\x0e\xdc\xcc\x6e\xe6\xdd\xdd\xd9\x99\xbb\xbb\x67\x63\x6e\x0e\xec\xcc\xdd\xdc\x99\x9f\xbb\xb9\x33\x3e' |
+    dd of="$1" bs=1 seek=260 conv=notrunc status=none
+  printf "$2" | dd of="$1" bs=1 seek=333 conv=notrunc status=none
 }
 
 # Runs the command until it succeeds, for at most wait_seconds.
@@ -298,7 +311,7 @@ dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key di
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 xdotool key alt+c
 wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
-[[ ! -e config.cfg ]] || fail "cancelling the key dialog wrote config.cfg"
+[[ ! -e "$keys" && ! -e config.cfg ]] || fail "cancelling the key dialog wrote config.cfg"
 
 # Rebinding Up (the first key button has the focus) to F2 and saving.
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
@@ -313,8 +326,9 @@ wait_no_window 'Waiting for input...' || fail "the capture dialog did not take F
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 xdotool key alt+s
 wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
-[[ "$(cat config.cfg 2>/dev/null)" == "341 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
-  fail "Save wrote '$(cat config.cfg 2>/dev/null)' to config.cfg"
+[[ "$(cat "$keys" 2>/dev/null)" == "341 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
+  fail "Save wrote '$(cat "$keys" 2>/dev/null)' to $keys"
+[[ ! -e config.cfg ]] || fail "Save left a config.cfg in the working directory"
 
 # The smallest window still holds the whole picture.
 xdotool windowsize "$main_window" 40 40

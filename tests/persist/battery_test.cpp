@@ -2,6 +2,7 @@
 #include "persist/battery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -153,6 +154,49 @@ TEST(BatterySave, KeepsThePreviousFileAsBackupOneGenerationDeep) {
   save(3);
   EXPECT_EQ(read_file(dir.file("game.sav.bak")), second) << "an unchanged save rotated the backup";
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav", "game.sav.bak"}));
+}
+
+// The backup is the old file as it was, not the part the RAM fills: a file
+// the user copied in from another emulator may be longer.
+TEST(BatterySave, TheBackupIsTheWholeOldFile) {
+  for (const auto& [ram_code, old_size] : {std::pair{test::kRamCode32K, size_t{40000}}, std::pair{test::kRamCode2K, size_t{8192}}}) {
+    TempDir dir;
+    const std::vector<uint8_t> old_file = pattern(old_size, 0x19);
+    write_file(dir.file("game.sav"), old_file);
+    auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(ram_code), "game.gb");
+    game_boy->machine.cart_ram[0] ^= 0xFF;
+    ASSERT_TRUE(battery_save(game_boy->machine));
+    EXPECT_EQ(read_file(dir.file("game.sav.bak")), old_file) << old_size << "-byte file";
+  }
+}
+
+// A private save keeps a private backup, whatever mode an older backup had
+// and whatever the umask; a shared one stays shared.
+TEST(BatterySave, TheFileKeepsItsModeAndTheBackupTakesIt) {
+  const mode_t previous_umask = umask(022);
+  for (const unsigned mode : {0600u, 0666u}) {
+    TempDir dir;
+    write_file(dir.file("game.sav"), pattern(2048, 1));
+    chmod(dir.file("game.sav").c_str(), mode);
+    write_file(dir.file("game.sav.bak"), pattern(2048, 2));
+    chmod(dir.file("game.sav.bak").c_str(), 0644);
+    auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
+    game_boy->machine.cart_ram[0] ^= 0xFF;
+    ASSERT_TRUE(battery_save(game_boy->machine));
+    EXPECT_EQ(fs::status(dir.file("game.sav")).permissions(), static_cast<fs::perms>(mode)) << std::oct << mode;
+    EXPECT_EQ(fs::status(dir.file("game.sav.bak")).permissions(), static_cast<fs::perms>(mode)) << std::oct << mode;
+  }
+  umask(previous_umask);
+}
+
+TEST(BatterySave, ANamedPipeInPlaceOfTheFileIsRefused) {
+  TempDir dir;
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
+  test::make_named_pipe(dir.file("game.sav"));
+  game_boy->machine.cart_ram[0] = 1;
+  EXPECT_EQ(battery_save(game_boy->machine).error, WriteResult::kNotRegularFile);
+  EXPECT_TRUE(fs::is_fifo(dir.file("game.sav")));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
 }
 
 TEST(BatterySave, TheFirstSaveMakesNoBackup) {

@@ -321,6 +321,9 @@ TEST_F(SaveState, ADirectoryOrANamedPipeInPlaceOfTheFileIsNoRegularFile) {
     EXPECT_EQ(outcome.result, StateLoadResult::Invalid) << slot;
     EXPECT_EQ(outcome.cause, "not a regular file") << slot;
   }
+  EXPECT_EQ(state_save(*machine, 8).error, EISDIR);
+  EXPECT_EQ(state_save(*machine, 9).error, WriteResult::kNotRegularFile) << "the pipe was replaced on save";
+  EXPECT_TRUE(fs::is_fifo(slot_file(9)));
 }
 
 // Files of other lengths, as another program or an older RAM size may write

@@ -2,6 +2,8 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,92 @@ TEST_F(AtomicWrite, KeepsThePermissionsOfTheReplacedFile) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(write_file_atomically(target.string(), replacement));
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Sets the process's umask for as long as it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(umask(mask)) {}
+  ~Umask() { umask(previous_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A replaced file keeps its mode bit for bit: a file shared with the group
+// or the world stays so, whatever the umask of the writing process.
+TEST_F(AtomicWrite, AReplacedFileKeepsItsModeExactlyWhateverTheUmask) {
+  const Umask usual(022);
+  for (const unsigned mode : {0666u, 0664u, 0600u, 0640u, 0755u}) {
+    chmod(target.c_str(), mode);
+    ASSERT_TRUE(write_file_atomically(target.string(), replacement));
+    EXPECT_EQ(mode_of(target), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(AtomicWrite, GivenPermissionsAreSetExactly) {
+  const Umask strict(077);
+  const fs::path fresh = dir.file("fresh.bak");
+  ASSERT_TRUE(write_file_atomically(fresh.string(), replacement, 0644));
+  EXPECT_EQ(mode_of(fresh), 0644u) << "the umask applied to a new file";
+  ASSERT_TRUE(write_file_atomically(fresh.string(), replacement, 0600));
+  EXPECT_EQ(mode_of(fresh), 0600u) << "the old file's mode won over the given one";
+}
+
+TEST_F(AtomicWrite, ANewFileWithoutGivenPermissionsFollowsTheUmask) {
+  const Umask strict(077);
+  const fs::path fresh = dir.file("fresh.st0");
+  ASSERT_TRUE(write_file_atomically(fresh.string(), replacement));
+  EXPECT_EQ(mode_of(fresh), 0600u);
+}
+
+// A named pipe where the file would go is refused, as on reading: replacing
+// it would take away whatever the user put there, and writing into it would
+// hand the save to some other program.
+TEST_F(AtomicWrite, RefusesANamedPipeInThePlaceOfTheFile) {
+  const fs::path pipe = dir.file("slot.st2");
+  make_named_pipe(pipe);
+  const WriteResult result = write_file_atomically(pipe.string(), replacement);
+  EXPECT_EQ(result.error, WriteResult::kNotRegularFile);
+  EXPECT_EQ(result.reason(), "Not a regular file");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.sav", "slot.st2"}));
+}
+
+// The folder mounted read-only in a mount namespace of a child process of its
+// own; the child exits with the write's error. Needs the right to make the
+// namespace (root in a container usually has it); skips otherwise.
+TEST_F(AtomicWrite, AReadOnlyFileSystemIsReportedAsSuch) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    int error = -2;  // the namespace could not be made
+    if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        mount(dir.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+        mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+      error = write_file_atomically(target.string(), replacement).error;
+    }
+    [[maybe_unused]] const ssize_t sent = write(pipe_ends[1], &error, sizeof error);
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  int error = -2;
+  [[maybe_unused]] const ssize_t got = read(pipe_ends[0], &error, sizeof error);
+  close(pipe_ends[0]);
+  waitpid(child, nullptr, 0);
+  if (error == -2) GTEST_SKIP() << "no right to mount a read-only folder here";
+  EXPECT_EQ(error, EROFS) << "reported as: " << WriteResult{error}.reason();
+  expect_previous_file_intact();
 }
 
 TEST_F(AtomicWrite, CreatesAMissingFile) {
@@ -199,6 +287,17 @@ TEST(ReadFileHead, ReadsAtMostTheGivenCount) {
   EXPECT_EQ(bytes, std::vector<uint8_t>(content.begin(), content.begin() + 40));
   ASSERT_EQ(read_file_head(dir.file("f").string(), 1000, bytes), ReadStatus::Ok);
   EXPECT_EQ(bytes, content);
+}
+
+TEST(ReadFileHead, ReadsAWholeFileOfAnyLength) {
+  TempDir dir;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{70000}}) {
+    const std::vector<uint8_t> content = pattern(size, 4);
+    write_file(dir.file("f"), content);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(read_file_head(dir.file("f").string(), kWholeFile, bytes), ReadStatus::Ok);
+    EXPECT_EQ(bytes, content) << size << " bytes";
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/cart_type.h"
 
 namespace vantor::test {
 
@@ -43,9 +44,16 @@ std::vector<uint8_t> make_rom(const RomSpec& spec) {
   };
   for (size_t i = 0; i < spec.code.size(); ++i) put(0x100 + i, spec.code[i]);
   for (size_t i = 0; i < spec.title.size() && i < 15; ++i) put(0x134 + i, static_cast<uint8_t>(spec.title[i]));
-  put(0x147, spec.type);
-  put(0x148, spec.rom_code);
-  put(0x149, spec.ram_code);
+  put(kHeaderType, spec.type);
+  put(kHeaderRomSize, spec.rom_code);
+  put(kHeaderRamSize, spec.ram_code);
+  // The logo and header checksum of a cartridge the console would start,
+  // unless the code runs on into the logo's place (the console would not
+  // start that one).
+  if (rom.size() >= kHeaderEnd && 0x100 + spec.code.size() <= kHeaderLogo) {
+    std::copy(kLogo.begin(), kLogo.end(), rom.begin() + kHeaderLogo);
+    rom[kHeaderChecksum] = header_checksum(rom.data());
+  }
   return rom;
 }
 
@@ -112,7 +120,8 @@ std::string without_info_lines(const std::string& text) {
   std::istringstream lines(text);
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("Info: ")) kept += line + "\n";
+    const bool header_warning = line.starts_with("vantor-cli: warning: ") && line.find(": its header fails") != std::string::npos;
+    if (!line.starts_with("Info: ") && !header_warning) kept += line + "\n";
   }
   return kept;
 }

@@ -81,7 +81,9 @@ auto named_cases(Describe describe) {
   return [describe](const auto& info) { return std::to_string(info.index) + "_" + readable_name(describe(info.param)); };
 }
 
-// The text without the cartridge's "Info: ..." lines.
+// The text without the cartridge's own report: its "Info: ..." lines, and
+// the warning about a header the console would refuse, which fixtures whose
+// code runs into the logo's place get.
 std::string without_info_lines(const std::string& text);
 
 // Polls predicate every millisecond until it holds, for at most timeout:

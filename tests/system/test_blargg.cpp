@@ -22,7 +22,7 @@ std::string run_until_verdict(const std::string& path) {
   auto game_boy = std::make_unique<GameBoy>();
   std::string serial;
   game_boy->machine.host.serial_out = [&serial](uint8_t byte) { serial.push_back(static_cast<char>(byte)); };
-  const bool loaded = load_rom(*game_boy, path);
+  const bool loaded = load_rom(*game_boy, path).loaded;
   int frames_left = kFrameBudget;
   bool verdict_seen = false;
   while (loaded && frames_left-- > 0) {

@@ -50,6 +50,43 @@ TEST_F(LoadRomTest, FilesLargerThanAnyCartridgeAreRefused) {
   expect_unchanged();
 }
 
+// Too short for the header that says what the cartridge is: refused, as a
+// file that is no cartridge, and the running game goes on.
+TEST_F(LoadRomTest, FilesShorterThanTheHeaderAreRefused) {
+  for (const size_t size : {size_t{0}, size_t{24}, size_t{0x14F}}) {
+    const auto path = dir.file("short.gb");
+    test::write_file(path, std::vector<uint8_t>(size, 'x'));
+    const RomLoad loaded = load_rom(*game_boy, path.string());
+    EXPECT_FALSE(loaded) << size << " bytes";
+    EXPECT_EQ(loaded.problem, "too short to hold a cartridge header (" + std::to_string(size) + " bytes)");
+    expect_unchanged();
+  }
+  EXPECT_EQ(load_rom(*game_boy, dir.file("missing.gb").string()).problem, "No such file or directory");
+}
+
+// The console starts only a cartridge with its logo and a right header
+// checksum; anything else loads, with the fault for a warning.
+TEST_F(LoadRomTest, TheHeaderIsCheckedAsTheConsoleChecksIt) {
+  const std::vector<uint8_t> good = test::make_rom({});
+  std::vector<uint8_t> no_logo = good;
+  no_logo[0x110] ^= 0xFF;
+  std::vector<uint8_t> bad_checksum = good;
+  bad_checksum[0x14D] ^= 0x01;
+  std::vector<uint8_t> zeros(32768, 0);
+  const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+      {good, ""},
+      {no_logo, "its header fails the console's logo test"},
+      {bad_checksum, "its header fails the console's header-checksum test"},
+      {zeros, "its header fails the console's logo and header-checksum tests"},
+      {std::vector<uint8_t>(good.begin(), good.begin() + 0x150), ""}};
+  for (const auto& [image, problem] : cases) {
+    test::write_file(dir.file("game.gb"), image);
+    const RomLoad loaded = load_rom(*game_boy, dir.file("game.gb").string());
+    EXPECT_TRUE(loaded) << problem;
+    EXPECT_EQ(loaded.problem, problem);
+  }
+}
+
 TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
   std::string name(200, 'n');
   const auto nested = dir.path() / std::string(120, 'd') / "caf\xc3\xa9 space";

@@ -95,6 +95,28 @@ TEST(RomInfo, CliGivesAbsolutePathsForTheDemoCartridge) {
             "state files: " + base + ".st0 ... " + base + ".st9 (none saved)\n");
 }
 
+// No script is looked for by the bare name ".pal.ini"; the battery line
+// tells an MBC2 without a battery from a cartridge without RAM.
+TEST(RomInfo, ATitlelessHeaderNamesNoScript) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.type = 0x05;
+  spec.rom_code = 0x01;
+  spec.size = 65536;
+  const std::string text = "\n" + describe_rom(test::game_boy_with_rom(dir, spec, "game.gb")->machine);
+  EXPECT_EQ(line_of(text, "script"), "script: none (the header has no title to name it)");
+  EXPECT_EQ(line_of(text, "battery file"),
+            "battery file: " + dir.file("game.sav").string() + " (not used: the cartridge has no battery)");
+}
+
+// Names from outside reach the terminal with their control bytes shown.
+TEST(RomInfo, PathsAreEscapedLikeTheTitle) {
+  test::TempDir dir;
+  const auto game_boy = test::game_boy_with_rom(dir, {}, "a\x1b]0;x\x07.gb");
+  const std::string text = "\n" + describe_rom(game_boy->machine);
+  EXPECT_EQ(line_of(text, "ROM"), "ROM: " + dir.file("a\\x1b]0;x\\x07.gb").string());
+}
+
 TEST(RomInfo, CliFailsOnAMissingRom) {
   test::TempDir dir;
   EXPECT_EQ(test::run_cli("--info " + test::shell_quote(dir.file("none.gb"))).status, 1);

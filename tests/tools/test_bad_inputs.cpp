@@ -96,15 +96,20 @@ std::vector<uint8_t> invalid_sizes(uint8_t type) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRomFile,
     ::testing::Values(
-        RomCase{"Empty", {}, false, 0, "No mapper"},
-        RomCase{"OneByte", {0x18}, false, 0, "No mapper"},
+        RomCase{"Empty", {}, false, kExitFailure, "too short to hold a cartridge header (0 bytes)"},
+        RomCase{"OneByte", {0x18}, false, kExitFailure, "too short to hold a cartridge header (1 bytes)"},
+        RomCase{"TextFile", std::vector<uint8_t>(24, 'x'), false, kExitFailure, "too short"},
+        RomCase{"OneByteShortOfAHeader", std::vector<uint8_t>(0x14F, 0), false, kExitFailure, "too short"},
+        RomCase{"ZerosWithoutLogo", std::vector<uint8_t>(32768, 0), false, 0,
+                "warning: " /* the path */},
         RomCase{"Directory", {}, true, kExitFailure, "cannot load ROM"},
         RomCase{"NineMebibytes", std::vector<uint8_t>(9u << 20, 0), false, kExitFailure,
                 "ROM file too large"},
         RomCase{"AllHeaderCodesInvalid", invalid_sizes(0xFC), false, 0,
                 "Unknown cartridge type fc. Will be emulated as MBC3"},
         RomCase{"InvalidSizesUnderMbc1", invalid_sizes(0x03), false, 0, "Invalid RAM size byte"},
-        RomCase{"InvalidSizesUnderMbc2", invalid_sizes(0x06), false, 0, "Invalid ROM size byte"},
+        // Without a battery: an MBC2 with one (0x06) writes its built-in RAM.
+        RomCase{"InvalidSizesUnderMbc2", invalid_sizes(0x05), false, 0, "Invalid ROM size byte"},
         RomCase{"UnimplementedOpcodes", test::make_rom(unimplemented_opcodes_rom()), false, 0, "unimplemented!"}),
     [](const auto& info) { return std::string(info.param.name); });
 

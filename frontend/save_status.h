@@ -1,0 +1,22 @@
+// The status bar's words for saves: a state saved with F5, and the battery
+// file kept while the game plays. Status texts are French, as the others.
+#pragma once
+
+#include <string>
+
+#include "platform/file_io.h"
+
+namespace vantor {
+
+// While another program runs the same game and the user has not allowed
+// this one to write its saves too.
+inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
+
+// After a state save and the battery write that goes with it: saved, or
+// why not (the state's failure first, as the slot is what the player asked for).
+std::string state_save_status(const WriteResult& state, const WriteResult& battery);
+
+// The autosave failing with its reason, or working again.
+std::string autosave_status(const WriteResult& outcome);
+
+}  // namespace vantor

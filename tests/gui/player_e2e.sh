@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# What a player meets beyond plain play, with the real window under a private
+# X server: without a display the program says so in one line and ends with
+# status 1; a file too short to be a cartridge is refused with its reason and
+# the empty window stays; a file the console would refuse opens with a
+# warning and stays out of the recent games; a second window on a game that
+# runs in another says so, and writes no save state unless allowed to.
+#
+# Usage: player_e2e.sh VANTOR
+# Exit status 77 (skipped) when the X tools are missing.
+set -uo pipefail
+
+vantor="$1"
+wait_seconds="${VANTOR_E2E_WAIT:-60}"
+work="$(cd "$(mktemp -d)" && pwd -P)"
+xvfb_pid=""
+wm_pid=""
+first_pid=""
+second_pid=""
+
+cleanup() {
+  [[ -n "$first_pid" ]] && kill -9 "$first_pid" 2>/dev/null
+  [[ -n "$second_pid" ]] && kill -9 "$second_pid" 2>/dev/null
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for log in "$work"/*.log; do
+    [[ -f "$log" ]] && sed "s|^|  $(basename "$log"): |" "$log" | tail -10
+  done
+  exit 1
+}
+
+# Without a display: one line, status 1, before the toolkit is started.
+no_display() {
+  local output status
+  output="$(env "$@" "$vantor" "$work/none.gb" 2>&1)"
+  status=$?
+  [[ $status -eq 1 ]] || fail "without a display ($*) vantor ended with status $status"
+  [[ "$output" == "vantor: cannot open the display "* && "$(wc -l <<<"$output")" -eq 1 ]] ||
+    fail "without a display ($*) vantor printed: $output"
+}
+no_display -u DISPLAY -u WAYLAND_DISPLAY
+no_display -u WAYLAND_DISPLAY DISPLAY=:7321
+
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../support/x_session.sh"
+start_x_session
+cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work/config"
+recent="$XDG_CONFIG_HOME/vantor/recent"
+
+wait_window() {
+  local id
+  for _ in $(seq $((wait_seconds * 10))); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+    [[ -n "$id" ]] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_file() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    [[ -e "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the program with pid $1 to end with status 0.
+expect_clean_exit() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      local status=$?
+      [[ $status -eq 0 ]] || fail "vantor ended with status $status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "vantor did not end after its window was closed"
+}
+
+# A 32 KiB cartridge that loops at its entry point, with the console's logo
+# and header checksum: one the console would start.
+make_game() {
+  head -c 32768 /dev/zero >"$1"
+  printf '\x18\xfe' | dd of="$1" bs=1 seek=256 conv=notrunc status=none
+  printf '\xce\xed\x66\x66\xcc\x0d\x00\x0b\x03\x73\x00\x83\x00\x0c\x00\x0d\x00\x08\x11\x1f\x88\x89\x00\x0e\xdc\xcc\x6e\xe6\xdd\xdd\xd9\x99\xbb\xbb\x67\x63\x6e\x0e\xec\xcc\xdd\xdc\x99\x9f\xbb\xb9\x33\x3e' |
+    dd of="$1" bs=1 seek=260 conv=notrunc status=none
+  printf '\xe7' | dd of="$1" bs=1 seek=333 conv=notrunc status=none
+}
+
+# Closes the main window $1 of the program $2, answering the exit question.
+quit() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  xdotool key ctrl+q
+  wait_window Confirmation >/dev/null || fail "quitting a running game asked no question"
+  xdotool key Return
+  expect_clean_exit "$2"
+}
+
+# A text file is no cartridge: refused with its reason, the window stays empty.
+printf 'this is not a game at all\n' >notes.gb
+"$vantor" notes.gb >"$work/first.log" 2>&1 &
+first_pid=$!
+main="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
+wait_window Error >/dev/null || fail "a 26-byte file gave no error box"
+xdotool key Return
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key ctrl+q
+expect_clean_exit "$first_pid"
+first_pid=""
+[[ ! -e "$recent" ]] || fail "a refused file reached the recent games: $(cat "$recent")"
+
+# Zeros the console would refuse: they run, with a warning, and stay out of
+# the recent games; a real game goes in.
+head -c 32768 /dev/zero >zeros.gb
+make_game game.gb
+"$vantor" zeros.gb >"$work/first.log" 2>&1 &
+first_pid=$!
+main="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
+for _ in $(seq $((wait_seconds * 10))); do
+  grep -q "warning: .*zeros.gb: its header fails the console's logo and header-checksum tests" "$work/first.log" && break
+  sleep 0.1
+done
+grep -q "warning: .*zeros.gb" "$work/first.log" || fail "no warning for a header the console would refuse"
+quit "$main" "$first_pid"
+first_pid=""
+[[ ! -s "$recent" ]] || fail "a file the console would refuse reached the recent games: $(cat "$recent")"
+
+# The same game in two windows: the second says so and, left to its default
+# answer, writes no save state; the first still does.
+"$vantor" game.gb >"$work/first.log" 2>&1 &
+first_pid=$!
+main="$(wait_window 'Vantor( - .*)?')" || fail "the first window did not appear"
+wait_file "$recent" || fail "the game never reached the recent games"
+grep -qx "$work/game.gb" "$recent" || fail "the recent games are $(cat "$recent")"
+"$vantor" game.gb >"$work/second.log" 2>&1 &
+second_pid=$!
+wait_window "Game already open" >/dev/null || fail "a second window on the same game did not say so"
+xdotool key Return
+second="$(xdotool search --onlyvisible --name '^Vantor( - .*)?$' | grep -vx "$main" | head -1)"
+[[ -n "$second" ]] || fail "the second window is not there"
+xdotool windowactivate --sync "$second" >/dev/null 2>&1
+xdotool key F5
+sleep 1
+[[ ! -e game.st0 ]] || fail "the second window wrote a save state without being allowed to"
+quit "$second" "$second_pid"
+second_pid=""
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key F5
+wait_file game.st0 || fail "the first window could not save a state"
+quit "$main" "$first_pid"
+first_pid=""
+echo "player end to end: ok"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The desktop install as a user or a packager gets it: `cmake --install` into
+# a scratch prefix puts every file in its place, the menu entry and the
+# AppStream metadata pass their validators, and `cpack -G DEB` makes a
+# package that depends on the libraries the programs use.
+# Usage: install_test.sh BUILD_DIR
+set -uo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+for tool in desktop-file-validate appstreamcli dpkg-deb; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (./scripts/test.sh installs it)"; exit 77; }
+done
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+app_id=io.github.vantor.Vantor
+for file in bin/vantor bin/vantor-cli \
+  "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+  "share/icons/hicolor/scalable/apps/$app_id.svg" share/mime/packages/vantor.xml \
+  share/man/man6/vantor.6 share/man/man6/vantor-cli.6 share/doc/vantor/examples/vantor-demo.gb; do
+  [[ -f "$prefix/$file" ]] || fail "cmake --install left out $file"
+done
+[[ -x "$prefix/bin/vantor-cli" ]] || fail "vantor-cli is not executable"
+"$prefix/bin/vantor-cli" --info "$prefix/share/doc/vantor/examples/vantor-demo.gb" | grep -q "title: VANTORDEMO" ||
+  fail "the installed vantor-cli does not read the installed demo"
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+grep -qx "MimeType=application/x-gameboy-rom;" "$prefix/share/applications/$app_id.desktop" ||
+  fail "the menu entry does not open .gb files"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+grep -q 'type="application/x-gameboy-rom"' "$prefix/share/mime/packages/vantor.xml" &&
+  grep -q 'pattern="\*.gb"' "$prefix/share/mime/packages/vantor.xml" || fail "the MIME type does not claim *.gb"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" || fail "update-mime-database rejects vantor.xml"
+fi
+if command -v man >/dev/null; then
+  for page in vantor vantor-cli; do
+    MANWIDTH=80 man -l "$prefix/share/man/man6/$page.6" 2>&1 >/dev/null | grep . && fail "man page $page warns"
+  done
+fi
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+deb="$(ls "$work"/package/*.deb 2>/dev/null | head -1)"
+[[ -n "$deb" ]] || fail "cpack made no .deb"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libsdl2 libwxgtk3.2 libpng libc6; do
+  grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
+done
+# Listed whole first: grep -q would end the pipe early and fail it.
+contents="$(dpkg-deb -c "$deb")"
+grep -q "\./usr/bin/vantor$" <<<"$contents" || fail "the package holds no /usr/bin/vantor"
+grep -q "\./usr/share/applications/$app_id.desktop" <<<"$contents" || fail "the package holds no menu entry"
+echo "install and package: ok ($(basename "$deb"))"

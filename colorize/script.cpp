@@ -26,7 +26,7 @@ std::string section_label(uint32_t crc) {
 }
 
 // Runs the section of a checksum other than the last one, and tells the host.
-void enter_scene(ScriptState& script, ColorTables& colors, const Machine& machine, uint32_t crc) {
+void enter_scene(ScriptState& script, ColorTables& colors, uint32_t crc) {
   if (crc != script.last_vram_crc) {
     script.last_section = script_run_section(script, colors, crc);
     script.scene_checked = true;
@@ -99,7 +99,7 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
   if (colors.check_every_frame) {
     see_checksum(script, crc);
   } else {
-    enter_scene(script, colors, machine, crc);
+    enter_scene(script, colors, crc);
   }
 }
 
@@ -110,7 +110,7 @@ void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machin
     see_checksum(script, vram_crc(machine, colors));
   }
   if (script.seen_frame_ends < kSceneSettleFrames) ++script.seen_frame_ends;
-  if (script.seen_frame_ends == kSceneSettleFrames) enter_scene(script, colors, machine, script.seen_crc);
+  if (script.seen_frame_ends == kSceneSettleFrames) enter_scene(script, colors, script.seen_crc);
 }
 
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc) {

@@ -106,34 +106,6 @@ write_logo_and_checksum() {
   printf "$2" | dd of="$1" bs=1 seek=333 conv=notrunc status=none
 }
 
-# Runs the command until it succeeds, for at most wait_seconds.
-wait_until() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until a visible window titled exactly $1 exists; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq $((wait_seconds * 10))); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
-    [[ -n "$id" ]] && echo "$id" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_no_window() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Waits for the program to end; fails unless it ended with status 0.
 expect_clean_exit() {
   for _ in $(seq $((wait_seconds * 10))); do

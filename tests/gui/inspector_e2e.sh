@@ -61,18 +61,6 @@ cp "$examples/vantor-demo.gb" "$examples/VANTORDEMO.pal.ini" "$work/"
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 
-# Waits until a visible window whose title matches the pattern $1 exists;
-# prints its id.
-wait_window() {
-  local id
-  for _ in $(seq $((wait_seconds * 10))); do
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
-    [[ -n "$id" ]] && echo "$id" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 wait_file() {
   for _ in $(seq $((wait_seconds * 10))); do
     [[ -s "$1" ]] && return 0
@@ -92,7 +80,7 @@ press() {
 
 "$vantor" vantor-demo.gb >"$work/vantor.log" 2>&1 &
 app_pid=$!
-main_window="$(wait_window '^Vantor$')" || fail "the main window did not appear"
+main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
 focus "$main_window"
 
 # Recording: the demo starts again at Ctrl+I; Start leaves the title for the
@@ -137,7 +125,7 @@ press p
 xdotool key ctrl+r
 sleep 1
 xdotool key ctrl+v
-inspector="$(wait_window '^Video Memory')" || fail "View > Video Memory opened no window"
+inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
 
 # Hovered tile as the inspector's title names it: "Video Memory - Tile 139 (+11): ...".
 hovered_title() { xdotool getwindowname "$inspector" 2>/dev/null; }

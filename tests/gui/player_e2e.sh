@@ -59,16 +59,6 @@ cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 recent="$XDG_CONFIG_HOME/vantor/recent"
 
-wait_window() {
-  local id
-  for _ in $(seq $((wait_seconds * 10))); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
-    [[ -n "$id" ]] && echo "$id" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 wait_file() {
   for _ in $(seq $((wait_seconds * 10))); do
     [[ -e "$1" ]] && return 0

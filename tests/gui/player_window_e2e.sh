@@ -69,26 +69,6 @@ make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\
 # Light while no button is held, dark while A, B, Select or Start is.
 make_rom buttons.gb '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8'
 
-# Waits until a visible window's title matches the regular expression $1
-# whole; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq $((wait_seconds * 10))); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
-    [[ -n "$id" ]] && echo "$id" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_no_window() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 title() { xdotool getwindowname "$main_window" 2>/dev/null; }
 
 wait_title() {

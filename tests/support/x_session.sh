@@ -19,3 +19,32 @@ start_x_session() {
     sleep 0.1
   done
 }
+
+# The waits of the desktop-program scripts, each for at most $wait_seconds.
+wait_until() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until a visible window titled exactly $1 (an extended regular
+# expression) exists; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq $((wait_seconds * 10))); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+    [[ -n "$id" ]] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_no_window() {
+  for _ in $(seq $((wait_seconds * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}

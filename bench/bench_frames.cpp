@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "support/idle_cart.h"
 #include "support/game_boy_fixture.h"
+#include "support/idle_cart.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
 

@@ -13,10 +13,9 @@ namespace {
 void program_all_channels(vantor::SoundUnit& unit, vantor::IoPage& io) {
   using namespace vantor;
   const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0xFF}, {kNr50, 0x77}, {kNr10, 0x16}, {kNr11, 0x80}, {kNr12, 0xF3},
-      {kNr13, 0x00}, {kNr14, 0x85}, {kNr21, 0xC0}, {kNr22, 0xA1}, {kNr23, 0x40}, {kNr24, 0x86},
-      {kNr30, 0x80}, {kNr31, 0x00}, {kNr32, 0x20}, {kNr33, 0x00}, {kNr34, 0x06}, {kNr41, 0x00},
-      {kNr42, 0xF2}, {kNr43, 0x31}, {kNr44, 0x80},
+      {kNr52, 0x80}, {kNr51, 0xFF}, {kNr50, 0x77}, {kNr10, 0x16}, {kNr11, 0x80}, {kNr12, 0xF3}, {kNr13, 0x00},
+      {kNr14, 0x85}, {kNr21, 0xC0}, {kNr22, 0xA1}, {kNr23, 0x40}, {kNr24, 0x86}, {kNr30, 0x80}, {kNr31, 0x00},
+      {kNr32, 0x20}, {kNr33, 0x00}, {kNr34, 0x06}, {kNr41, 0x00}, {kNr42, 0xF2}, {kNr43, 0x31}, {kNr44, 0x80},
   };
   for (int i = 0; i < 16; ++i) sound_write(unit, io, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 17));
   for (const auto& [index, value] : writes) sound_write(unit, io, index, value);
@@ -46,9 +45,8 @@ BENCHMARK(BM_SoundMix);
 // What the sound device gets: the mix and the DC-blocking output stage.
 void BM_MixOutput(benchmark::State& state) {
   vantor::DcBlocker blocker;
-  mix_all_channels(state, [&blocker](vantor::SoundUnit& unit, int16_t* buffer) {
-    vantor::mix_output(unit, blocker, buffer);
-  });
+  mix_all_channels(state,
+                   [&blocker](vantor::SoundUnit& unit, int16_t* buffer) { vantor::mix_output(unit, blocker, buffer); });
 }
 BENCHMARK(BM_MixOutput);
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace vantor {
 
 namespace {
@@ -105,14 +104,11 @@ struct TileRange {
   uint32_t last;
 };
 
-TileRange tile_range(uint32_t one, uint32_t other) {
-  return {std::min(one, other), std::max(one, other)};
-}
+TileRange tile_range(uint32_t one, uint32_t other) { return {std::min(one, other), std::max(one, other)}; }
 
 // Reads count digits of base from text, blanks allowed before each; null, or
 // the error to report at the string.
-const char* read_tile_digits(const std::string& text, int base, size_t count,
-                             std::vector<int>& digits) {
+const char* read_tile_digits(const std::string& text, int base, size_t count, std::vector<int>& digits) {
   size_t index = 0;
   while (digits.size() < count) {
     if (index == text.size()) return kIncompleteTileData;
@@ -276,8 +272,8 @@ constexpr std::array<std::string_view, 8> kCommandNames = {
 
 // In the order of kCommandNames.
 constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
-    add_tile_crc, set_palette, add_tile_rule, set_tileset_data, set_tile, auto_show_vram_crc, message_box,
-    check_every_frame,
+    add_tile_crc, set_palette,        add_tile_rule, set_tileset_data,
+    set_tile,     auto_show_vram_crc, message_box,   check_every_frame,
 };
 
 }  // namespace

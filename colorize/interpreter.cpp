@@ -67,8 +67,7 @@ bool run_statement(ScriptInterpreter& interpreter, ColorTables& colors, const To
 
 // Whatever follows a complete statement on its line is passed over.
 void skip_rest_of_line(Lexer& lexer) {
-  while (lexer.lookahead().kind != TokenKind::EndOfLine &&
-         lexer.lookahead().kind != TokenKind::EndOfFile) {
+  while (lexer.lookahead().kind != TokenKind::EndOfLine && lexer.lookahead().kind != TokenKind::EndOfFile) {
     lexer.next_token();
   }
   if (lexer.lookahead().kind == TokenKind::EndOfLine) lexer.next_token();
@@ -134,8 +133,7 @@ std::optional<Token> read_label_argument(Lexer& lexer) {
   return *name;
 }
 
-int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label,
-               const std::string& path) {
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label, const std::string& path) {
   if (!interpreter.script_file.open(path)) return 0;
   return run_from_label(interpreter, colors, label);
 }

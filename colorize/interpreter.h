@@ -34,7 +34,7 @@ struct ScriptInterpreter {
   std::array<ScriptPosition, kMaxCallDepth> call_stack{};
   int32_t call_depth = 0;
   int64_t lines_run = 0;
-  bool goto_ran = false;  // in the current run
+  bool goto_ran = false;              // in the current run
   int64_t bytes_read_before_run = 0;  // script_file.bytes_read() when the run began
 };
 
@@ -45,8 +45,7 @@ std::optional<Token> read_label_argument(Lexer& lexer);
 // Closes the open script, opens path and runs it from label. 0 when the file
 // cannot be opened or has no such label; otherwise 1, whatever errors the run
 // reported.
-int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label,
-               const std::string& path);
+int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label, const std::string& path);
 
 // Runs the open script from label, from the file's current contents. 0 when
 // no script is open or the label does not exist.

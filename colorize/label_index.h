@@ -16,9 +16,9 @@ namespace vantor {
 
 // A label line and the line after it, where a jump to the label continues.
 struct LabelLine {
-  int64_t start = 0;       // offset of the label line
-  int64_t next = 0;        // offset of the line after it
-  int32_t next_line = 0;   // number of the line after it, from 0
+  int64_t start = 0;      // offset of the label line
+  int64_t next = 0;       // offset of the line after it
+  int32_t next_line = 0;  // number of the line after it, from 0
 };
 
 // A line defines a label when, after any leading blanks, it holds the label's

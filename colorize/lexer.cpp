@@ -7,26 +7,21 @@ namespace vantor {
 namespace {
 
 constexpr std::array<const char*, 14> kKindNames = {
-    "identifier", "number", "string", "dot",   "comma", "end of line", "end of file",
-    "'+'",        "':'",    "'('",    "')'",   "'['",   "']'",         "'='",
+    "identifier", "number", "string", "dot", "comma", "end of line", "end of file",
+    "'+'",        "':'",    "'('",    "')'", "'['",   "']'",         "'='",
 };
 
 // The characters that stand alone as tokens, in the order of their kinds from Dot on.
-constexpr std::array<char, 11> kPunctuation = {'.', ',', '\n', '\0', '+', ':',
-                                               '(', ')', '[',  ']',  '='};
+constexpr std::array<char, 11> kPunctuation = {'.', ',', '\n', '\0', '+', ':', '(', ')', '[', ']', '='};
 
 bool is_blank(int character) { return character == ' ' || character == '\t'; }
 
 bool is_digit(int character) { return character >= '0' && character <= '9'; }
 
 // Only lower-case letters: everything outside strings is lower-cased on reading.
-bool starts_identifier(int character) {
-  return (character >= 'a' && character <= 'z') || character == '_';
-}
+bool starts_identifier(int character) { return (character >= 'a' && character <= 'z') || character == '_'; }
 
-bool continues_identifier(int character) {
-  return starts_identifier(character) || is_digit(character);
-}
+bool continues_identifier(int character) { return starts_identifier(character) || is_digit(character); }
 
 uint32_t number_value(const std::string& digits, int base) {
   constexpr uint64_t kLargest = 0xFFFFFFFF;
@@ -98,8 +93,8 @@ const Token& Lexer::next_token() {
 
 const Token* Lexer::expect_token(TokenKind kind) {
   if (lookahead_.kind == kind) return &next_token();
-  report_error_at(lookahead_, std::string(token_kind_name(kind)) + " expected, not " +
-                                  token_kind_name(lookahead_.kind));
+  report_error_at(lookahead_,
+                  std::string(token_kind_name(kind)) + " expected, not " + token_kind_name(lookahead_.kind));
   return nullptr;
 }
 

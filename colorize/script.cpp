@@ -11,10 +11,9 @@ namespace vantor {
 
 namespace {
 
-
 bool allowed_in_name(uint8_t byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         (byte >= '0' && byte <= '9') || byte == ' ' || byte == '-' || byte == '.';
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == ' ' ||
+         byte == '-' || byte == '.';
 }
 
 constexpr char kDefaultSection[] = "[default]";
@@ -122,12 +121,8 @@ SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32
 
 void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text) {
   switch (section) {
-    case SceneSection::Own:
-      std::snprintf(text.data(), text.size(), "[%08x]", crc);
-      return;
-    case SceneSection::Default:
-      std::snprintf(text.data(), text.size(), "%s", kDefaultSection);
-      return;
+    case SceneSection::Own: std::snprintf(text.data(), text.size(), "[%08x]", crc); return;
+    case SceneSection::Default: std::snprintf(text.data(), text.size(), "%s", kDefaultSection); return;
     case SceneSection::None: break;
   }
   std::snprintf(text.data(), text.size(), "no section");

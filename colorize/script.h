@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "colorize/script_state.h"
 #include "colorize/script_host.h"
-#include "video/video_snapshot.h"
+#include "colorize/script_state.h"
 #include "video/color_tables.h"
+#include "video/video_snapshot.h"
 
 namespace vantor {
 

@@ -126,15 +126,16 @@ std::optional<std::string> label_of(const std::string& line, size_t& column) {
 bool is_section_name(const std::string& key) {
   if (key == "[default]") return true;
   return key.size() == 10 && key.front() == '[' && key.back() == ']' &&
-         std::all_of(key.begin() + 1, key.end() - 1, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+         std::all_of(key.begin() + 1, key.end() - 1,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 // The lines from one label to the next, and what they do that later checks need.
 struct Block {
   std::string name;
-  std::set<uint32_t> palettes;      // setpalette
-  std::vector<std::string> jumps;   // goto and call targets
-  bool ends = false;                // holds an end, so it does not run on into the next block
+  std::set<uint32_t> palettes;     // setpalette
+  std::vector<std::string> jumps;  // goto and call targets
+  bool ends = false;               // holds an end, so it does not run on into the next block
 };
 
 struct Use {
@@ -336,8 +337,8 @@ class Checker {
     for (const Token* component : colour) {
       if (component->kind != TokenKind::Number || component->value <= kLargestComponent) continue;
       add(component->line, component->column, false,
-          "colour component " + quoted(word(component->line, component->column)) + " is above 255: " +
-              std::to_string(component->value & kLargestComponent) + " is used");
+          "colour component " + quoted(word(component->line, component->column)) +
+              " is above 255: " + std::to_string(component->value & kLargestComponent) + " is used");
     }
   }
 

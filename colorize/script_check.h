@@ -13,8 +13,8 @@ struct Machine;
 
 struct ScriptDiagnostic {
   std::string file;
-  int line = 0;    // from 1
-  int column = 0;  // from 1
+  int line = 0;        // from 1
+  int column = 0;      // from 1
   bool error = false;  // false: a warning, which does not stop the script
   std::string message;
 };

@@ -30,33 +30,37 @@ inline uint8_t high_page_read(Machine& m, uint8_t offset) {
 
 inline uint8_t mem_read(Machine& m, uint16_t address) {
   const uint8_t* page = m.read_pages[address >> 12];
-  if (page != nullptr) [[likely]] return page[address & 0x0FFF];
+  if (page != nullptr) [[likely]]
+    return page[address & 0x0FFF];
   return mem_read_unmapped(m, address);
 }
 
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 12) {
-    case 0x0: case 0x1: case 0x2: case 0x3:
-    case 0x4: case 0x5: case 0x6: case 0x7:
-      m.cart_write(m, address, value);
-      return;
-    case 0x8: case 0x9:
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7: m.cart_write(m, address, value); return;
+    case 0x8:
+    case 0x9:
       m.vram[address - 0x8000] = value;
       // A store rather than a branch: this is the busiest path of the bus.
       m.tile_data_written |= address < 0x8000 + kVramTileDataSize;
       return;
-    case 0xA: case 0xB:
+    case 0xA:
+    case 0xB:
       if (m.ram_enabled != 0) {
         m.cart_ram[m.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
         ++m.cart_ram_writes;
       }
       return;
-    case 0xC: case 0xD:
-      m.wram[address - 0xC000] = value;
-      return;
-    case 0xE:
-      m.wram[address - 0xE000] = value;
-      return;
+    case 0xC:
+    case 0xD: m.wram[address - 0xC000] = value; return;
+    case 0xE: m.wram[address - 0xE000] = value; return;
     default:
       if (address < 0xFE00) {
         m.wram[address - 0xE000] = value;

@@ -59,12 +59,8 @@ void no_mapper_write(Machine&, uint16_t, uint8_t) {}
 
 void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
-    case 0:
-      write_ram_enable(m, value);
-      break;
-    case 1:
-      select_rom_bank(m, (m.rom_bank & 0xE0u) | (nonzero_bank_value(value) & 0x1Fu));
-      break;
+    case 0: write_ram_enable(m, value); break;
+    case 1: select_rom_bank(m, (m.rom_bank & 0xE0u) | (nonzero_bank_value(value) & 0x1Fu)); break;
     case 2:
       if (m.mbc1_mode == 0) {
         select_rom_bank(m, ((value & 3u) << 5) | (m.rom_bank & 0x1Fu));
@@ -72,9 +68,7 @@ void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
         select_ram_bank(m, value);
       }
       break;
-    default:
-      m.mbc1_mode = value & 1;
-      break;
+    default: m.mbc1_mode = value & 1; break;
   }
 }
 
@@ -87,25 +81,19 @@ void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
     case 1:
       if (address_bit8) select_rom_bank(m, value & 0x0Fu);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
-    case 0:
-      write_ram_enable(m, value);
-      break;
-    case 1:
-      select_rom_bank(m, nonzero_bank_value(value) & 0x7Fu);
-      break;
+    case 0: write_ram_enable(m, value); break;
+    case 1: select_rom_bank(m, nonzero_bank_value(value) & 0x7Fu); break;
     case 2:
       // Clock register numbers are not special: there is no clock.
       select_ram_bank(m, value);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -17,7 +17,7 @@ inline constexpr uint16_t kHeaderType = 0x147;
 inline constexpr uint16_t kHeaderRomSize = 0x148;
 inline constexpr uint16_t kHeaderRamSize = 0x149;
 inline constexpr uint16_t kHeaderChecksum = 0x14D;  // over 0x134-0x14C
-inline constexpr size_t kHeaderEnd = 0x150;  // a shorter file holds no whole header
+inline constexpr size_t kHeaderEnd = 0x150;         // a shorter file holds no whole header
 
 // The logo the console scrolls down at power-on, compared byte for byte
 // with the cartridge's copy: a cartridge without it does not start.
@@ -54,16 +54,20 @@ struct CartType {
 
 constexpr CartType cart_type(uint8_t type_byte) {
   switch (type_byte) {
-    case 0x00: case 0x08: case 0x09:
-      return {CartController::None, true};
-    case 0x01: case 0x02: case 0x03:
-      return {CartController::Mbc1, true};
-    case 0x05: case 0x06:
-      return {CartController::Mbc2, true};
-    case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13:
-      return {CartController::Mbc3, true};
-    default:
-      return {CartController::Mbc3, false};
+    case 0x00:
+    case 0x08:
+    case 0x09: return {CartController::None, true};
+    case 0x01:
+    case 0x02:
+    case 0x03: return {CartController::Mbc1, true};
+    case 0x05:
+    case 0x06: return {CartController::Mbc2, true};
+    case 0x0F:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13: return {CartController::Mbc3, true};
+    default: return {CartController::Mbc3, false};
   }
 }
 

@@ -402,7 +402,7 @@ constexpr Handler generic_handler() {
   if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3>;
   if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p>;
   if constexpr (x == 0 && z == 1 && q == 1) return &op_add_hl_pair<p>;
-  if constexpr (x == 0 && z == 3) return &op_step_pair<p, q == 0 ? 1 : -1>;
+  if constexpr (x == 0 && z == 3) return &op_step_pair < p, q == 0 ? 1 : -1 > ;
   if constexpr (x == 0 && z == 4) return &op_inc_r<y>;
   if constexpr (x == 0 && z == 5) return &op_dec_r<y>;
   if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y>;

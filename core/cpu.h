@@ -20,7 +20,8 @@ void dispatch_interrupts(Machine& machine);
 // A halted processor takes pending enabled interrupts whatever IME says.
 inline void service_interrupts(Machine& machine) {
   const bool accepting = (machine.ime | machine.halted) != 0;
-  if (accepting && enabled_interrupt_pending(machine)) [[unlikely]] dispatch_interrupts(machine);
+  if (accepting && enabled_interrupt_pending(machine)) [[unlikely]]
+    dispatch_interrupts(machine);
 }
 
 // Executes the instruction at PC and returns the machine cycles it took.
@@ -55,9 +56,7 @@ inline uint8_t low_byte(uint16_t pair) { return static_cast<uint8_t>(pair); }
 inline void set_high_byte(uint16_t& pair, uint8_t value) {
   pair = static_cast<uint16_t>((pair & 0x00FF) | (value << 8));
 }
-inline void set_low_byte(uint16_t& pair, uint8_t value) {
-  pair = static_cast<uint16_t>((pair & 0xFF00) | value);
-}
+inline void set_low_byte(uint16_t& pair, uint8_t value) { pair = static_cast<uint16_t>((pair & 0xFF00) | value); }
 
 }  // namespace cpu_detail
 
@@ -105,9 +104,7 @@ inline uint16_t& reg16_ref(Machine& machine, int code) {
 }
 
 inline uint16_t reg16_read(Machine& machine, int code) { return reg16_ref(machine, code); }
-inline void reg16_write(Machine& machine, int code, uint16_t value) {
-  reg16_ref(machine, code) = value;
-}
+inline void reg16_write(Machine& machine, int code, uint16_t value) { reg16_ref(machine, code) = value; }
 
 // The pair codes as PUSH and POP see them: 3 is AF, all eight bits of F.
 inline uint16_t& stack_pair_ref(Machine& machine, int code) {

@@ -48,9 +48,9 @@ inline void alu_add(Machine& m, uint8_t value, int carry_in) {
   int result = a + value + carry_in;
   uint8_t low = static_cast<uint8_t>(result);
   set_reg_a(m, low);
-  update_flags(m, kAllFlags,
-               zero_flag(low) | flag_if(((a ^ value ^ result) & kHalfCarryBit) != 0, kFlagH) |
-                   flag_if(result > 0xFF, kFlagC));
+  update_flags(
+      m, kAllFlags,
+      zero_flag(low) | flag_if(((a ^ value ^ result) & kHalfCarryBit) != 0, kFlagH) | flag_if(result > 0xFF, kFlagC));
 }
 
 // SUB, SBC and CP; CP passes store = false and keeps A.
@@ -60,8 +60,7 @@ inline void alu_sub(Machine& m, uint8_t value, int carry_in, bool store) {
   uint8_t low = static_cast<uint8_t>(result);
   if (store) set_reg_a(m, low);
   update_flags(m, kAllFlags,
-               zero_flag(low) | kFlagN |
-                   flag_if(((a ^ value ^ result) & kHalfCarryBit) != 0, kFlagH) |
+               zero_flag(low) | kFlagN | flag_if(((a ^ value ^ result) & kHalfCarryBit) != 0, kFlagH) |
                    flag_if(result < 0, kFlagC));
 }
 
@@ -88,16 +87,14 @@ inline void alu(Machine& m, int op, uint8_t value) {
 // INC r / DEC r: H is bit 4 of old XOR new; C is left alone.
 inline uint8_t inc8(Machine& m, uint8_t old) {
   uint8_t result = static_cast<uint8_t>(old + 1);
-  update_flags(m, kFlagZ | kFlagN | kFlagH,
-               zero_flag(result) | flag_if(((old ^ result) & kHalfCarryBit) != 0, kFlagH));
+  update_flags(m, kFlagZ | kFlagN | kFlagH, zero_flag(result) | flag_if(((old ^ result) & kHalfCarryBit) != 0, kFlagH));
   return result;
 }
 
 inline uint8_t dec8(Machine& m, uint8_t old) {
   uint8_t result = static_cast<uint8_t>(old - 1);
   update_flags(m, kFlagZ | kFlagN | kFlagH,
-               zero_flag(result) | kFlagN |
-                   flag_if(((old ^ result) & kHalfCarryBit) != 0, kFlagH));
+               zero_flag(result) | kFlagN | flag_if(((old ^ result) & kHalfCarryBit) != 0, kFlagH));
   return result;
 }
 
@@ -106,8 +103,7 @@ inline void add_hl(Machine& m, uint16_t value) {
   uint32_t result = hl + value;
   m.cpu_registers.hl = static_cast<uint16_t>(result);
   update_flags(m, kFlagN | kFlagH | kFlagC,
-               flag_if(((hl & 0x0FFF) + (value & 0x0FFF)) > 0x0FFF, kFlagH) |
-                   flag_if(result > 0xFFFF, kFlagC));
+               flag_if(((hl & 0x0FFF) + (value & 0x0FFF)) > 0x0FFF, kFlagH) | flag_if(result > 0xFFFF, kFlagC));
 }
 
 // ADD SP,e and LD HL,SP+e: the sum as a signed integer, H from the carry into
@@ -116,8 +112,7 @@ inline uint16_t sp_plus_offset(Machine& m, int8_t offset) {
   int sp = m.cpu_registers.sp;
   int sum = sp + offset;
   update_flags(m, kFlagH | kFlagC,
-               flag_if(((sp ^ offset ^ sum) & 0x1000) != 0, kFlagH) |
-                   flag_if(sum < 0 || sum > 0xFFFF, kFlagC));
+               flag_if(((sp ^ offset ^ sum) & 0x1000) != 0, kFlagH) | flag_if(sum < 0 || sum > 0xFFFF, kFlagC));
   return static_cast<uint16_t>(sum);
 }
 

@@ -22,7 +22,6 @@ constexpr const char* incdec_names[] = {"inc", "dec"};
 constexpr const char* shift_names[] = {"rlc", "rrc", "rl", "rr", "sla", "sra", "swap", "srl"};
 constexpr const char* bitop_names[] = {"", "bit", "res", "set"};
 
-
 // The instruction being decoded: its address, opcode fields and the results.
 struct Decoding {
   Machine& machine;
@@ -40,9 +39,7 @@ struct Decoding {
   uint8_t byte_operand() const { return mem_read(machine, static_cast<uint16_t>(address + 1)); }
   uint16_t word_operand() const { return mem_read16(machine, static_cast<uint16_t>(address + 1)); }
   int offset_operand() const { return static_cast<int8_t>(byte_operand()); }
-  unsigned relative_target() const {
-    return static_cast<uint16_t>(address + 2 + offset_operand());
-  }
+  unsigned relative_target() const { return static_cast<uint16_t>(address + 2 + offset_operand()); }
 
   // Length and cycles come from the timing table; a branch is reported with
   // the cycles it takes when taken.
@@ -114,12 +111,8 @@ void decode_block0(Decoding& d) {
       return;
     case 3: d.emit("%s %s", incdec_names[d.q], reg16_names[d.p]); return;
     case 4:
-    case 5:
-      d.emit("%s %s", incdec_names[d.z - 4], reg8_names[d.y]);
-      return;
-    case 6:
-      d.emit("ld %s, $%02x", reg8_names[d.y], d.byte_operand());
-      return;
+    case 5: d.emit("%s %s", incdec_names[d.z - 4], reg8_names[d.y]); return;
+    case 6: d.emit("ld %s, $%02x", reg8_names[d.y], d.byte_operand()); return;
     default: return;
   }
 }
@@ -148,10 +141,7 @@ void decode_block3(Decoding& d) {
 void decode_generic(Decoding& d) {
   switch (d.x) {
     case 0: decode_block0(d); return;
-    case 1:
-      d.emit("ld %s, %s", reg8_names[d.y],
-             reg8_names[d.z]);
-      return;
+    case 1: d.emit("ld %s, %s", reg8_names[d.y], reg8_names[d.z]); return;
     case 2: d.emit("%s %s", alu_names[d.y], reg8_names[d.z]); return;
     default: decode_block3(d); return;
   }

@@ -58,35 +58,22 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
     return;
   }
   switch (offset) {
-    case kP1:
-      m.io[kP1] = (value & 0xF0) | (m.io[kP1] & 0x0F);
-      return;
-    case kDiv:
-      m.io[kDiv] = 0;
-      return;
+    case kP1: m.io[kP1] = (value & 0xF0) | (m.io[kP1] & 0x0F); return;
+    case kDiv: m.io[kDiv] = 0; return;
     case kTac:
       settle_uncounted_clocks(m);
       m.tima_counter = tac_periods[value & 3];
       m.io[kTac] = value;
       return;
-    case kSc:
-      write_serial_control(m, value);
-      return;
-    case kLcdc:
-      write_lcdc(m, value);
-      return;
-    case kStat:
-      m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits);
-      return;
-    case kLy:
-      return;
+    case kSc: write_serial_control(m, value); return;
+    case kLcdc: write_lcdc(m, value); return;
+    case kStat: m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits); return;
+    case kLy: return;
     case kDma:
       m.io[kDma] = value;
       run_oam_dma(m, value);
       return;
-    default:
-      m.io[offset] = value;
-      return;
+    default: m.io[offset] = value; return;
   }
 }
 
@@ -98,12 +85,11 @@ void io_reset(Machine& m) {
   // The order matters: each write has its side effects (TAC loads the timer
   // period, the sound registers reach the sound unit, LCDC switches the LCD on).
   static constexpr PowerOnValue kPowerOn[] = {
-      {kTima, 0x00}, {kTma, 0x00},  {kTac, 0x00},  {kNr10, 0x80}, {kNr11, 0xBF}, {kNr12, 0x03},
-      {kNr14, 0xBF}, {kNr21, 0x3F}, {kNr22, 0x00}, {kNr24, 0xBF}, {kNr30, 0x7F}, {kNr31, 0xFF},
-      {kNr32, 0x9F}, {kNr33, 0xBF}, {kNr41, 0xFF}, {kNr42, 0x00}, {kNr43, 0x00}, {kNr44, 0xBF},
-      {kNr50, 0x77}, {kNr51, 0xF3}, {kNr52, 0xF1}, {kLcdc, 0x91}, {kScy, 0x00},  {kScx, 0x00},
-      {kLyc, 0x00},  {kBgp, 0xFC},  {kObp0, 0xFF}, {kObp1, 0xFF}, {kWy, 0x00},   {kWx, 0x00},
-      {kIe, 0x00},
+      {kTima, 0x00}, {kTma, 0x00},  {kTac, 0x00},  {kNr10, 0x80}, {kNr11, 0xBF}, {kNr12, 0x03}, {kNr14, 0xBF},
+      {kNr21, 0x3F}, {kNr22, 0x00}, {kNr24, 0xBF}, {kNr30, 0x7F}, {kNr31, 0xFF}, {kNr32, 0x9F}, {kNr33, 0xBF},
+      {kNr41, 0xFF}, {kNr42, 0x00}, {kNr43, 0x00}, {kNr44, 0xBF}, {kNr50, 0x77}, {kNr51, 0xF3}, {kNr52, 0xF1},
+      {kLcdc, 0x91}, {kScy, 0x00},  {kScx, 0x00},  {kLyc, 0x00},  {kBgp, 0xFC},  {kObp0, 0xFF}, {kObp1, 0xFF},
+      {kWy, 0x00},   {kWx, 0x00},   {kIe, 0x00},
   };
   for (const PowerOnValue& entry : kPowerOn) io_write(m, entry.offset, entry.value);
   m.joypad_state.store(kJoypadNoneHeld, std::memory_order_relaxed);

@@ -26,8 +26,8 @@ struct JoypadButtonName {
 };
 
 inline constexpr JoypadButtonName kJoypadButtonNames[] = {
-    {"up", kJoypadUp},         {"down", kJoypadDown}, {"left", kJoypadLeft},     {"right", kJoypadRight},
-    {"a", kJoypadA},           {"b", kJoypadB},       {"select", kJoypadSelect}, {"start", kJoypadStart},
+    {"up", kJoypadUp}, {"down", kJoypadDown}, {"left", kJoypadLeft},     {"right", kJoypadRight},
+    {"a", kJoypadA},   {"b", kJoypadB},       {"select", kJoypadSelect}, {"start", kJoypadStart},
 };
 
 // One line of a pad-input file: the whole joypad_state (active low) from a

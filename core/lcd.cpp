@@ -15,9 +15,7 @@ constexpr uint8_t kFirstVblankLine = 144;
 
 bool lcd_on(const Machine& m) { return (m.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
-void set_mode(Machine& m, LcdMode mode) {
-  m.io[kStat] = static_cast<uint8_t>((m.io[kStat] & ~kModeBits) | mode);
-}
+void set_mode(Machine& m, LcdMode mode) { m.io[kStat] = static_cast<uint8_t>((m.io[kStat] & ~kModeBits) | mode); }
 
 // LYC is compared only when lines 0-144 begin.
 void compare_lyc(Machine& m) {
@@ -71,15 +69,9 @@ void lcd_mode_end(Machine& m, bool render) {
         set_mode(m, kModeTransfer);
         m.lcd_counter += kTransferClocks;
         break;
-      case kModeTransfer:
-        end_transfer(m, render);
-        break;
-      case kModeHblank:
-        end_hblank(m);
-        break;
-      default:
-        end_vblank_line(m);
-        break;
+      case kModeTransfer: end_transfer(m, render); break;
+      case kModeHblank: end_hblank(m); break;
+      default: end_vblank_line(m); break;
     }
   }
 }

@@ -16,7 +16,7 @@ inline constexpr int kFrameWidth = 256;   // pixels per frame_buffer row
 inline constexpr int kFrameHeight = 144;  // rows of frame_buffer
 inline constexpr int kScreenWidth = 160;  // visible columns of each row
 inline constexpr int kScreenHeight = kFrameHeight;
-inline constexpr int kScreenLeft = 8;     // column of screen pixel x = 0
+inline constexpr int kScreenLeft = 8;  // column of screen pixel x = 0
 
 struct LcdState {
   int32_t frame_done = 0;

@@ -30,21 +30,44 @@ constexpr int with_hl(int code, int at_hl, int on_register) { return code == kAt
 // The opcodes with a row of their own.
 constexpr OpcodeTiming fixed_timing(int opcode) {
   switch (opcode) {
-    case 0x00: case 0x07: case 0x0F: case 0x17: case 0x1F: case 0x27: case 0x2F: case 0x37:
-    case 0x3F: case 0x76: case 0xE9: case 0xF3: case 0xFB:
-      return plain(1, 1);
-    case 0x02: case 0x0A: case 0x12: case 0x1A: case 0x22: case 0x2A: case 0x32: case 0x3A:
-    case 0xE2: case 0xF2: case 0xF9:
-      return plain(1, 2);
+    case 0x00:
+    case 0x07:
+    case 0x0F:
+    case 0x17:
+    case 0x1F:
+    case 0x27:
+    case 0x2F:
+    case 0x37:
+    case 0x3F:
+    case 0x76:
+    case 0xE9:
+    case 0xF3:
+    case 0xFB: return plain(1, 1);
+    case 0x02:
+    case 0x0A:
+    case 0x12:
+    case 0x1A:
+    case 0x22:
+    case 0x2A:
+    case 0x32:
+    case 0x3A:
+    case 0xE2:
+    case 0xF2:
+    case 0xF9: return plain(1, 2);
     // One byte and no cycles: its second byte is decoded on its own.
     case 0x10: return plain(1, 0);
     case 0x08: return plain(3, 5);
     case 0x18: return plain(2, 3);
-    case 0xC3: case 0xEA: case 0xFA: return plain(3, 4);
-    case 0xC9: case 0xD9: return plain(1, 4);
+    case 0xC3:
+    case 0xEA:
+    case 0xFA: return plain(3, 4);
+    case 0xC9:
+    case 0xD9: return plain(1, 4);
     case 0xCB: return plain(2, 2);  // the CB table gives the rest
     case 0xCD: return plain(3, 6);
-    case 0xE0: case 0xF0: case 0xF8: return plain(2, 3);
+    case 0xE0:
+    case 0xF0:
+    case 0xF8: return plain(2, 3);
     case 0xE8: return plain(2, 4);
     default: return {};
   }

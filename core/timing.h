@@ -8,7 +8,7 @@
 namespace vantor {
 
 inline constexpr int32_t kClockRate = 4194304;  // clock cycles per second
-inline constexpr int32_t kClocksPerCycle = 4;    // clock cycles per machine cycle
+inline constexpr int32_t kClocksPerCycle = 4;   // clock cycles per machine cycle
 inline constexpr int32_t kOamSearchClocks = 80;
 inline constexpr int32_t kTransferClocks = 172;
 inline constexpr int32_t kHblankClocks = 204;

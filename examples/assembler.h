@@ -44,12 +44,12 @@ class Assembler {
   void ld(R8 destination, R8 source) { emit(0x40 | code(destination) << 3 | code(source)); }
   void ld(R16 pair, uint16_t value) { emit16(0x01 | code(pair) << 4, value); }
   void ld(R16 pair, const std::string& label) { emit_fixup(0x01 | code(pair) << 4, label); }
-  void ld_a_at(uint16_t address) { emit16(0xFA, address); }    // LD A,(nn)
-  void ld_at_a(uint16_t address) { emit16(0xEA, address); }    // LD (nn),A
-  void ld_a_at(R16 pair) { emit(0x0A | code(pair) << 4); }     // LD A,(BC) / LD A,(DE)
-  void ld_at_a(R16 pair) { emit(0x02 | code(pair) << 4); }     // LD (BC),A / LD (DE),A
-  void ld_a_hli() { emit(0x2A); }                              // LD A,(HL+)
-  void ld_hli_a() { emit(0x22); }                              // LD (HL+),A
+  void ld_a_at(uint16_t address) { emit16(0xFA, address); }                  // LD A,(nn)
+  void ld_at_a(uint16_t address) { emit16(0xEA, address); }                  // LD (nn),A
+  void ld_a_at(R16 pair) { emit(0x0A | code(pair) << 4); }                   // LD A,(BC) / LD A,(DE)
+  void ld_at_a(R16 pair) { emit(0x02 | code(pair) << 4); }                   // LD (BC),A / LD (DE),A
+  void ld_a_hli() { emit(0x2A); }                                            // LD A,(HL+)
+  void ld_hli_a() { emit(0x22); }                                            // LD (HL+),A
   void ldh_a_at(uint16_t io_address) { emit(0xF0, high_page(io_address)); }  // LDH A,(n)
   void ldh_at_a(uint16_t io_address) { emit(0xE0, high_page(io_address)); }  // LDH (n),A
 

@@ -5,9 +5,9 @@
 
 #include "core/cart_type.h"
 #include "core/io_registers.h"
-#include "video/lcd_layout.h"
 #include "examples/assembler.h"
 #include "examples/demo_graphics.h"
+#include "video/lcd_layout.h"
 
 namespace vantor::demo {
 
@@ -54,7 +54,7 @@ enum PadBit : uint8_t { kRight, kLeft, kUp, kDown, kButtonA, kButtonB, kSelect, 
 constexpr uint8_t pad_mask(PadBit bit) { return static_cast<uint8_t>(1 << bit); }
 
 // Work RAM.
-constexpr uint16_t kShadowOam = 0xC000;  // copied to OAM by DMA at every V-blank
+constexpr uint16_t kShadowOam = 0xC000;   // copied to OAM by DMA at every V-blank
 constexpr uint16_t kVblankFlag = 0xC100;  // set by the V-blank handler
 constexpr uint16_t kPadHeld = 0xC101;
 constexpr uint16_t kPadPressed = 0xC102;  // held now but not at the previous frame
@@ -181,15 +181,25 @@ class DemoWriter {
   const Block sea_map_{"sea_map", sea_map()};
   const Block status_bar_{"status_bar", status_bar()};
   const Block initial_objects_{"initial_objects", initial_objects()};
-  const SceneSetup title_{"enter_title", kSceneTitle, title_tiles_, title_map_, kIdentityShades,
-                          kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcBackgroundOn, ""};
-  const SceneSetup play_{"enter_play", kScenePlay, play_tiles_, play_map_, kIdentityShades,
-                         kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles |
-                             kLcdcSpritesOn | kLcdcBackgroundOn,
-                         "prepare_play"};
-  const SceneSetup second_{"enter_second", kSceneSecond, second_tiles_, second_map_, kInverseShades,
-                           kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn,
-                           "draw_second_sprites"};
+  const SceneSetup title_{"enter_title",
+                          kSceneTitle,
+                          title_tiles_,
+                          title_map_,
+                          kIdentityShades,
+                          kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcBackgroundOn,
+                          ""};
+  const SceneSetup play_{
+      "enter_play",
+      kScenePlay,
+      play_tiles_,
+      play_map_,
+      kIdentityShades,
+      kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn,
+      "prepare_play"};
+  const SceneSetup second_{
+      "enter_second",       kSceneSecond,   second_tiles_,
+      second_map_,          kInverseShades, kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn,
+      "draw_second_sprites"};
 };
 
 std::vector<uint8_t> DemoWriter::build() {
@@ -288,9 +298,10 @@ void DemoWriter::main_loop() {
   a_.call(kHighRam);
   a_.call("read_pad");
   a_.ld_a_at(kScene);
-  const std::pair<Scene, std::string> updates[] = {
-      {kSceneTitle, "title_update"}, {kScenePlay, "play_update"}, {kSceneSecond, "second_update"},
-      {kSceneSea, "sea_update"}};
+  const std::pair<Scene, std::string> updates[] = {{kSceneTitle, "title_update"},
+                                                   {kScenePlay, "play_update"},
+                                                   {kSceneSecond, "second_update"},
+                                                   {kSceneSea, "sea_update"}};
   for (const auto& [scene, update] : updates) {
     const std::string next = a_.unique("not_" + update);
     a_.cp(static_cast<uint8_t>(scene));
@@ -677,8 +688,8 @@ void DemoWriter::sprite_byte_from(uint16_t address) {
 }
 
 void DemoWriter::place_data() {
-  for (const Block* block : {&font_, &title_tiles_, &play_tiles_, &second_tiles_, &sea_tiles_, &title_map_,
-                             &play_map_, &second_map_, &sea_map_, &status_bar_, &initial_objects_}) {
+  for (const Block* block : {&font_, &title_tiles_, &play_tiles_, &second_tiles_, &sea_tiles_, &title_map_, &play_map_,
+                             &second_map_, &sea_map_, &status_bar_, &initial_objects_}) {
     a_.label(block->label);
     a_.db(block->bytes);
   }

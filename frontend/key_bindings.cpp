@@ -17,11 +17,9 @@ namespace {
 using Field = int32_t KeyBindings::*;
 
 constexpr std::array<Field, kKeyBindingCount> kFields = {
-    &KeyBindings::up,        &KeyBindings::down,      &KeyBindings::left,
-    &KeyBindings::right,     &KeyBindings::a,         &KeyBindings::b,
-    &KeyBindings::start,     &KeyBindings::select,    &KeyBindings::pause,
-    &KeyBindings::saveState, &KeyBindings::loadState, &KeyBindings::turbo,
-    &KeyBindings::incSlot,   &KeyBindings::decSlot,   &KeyBindings::rewind,
+    &KeyBindings::up,        &KeyBindings::down,  &KeyBindings::left,    &KeyBindings::right,   &KeyBindings::a,
+    &KeyBindings::b,         &KeyBindings::start, &KeyBindings::select,  &KeyBindings::pause,   &KeyBindings::saveState,
+    &KeyBindings::loadState, &KeyBindings::turbo, &KeyBindings::incSlot, &KeyBindings::decSlot, &KeyBindings::rewind,
 };
 
 // The program writes one short line; no file of key codes needs more.

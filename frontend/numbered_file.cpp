@@ -30,13 +30,9 @@ NumberedFileResult SaveNumbered(const std::string& rom_path, const std::string& 
     NumberedFileResult result;
     result.path = NumberedPath(rom_path, number, extension);
     switch (write(result.path, result.error)) {
-      case NewFileResult::Written:
-        result.saved = true;
-        return result;
-      case NewFileResult::Failed:
-        return Failure(result.error);
-      case NewFileResult::Exists:
-        break;
+      case NewFileResult::Written: result.saved = true; return result;
+      case NewFileResult::Failed: return Failure(result.error);
+      case NewFileResult::Exists: break;
     }
   }
   return Failure("every " + what + " number up to " + std::to_string(kMaxFileNumber) + " is taken");

@@ -39,7 +39,9 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-bool IsOfferedSpeed(int32_t speed) { return std::ranges::find(kFastForwardSpeeds, speed) != std::end(kFastForwardSpeeds); }
+bool IsOfferedSpeed(int32_t speed) {
+  return std::ranges::find(kFastForwardSpeeds, speed) != std::end(kFastForwardSpeeds);
+}
 
 void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_view value) {
   if (name == kRewindKey) {
@@ -69,8 +71,8 @@ PlayerSettings ParseSettings(std::string_view text) {
 std::string FormatSettings(const PlayerSettings& settings) {
   return "# Vantor's settings; the keys of the game are in config.cfg.\n"
          "# fast_forward: 2, 3, 4 or 8 times the normal speed, or 0 for as fast as it goes.\n" +
-         std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) +
-         "=" + std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
+         std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) + "=" +
+         std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n";
 }
 

@@ -10,12 +10,9 @@ constexpr char kScreenshotExtension[] = ".png";
 
 NewFileResult WritePng(const PictureRgb& rgb, const std::string& path, std::string& error) {
   switch (write_new_png(rgb, path, error)) {
-    case NewPngResult::Written:
-      return NewFileResult::Written;
-    case NewPngResult::Exists:
-      return NewFileResult::Exists;
-    case NewPngResult::Failed:
-      break;
+    case NewPngResult::Written: return NewFileResult::Written;
+    case NewPngResult::Exists: return NewFileResult::Exists;
+    case NewPngResult::Failed: break;
   }
   return NewFileResult::Failed;
 }

@@ -8,10 +8,10 @@
 
 namespace vantor::wxk {
 
-inline constexpr int32_t kBack = 8;         // WXK_BACK
-inline constexpr int32_t kReturn = 13;      // WXK_RETURN
-inline constexpr int32_t kNumpad0 = 324;    // WXK_NUMPAD0, then the other digits
-inline constexpr int32_t kF1 = 340;         // WXK_F1, then F2 to F24
+inline constexpr int32_t kBack = 8;       // WXK_BACK
+inline constexpr int32_t kReturn = 13;    // WXK_RETURN
+inline constexpr int32_t kNumpad0 = 324;  // WXK_NUMPAD0, then the other digits
+inline constexpr int32_t kF1 = 340;       // WXK_F1, then F2 to F24
 
 // F(n).
 constexpr int32_t function_key(int n) { return kF1 + n - 1; }

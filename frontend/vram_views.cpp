@@ -98,8 +98,8 @@ std::string addtilerule_line(const VideoSnapshot& snapshot, int tile) {
 
 std::string describe_map_cell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {
   const int tile = map_tile_index(snapshot.vram[map_offset(snapshot, map) + row * kMapWidth + column], snapshot.lcdc);
-  return std::string(map == TileMap::background ? "Background" : "Window") + " map (" + std::to_string(column) +
-         ", " + std::to_string(row) + "): tile " + tile_number_text(tile) + ", palette " +
+  return std::string(map == TileMap::background ? "Background" : "Window") + " map (" + std::to_string(column) + ", " +
+         std::to_string(row) + "): tile " + tile_number_text(tile) + ", palette " +
          std::to_string(snapshot.colors.tile_palette[tile]);
 }
 
@@ -108,15 +108,9 @@ std::string describe_screen_point(const ScreenPoint& point, int x, int y) {
   if (point.tile == kNoTile) return text + "nothing drawn";
   text += "tile " + tile_number_text(point.tile) + ", ";
   switch (point.layer) {
-    case ScreenLayer::background:
-      text += "background";
-      break;
-    case ScreenLayer::window:
-      text += "window";
-      break;
-    case ScreenLayer::sprite:
-      text += "sprite " + std::to_string(point.sprite);
-      break;
+    case ScreenLayer::background: text += "background"; break;
+    case ScreenLayer::window: text += "window"; break;
+    case ScreenLayer::sprite: text += "sprite " + std::to_string(point.sprite); break;
   }
   return text + ", palette " + std::to_string(point.palette);
 }

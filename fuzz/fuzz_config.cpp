@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz_support.h"
 #include "frontend/key_bindings.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string config_path = vantor::fuzz::scratch_folder() + "/config.cfg";

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "system/game_boy.h"
 #include "fuzz_support.h"
 #include "sound/sound.h"
+#include "system/game_boy.h"
 
 namespace {
 

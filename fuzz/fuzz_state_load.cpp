@@ -12,9 +12,9 @@
 
 #include "core/bus.h"
 #include "core/cart_type.h"
-#include "system/game_boy.h"
 #include "fuzz_support.h"
 #include "persist/state.h"
+#include "system/game_boy.h"
 
 namespace {
 

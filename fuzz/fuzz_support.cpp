@@ -13,9 +13,7 @@ const std::string& scratch_folder() {
     if (mkdtemp(pattern) == nullptr) abort();
     return std::string(pattern);
   }();
-  static const bool cleanup_registered = [] {
-    return std::atexit([] { std::filesystem::remove_all(folder); }) == 0;
-  }();
+  static const bool cleanup_registered = [] { return std::atexit([] { std::filesystem::remove_all(folder); }) == 0; }();
   (void)cleanup_registered;
   return folder;
 }

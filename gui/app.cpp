@@ -56,17 +56,12 @@ bool MyApp::OnInit() {
 int main(int argc, char** argv) {
   const vantor::CommandLine command = vantor::ReadCommandLine(argc, argv);
   switch (command.action) {
-    case vantor::CommandLine::Action::Help:
-      std::fputs(vantor::UsageText().data(), stdout);
-      return 0;
-    case vantor::CommandLine::Action::Version:
-      std::fputs(vantor::VersionText().c_str(), stdout);
-      return 0;
+    case vantor::CommandLine::Action::Help: std::fputs(vantor::UsageText().data(), stdout); return 0;
+    case vantor::CommandLine::Action::Version: std::fputs(vantor::VersionText().c_str(), stdout); return 0;
     case vantor::CommandLine::Action::Misuse:
       std::fprintf(stderr, "vantor: %s\n%s", command.error.c_str(), vantor::UsageText().data());
       return vantor::kExitMisuse;
-    case vantor::CommandLine::Action::Run:
-      break;
+    case vantor::CommandLine::Action::Run: break;
   }
   const std::string no_display = vantor::platform::display_problem();
   if (!no_display.empty()) {

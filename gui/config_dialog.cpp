@@ -37,21 +37,67 @@ constexpr KeyGridCell L(const char* label) { return {KeyGridCell::Label, 0, labe
 // The eight buttons drawn as a Game Boy: the pad on the left, B left of A on
 // the right, Select left of Start at the bottom, each label under its button.
 const KeyGridCell kGameBoyCells[] = {
-    S,            B(kKeyUp),   S,             S,                S,               S,         S,
-    S,            L("Up"),     S,             S,                S,               S,         S,
-    B(kKeyLeft),  S,           B(kKeyRight),  S,                S,               B(kKeyB),  B(kKeyA),
-    L("Left"),    S,           L("Right"),    S,                S,               L("B"),    L("A"),
-    S,            B(kKeyDown), S,             S,                S,               S,         S,
-    S,            L("Down"),   S,             S,                S,               S,         S,
-    S,            S,           S,             B(kKeySelect),    B(kKeyStart),    S,         S,
-    S,            S,           S,             L("Select"),      L("Start"),
+    S,
+    B(kKeyUp),
+    S,
+    S,
+    S,
+    S,
+    S,
+    S,
+    L("Up"),
+    S,
+    S,
+    S,
+    S,
+    S,
+    B(kKeyLeft),
+    S,
+    B(kKeyRight),
+    S,
+    S,
+    B(kKeyB),
+    B(kKeyA),
+    L("Left"),
+    S,
+    L("Right"),
+    S,
+    S,
+    L("B"),
+    L("A"),
+    S,
+    B(kKeyDown),
+    S,
+    S,
+    S,
+    S,
+    S,
+    S,
+    L("Down"),
+    S,
+    S,
+    S,
+    S,
+    S,
+    S,
+    S,
+    S,
+    B(kKeySelect),
+    B(kKeyStart),
+    S,
+    S,
+    S,
+    S,
+    S,
+    L("Select"),
+    L("Start"),
 };
 
 const KeyGridCell kSpecialCells[] = {
-    B(kKeyTurbo),     B(kKeyPause),     B(kKeyRewind),    S,
-    L("Turbo"),       L("Pause"),       L("Rewind"),      S,
-    B(kKeySaveState), B(kKeyLoadState), B(kKeyIncSlot),   B(kKeyDecSlot),
-    L("Save State"),  L("Load State"),  L("Inc Slot"),    L("Dec Slot"),
+    B(kKeyTurbo),     B(kKeyPause),     B(kKeyRewind),  S,
+    L("Turbo"),       L("Pause"),       L("Rewind"),    S,
+    B(kKeySaveState), B(kKeyLoadState), B(kKeyIncSlot), B(kKeyDecSlot),
+    L("Save State"),  L("Load State"),  L("Inc Slot"),  L("Dec Slot"),
 };
 
 constexpr int kSpacerSize = 5;
@@ -81,39 +127,33 @@ wxIMPLEMENT_CLASS(ConfigDialog, wxDialog);
 wxIMPLEMENT_CLASS(CaptureDialog, wxDialog);
 wxIMPLEMENT_CLASS(CapturePanel, wxPanel);
 
-wxBEGIN_EVENT_TABLE(ConfigDialog, wxDialog)
-  EVT_BUTTON(kKeyUp, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyDown, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyLeft, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyRight, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyA, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyB, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyStart, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeySelect, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyPause, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeySaveState, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyLoadState, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyTurbo, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyIncSlot, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyDecSlot, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(kKeyRewind, ConfigDialog::OnKeyButton)
-  EVT_BUTTON(ConfigDialog::ID_BUTTON_SAVE, ConfigDialog::OnSave)
-  EVT_BUTTON(ConfigDialog::ID_BUTTON_DEFAULT, ConfigDialog::OnDefault)
-  EVT_BUTTON(ConfigDialog::ID_BUTTON_CANCEL, ConfigDialog::OnCancel)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ConfigDialog, wxDialog) EVT_BUTTON(kKeyUp, ConfigDialog::OnKeyButton)
+    EVT_BUTTON(kKeyDown, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyLeft, ConfigDialog::OnKeyButton)
+        EVT_BUTTON(kKeyRight, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyA, ConfigDialog::OnKeyButton)
+            EVT_BUTTON(kKeyB, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyStart, ConfigDialog::OnKeyButton)
+                EVT_BUTTON(kKeySelect, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyPause, ConfigDialog::OnKeyButton)
+                    EVT_BUTTON(kKeySaveState, ConfigDialog::OnKeyButton)
+                        EVT_BUTTON(kKeyLoadState, ConfigDialog::OnKeyButton)
+                            EVT_BUTTON(kKeyTurbo, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyIncSlot,
+                                                                                        ConfigDialog::OnKeyButton)
+                                EVT_BUTTON(kKeyDecSlot, ConfigDialog::OnKeyButton) EVT_BUTTON(kKeyRewind,
+                                                                                              ConfigDialog::OnKeyButton)
+                                    EVT_BUTTON(ConfigDialog::ID_BUTTON_SAVE, ConfigDialog::OnSave)
+                                        EVT_BUTTON(ConfigDialog::ID_BUTTON_DEFAULT, ConfigDialog::OnDefault)
+                                            EVT_BUTTON(ConfigDialog::ID_BUTTON_CANCEL, ConfigDialog::OnCancel)
+                                                wxEND_EVENT_TABLE()
 
-wxBEGIN_EVENT_TABLE(CaptureDialog, wxDialog)
-  EVT_CLOSE(CaptureDialog::OnClose)
-wxEND_EVENT_TABLE()
+                                                    wxBEGIN_EVENT_TABLE(CaptureDialog, wxDialog)
+                                                        EVT_CLOSE(CaptureDialog::OnClose) wxEND_EVENT_TABLE()
 
-wxBEGIN_EVENT_TABLE(CapturePanel, wxPanel)
-  EVT_KEY_DOWN(CapturePanel::OnKeyDown)
-  EVT_PAINT(CapturePanel::OnPaint)
-wxEND_EVENT_TABLE()
+                                                            wxBEGIN_EVENT_TABLE(CapturePanel, wxPanel)
+                                                                EVT_KEY_DOWN(CapturePanel::OnKeyDown)
+                                                                    EVT_PAINT(CapturePanel::OnPaint) wxEND_EVENT_TABLE()
 
-ConfigDialog::ConfigDialog(wxWindow* parent, KeyBindings* target)
-    : wxDialog(parent, wxID_ANY, _("Input Settings"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "dialog"),
+                                                                        ConfigDialog::ConfigDialog(wxWindow* parent,
+                                                                                                   KeyBindings* target)
+    : wxDialog(parent, wxID_ANY, _("Input Settings"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "dialog"),
       m_target(target) {
   CreateControls();
   // Escape, and the close box, act as Cancel.
@@ -140,8 +180,8 @@ void ConfigDialog::CreateControls() {
   top->Add(row, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   m_defaultButton = new wxButton(this, ID_BUTTON_DEFAULT, _("De&fault"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "button");
-  m_saveButton = new wxButton(this, ID_BUTTON_SAVE, _("&Save"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "button");
+  m_saveButton =
+      new wxButton(this, ID_BUTTON_SAVE, _("&Save"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
   m_cancelButton = new wxButton(this, ID_BUTTON_CANCEL, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "button");
   row->Add(m_defaultButton, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 30);
@@ -156,17 +196,14 @@ void ConfigDialog::AddCells(wxWindow* box, wxFlexGridSizer* grid, std::span<cons
                             int buttonBorder) {
   for (const KeyGridCell& cell : cells) {
     switch (cell.kind) {
-      case KeyGridCell::Spacer:
-        grid->Add(kSpacerSize, kSpacerSize, 0, wxALL | wxALIGN_CENTER, kSpacerSize);
-        break;
+      case KeyGridCell::Spacer: grid->Add(kSpacerSize, kSpacerSize, 0, wxALL | wxALIGN_CENTER, kSpacerSize); break;
       case KeyGridCell::Button:
-        m_keyButtons[cell.binding] = new wxButton(box, cell.binding, "", wxDefaultPosition, wxDefaultSize, 0,
-                                                  wxDefaultValidator, "button");
+        m_keyButtons[cell.binding] =
+            new wxButton(box, cell.binding, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
         grid->Add(m_keyButtons[cell.binding], 0, wxALL | wxALIGN_CENTER, buttonBorder);
         break;
       case KeyGridCell::Label:
-        grid->Add(new wxStaticText(box, wxID_STATIC, _(cell.label), wxDefaultPosition, wxDefaultSize, 0,
-                                   "staticText"),
+        grid->Add(new wxStaticText(box, wxID_STATIC, _(cell.label), wxDefaultPosition, wxDefaultSize, 0, "staticText"),
                   0, wxALL | wxALIGN_CENTER, 0);
         break;
     }

@@ -142,7 +142,7 @@ int MainWindow::MenuBarWidth() const { return m_menuBar->GetBestSize().x; }
 // middle stays black, as a game's first picture starts out.
 void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
   static constexpr std::array<const char*, 3> kLines = {"No game loaded", "File > Open ROM (Ctrl+O)",
-                                                         "or drop a .gb file here"};
+                                                        "or drop a .gb file here"};
   constexpr double kFontSize = 12;
   constexpr double kLineHeight = 17;
   cairo_save(context);

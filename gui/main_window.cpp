@@ -12,18 +12,18 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/config_files.h"
+#include "frontend/console_sinks.h"
+#include "frontend/key_dispatch.h"
+#include "frontend/rom_files.h"
+#include "frontend/save_status.h"
+#include "frontend/scene_status.h"
+#include "frontend/screenshot_file.h"
+#include "frontend/size_snap.h"
+#include "frontend/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
 #include "gui/script_box.h"
-#include "frontend/console_sinks.h"
-#include "frontend/config_files.h"
-#include "frontend/key_dispatch.h"
-#include "frontend/scene_status.h"
-#include "frontend/rom_files.h"
-#include "frontend/save_status.h"
-#include "frontend/screenshot_file.h"
-#include "frontend/window_texts.h"
-#include "frontend/size_snap.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
 
@@ -77,9 +77,9 @@ void PaintBlack(cairo_t* context) {
 void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<uint32_t>& scaled) {
   const int stride = place.width * static_cast<int>(sizeof(uint32_t));
   // Cairo only reads a source surface.
-  cairo_surface_t* picture = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(scaled.data())), CAIRO_FORMAT_RGB24, place.width,
-      place.height, stride);
+  cairo_surface_t* picture =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(scaled.data())),
+                                          CAIRO_FORMAT_RGB24, place.width, place.height, stride);
   cairo_save(context);
   cairo_set_source_surface(context, picture, place.x, place.y);
   cairo_rectangle(context, place.x, place.y, place.width, place.height);
@@ -90,34 +90,32 @@ void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
-  EVT_CLOSE(MainWindow::OnClose)
-  EVT_SIZE(MainWindow::OnSize)
-  EVT_ACTIVATE(MainWindow::OnActivate)
-  EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit)
-  EVT_MENU(MainWindow::ID_OPEN_ROM, MainWindow::OnOpenRom)
-  EVT_MENU(MainWindow::ID_CONFIG, MainWindow::OnConfig)
-  EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout)
-  EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
-  EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene)
-  EVT_MENU(MainWindow::ID_RECORD_INPUT, MainWindow::OnRecordInput)
-  EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory)
-  EVT_MENU(MainWindow::ID_SCREENSHOT, MainWindow::OnScreenshot)
-  EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen)
-  EVT_MENU(MainWindow::ID_MUTE, MainWindow::OnMute)
-  EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST, MainWindow::OnRecent)
-  EVT_MENU(MainWindow::ID_PAUSE, MainWindow::OnPause)
-  EVT_MENU(MainWindow::ID_RESET, MainWindow::OnReset)
-  EVT_MENU(MainWindow::ID_SAVE_STATE, MainWindow::OnSaveStateItem)
-  EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
-  EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST, MainWindow::OnSlotItem)
-  EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST, MainWindow::ID_SPEED_LAST, MainWindow::OnSpeedItem)
-  EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST, MainWindow::OnSizeItem)
-  EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
-  EVT_MENU_OPEN(MainWindow::OnMenuOpen)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE(MainWindow::OnSize)
+    EVT_ACTIVATE(MainWindow::OnActivate) EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit)
+        EVT_MENU(MainWindow::ID_OPEN_ROM, MainWindow::OnOpenRom) EVT_MENU(MainWindow::ID_CONFIG, MainWindow::OnConfig)
+            EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout) EVT_MENU(MainWindow::ID_RELOAD_ROM,
+                                                                         MainWindow::OnReloadRom)
+                EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene) EVT_MENU(MainWindow::ID_RECORD_INPUT,
+                                                                                      MainWindow::OnRecordInput)
+                    EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory) EVT_MENU(MainWindow::ID_SCREENSHOT,
+                                                                                              MainWindow::OnScreenshot)
+                        EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen) EVT_MENU(MainWindow::ID_MUTE,
+                                                                                               MainWindow::OnMute)
+                            EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST,
+                                           MainWindow::OnRecent) EVT_MENU(MainWindow::ID_PAUSE, MainWindow::OnPause)
+                                EVT_MENU(MainWindow::ID_RESET, MainWindow::OnReset)
+                                    EVT_MENU(MainWindow::ID_SAVE_STATE, MainWindow::OnSaveStateItem)
+                                        EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
+                                            EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST,
+                                                           MainWindow::OnSlotItem)
+                                                EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST, MainWindow::ID_SPEED_LAST,
+                                                               MainWindow::OnSpeedItem)
+                                                    EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST,
+                                                                   MainWindow::OnSizeItem)
+                                                        EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
+                                                            EVT_MENU_OPEN(MainWindow::OnMenuOpen) wxEND_EVENT_TABLE()
 
-MainWindow::MainWindow()
+                                                                MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
@@ -320,43 +318,22 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
     return;
   }
   switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
-    case SpecialFunction::None:
-      event.Skip();
-      break;
-    case SpecialFunction::Pause:
-      TogglePause();
-      break;
-    case SpecialFunction::SaveState:
-      SaveState();
-      break;
-    case SpecialFunction::LoadState:
-      LoadState();
-      break;
-    case SpecialFunction::Turbo:
-      m_refresh->SetTurbo(true);
-      break;
-    case SpecialFunction::IncSlot:
-      SelectSlot(NextSlot(m_slot));
-      break;
-    case SpecialFunction::DecSlot:
-      SelectSlot(PreviousSlot(m_slot));
-      break;
-    case SpecialFunction::Rewind:
-      SetRewinding(true);
-      break;
+    case SpecialFunction::None: event.Skip(); break;
+    case SpecialFunction::Pause: TogglePause(); break;
+    case SpecialFunction::SaveState: SaveState(); break;
+    case SpecialFunction::LoadState: LoadState(); break;
+    case SpecialFunction::Turbo: m_refresh->SetTurbo(true); break;
+    case SpecialFunction::IncSlot: SelectSlot(NextSlot(m_slot)); break;
+    case SpecialFunction::DecSlot: SelectSlot(PreviousSlot(m_slot)); break;
+    case SpecialFunction::Rewind: SetRewinding(true); break;
   }
 }
 
 void MainWindow::OnKeyUp(wxKeyEvent& event) {
   switch (ReleaseKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
-    case SpecialFunction::Turbo:
-      m_refresh->SetTurbo(false);
-      break;
-    case SpecialFunction::Rewind:
-      SetRewinding(false);
-      break;
-    default:
-      break;
+    case SpecialFunction::Turbo: m_refresh->SetTurbo(false); break;
+    case SpecialFunction::Rewind: SetRewinding(false); break;
+    default: break;
   }
 }
 
@@ -388,15 +365,9 @@ void MainWindow::LoadState() {
   });
   if (!loaded) return;
   switch (*loaded) {
-    case StateLoadResult::Loaded:
-      SetStatusText(_("Etat precedent charge"));
-      break;
-    case StateLoadResult::Missing:
-      SetStatusText(_("Slot vide"));
-      break;
-    case StateLoadResult::Invalid:
-      SetStatusText(_("Etat invalide"));
-      break;
+    case StateLoadResult::Loaded: SetStatusText(_("Etat precedent charge")); break;
+    case StateLoadResult::Missing: SetStatusText(_("Slot vide")); break;
+    case StateLoadResult::Invalid: SetStatusText(_("Etat invalide")); break;
   }
 }
 

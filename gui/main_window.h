@@ -7,10 +7,10 @@
 #include <wx/timer.h>
 
 #include <array>
-#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,10 +25,10 @@
 #include "frontend/player_settings.h"
 #include "frontend/recent_games.h"
 #include "frontend/refresh_manager.h"
+#include "frontend/script_messages.h"
 #include "frontend/size_snap.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
-#include "frontend/script_messages.h"
 
 typedef struct _cairo cairo_t;
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/file_name_text.h"
 #include "frontend/console_sinks.h"
 #include "frontend/exit_save.h"
 #include "frontend/save_status.h"
+#include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
@@ -87,12 +87,9 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
                            wxYES_NO | wxCANCEL | wxICON_ERROR);
     dialog.SetYesNoCancelLabels("&Retry", "&Quit without saving", "&Cancel");
     switch (dialog.ShowModal()) {
-      case wxID_YES:
-        return SaveFailureChoice::Retry;
-      case wxID_NO:
-        return SaveFailureChoice::QuitWithoutSaving;
-      default:
-        return SaveFailureChoice::Cancel;
+      case wxID_YES: return SaveFailureChoice::Retry;
+      case wxID_NO: return SaveFailureChoice::QuitWithoutSaving;
+      default: return SaveFailureChoice::Cancel;
     }
   };
   return SaveBeforeExit(save, ask);
@@ -164,7 +161,8 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   // warning, and stays out of the recent games.
   if (!problem.empty()) {
     std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
-    SetStatusText(wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
+    SetStatusText(
+        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
     return Replaced::Loaded;
   }
   m_recent.Add(path);

@@ -22,7 +22,8 @@ ScriptBox::ScriptBox(wxWindow* parent, MessageIcon icon, const wxString& title, 
   SetSizerAndFit(top);
   SetEscapeId(wxID_OK);
   Bind(wxEVT_CLOSE_WINDOW, &ScriptBox::OnClose, this);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_OK);
   CentreOnParent();
 }
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "frontend/vram_views.h"
-#include "video/render_tile_row.h"
 #include "gui/main_window.h"
+#include "video/render_tile_row.h"
 
 namespace vantor {
 
@@ -217,8 +217,9 @@ class ScreenView final : public SnapshotView {
     const MapRect& shown = m_visible[1].front();
     const int left = kScreenWidth - shown.width;
     const int top = kScreenHeight - shown.height;
-    DrawOutline(dc, kWindowColour,
-                wxRect(left * kScreenScale, top * kScreenScale, shown.width * kScreenScale, shown.height * kScreenScale));
+    DrawOutline(
+        dc, kWindowColour,
+        wxRect(left * kScreenScale, top * kScreenScale, shown.width * kScreenScale, shown.height * kScreenScale));
   }
 
   void PaintSprites(wxDC& dc) {
@@ -256,8 +257,7 @@ class ScreenView final : public SnapshotView {
       const int x = point.x - kMapLeft;
       const int y = point.y - kMapTop[map];
       if (x < 0 || y < 0 || x >= kMapPixelsPerSide || y >= kMapPixelsPerSide) continue;
-      m_inspector.ShowHover(describe_map_cell(*m_snapshot, kMaps[map], x / kTilePixelsPerSide,
-                                              y / kTilePixelsPerSide));
+      m_inspector.ShowHover(describe_map_cell(*m_snapshot, kMaps[map], x / kTilePixelsPerSide, y / kTilePixelsPerSide));
     }
   }
 

@@ -33,7 +33,14 @@ constexpr size_t kMaxStateFileSize = kMagic.size() + kBlockCount * (kLengthSize 
 
 // The register block: the pairs BC, DE, HL, AF low byte first, then SP, PC,
 // ime and halted.
-enum RegisterByte { kPairsByte = 0, kSpByte = 8, kPcByte = 10, kImeByte = 12, kHaltedByte = 13, kRegisterBlockSize = 14 };
+enum RegisterByte {
+  kPairsByte = 0,
+  kSpByte = 8,
+  kPcByte = 10,
+  kImeByte = 12,
+  kHaltedByte = 13,
+  kRegisterBlockSize = 14
+};
 using RegisterBlock = std::array<uint8_t, kRegisterBlockSize>;
 
 enum BankByte { kRomBankByte, kMbc1ModeByte, kRamBankByte, kRamEnabledByte, kBankBlockSize };
@@ -91,9 +98,7 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) {
-  return {m.cart_ram.data(), cart_ram_in_use(m)};
-}
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart_ram.data(), cart_ram_in_use(m)}; }
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -167,13 +172,11 @@ bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
 
 }  // namespace
 
-std::string state_path(const Machine& m, int slot) {
-  return rom_path_with_suffix(m, ".st" + std::to_string(slot));
-}
+std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() +
-         m.io.size() + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
+  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() + m.io.size() +
+         kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -230,14 +233,10 @@ StateLoadOutcome state_load(Machine& m, int slot) {
   if (!valid_slot(slot) || !rom_loaded(m)) return {StateLoadResult::Missing, "missing"};
   std::vector<uint8_t> file;
   switch (read_file_head(state_path(m, slot), kMaxStateFileSize, file)) {
-    case ReadStatus::Ok:
-      return state_restore(m, file);
-    case ReadStatus::Missing:
-      return {StateLoadResult::Missing, "missing"};
-    case ReadStatus::NotRegularFile:
-      return {StateLoadResult::Invalid, "not a regular file"};
-    case ReadStatus::ReadFailed:
-      break;
+    case ReadStatus::Ok: return state_restore(m, file);
+    case ReadStatus::Missing: return {StateLoadResult::Missing, "missing"};
+    case ReadStatus::NotRegularFile: return {StateLoadResult::Invalid, "not a regular file"};
+    case ReadStatus::ReadFailed: break;
   }
   return {StateLoadResult::Invalid, std::string("unreadable (") + std::strerror(errno) + ")"};
 }

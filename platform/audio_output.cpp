@@ -57,7 +57,7 @@ bool SdlAudioOutput::start(Fill fill) {
 
 void SdlAudioOutput::on_device_request(void* self, uint8_t* stream, int bytes) {
   static_cast<SdlAudioOutput*>(self)->deliver(reinterpret_cast<int16_t*>(stream),
-                                           static_cast<size_t>(bytes) / sizeof(int16_t));
+                                              static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
 void SdlAudioOutput::deliver(int16_t* out, size_t samples) {

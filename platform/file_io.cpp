@@ -151,9 +151,7 @@ constexpr int kMaxLinkHops = 40;
 
 // Without O_NONBLOCK, opening a named pipe waits until a program opens it for
 // writing, which may be never; regular files read the same either way.
-int open_without_waiting(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-}
+int open_without_waiting(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
 bool is_regular_file(int fd) {
   struct stat info {};

@@ -16,8 +16,7 @@ static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DP
 ControllerState read_state(SDL_GameController* controller) {
   ControllerState state;
   for (int button = 0; button < kPadButtonCount; ++button) {
-    state.buttons[button] =
-        SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+    state.buttons[button] = SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0;
   }
   state.left_x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
   state.left_y = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What a developer runs before a commit: the formatting of the sources (once
-# its gate is on, see scripts/format.sh), the layers, and the fast tests,
+# What a developer runs before a commit: the formatting of the sources, the
+# layers, and the fast tests,
 # built in build/ (or $BUILD_DIR). The whole gate is scripts/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -9,8 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-# Off until the whole tree has been formatted once; set to 1 in that commit.
-gate="${VANTOR_FORMAT_GATE:-0}"
+# On: the whole tree follows .clang-format. VANTOR_FORMAT_GATE=0 skips the check.
+gate="${VANTOR_FORMAT_GATE:-1}"
 
 mode="${1:-apply}"
 if [ "$mode" = --gate ]; then

@@ -32,9 +32,7 @@ uint16_t frequency_value(const SoundUnit& unit, uint8_t low_register) {
 // f × 65536 is formed in signed 32 bits, so from f = 32768 on it wraps to a
 // negative number and the channel's phase runs backwards. Games that ask for
 // such frequencies are beyond hearing anyway; the wrap is kept as it is.
-int32_t signed_steps_per_sample(uint32_t frequency) {
-  return static_cast<int32_t>(frequency << 16) / kSampleRate;
-}
+int32_t signed_steps_per_sample(uint32_t frequency) { return static_cast<int32_t>(frequency << 16) / kSampleRate; }
 
 // Runs end at the next clock of the channel or at the end of the call; this
 // stands for "no clock within the call".
@@ -51,9 +49,7 @@ void advance_length(uint16_t& count, uint16_t limit, bool stop, uint32_t samples
   if (count == limit && !stop) count = 0;
 }
 
-uint32_t samples_to_envelope_step(uint16_t count, uint16_t period) {
-  return period == 0 ? kNoClock : period - count;
-}
+uint32_t samples_to_envelope_step(uint16_t count, uint16_t period) { return period == 0 ? kNoClock : period - count; }
 
 // samples never takes the count past the period.
 void advance_envelope(uint8_t& volume, uint16_t& count, uint16_t period, bool up, uint32_t samples) {
@@ -115,13 +111,9 @@ uint32_t noise_frequency(uint8_t nr43) {
   return std::min(base >> shift, kFrequencyCap);
 }
 
-uint32_t square_increment(uint32_t frequency) {
-  return static_cast<uint32_t>(signed_steps_per_sample(frequency) * 8);
-}
+uint32_t square_increment(uint32_t frequency) { return static_cast<uint32_t>(signed_steps_per_sample(frequency) * 8); }
 
-uint32_t wave_increment(uint32_t frequency) {
-  return static_cast<uint32_t>(signed_steps_per_sample(frequency) * 32);
-}
+uint32_t wave_increment(uint32_t frequency) { return static_cast<uint32_t>(signed_steps_per_sample(frequency) * 32); }
 
 uint32_t noise_increment(uint32_t frequency) { return (frequency << 16) / kSampleRate; }
 
@@ -156,8 +148,7 @@ void square_render(SoundUnit& unit, SquareChannel& channel, Routing routing, Mix
   uint32_t increment = square_increment(square_frequency(x));
   for (uint32_t done = 0; done < kMixFrames;) {
     if (channel.length_count >= channel.length_limit) return;  // silent from here on
-    uint32_t run = std::min({kMixFrames - done,
-                             samples_to_length_end(channel.length_count, channel.length_limit),
+    uint32_t run = std::min({kMixFrames - done, samples_to_length_end(channel.length_count, channel.length_limit),
                              samples_to_envelope_step(channel.env_count, channel.env_period)});
     // Greater, not equal: a sweep step comes every sweep_period + 1 samples.
     if (channel.sweep_period != 0) run = std::min<uint32_t>(run, channel.sweep_period + 1u - channel.sweep_count);
@@ -198,7 +189,8 @@ void wave_render(SoundUnit& unit, Routing routing, MixSums& sums) {
       const uint32_t index = position >> kStepBits;
       const uint8_t packed = unit.reg(static_cast<uint8_t>(kWaveRam + index / 2));
       const uint8_t value = (index & 1) ? (packed & 0x0F) : (packed >> 4);
-      if (value != 0) sums.add(routing.left, routing.right, done, run, static_cast<int16_t>((value * kAmplitudeStep) >> (level - 1)));
+      if (value != 0)
+        sums.add(routing.left, routing.right, done, run, static_cast<int16_t>((value * kAmplitudeStep) >> (level - 1)));
     }
     channel.phase += run * increment;
     advance_length(channel.length_count, channel.length_limit, stop, run);
@@ -210,8 +202,8 @@ namespace {
 
 // Noise high enough to sound like noise shifts at nearly every sample, so an
 // audible run is rendered sample by sample.
-void add_noise(const NoiseChannel& channel, uint32_t increment, uint32_t mask, Routing routing,
-               MixSums& sums, uint32_t start, uint32_t count) {
+void add_noise(const NoiseChannel& channel, uint32_t increment, uint32_t mask, Routing routing, MixSums& sums,
+               uint32_t start, uint32_t count) {
   const int16_t level = static_cast<int16_t>(channel.volume * kAmplitudeStep);
   uint32_t phase = channel.phase;
   for (uint32_t i = start; i < start + count; ++i) {
@@ -234,8 +226,7 @@ void noise_render(SoundUnit& unit, Routing routing, MixSums& sums) {
   const bool up = unit.reg(kNr42) & kEnvelopeUpBit;
   for (uint32_t done = 0; done < kMixFrames;) {
     if (channel.length_count >= channel.length_limit) return;  // silent from here on
-    const uint32_t run = std::min({kMixFrames - done,
-                                   samples_to_length_end(channel.length_count, channel.length_limit),
+    const uint32_t run = std::min({kMixFrames - done, samples_to_length_end(channel.length_count, channel.length_limit),
                                    samples_to_envelope_step(channel.env_count, channel.env_period)});
     if (channel.volume != 0 && routing.heard()) add_noise(channel, increment, mask, routing, sums, done, run);
     channel.phase += run * increment;

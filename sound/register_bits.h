@@ -6,14 +6,14 @@
 
 namespace vantor {
 
-inline constexpr uint8_t kTriggerBit = 0x80;        // NR14, NR24, NR44
-inline constexpr uint8_t kLengthStopBit = 0x40;     // NR14, NR24, NR34, NR44
-inline constexpr uint8_t kEnvelopeUpBit = 0x08;     // NR12, NR22, NR42
-inline constexpr uint8_t kSweepDownBit = 0x08;      // NR10
-inline constexpr uint8_t kWaveOnBit = 0x80;         // NR30
-inline constexpr uint8_t kNoiseShortBit = 0x08;     // NR43: 7-bit sequence
-inline constexpr uint8_t kSoundOnBit = 0x80;        // NR52
-inline constexpr uint8_t kFrequencyHighMask = 0x07; // NRx4 bits 2-0
+inline constexpr uint8_t kTriggerBit = 0x80;         // NR14, NR24, NR44
+inline constexpr uint8_t kLengthStopBit = 0x40;      // NR14, NR24, NR34, NR44
+inline constexpr uint8_t kEnvelopeUpBit = 0x08;      // NR12, NR22, NR42
+inline constexpr uint8_t kSweepDownBit = 0x08;       // NR10
+inline constexpr uint8_t kWaveOnBit = 0x80;          // NR30
+inline constexpr uint8_t kNoiseShortBit = 0x08;      // NR43: 7-bit sequence
+inline constexpr uint8_t kSoundOnBit = 0x80;         // NR52
+inline constexpr uint8_t kFrequencyHighMask = 0x07;  // NRx4 bits 2-0
 inline constexpr uint16_t kMaxFrequencyValue = 2047;
 
 // Offsets from a square channel's first register.

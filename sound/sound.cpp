@@ -84,26 +84,14 @@ void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
       unit.ch1.sweep_period = samples_for(sweep_time_of(value), kSweepUnitsPerSecond);
       unit.ch1.sweep_count = 0;
       break;
-    case kNr11:
-      set_square_length(unit.ch1, value);
-      break;
-    case kNr21:
-      set_square_length(unit.ch2, value);
-      break;
-    case kNr12:
-      set_envelope(unit.ch1, value);
-      break;
-    case kNr22:
-      set_envelope(unit.ch2, value);
-      break;
+    case kNr11: set_square_length(unit.ch1, value); break;
+    case kNr21: set_square_length(unit.ch2, value); break;
+    case kNr12: set_envelope(unit.ch1, value); break;
+    case kNr22: set_envelope(unit.ch2, value); break;
     case kNr13:
-    case kNr14:
-      trigger_square_if_requested(unit, io, unit.ch1);
-      break;
+    case kNr14: trigger_square_if_requested(unit, io, unit.ch1); break;
     case kNr23:
-    case kNr24:
-      trigger_square_if_requested(unit, io, unit.ch2);
-      break;
+    case kNr24: trigger_square_if_requested(unit, io, unit.ch2); break;
     case kNr31:
       unit.ch3.length_limit = samples_for(256 - value, kLengthUnitsPerSecond);
       unit.ch3.length_count = 0;
@@ -112,14 +100,11 @@ void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
       unit.ch4.length_limit = samples_for(64 - short_length_of(value), kLengthUnitsPerSecond);
       unit.ch4.length_count = 0;
       break;
-    case kNr42:
-      set_envelope(unit.ch4, value);
-      break;
+    case kNr42: set_envelope(unit.ch4, value); break;
     case kNr44:
       if (value & kTriggerBit) trigger_noise(unit);
       break;
-    default:
-      break;  // stored only
+    default: break;  // stored only
   }
 }
 

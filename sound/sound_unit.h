@@ -12,7 +12,7 @@
 namespace vantor {
 
 // The sound unit renders exactly what the audio device plays.
-inline constexpr int kSampleRate = platform::kAudioSampleRate;  // output samples per second
+inline constexpr int kSampleRate = platform::kAudioSampleRate;   // output samples per second
 inline constexpr int kMixFrames = platform::kAudioBufferFrames;  // stereo frames per sound_mix call
 inline constexpr int kNoiseTableBits = 32768;
 

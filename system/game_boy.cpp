@@ -75,7 +75,9 @@ void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
 
 void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
-void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) { vantor::sound_write(sound, m.io, offset, value); }
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
+  vantor::sound_write(sound, m.io, offset, value);
+}
 
 RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
   Machine& m = game_boy.machine;

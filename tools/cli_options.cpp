@@ -41,12 +41,10 @@ bool set_flag(bool& flag) {
 }
 
 const OptionSpec kOptionSpecs[] = {
-    {"--frames", "N", "run N frames (default 60)",
-     [](Options& o, const char* v) { return parse_count(v, o.frames); }},
+    {"--frames", "N", "run N frames (default 60)", [](Options& o, const char* v) { return parse_count(v, o.frames); }},
     {"--serial", "", "copy the bytes the game sends on the link port to standard output",
      [](Options& o, const char*) { return set_flag(o.serial); }},
-    {"--bench", "", "print the emulation speed afterwards",
-     [](Options& o, const char*) { return set_flag(o.bench); }},
+    {"--bench", "", "print the emulation speed afterwards", [](Options& o, const char*) { return set_flag(o.bench); }},
     {"--scenes", "", "print each new scene checksum and the script section it ran",
      [](Options& o, const char*) { return set_flag(o.scenes); }},
     {"--load-state", "SLOT", "restore save-state slot 0-9 beside the ROM before running",

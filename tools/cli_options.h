@@ -13,20 +13,20 @@ struct Options {
   bool bench = false;
   bool scenes = false;  // print each new scene checksum of the colorization script
   bool help = false;
-  bool info = false;    // print the cartridge's facts instead of running it
-  bool check = false;   // check the colorization script instead of running the game
-  std::optional<int> load_state;  // slot restored before the first frame
-  std::optional<int> save_state;  // slot written after the last frame
-  std::string screenshot;         // PNG of the last frame, written after running when set
-  std::string audio;              // WAV of the sound, mixed in step with the frames when set
-  std::string tiles;              // PNG sheet of the 384 tiles as coloured now, written after running when set
-  bool screen_tiles = false;      // print the tile numbers of the last frame's 20 x 18 cells
-  bool sprites = false;           // print the last frame's sprites on screen
-  std::string map;                // PNG of the last frame at 4x with its tile grid and numbers
-  std::string input;              // file of pad input, one "FRAME BUTTONS" entry per line
+  bool info = false;                      // print the cartridge's facts instead of running it
+  bool check = false;                     // check the colorization script instead of running the game
+  std::optional<int> load_state;          // slot restored before the first frame
+  std::optional<int> save_state;          // slot written after the last frame
+  std::string screenshot;                 // PNG of the last frame, written after running when set
+  std::string audio;                      // WAV of the sound, mixed in step with the frames when set
+  std::string tiles;                      // PNG sheet of the 384 tiles as coloured now, written after running when set
+  bool screen_tiles = false;              // print the tile numbers of the last frame's 20 x 18 cells
+  bool sprites = false;                   // print the last frame's sprites on screen
+  std::string map;                        // PNG of the last frame at 4x with its tile grid and numbers
+  std::string input;                      // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
-  bool battery = true;            // write the battery file after the last frame
-  bool write_shared = false;      // write battery file and state even while another program runs the ROM
+  bool battery = true;                    // write the battery file after the last frame
+  bool write_shared = false;              // write battery file and state even while another program runs the ROM
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -64,7 +64,7 @@ std::optional<long> parse_frame(std::string_view word, std::string& error) {
   const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), frame);
   if (status == std::errc() && end == word.data() + word.size() && frame >= 0) return frame;
   error = status == std::errc::result_out_of_range ? "frame number too large: " + std::string(word)
-                                                  : "frame number expected, not " + quoted(word);
+                                                   : "frame number expected, not " + quoted(word);
   return std::nullopt;
 }
 

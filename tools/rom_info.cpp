@@ -76,12 +76,11 @@ std::string script_line(const Machine& machine) {
 
 std::string describe_rom(const Machine& machine) {
   const uint8_t* header = machine.rom_image.get();
-  return "ROM: " + printable_text(machine.rom_path) + "\n" +
-         "title: " + printable_text(cartridge_title(machine)) + "\n" + script_line(machine) +
-         cartridge_type_line(header[kHeaderType]) +
+  return "ROM: " + printable_text(machine.rom_path) + "\n" + "title: " + printable_text(cartridge_title(machine)) +
+         "\n" + script_line(machine) + cartridge_type_line(header[kHeaderType]) +
          size_line("ROM size", machine.rom_size, header[kHeaderRomSize]) +
-         size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) +
-         battery_line(machine) + state_files_line(machine);
+         size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) + battery_line(machine) +
+         state_files_line(machine);
 }
 
 }  // namespace vantor::cli

@@ -7,19 +7,19 @@
 #include <optional>
 #include <vector>
 
+#include "colorize/script.h"
 #include "persist/battery.h"
 #include "persist/state.h"
-#include "sound/audio_recorder.h"
-#include "colorize/script.h"
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
+#include "sound/audio_recorder.h"
+#include "system/game_boy.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
-#include "system/game_boy.h"
 #include "video/screen_map.h"
 #include "video/screenshot.h"
 #include "video/tile_sheet.h"
@@ -149,7 +149,7 @@ bool close_audio(AudioRecorder& audio, const std::string& path) {
 std::optional<std::vector<InputChange>> load_input(const Options& options) {
   std::string error;
   std::optional<std::vector<InputChange>> changes =
-      options.input_text     ? vantor::cli::parse_input(*options.input_text, ';', error)
+      options.input_text      ? vantor::cli::parse_input(*options.input_text, ';', error)
       : options.input.empty() ? std::vector<InputChange>()
                               : vantor::cli::read_input_file(options.input, error);
   if (!changes) report(error);
@@ -173,7 +173,8 @@ void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio
 bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
   if (rom_lock.Lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
   if (options.battery || options.save_state) {
-    report(options.rom + " is in use by another program: its battery file and save state are not written "
+    report(options.rom +
+           " is in use by another program: its battery file and save state are not written "
            "(--write-shared writes them anyway)");
   }
   return false;

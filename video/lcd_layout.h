@@ -11,7 +11,7 @@
 
 namespace vantor {
 
-inline constexpr int kMapLow = 0x1800;   // video-RAM offsets of the two 32 x 32 maps
+inline constexpr int kMapLow = 0x1800;  // video-RAM offsets of the two 32 x 32 maps
 inline constexpr int kMapHigh = 0x1C00;
 inline constexpr int kMapWidth = 32;
 inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing

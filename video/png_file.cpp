@@ -22,7 +22,9 @@ bool encode_png(std::FILE* file, const uint8_t* rgb, int width, int height, std:
   return false;
 }
 
-std::string open_failure(const std::string& png_path) { return "cannot write " + png_path + ": " + std::strerror(errno); }
+std::string open_failure(const std::string& png_path) {
+  return "cannot write " + png_path + ": " + std::strerror(errno);
+}
 
 // Encodes into a file opened already, and closes it; false with the reason
 // when anything failed, the partial file removed.

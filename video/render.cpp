@@ -53,7 +53,6 @@ struct Line {
   std::array<Shades, 2> sprite_shades;
 };
 
-
 // The ink of each background palette, kept from line to line and frame to
 // frame: games change BGP and scripts their palettes seldom. A slot remembers
 // the colours and shades it was built from and is rebuilt when asked for
@@ -249,7 +248,7 @@ int sprite_row(const Line& line, const uint8_t* sprite) {
 // the same reason as the inks.
 struct SpriteLines {
   std::array<uint8_t, kOamEntries * kOamEntryBytes> oam;
-  int sprite_rows = 0;  // 0: nothing found yet
+  int sprite_rows = 0;                         // 0: nothing found yet
   std::array<uint64_t, kFrameHeight> entries;  // bit e set: entry e crosses the line
 };
 thread_local SpriteLines sprite_lines;

@@ -109,7 +109,8 @@ inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
 class PairInk {
  public:
   explicit PairInk(const Ink& ink) {
-    for (unsigned numbers = 0; numbers < pairs_.size(); ++numbers) pairs_[numbers] = {ink[numbers >> 2], ink[numbers & 3]};
+    for (unsigned numbers = 0; numbers < pairs_.size(); ++numbers)
+      pairs_[numbers] = {ink[numbers >> 2], ink[numbers & 3]};
   }
 
   void draw_tile_row(TileRow row, uint32_t* destination) const {

@@ -19,8 +19,8 @@ inline constexpr int kNoTile = -1;
 struct ScreenPoint {
   int tile = kNoTile;  // 0-383, the script's numbering; kNoTile where no layer draws
   ScreenLayer layer = ScreenLayer::background;
-  int sprite = -1;     // OAM index, or -1 when the pixel is not a sprite's
-  int palette = 0;     // the script palette of that tile
+  int sprite = -1;  // OAM index, or -1 when the pixel is not a sprite's
+  int palette = 0;  // the script palette of that tile
 };
 
 // The pixel at (x, y) of the 160 x 144 picture: the front sprite on top
@@ -42,7 +42,7 @@ struct SpriteEntry {
   int index = 0;  // 0-39
   int x = 0;      // as OAM holds them: the screen position plus 8 and 16
   int y = 0;
-  int tile = 0;   // the first tile, 0-255, as OAM holds it
+  int tile = 0;  // the first tile, 0-255, as OAM holds it
   int flags = 0;
   int palette_register = 0;  // 0 = OBP0, 1 = OBP1
   bool on_screen = false;    // drawn: LCD and sprites on, and some of it within the picture

@@ -35,13 +35,12 @@ std::vector<std::string> check_text(const std::string& script) {
 
 class ScriptCheckTest : public testing::TestWithParam<CheckCase> {};
 
-TEST_P(ScriptCheckTest, ReportsTheMistakeWhereItIs) {
-  EXPECT_EQ(check_text(GetParam().script), GetParam().expected);
-}
+TEST_P(ScriptCheckTest, ReportsTheMistakeWhereItIs) { EXPECT_EQ(check_text(GetParam().script), GetParam().expected); }
 
 const CheckCase kCases[] = {
-    {"a clean script", "init:\nsetpalette 1, rgb(255, 0, 0), 0xFFFFFF, 0, 0\naddtilecrc 0, 255\nend\n"
-                       "[0a1b2c3d]:\naddtilerule 0, 383, 1\nend\n[default]:\nend\n",
+    {"a clean script",
+     "init:\nsetpalette 1, rgb(255, 0, 0), 0xFFFFFF, 0, 0\naddtilecrc 0, 255\nend\n"
+     "[0a1b2c3d]:\naddtilerule 0, 383, 1\nend\n[default]:\nend\n",
      {}},
     {"a typo of a command",
      "init:\naddtilerul 1, 2\nend\n",
@@ -54,7 +53,8 @@ const CheckCase kCases[] = {
       "3:12: error: invalid palette number (0 < p < 256) '256'",
       "4:1: error: only instruction, label or section is allowed here '5'"}},
     {"a syntax error names what was expected",
-     "init:\nsetpalette 1 0, 0, 0, 0\nend\n", {"2:14: error: comma expected, not number '0'"}},
+     "init:\nsetpalette 1 0, 0, 0, 0\nend\n",
+     {"2:14: error: comma expected, not number '0'"}},
     {"a colour component above 255",
      "init:\nsetpalette 1, rgb(300, 0, 0), 0, 0, 0\nend\n",
      {"2:19: warning: colour component '300' is above 255: 44 is used"}},
@@ -76,12 +76,15 @@ const CheckCase kCases[] = {
     {"a custom tile never defined",
      std::string("init:\nsettilesetdata 1, ") + kBlankTile + "\nsettile 5, 1\nsettile 6, 8, 1\nend\n",
      {"4:15: warning: custom tile 2 (from '1') is never defined by settilesetdata: its tiles show blank"}},
-    {"a section label of 7 hex digits", "init:\nend\n[b859015]:\nend\n",
+    {"a section label of 7 hex digits",
+     "init:\nend\n[b859015]:\nend\n",
      {"3:1: warning: section '[b859015]' never runs: a section is [default] or a checksum of 8 hex digits"}},
-    {"a label nothing jumps to", "init:\nend\n  helper:\nend\n",
+    {"a label nothing jumps to",
+     "init:\nend\n  helper:\nend\n",
      {"3:3: warning: label 'helper' never runs: runs start at init, [default] or a checksum section, other "
       "labels only by goto or call"}},
-    {"duplicate labels, in any case", "init:\nend\n[default]:\nend\n[DEFAULT]:\nend\n",
+    {"duplicate labels, in any case",
+     "init:\nend\n[default]:\nend\n[DEFAULT]:\nend\n",
      {"5:1: warning: duplicate label '[default]': only the first, on line 3, ever runs"}},
     {"goto and call to a missing label",
      "init:\ngoto setup\ncall \"Colours\"\nend\ncolours:\nend\n",

@@ -126,11 +126,12 @@ std::string pixel_rows(const std::string& row) {
 
 const ScriptCase kScriptCases[] = {
     {"CrcTilesSingleAndRangeInEitherOrder", "addtilecrc 5\naddtilecrc 9, 7\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(crc_tile_list(t), (std::vector<int>{5, 7, 8, 9})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(crc_tile_list(t), (std::vector<int>{5, 7, 8, 9}));
+     }},
     {"CrcTileExtraTokensIgnored", "addtilecrc 1 2 3\n", "",
      [](const ColorTables& t) { EXPECT_EQ(crc_tile_list(t), std::vector<int>{1}); }},
-    {"CrcTileLastIndex", "addtilecrc 383\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(t.crc_tiles[47], 0x80); }},
+    {"CrcTileLastIndex", "addtilecrc 383\n", "", [](const ColorTables& t) { EXPECT_EQ(t.crc_tiles[47], 0x80); }},
     {"TileRuleRangeInEitherOrder", "addtilerule 10, 3, 2\n", "",
      [](const ColorTables& t) {
        Pairs expected;
@@ -138,23 +139,28 @@ const ScriptCase kScriptCases[] = {
        EXPECT_EQ(palette_rules(t), expected);
      }},
     {"TileRuleSingleTile", "addtilerule 300, 5\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{300, 5}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{300, 5}}));
+     }},
     {"TileRulePlusCountsFrom128", "addtilerule +0, 1\naddtilerule +255, 3\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{128, 1}, {383, 3}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{128, 1}, {383, 3}}));
+     }},
     {"TileRulePlusPastTheLastTile", "addtilerule +256, 1\n", "At line 2, col 14: invalid tile number (0 < t < 384)",
      expect_untouched},
     {"TileRuleTileOutOfRange", "addtilerule 0, 384, 1\n", "At line 2, col 16: invalid tile number (0 < t < 384)",
      expect_untouched},
-    {"TileRulePaletteOutOfRange", "addtilerule 0, 5, 256\n",
-     "At line 2, col 19: invalid palette number (0 < p < 256)", expect_untouched},
-    {"TileRuleMissingComma", "addtilerule 0 5\n", "At line 2, col 15: comma expected, not number",
+    {"TileRulePaletteOutOfRange", "addtilerule 0, 5, 256\n", "At line 2, col 19: invalid palette number (0 < p < 256)",
      expect_untouched},
+    {"TileRuleMissingComma", "addtilerule 0 5\n", "At line 2, col 15: comma expected, not number", expect_untouched},
     {"SetTileRangeInEitherOrder", "settile 4, 6, 100\nsettile 16, 14, 200\n", "",
      [](const ColorTables& t) {
        EXPECT_EQ(custom_rules(t), (Pairs{{4, 100}, {5, 101}, {6, 102}, {14, 200}, {15, 201}, {16, 202}}));
      }},
     {"SetTileSingleTile", "settile 7, +3\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(custom_rules(t), (Pairs{{7, 131}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(custom_rules(t), (Pairs{{7, 131}}));
+     }},
     {"SetTileSkipsCustomTilesPastTheStore", "settile 0, 383, 500\n", "",
      [](const ColorTables& t) {
        Pairs expected;
@@ -177,8 +183,8 @@ const ScriptCase kScriptCases[] = {
      expect_untouched},
     {"PaletteNamedColour", "setpalette 1, red, 0, 0, 0\n", "At line 2, col 15: only RGB can be used here",
      expect_untouched},
-    {"PaletteIncompleteRgb", "setpalette 1, rgb(1, 2), 0, 0, 0\n",
-     "At line 2, col 23: comma expected, not ')'", expect_untouched},
+    {"PaletteIncompleteRgb", "setpalette 1, rgb(1, 2), 0, 0, 0\n", "At line 2, col 23: comma expected, not ')'",
+     expect_untouched},
     {"TileDataHexWithBlanks", "settilesetdata 7, \"0123456789abcdef \t 0123456789abcdef trailing\"\n", "",
      [](const ColorTables& t) {
        const std::array<uint8_t, 16> expected = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef,
@@ -230,41 +236,57 @@ const ScriptCase kScriptCases[] = {
        EXPECT_EQ(t.color_palettes[1][0], 0xFF0000u);
        EXPECT_EQ(palette_rules(t), (Pairs{{2, 1}}));
      }},
-    {"DovaridWithoutDot", "dovarid setpalette\n", "At line 2, col 9: dot expected, not identifier",
-     expect_untouched},
+    {"DovaridWithoutDot", "dovarid setpalette\n", "At line 2, col 9: dot expected, not identifier", expect_untouched},
     {"UnknownInstruction", "addtilerule 0, 1\n  frobnicate 1\naddtilerule 1, 1\n",
      "At line 3, col 3: unkown instruction",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
-    {"UnknownInstructionAfterDovarid", "dovarid.goto foo\n", "At line 2, col 9: unkown instruction",
-     expect_untouched},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}}));
+     }},
+    {"UnknownInstructionAfterDovarid", "dovarid.goto foo\n", "At line 2, col 9: unkown instruction", expect_untouched},
     {"LineStartingWithANumber", "5\n", "At line 2, col 1: only instruction, label or section is allowed here",
      expect_untouched},
-    {"LineStartingWithAString", "  \"x\"\n",
-     "At line 2, col 3: only instruction, label or section is allowed here", expect_untouched},
-    {"SectionHeadersBlankLinesAndCommentsArePassedOver",
-     "\n[0a1b2c3d]:\n# remark\n  \t\nlabel:\naddtilerule 0, 1\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+    {"LineStartingWithAString", "  \"x\"\n", "At line 2, col 3: only instruction, label or section is allowed here",
+     expect_untouched},
+    {"SectionHeadersBlankLinesAndCommentsArePassedOver", "\n[0a1b2c3d]:\n# remark\n  \t\nlabel:\naddtilerule 0, 1\n",
+     "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}}));
+     }},
     {"WindowsLineEnds", "addtilerule 0, 1\r\ngoto next\r\naddtilerule 1, 1\r\nnext:\r\naddtilerule 2, 1\r\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {2, 1}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {2, 1}}));
+     }},
     {"EndStopsTheRun", "addtilerule 0, 1\nend\naddtilerule 1, 1\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
-    {"GotoFindsLabelsInAnyCase", "goto Foo\naddtilerule 0, 1\nFOO:\ngoto bar\nfoo:\n\t bar: addtilerule 9, 9\n"
-     "addtilerule 1, 1\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}}));
+     }},
+    {"GotoFindsLabelsInAnyCase",
+     "goto Foo\naddtilerule 0, 1\nFOO:\ngoto bar\nfoo:\n\t bar: addtilerule 9, 9\n"
+     "addtilerule 1, 1\n",
+     "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}}));
+     }},
     {"GotoStringLabelsAreNotLowerCased", "addtilerule 0, 1\ngoto \"Foo\"\nfoo:\naddtilerule 1, 1\n",
      "At line 3, col 6: label Foo not found",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}}));
+     }},
     {"LabelWithBlanksBeforeTheColonIsNeverFound", "goto foo\nfoo :\n", "At line 2, col 6: label foo not found",
      expect_untouched},
     {"GotoWithoutLabel", "goto 5\n", "At line 2, col 6: identifier expected, not number", expect_untouched},
     {"CallReturnsToTheNextLine", "call sub\naddtilerule 1, 1\nend\nsub:\naddtilerule 0, 1\nend\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {1, 1}})); }},
-    {"ErrorsAfterACallNameTheirOwnLine", "call sub\n\nfrobnicate\nsub:\nend\n",
-     "At line 4, col 1: unkown instruction", expect_untouched},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{0, 1}, {1, 1}}));
+     }},
+    {"ErrorsAfterACallNameTheirOwnLine", "call sub\n\nfrobnicate\nsub:\nend\n", "At line 4, col 1: unkown instruction",
+     expect_untouched},
     {"CallOfAMissingLabel", "call nowhere\naddtilerule 0, 1\n", "At line 2, col 6: label nowhere not found",
      expect_untouched},
     {"GotoAStringLabelHoldingAColon", "goto \"a:b\"\na:\naddtilerule 0, 1\n  A:B:\naddtilerule 1, 1\n", "",
-     [](const ColorTables& t) { EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}})); }},
+     [](const ColorTables& t) {
+       EXPECT_EQ(palette_rules(t), (Pairs{{1, 1}}));
+     }},
     {"ErrorsAfterAFarGotoNameTheirLine", "goto far\n" + many_lines(300000) + "far:\nfrobnicate\n",
      "At line 300004, col 1: unkown instruction", expect_untouched},
 };
@@ -368,8 +390,8 @@ TEST(Interpreter, AGotoLoopOverLongLinesIsStoppedByTheBytesItReads) {
   };
   for (const auto& [name, text] : loops) {
     ScriptRunner runner;
-      EXPECT_EQ(runner.run(text), 1) << name;
-      EXPECT_NE(runner.lexer().first_error().find("script stopped after reading 64 MiB"), std::string::npos)
+    EXPECT_EQ(runner.run(text), 1) << name;
+    EXPECT_NE(runner.lexer().first_error().find("script stopped after reading 64 MiB"), std::string::npos)
         << name << ": " << runner.lexer().first_error();
   }
 }
@@ -385,11 +407,48 @@ TEST(Interpreter, MsgboxShowsItsTextAsAScriptMessage) {
 // Scripts of random fragments, valid and broken, must end with the tables'
 // invariant intact: no custom tile number past the store.
 TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
-  const std::vector<std::string> fragments = {
-      "init:", "a:", "b:", "[default]:", "goto a", "goto b", "call a", "call b", "end", "settile",
-      "addtilerule", "addtilecrc", "setpalette", "settilesetdata", "msgbox", "dovarid.", "autoshowvramcrc",
-      "rgb(", ")", ",", "+", "=", "l", "0", "383", "384", "511", "512", "0xFFFFFFFF", "0b", "\"",
-      "\"0123\"", "\r", "\t", "#", "$", std::string(1, '\0'), "\xff", "\n", "\n", "\n", " "};
+  const std::vector<std::string> fragments = {"init:",
+                                              "a:",
+                                              "b:",
+                                              "[default]:",
+                                              "goto a",
+                                              "goto b",
+                                              "call a",
+                                              "call b",
+                                              "end",
+                                              "settile",
+                                              "addtilerule",
+                                              "addtilecrc",
+                                              "setpalette",
+                                              "settilesetdata",
+                                              "msgbox",
+                                              "dovarid.",
+                                              "autoshowvramcrc",
+                                              "rgb(",
+                                              ")",
+                                              ",",
+                                              "+",
+                                              "=",
+                                              "l",
+                                              "0",
+                                              "383",
+                                              "384",
+                                              "511",
+                                              "512",
+                                              "0xFFFFFFFF",
+                                              "0b",
+                                              "\"",
+                                              "\"0123\"",
+                                              "\r",
+                                              "\t",
+                                              "#",
+                                              "$",
+                                              std::string(1, '\0'),
+                                              "\xff",
+                                              "\n",
+                                              "\n",
+                                              "\n",
+                                              " "};
   std::mt19937 random(20240611);
   for (int script = 0; script < 300; ++script) {
     std::string text = "init:\n";

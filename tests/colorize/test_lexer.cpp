@@ -67,32 +67,28 @@ TEST_P(TokenSequence, ReadsTheExpectedTokens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lexer, TokenSequence,
-    ::testing::Values(
-        TokenCase{"SetPalette", "identifier setpalette | end of file"},
-        TokenCase{"\"Hello World\"", "string Hello World | end of file"},
-        TokenCase{"_a1 b_2", "identifier _a1 | identifier b_2 | end of file"},
-        TokenCase{"0x1F 0X1f 31", "number 31 | number 31 | number 31 | end of file"},
-        TokenCase{"0b101 0 017 007", "number 5 | number 0 | number 17 | number 7 | end of file"},
-        TokenCase{"0b,", "number 0 | comma | end of file"},
-        TokenCase{"0x", "number 0 | end of file"},
-        TokenCase{"0x1fg", "number 31 | identifier g | end of file"},
-        TokenCase{"0xFFFFFFFF 99999999999 0x123456789",
-                  "number 4294967295 | number 4294967295 | number 4294967295 | end of file"},
-        TokenCase{"12ab", "number 12 | identifier ab | end of file"},
-        TokenCase{"a,b", "identifier a | comma | identifier b | end of file"},
-        TokenCase{".,+:()[]=",
-                  "dot | comma | '+' | ':' | '(' | ')' | '[' | ']' | '=' | end of file"},
-        TokenCase{"a # remark, \"not a string\"\nb",
-                  "identifier a | end of line | identifier b | end of file"},
-        TokenCase{"# comment without a newline", "end of line | end of file"},
-        TokenCase{"a\r\nb\r\n", "identifier a | end of line | identifier b | end of line | end of file"},
-        TokenCase{"a\rb", "identifier a | end of file"},
-        TokenCase{std::string("a\0b", 3), "identifier a | end of file"},
-        TokenCase{"x $ y", "identifier x | end of file"},
-        TokenCase{"\xC3\xA9", "end of file"},
-        TokenCase{"\"abc\nd", "string abc | end of line | identifier d | end of file"},
-        TokenCase{"", "end of file"}),
-                         test::named_cases([](const TokenCase& c) { return c.input; }));
+    ::testing::Values(TokenCase{"SetPalette", "identifier setpalette | end of file"},
+                      TokenCase{"\"Hello World\"", "string Hello World | end of file"},
+                      TokenCase{"_a1 b_2", "identifier _a1 | identifier b_2 | end of file"},
+                      TokenCase{"0x1F 0X1f 31", "number 31 | number 31 | number 31 | end of file"},
+                      TokenCase{"0b101 0 017 007", "number 5 | number 0 | number 17 | number 7 | end of file"},
+                      TokenCase{"0b,", "number 0 | comma | end of file"}, TokenCase{"0x", "number 0 | end of file"},
+                      TokenCase{"0x1fg", "number 31 | identifier g | end of file"},
+                      TokenCase{"0xFFFFFFFF 99999999999 0x123456789",
+                                "number 4294967295 | number 4294967295 | number 4294967295 | end of file"},
+                      TokenCase{"12ab", "number 12 | identifier ab | end of file"},
+                      TokenCase{"a,b", "identifier a | comma | identifier b | end of file"},
+                      TokenCase{".,+:()[]=", "dot | comma | '+' | ':' | '(' | ')' | '[' | ']' | '=' | end of file"},
+                      TokenCase{"a # remark, \"not a string\"\nb",
+                                "identifier a | end of line | identifier b | end of file"},
+                      TokenCase{"# comment without a newline", "end of line | end of file"},
+                      TokenCase{"a\r\nb\r\n", "identifier a | end of line | identifier b | end of line | end of file"},
+                      TokenCase{"a\rb", "identifier a | end of file"},
+                      TokenCase{std::string("a\0b", 3), "identifier a | end of file"},
+                      TokenCase{"x $ y", "identifier x | end of file"}, TokenCase{"\xC3\xA9", "end of file"},
+                      TokenCase{"\"abc\nd", "string abc | end of line | identifier d | end of file"},
+                      TokenCase{"", "end of file"}),
+    test::named_cases([](const TokenCase& c) { return c.input; }));
 
 TEST(Lexer, TokenTextIsCutAt1023Characters) {
   const std::string long_name(1500, 'n');
@@ -124,12 +120,9 @@ TEST_P(TokenPosition, IsTheFirstCharacterCountedFromZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lexer, TokenPosition,
-                         ::testing::Values(PositionCase{"", 0, 0, 0},
-                                           PositionCase{" \t # remark\n", 0, 0, 3},
-                                           PositionCase{"\tx", 0, 0, 1},
-                                           PositionCase{"ab, cd", 2, 0, 4},
-                                           PositionCase{"a\r\n  b", 2, 1, 2},
-                                           PositionCase{"a\n\n    abc", 3, 2, 4}),
+                         ::testing::Values(PositionCase{"", 0, 0, 0}, PositionCase{" \t # remark\n", 0, 0, 3},
+                                           PositionCase{"\tx", 0, 0, 1}, PositionCase{"ab, cd", 2, 0, 4},
+                                           PositionCase{"a\r\n  b", 2, 1, 2}, PositionCase{"a\n\n    abc", 3, 2, 4}),
                          test::named_cases([](const PositionCase& c) { return c.input; }));
 
 TEST(Lexer, TheEndOfTheFileIsHandedOutAgainAndAgain) {

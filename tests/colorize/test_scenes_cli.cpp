@@ -34,12 +34,14 @@ TEST(ScenesOption, ListsEachNewChecksumWithTheSectionItRan) {
   EXPECT_EQ(test::without_info_lines(with_sections.err), "Script message: ready\n");
   EXPECT_EQ(with_sections.out,
             "frame 0: checksum ecbb4b55, section [ecbb4b55]\n"
-            "frame 0: checksum " + std::string(second_crc) + ", section [default]\n");
+            "frame 0: checksum " +
+                std::string(second_crc) + ", section [default]\n");
 
   test::write_text(dir.file("SCENES.pal.ini"), "init:\naddtilecrc 0\n");
   EXPECT_EQ(test::run_cli("--scenes --frames 2 " + rom).out,
             "frame 0: checksum ecbb4b55, no section\n"
-            "frame 0: checksum " + std::string(second_crc) + ", no section\n");
+            "frame 0: checksum " +
+                std::string(second_crc) + ", no section\n");
   EXPECT_EQ(test::run_cli("--frames 2 " + rom).out, "");
 }
 

@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "colorize/script.h"
-#include "system/game_boy.h"
 #include "core/bus.h"
 #include "core/io.h"
-#include "system/game_boy.h"
 #include "persist/state.h"
-#include "support/script_sinks.h"
-#include "support/game_boy_fixture.h"
 #include "support/fake_watcher.h"
+#include "support/game_boy_fixture.h"
+#include "support/script_sinks.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -188,7 +187,8 @@ TEST_F(ScriptFileTest, AMessageFloodShowsTenBoxesAndACountOfTheRestPerRun) {
   // Half of the 250000 lines a run may go through are msgbox lines: the line
   // limit stops the run at the 125000th, after 124999 messages.
   std::vector<std::pair<std::string, std::string>> one_run(kMaxMessagesPerRun, {"Script message", "spam"});
-  one_run.emplace_back("Script error", "At line 6, col 1: script stopped after 250000 lines, does goto run in circles?");
+  one_run.emplace_back("Script error",
+                       "At line 6, col 1: script stopped after 250000 lines, does goto run in circles?");
   one_run.emplace_back("Script message", "124989 more messages not shown");
 
   game_boy->machine.vram[0] = 0x01;
@@ -289,20 +289,23 @@ TEST_F(ScriptFileTest, AReloadWithAChecksumOfZeroRunsNothing) {
 }
 
 // LD A,0xE4; LDH (BGP),A; then the LCD off and on again; then JR -2.
-const std::vector<uint8_t> kSwitchLcdOnce = {0x3E, 0xE4, 0xE0, 0x47, 0x3E, 0x11, 0xE0, 0x40,
-                                             0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE};
+const std::vector<uint8_t> kSwitchLcdOnce = {0x3E, 0xE4, 0xE0, 0x47, 0x3E, 0x11, 0xE0,
+                                             0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE};
 
 uint32_t pixel(const Machine& machine, int x, int y) {
   return machine.frame_buffer[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
 }
 
 TEST_F(ScriptFileTest, ASectionColoursTheRenderedFrame) {
-  load("init:\n"
-       "setpalette 1, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(255, 255, 255)\n"
-       "settilesetdata 0, L \"" + std::string(64, '3') + "\"\n"
-       "addtilecrc 0\nend\n"
-       "[default]:\naddtilerule 0, 383, 1\nend\n",
-       kSwitchLcdOnce);
+  load(
+      "init:\n"
+      "setpalette 1, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(255, 255, 255)\n"
+      "settilesetdata 0, L \"" +
+          std::string(64, '3') +
+          "\"\n"
+          "addtilecrc 0\nend\n"
+          "[default]:\naddtilerule 0, 383, 1\nend\n",
+      kSwitchLcdOnce);
   for (int frame = 0; frame < 3; ++frame) run_frame(*game_boy, true);
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(pixel(game_boy->machine, 0, 0), 0xFF0000u);

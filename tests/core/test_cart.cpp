@@ -45,8 +45,7 @@ TEST(CartHeader, SizesTypesAndMessages) {
        "Error: Invalid ROM size. Please check that it is not corrupt.\nInfo: MBC2 mapper\n"},
       {0x13, 0x53, 0x03, 1310720, 1310720, 32768, "Info: MBC3 mapper\n"},
       {0x03, 0x00, 0x05, 32768, 32768, 0, "Warning: Invalid RAM size byte\nInfo: MBC1 mapper\n"},
-      {0x1B, 0x00, 0x02, 32768, 32768, 8192,
-       "Warning: Unknown cartridge type 1b. Will be emulated as MBC3\n"},
+      {0x1B, 0x00, 0x02, 32768, 32768, 8192, "Warning: Unknown cartridge type 1b. Will be emulated as MBC3\n"},
       {0x11, 0x0A, 0x01, 32768, 0, 2048,
        "Warning: Invalid ROM size byte\nError: Invalid ROM size. Please check that it is not "
        "corrupt.\nInfo: MBC3 mapper\n"},
@@ -60,8 +59,8 @@ TEST(CartHeader, SizesTypesAndMessages) {
 }
 
 TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
-  const std::pair<uint32_t, uint32_t> cases[] = {
-      {0, 32768}, {1, 32768}, {20000, 32768}, {32768, 32768}, {40000, 49152}, {65536, 65536}};
+  const std::pair<uint32_t, uint32_t> cases[] = {{0, 32768},     {1, 32768},     {20000, 32768},
+                                                 {32768, 32768}, {40000, 49152}, {65536, 65536}};
   for (auto [file_size, buffer] : cases) EXPECT_EQ(cart_image_size(file_size), buffer) << file_size;
 }
 

@@ -16,10 +16,10 @@
 namespace vantor {
 namespace {
 
-constexpr uint16_t kCode = 0xC000;       // test code runs from work RAM
-constexpr uint16_t kData = 0xC800;       // where HL points for (HL) operands
+constexpr uint16_t kCode = 0xC000;  // test code runs from work RAM
+constexpr uint16_t kData = 0xC800;  // where HL points for (HL) operands
 constexpr uint16_t kStackTop = 0xDFF0;
-constexpr uint8_t kLowNibble = 0x05;     // F's low bits, which only POP AF may change
+constexpr uint8_t kLowNibble = 0x05;  // F's low bits, which only POP AF may change
 
 // A machine with a zero-filled ROM (so the interrupt vectors hold NOPs) and
 // the code under test in work RAM.
@@ -50,9 +50,7 @@ class CpuTest : public ::testing::Test {
     return cpu_step(*m);
   }
 
-  uint16_t stack_word(int index) {
-    return mem_read16(*m, static_cast<uint16_t>(regs().sp + 2 * index));
-  }
+  uint16_t stack_word(int index) { return mem_read16(*m, static_cast<uint16_t>(regs().sp + 2 * index)); }
 
   std::unique_ptr<Machine> m = test::bare_machine();
   std::string reports;  // what the machine reported, as the console prints it
@@ -129,8 +127,8 @@ TEST_F(CpuTest, AluOperationsSetResultAndFlags) {
                           {{static_cast<uint8_t>(register_form | kRegB)}, 1},
                           {{static_cast<uint8_t>(register_form | kRegAtHl)}, 2}};
     for (const Form& form : forms) {
-      SCOPED_TRACE(testing::Message() << std::hex << "opcode 0x" << int(form.code[0]) << " a=0x"
-                                      << int(c.a) << " v=0x" << int(c.operand));
+      SCOPED_TRACE(testing::Message() << std::hex << "opcode 0x" << int(form.code[0]) << " a=0x" << int(c.a) << " v=0x"
+                                      << int(c.operand));
       set_a(c.a);
       set_f(static_cast<uint8_t>(kFlagN | kFlagH | (c.carry_in ? kFlagC : 0) | kLowNibble));
       regs().bc = static_cast<uint16_t>(c.operand << 8);
@@ -164,8 +162,8 @@ TEST_F(CpuTest, IncAndDecSetHalfCarryFromTheLowNibbleAndKeepCarry) {
     const uint8_t on_b = c.decrement ? 0x05 : 0x04;
     const uint8_t on_hl = c.decrement ? 0x35 : 0x34;
     SCOPED_TRACE(testing::Message() << (c.decrement ? "dec " : "inc ") << int(c.value));
-    const uint8_t flags_in = static_cast<uint8_t>((c.decrement ? kFlagZ : kFlagN) |
-                                                  (c.carry_in ? kFlagC : 0) | kLowNibble);
+    const uint8_t flags_in =
+        static_cast<uint8_t>((c.decrement ? kFlagZ : kFlagN) | (c.carry_in ? kFlagC : 0) | kLowNibble);
 
     set_f(flags_in);
     regs().bc = static_cast<uint16_t>(c.value << 8);
@@ -213,7 +211,7 @@ struct DaaCase {
 
 TEST_F(CpuTest, DaaFixesTheLowDigitFirstAndTestsTheHighDigitAfterwards) {
   const DaaCase cases[] = {
-      {0x3C, 0, 0x42, 0},                          // 0x15 + 0x27
+      {0x3C, 0, 0x42, 0},  // 0x15 + 0x27
       {0x00, kFlagN | kFlagH, 0x9A, kFlagN | kFlagC},
       {0x9A, 0, 0x00, kFlagZ | kFlagC},
       {0x45, kFlagC, 0xA5, kFlagC},
@@ -302,12 +300,10 @@ struct ShiftCase {
 
 TEST_F(CpuTest, AccumulatorRotatesAlwaysClearZ) {
   const ShiftCase cases[] = {
-      {0x07, 0x00, kFlagZ, 0x00, 0},  // rlca
-      {0x07, 0x80, 0, 0x01, kFlagC},
-      {0x0F, 0x01, kFlagN | kFlagH, 0x80, kFlagC},  // rrca
-      {0x17, 0x80, 0, 0x00, kFlagC},  // rla
-      {0x17, 0x01, kFlagC, 0x03, 0},
-      {0x1F, 0x01, kFlagC, 0x80, kFlagC},  // rra
+      {0x07, 0x00, kFlagZ, 0x00, 0},                                               // rlca
+      {0x07, 0x80, 0, 0x01, kFlagC}, {0x0F, 0x01, kFlagN | kFlagH, 0x80, kFlagC},  // rrca
+      {0x17, 0x80, 0, 0x00, kFlagC},                                               // rla
+      {0x17, 0x01, kFlagC, 0x03, 0}, {0x1F, 0x01, kFlagC, 0x80, kFlagC},           // rra
   };
   for (const ShiftCase& c : cases) {
     set_a(c.value);
@@ -324,19 +320,19 @@ TEST_F(CpuTest, CbInstructionsOnRegisterAndMemory) {
   const ShiftCase cases[] = {
       {0x00, 0x85, kNH, 0x0B, kFlagC},  // rlc
       {0x00, 0x00, kNH, 0x00, kFlagZ},
-      {0x08, 0x01, kNH, 0x80, kFlagC},  // rrc
+      {0x08, 0x01, kNH, 0x80, kFlagC},           // rrc
       {0x10, 0x80, kNH, 0x00, kFlagZ | kFlagC},  // rl
       {0x10, 0x11, kFlagC, 0x23, 0},
-      {0x18, 0x01, kFlagC, 0x80, kFlagC},  // rr
-      {0x20, 0xFF, kNH, 0xFE, kFlagC},  // sla
-      {0x28, 0x81, kNH, 0xC0, kFlagC},  // sra keeps bit 7
+      {0x18, 0x01, kFlagC, 0x80, kFlagC},              // rr
+      {0x20, 0xFF, kNH, 0xFE, kFlagC},                 // sla
+      {0x28, 0x81, kNH, 0xC0, kFlagC},                 // sra keeps bit 7
       {0x30, 0xF1, kNH | kFlagC, 0x1F, kNH | kFlagC},  // swap sets only Z
       {0x30, 0x00, kFlagC, 0x00, kFlagZ | kFlagC},
-      {0x38, 0x01, kNH, 0x00, kFlagZ | kFlagC},  // srl
+      {0x38, 0x01, kNH, 0x00, kFlagZ | kFlagC},                       // srl
       {0x78, 0x7F, kFlagN | kFlagC, 0x7F, kFlagZ | kFlagH | kFlagC},  // bit 7
-      {0x40, 0x01, kFlagZ | kFlagN, 0x01, kFlagH},  // bit 0
-      {0x98, 0xFF, kFlagZ | kFlagC, 0xF7, kFlagZ | kFlagC},  // res 3
-      {0xF8, 0x00, kNH, 0x80, kNH},  // set 7
+      {0x40, 0x01, kFlagZ | kFlagN, 0x01, kFlagH},                    // bit 0
+      {0x98, 0xFF, kFlagZ | kFlagC, 0xF7, kFlagZ | kFlagC},           // res 3
+      {0xF8, 0x00, kNH, 0x80, kNH},                                   // set 7
   };
   for (const ShiftCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << "cb 0x" << int(c.opcode) << " of 0x" << int(c.value));
@@ -494,16 +490,17 @@ TEST_P(ConditionalTest, RetCc) {
   EXPECT_EQ(regs().sp, taken() ? kStackTop : kStackTop - 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllConditions, ConditionalTest,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Bool()),
-                         [](const auto& info) { return "cc" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_taken" : "_not_taken"); });
+INSTANTIATE_TEST_SUITE_P(AllConditions, ConditionalTest, ::testing::Combine(::testing::Range(0, 4), ::testing::Bool()),
+                         [](const auto& info) {
+                           return "cc" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_taken" : "_not_taken");
+                         });
 
 // ---- Cycle counts ---------------------------------------------------------------
 
 // JR cc, RET cc, JP cc and CALL cc (with the four upper CALL opcodes).
 bool is_conditional(uint8_t opcode) {
-  return (opcode & 0xE7) == 0x20 || (opcode & 0xE7) == 0xC0 || (opcode & 0xE7) == 0xC2 ||
-         (opcode & 0xC7) == 0xC4;
+  return (opcode & 0xE7) == 0x20 || (opcode & 0xE7) == 0xC0 || (opcode & 0xE7) == 0xC2 || (opcode & 0xC7) == 0xC4;
 }
 
 // Machine cycles of every opcode, a conditional branch counted as taken,

@@ -15,7 +15,6 @@
 namespace vantor {
 namespace {
 
-
 class DisasmTest : public ::testing::Test {
  protected:
   DisasmTest() { test::write_reports_into(m->host, reports); }
@@ -167,8 +166,11 @@ TEST_F(DisasmTest, TraceLines) {
       {0x0100, {0xC3, 0x50, 0x01}, "0100   c35001  jp $0150        16\n"},
       {0x0150, {0x10, 0x00}, "0150   10      stop            0\n"},
       {0xC000, {0xCB, 0x46}, "c000   cb46    bit 0, (hl)     12\n"},
-      {0xC000, {0xF8, 0x80}, "c000   f880    ld hl, sp + -128" "12\n"},  // exactly 16 wide
-      {0xC000, {0xF2}, "c000   f2      ld a, ($ff00 + c)8\n"},     // longer than 16
+      {0xC000,
+       {0xF8, 0x80},
+       "c000   f880    ld hl, sp + -128"
+       "12\n"},                                                 // exactly 16 wide
+      {0xC000, {0xF2}, "c000   f2      ld a, ($ff00 + c)8\n"},  // longer than 16
       // No colour codes: standard output is not a terminal under the tests.
       {0x4000, {0xD3}, "4000   d3      <unk-inst>\n"},
   };

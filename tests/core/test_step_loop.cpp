@@ -71,9 +71,8 @@ const LoopCase kLoopCases[] = {
     // HALT with IME off: the pending timer wakes it and is taken regardless.
     {"halt_with_ime_off", {0x3E, 0x04, 0xE0, 0xFF, 0x3E, 0x05, 0xE0, 0x07, 0xF3, 0x76, 0x04, 0x18, 0xFC}},
     // TAC written over and over while the timer runs, DIV reset, TIMA read.
-    {"timer_restarted_mid_run",
-     {0x3E, 0x05, 0xE0, 0x07, 0x00, 0x3E, 0x06, 0xE0, 0x07, 0xE0, 0x04, 0xF0, 0x05, 0x47, 0x3E, 0x04, 0xE0, 0x07,
-      0x18, 0xEE}},
+    {"timer_restarted_mid_run", {0x3E, 0x05, 0xE0, 0x07, 0x00, 0x3E, 0x06, 0xE0, 0x07, 0xE0,
+                                 0x04, 0xF0, 0x05, 0x47, 0x3E, 0x04, 0xE0, 0x07, 0x18, 0xEE}},
     // The program requests the timer interrupt itself by writing IF.
     {"if_written_by_program", {0x3E, 0x04, 0xE0, 0xFF, 0xFB, 0x3E, 0x04, 0xE0, 0x0F, 0x04, 0x18, 0xF9}},
     // STOP takes no cycles while TIMA runs fast and owes increments.
@@ -136,7 +135,8 @@ TEST_P(StepLoop, EndsWhereSteppingOneAtATimeDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, StepLoop, ::testing::Combine(::testing::ValuesIn(kLoopCases), ::testing::ValuesIn(kBudgets)),
+INSTANTIATE_TEST_SUITE_P(Programs, StepLoop,
+                         ::testing::Combine(::testing::ValuesIn(kLoopCases), ::testing::ValuesIn(kBudgets)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -178,7 +178,10 @@ TEST_P(HaltedClocks, EndWithTheFirstStepThatChangesAnything) {
 
 const HaltCase kHaltCases[] = {
     // A request that IE does not enable leaves the processor asleep.
-    {.name = "disabled_interrupt_requested", .if_bits = kIntVblank, .ie_bits = kIntTimer, .lcd_counter = 100,
+    {.name = "disabled_interrupt_requested",
+     .if_bits = kIntVblank,
+     .ie_bits = kIntTimer,
+     .lcd_counter = 100,
      .expected = 104},
     // After 25 steps lcd_counter is 0, which is not yet a mode end; the 26th ends it.
     {.name = "lcd_ends_mode_below_zero", .lcd_counter = 100, .expected = 104},

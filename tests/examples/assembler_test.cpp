@@ -52,10 +52,10 @@ TEST(Assembler, ResolvesLabelsBeforeAndAfterTheReference) {
         a.org(0x10);
         a.label("back");
         a.nop();
-        a.jr(Cond::NZ, "back");   // 0x11: offset from 0x13 to 0x10
-        a.jp("ahead");            // 0x13
-        a.call("ahead");          // 0x16
-        a.label("ahead");         // 0x19
+        a.jr(Cond::NZ, "back");  // 0x11: offset from 0x13 to 0x10
+        a.jp("ahead");           // 0x13
+        a.call("ahead");         // 0x16
+        a.label("ahead");        // 0x19
         a.jr("ahead");
       },
       0x1B);
@@ -80,10 +80,11 @@ TEST(Assembler, RefusesWhatItCannotEncode) {
          a.label("twice");
          a.label("twice");
        }},
-      {"code past the image", [](Assembler& a) { 
+      {"code past the image",
+       [](Assembler& a) {
          a.org(kImageSize - 2);
          a.ld(R16::HL, 0x1234);
-        }},
+       }},
       {"LDH below the I/O page", [](Assembler& a) { a.ldh_at_a(0xC000); }},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "support/test_support.h"
 #include "support/png_reader.h"
+#include "support/test_support.h"
 
 namespace vantor {
 namespace {
@@ -163,9 +163,9 @@ TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
 // The CLI's views of the last frame, on screens whose tiles are known.
 TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
   test::TempDir dir;
-  const test::CliResult sea = test::run_cli("--screen-tiles --map " + test::shell_quote(dir.file("map.png")) +
-                                            " --frames 120 --input-text '" + kToTheSea + "' " +
-                                            test::shell_quote(kDemo));
+  const test::CliResult sea =
+      test::run_cli("--screen-tiles --map " + test::shell_quote(dir.file("map.png")) + " --frames 120 --input-text '" +
+                    kToTheSea + "' " + test::shell_quote(kDemo));
   ASSERT_EQ(sea.status, 0) << sea.err;
   std::vector<std::string> rows;
   for (size_t start = 0, end; (end = sea.out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -193,8 +193,8 @@ TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
   EXPECT_EQ(colour(left + 1, top + 1), 0x000000);
   EXPECT_EQ(colour(left + 2, top + 2), 0xFFFFFF);
 
-  const test::CliResult second = test::run_cli("--sprites --frames 40 --input-text '10 start; 11 none; 30 select; 31 none' " +
-                                               test::shell_quote(kDemo));
+  const test::CliResult second = test::run_cli(
+      "--sprites --frames 40 --input-text '10 start; 11 none; 30 select; 31 none' " + test::shell_quote(kDemo));
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, "sprite 0: x 8, y 48, tile 5, flags 0x00, OBP0\n") << "the moon";
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "colorize/script.h"
-#include "system/game_boy.h"
 #include "examples/demo_rom.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {

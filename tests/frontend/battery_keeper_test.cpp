@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <optional>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +44,13 @@ const AutosaveCase kCases[] = {
     {"NothingWrittenNothingDue", repeat(Ram::Idle, 400) + repeat(Ram::Close, 1), {}},
     {"SwitchingTheRamOffAfterAWriteIsDueAtOnce", repeat(Ram::Idle, 10) + repeat(Ram::WriteAndClose, 1), {10}},
     {"WriteThenSwitchOffLater",
-     repeat(Ram::Write, 3) + repeat(Ram::Idle, 5) + repeat(Ram::Close, 1) + repeat(Ram::Idle, 200), {8}},
+     repeat(Ram::Write, 3) + repeat(Ram::Idle, 5) + repeat(Ram::Close, 1) + repeat(Ram::Idle, 200),
+     {8}},
     {"SwitchingOffWithoutAWriteIsNotDue", repeat(Ram::Close, 3) + repeat(Ram::Idle, 100), {}},
     {"QuietRamIsDueAfterTwoSeconds", repeat(Ram::Write, 1) + repeat(Ram::Idle, 200), {120}},
     {"TheQuietTimeStartsAgainWithEachWrite",
-     repeat(Ram::Write, 1) + repeat(Ram::Idle, 100) + repeat(Ram::Write, 1) + repeat(Ram::Idle, 130), {221}},
+     repeat(Ram::Write, 1) + repeat(Ram::Idle, 100) + repeat(Ram::Write, 1) + repeat(Ram::Idle, 130),
+     {221}},
     {"ARamNeverQuietIsDueFiveSecondsAfterItsFirstUnsavedWrite", repeat(Ram::Write, 700), {300, 601}},
     {"AtMostOneWriteASecond",
      repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 9) + repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 100),

@@ -30,9 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLineCase,
     ::testing::Values(CommandCase{{}, Action::Run, ""}, CommandCase{{"game.gb"}, Action::Run, "game.gb"},
                       CommandCase{{"--help"}, Action::Help, ""}, CommandCase{{"game.gb", "--help"}, Action::Help, ""},
-                      CommandCase{{"--version"}, Action::Version, ""},
-                      CommandCase{{"--bogus"}, Action::Misuse, ""}, CommandCase{{"-h"}, Action::Misuse, ""},
-                      CommandCase{{"-"}, Action::Misuse, ""},
+                      CommandCase{{"--version"}, Action::Version, ""}, CommandCase{{"--bogus"}, Action::Misuse, ""},
+                      CommandCase{{"-h"}, Action::Misuse, ""}, CommandCase{{"-"}, Action::Misuse, ""},
                       CommandCase{{"first.gb", "second.gb"}, Action::Misuse, ""},
                       CommandCase{{"--", "--help"}, Action::Run, "--help"},  // a ROM named like an option
                       CommandCase{{"--", "-odd.gb"}, Action::Run, "-odd.gb"}),

@@ -38,14 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MappingCase{"at rest", Holding({}), {}},
         MappingCase{"D-pad", Holding({PadButton::DpadUp, PadButton::DpadLeft}), {kJoypadUp | kJoypadLeft}},
-        MappingCase{"D-pad down right", Holding({PadButton::DpadDown, PadButton::DpadRight}),
-                    {kJoypadDown | kJoypadRight}},
+        MappingCase{
+            "D-pad down right", Holding({PadButton::DpadDown, PadButton::DpadRight}), {kJoypadDown | kJoypadRight}},
         MappingCase{"east is A", Holding({PadButton::East}), {kJoypadA}},
         MappingCase{"south is B", Holding({PadButton::South}), {kJoypadB}},
         MappingCase{"start and back", Holding({PadButton::Start, PadButton::Back}), {kJoypadStart | kJoypadSelect}},
-        MappingCase{"buttons of no use", Holding({PadButton::West, PadButton::North, PadButton::Guide,
-                                                  PadButton::LeftStick, PadButton::RightStick}),
-                    {}},
+        MappingCase{
+            "buttons of no use",
+            Holding({PadButton::West, PadButton::North, PadButton::Guide, PadButton::LeftStick, PadButton::RightStick}),
+            {}},
         MappingCase{"left shoulder rewinds", Holding({PadButton::LeftShoulder}), {0, false, true}},
         MappingCase{"right shoulder with A", Holding({PadButton::RightShoulder, PadButton::East}), {kJoypadA, true}},
         MappingCase{"stick just past half right", Holding({}, 16385, 0), {kJoypadRight}},

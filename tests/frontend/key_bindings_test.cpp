@@ -55,26 +55,25 @@ TEST_P(KeyBindingsRead, StopsAtTheFirstFailedRead) {
   EXPECT_EQ(bindings.rewind, KeyBindings{}.rewind) << "config.cfg holds no rewind key, even a fifteenth number";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyBindingsRead,
-    ::testing::Values(
-        ReadCase{"Empty", "", {}},
-        ReadCase{"TwoNumbers", "70 71", {70, 71}},
-        ReadCase{"WordStopsTheRest", "87 x 1 2 3", {87}},
-        ReadCase{"NumberGluedToAWord", "12abc 5", {12}},
-        ReadCase{"OneNumberPerLine", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n",
-                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-        ReadCase{"TabsAndSigns", "\t-5\t+6  0", {-5, 6, 0}},
-        ReadCase{"FifteenthIgnored", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15",
-                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-        ReadCase{"OutOfRangeStops", "1 2147483648 3", {1}},
-        ReadCase{"LowestCodeFits", "-2147483648", {-2147483648LL}},
-        ReadCase{"HugeNumberStops", "99999999999999999999999 1", {}},
-        ReadCase{"HundredThousandDigits", std::string(100000, '7') + " 1", {}},
-        ReadCase{"SignWithoutDigits", "70 - 71", {70}},
-        ReadCase{"BinaryGarbage", std::string("\0\x01\xff 87", 6), {}},
-        ReadCase{"NulAfterTwoNumbers", std::string("70 71\0 72", 9), {70, 71}}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, KeyBindingsRead,
+                         ::testing::Values(ReadCase{"Empty", "", {}}, ReadCase{"TwoNumbers", "70 71", {70, 71}},
+                                           ReadCase{"WordStopsTheRest", "87 x 1 2 3", {87}},
+                                           ReadCase{"NumberGluedToAWord", "12abc 5", {12}},
+                                           ReadCase{"OneNumberPerLine",
+                                                    "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n",
+                                                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                                           ReadCase{"TabsAndSigns", "\t-5\t+6  0", {-5, 6, 0}},
+                                           ReadCase{"FifteenthIgnored",
+                                                    "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15",
+                                                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                                           ReadCase{"OutOfRangeStops", "1 2147483648 3", {1}},
+                                           ReadCase{"LowestCodeFits", "-2147483648", {-2147483648LL}},
+                                           ReadCase{"HugeNumberStops", "99999999999999999999999 1", {}},
+                                           ReadCase{"HundredThousandDigits", std::string(100000, '7') + " 1", {}},
+                                           ReadCase{"SignWithoutDigits", "70 - 71", {70}},
+                                           ReadCase{"BinaryGarbage", std::string("\0\x01\xff 87", 6), {}},
+                                           ReadCase{"NulAfterTwoNumbers", std::string("70 71\0 72", 9), {70, 71}}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(KeyBindings, MissingFileChangesNothing) {
   TempDir dir;

@@ -114,16 +114,15 @@ TEST_P(SpecialKey, DefaultKeySelectsItsFunction) {
   EXPECT_EQ(joypad.load(), kReleased);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllSpecials, SpecialKey,
-    ::testing::Values(SpecialCase{"Pause", kKeyPause, SpecialFunction::Pause},
-                      SpecialCase{"SaveState", kKeySaveState, SpecialFunction::SaveState},
-                      SpecialCase{"LoadState", kKeyLoadState, SpecialFunction::LoadState},
-                      SpecialCase{"Turbo", kKeyTurbo, SpecialFunction::Turbo},
-                      SpecialCase{"IncSlot", kKeyIncSlot, SpecialFunction::IncSlot},
-                      SpecialCase{"DecSlot", kKeyDecSlot, SpecialFunction::DecSlot},
-                      SpecialCase{"Rewind", kKeyRewind, SpecialFunction::Rewind}),
-    [](const ::testing::TestParamInfo<SpecialCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllSpecials, SpecialKey,
+                         ::testing::Values(SpecialCase{"Pause", kKeyPause, SpecialFunction::Pause},
+                                           SpecialCase{"SaveState", kKeySaveState, SpecialFunction::SaveState},
+                                           SpecialCase{"LoadState", kKeyLoadState, SpecialFunction::LoadState},
+                                           SpecialCase{"Turbo", kKeyTurbo, SpecialFunction::Turbo},
+                                           SpecialCase{"IncSlot", kKeyIncSlot, SpecialFunction::IncSlot},
+                                           SpecialCase{"DecSlot", kKeyDecSlot, SpecialFunction::DecSlot},
+                                           SpecialCase{"Rewind", kKeyRewind, SpecialFunction::Rewind}),
+                         [](const ::testing::TestParamInfo<SpecialCase>& info) { return info.param.name; });
 
 TEST(KeyDispatch, SharedSpecialKeyTakesTheFirstInOrder) {
   KeyBindings bindings;

@@ -23,8 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyNameCase,
                                            NameCase{59, ";"}, NameCase{340, "F1"}, NameCase{363, "F24"},
                                            NameCase{364, "Num Lock"}, NameCase{324, "Keypad 0"},
                                            NameCase{333, "Keypad 9"}, NameCase{315, "Up"}, NameCase{306, "Shift"},
-                                           NameCase{366, "Page Up"}, NameCase{0, "Code 0"},
-                                           NameCase{-7, "Code -7"}, NameCase{1000, "Code 1000"}),
+                                           NameCase{366, "Page Up"}, NameCase{0, "Code 0"}, NameCase{-7, "Code -7"},
+                                           NameCase{1000, "Code 1000"}),
                          test::named_cases([](const NameCase& c) { return "code " + std::to_string(c.code); }));
 
 TEST(KeyName, EveryDefaultKeyHasAName) {

@@ -24,8 +24,8 @@ std::unique_ptr<PictureRgb> numbered_picture() {
 }
 
 struct Sample {
-  int x, y;                  // in the scaled picture
-  int source_x, source_y;    // the source pixel it must show
+  int x, y;                // in the scaled picture
+  int source_x, source_y;  // the source pixel it must show
 };
 
 TEST(PictureScaler, EachPixelShowsTheSourcePixelItFallsOn) {
@@ -98,8 +98,8 @@ TEST(PictureScaler, ANewPictureOfTheSameSizeIsShownWhole) {
   const auto first = numbered_picture();
   PictureRgb second = *first;
   for (int x = 0; x < kScreenWidth; ++x) second[(5 * kScreenWidth + x) * 3] = 0xEE;  // all of row 5
-  second[(70 * kScreenWidth + 3) * 3 + 2] = 0x11;                                      // one pixel of row 70
-  second[kScreenPixels * 3 - 1] = 0x22;                                                // the last pixel
+  second[(70 * kScreenWidth + 3) * 3 + 2] = 0x11;                                    // one pixel of row 70
+  second[kScreenPixels * 3 - 1] = 0x22;                                              // the last pixel
   for (const auto& [width, height] : {std::pair{160, 144}, {480, 432}, {200, 150}, {80, 72}}) {
     PictureScaler scaler;
     scaler.Scale(*first, width, height);

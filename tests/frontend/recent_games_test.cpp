@@ -24,15 +24,14 @@ TEST_P(RecentGamesPathCase, FollowsTheXdgRules) {
   EXPECT_EQ(RecentGamesPath(GetParam().xdg_config_home, GetParam().home), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecentGamesPathCase,
-    ::testing::Values(PathCase{"xdg set", "/cfg", "/home/p", "/cfg/vantor/recent"},
-                      PathCase{"xdg unset", nullptr, "/home/p", "/home/p/.config/vantor/recent"},
-                      PathCase{"xdg empty", "", "/home/p", "/home/p/.config/vantor/recent"},
-                      PathCase{"xdg relative", "cfg", "/home/p", "/home/p/.config/vantor/recent"},
-                      PathCase{"xdg without home", "/cfg", nullptr, "/cfg/vantor/recent"},
-                      PathCase{"neither", nullptr, "", ""}),
-    test::named_cases([](const PathCase& c) { return std::string(c.name); }));
+INSTANTIATE_TEST_SUITE_P(Cases, RecentGamesPathCase,
+                         ::testing::Values(PathCase{"xdg set", "/cfg", "/home/p", "/cfg/vantor/recent"},
+                                           PathCase{"xdg unset", nullptr, "/home/p", "/home/p/.config/vantor/recent"},
+                                           PathCase{"xdg empty", "", "/home/p", "/home/p/.config/vantor/recent"},
+                                           PathCase{"xdg relative", "cfg", "/home/p", "/home/p/.config/vantor/recent"},
+                                           PathCase{"xdg without home", "/cfg", nullptr, "/cfg/vantor/recent"},
+                                           PathCase{"neither", nullptr, "", ""}),
+                         test::named_cases([](const PathCase& c) { return std::string(c.name); }));
 
 class RecentGamesFile : public ::testing::Test {
  protected:

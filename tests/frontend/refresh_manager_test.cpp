@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/fake_devices.h"
 #include "persist/state.h"
 #include "platform/file_lock.h"
+#include "support/fake_devices.h"
 #include "support/test_support.h"
 #include "video/color_tables.h"
 
@@ -67,8 +67,8 @@ class RefreshManagerThread : public ::testing::Test {
   static test::RomSpec LoopRom(std::vector<uint8_t> code = kLoop) {
     test::RomSpec spec;
     spec.code = std::move(code);
-    spec.type = 0x03;          // MBC1 with RAM and battery
-    spec.ram_code = 0x02;      // 8 KiB
+    spec.type = 0x03;      // MBC1 with RAM and battery
+    spec.ram_code = 0x02;  // 8 KiB
     return spec;
   }
 
@@ -160,8 +160,8 @@ TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) 
   ASSERT_TRUE(Open(*refresh, "first.gb"));
   refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0] = 1; });
   std::filesystem::create_directory(dir.file("first.sav"));
-  const auto replacement = refresh->WithGame(
-      [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
+  const auto replacement =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
   EXPECT_EQ(replacement.battery.error, EISDIR);
   EXPECT_FALSE(replacement.rom.loaded);
   EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),

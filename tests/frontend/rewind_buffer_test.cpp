@@ -4,9 +4,9 @@
 
 #include "core/machine.h"
 #include "persist/state.h"
-#include "system/game_boy.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {

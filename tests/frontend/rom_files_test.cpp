@@ -22,8 +22,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RomFileName,
                          ::testing::Values(NameCase{"/games/tetris.gb", true}, NameCase{"/games/TETRIS.GB", true},
                                            NameCase{"game.Gb", true}, NameCase{"/games/tetris.sav", false},
                                            NameCase{"/games/tetris.gbc", false}, NameCase{"/games/gb", false},
-                                           NameCase{"/games/.gb", false}, NameCase{".gb", false},
-                                           NameCase{"", false}),
+                                           NameCase{"/games/.gb", false}, NameCase{".gb", false}, NameCase{"", false}),
                          test::named_cases([](const NameCase& c) { return "path " + c.path; }));
 
 TEST(FirstRom, SkipsWhatIsNoCartridge) {

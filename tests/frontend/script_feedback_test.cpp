@@ -19,7 +19,8 @@ TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
   const ScriptCheck clean{kPath, kPath, {}};
   const ScriptCheck warned{kPath, kPath, {Warning(3, "colour component 300 is above 255"), Warning(9, "second")}};
   const ScriptCheck mixed{kPath, kPath, {Warning(2, "a warning first"), Error(7, "unknown command \"addtilerul\"")}};
-  const ScriptCheck wrong_case{"/games/GAME.pal.ini", "/games/game.pal.ini",
+  const ScriptCheck wrong_case{"/games/GAME.pal.ini",
+                               "/games/game.pal.ini",
                                {Warning(1, "the script is named \"game.pal.ini\" but ... it is not used")}};
   const ScriptCheck none{"/games/GAME.pal.ini", "", {}};
   const ScriptRunErrors ran_clean{};
@@ -34,7 +35,8 @@ TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
       << "an error comes first, wherever it stands";
   EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, failed, warned),
             "Script error: At line 4, col 1: unknown instruction (2 errors)");
-  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, {1, "At line 1, col 1: x"}, clean), "Script error: At line 1, col 1: x");
+  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, {1, "At line 1, col 1: x"}, clean),
+            "Script error: At line 1, col 1: x");
   EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, wrong_case),
             "Script not used: the script is named \"game.pal.ini\" but ... it is not used");
   EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, none), "");

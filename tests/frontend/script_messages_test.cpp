@@ -54,7 +54,8 @@ TEST(ScriptMessages, TheUserInterfaceThreadNeverWaitsForItsBoxes) {
 TEST(ScriptMessages, TheEmulationThreadWaitsUntilItsBoxIsClosed) {
   Screen screen;
   ScriptMessages messages(screen.Presenter());
-  auto script = std::async(std::launch::async, [&] { messages.Show(MessageIcon::Information, "Script message", "hi"); });
+  auto script =
+      std::async(std::launch::async, [&] { messages.Show(MessageIcon::Information, "Script message", "hi"); });
   ASSERT_TRUE(screen.WaitFor(1));
   EXPECT_EQ(script.wait_for(20ms), std::future_status::timeout) << "the game went on under an open box";
   messages.Closed(screen.Boxes()[0].first);
@@ -80,7 +81,8 @@ TEST(ScriptMessages, ClosingTheProgramLetsTheScriptGoOn) {
   EXPECT_EQ(screen.Boxes().size(), 1u);
 
   messages.Resume();
-  auto again = std::async(std::launch::async, [&] { messages.Show(MessageIcon::Information, "Script message", "third"); });
+  auto again =
+      std::async(std::launch::async, [&] { messages.Show(MessageIcon::Information, "Script message", "third"); });
   ASSERT_TRUE(screen.WaitFor(2));
   EXPECT_EQ(again.wait_for(20ms), std::future_status::timeout);
   messages.Closed(screen.Boxes()[1].first);

@@ -25,10 +25,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeSnap,
                                            SnapCase{{399, 359}, {320, 288}},  // just under half a step
                                            SnapCase{{480, 288}, {480, 288}},  // x3 by x2 stays
                                            SnapCase{{320, 71}, {320, 144}},   // never under one step
-                                           SnapCase{{79, 72}, {160, 144}},
-                                           SnapCase{{239, 215}, {160, 144}},
+                                           SnapCase{{79, 72}, {160, 144}}, SnapCase{{239, 215}, {160, 144}},
                                            SnapCase{{0, 0}, {160, 144}}),
-                         test::named_cases([](const SnapCase& c) { return std::to_string(c.from.width) + "x" + std::to_string(c.from.height); }));
+                         test::named_cases([](const SnapCase& c) {
+                           return std::to_string(c.from.width) + "x" + std::to_string(c.from.height);
+                         }));
 
 struct FitCase {
   ClientSize area;
@@ -42,12 +43,14 @@ TEST_P(FitPictureCase, AsLargeAsFitsCentredInTheProportionsOfTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FitPictureCase,
-                         ::testing::Values(FitCase{{1024, 768}, {85, 0, 853, 768}},     // bars left and right
+                         ::testing::Values(FitCase{{1024, 768}, {85, 0, 853, 768}},  // bars left and right
                                            FitCase{{1920, 1080}, {360, 0, 1200, 1080}},
-                                           FitCase{{800, 1280}, {0, 280, 800, 720}},    // bars above and below
-                                           FitCase{{320, 288}, {0, 0, 320, 288}},       // exactly the proportions
+                                           FitCase{{800, 1280}, {0, 280, 800, 720}},  // bars above and below
+                                           FitCase{{320, 288}, {0, 0, 320, 288}},     // exactly the proportions
                                            FitCase{{0, 0}, {0, 0, 0, 0}}),
-                         test::named_cases([](const FitCase& c) { return std::to_string(c.area.width) + "x" + std::to_string(c.area.height); }));
+                         test::named_cases([](const FitCase& c) {
+                           return std::to_string(c.area.width) + "x" + std::to_string(c.area.height);
+                         }));
 
 TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
   EXPECT_EQ(FitPictureWholeTimes({480, 288}), (PictureRect{80, 0, 320, 288})) << "x3 by x2 shows x2 with bars";

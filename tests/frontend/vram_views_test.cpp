@@ -84,7 +84,12 @@ TEST(VisibleMapArea, OutlinesWhatTheScreenShowsOfEachMap) {
   } cases[] = {
       {"background at the origin", kLcdOn, 0, 0, 0, 0, TileMap::background, {{0, 0, 160, 144}}},
       {"background wrapping both ways",
-       kLcdOn, 200, 150, 0, 0, TileMap::background,
+       kLcdOn,
+       200,
+       150,
+       0,
+       0,
+       TileMap::background,
        {{200, 150, 56, 106}, {0, 150, 104, 106}, {200, 0, 56, 38}, {0, 0, 104, 38}}},
       {"background off", kLcdcDisplayOn, 0, 0, 0, 0, TileMap::background, {}},
       {"LCD off", kLcdcBackgroundOn | kLcdcWindowOn, 0, 0, 7, 0, TileMap::window, {}},
@@ -121,12 +126,14 @@ TEST(InspectorTexts, TileHoverAndTheLineItCopies) {
   snapshot->colors.crc_tiles[137 / 8] |= 1 << (137 % 8);
   EXPECT_EQ(describe_tile(*snapshot, 137, 3),
             "Tile 137 (+9): palette 4, custom tile 12, in crc_tiles, on screen 3 times");
-  EXPECT_EQ(describe_tile(*snapshot, 136, 1), "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time");
+  EXPECT_EQ(describe_tile(*snapshot, 136, 1),
+            "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time");
   EXPECT_EQ(addtilerule_line(*snapshot, 137), "addtilerule 137, 4");
 }
 
 TEST(InspectorTexts, ScreenPointsAndMapCellsNameTheirLayer) {
-  EXPECT_EQ(describe_screen_point({140, ScreenLayer::sprite, 7, 3}, 12, 34), "(12, 34): tile 140 (+12), sprite 7, palette 3");
+  EXPECT_EQ(describe_screen_point({140, ScreenLayer::sprite, 7, 3}, 12, 34),
+            "(12, 34): tile 140 (+12), sprite 7, palette 3");
   EXPECT_EQ(describe_screen_point({2, ScreenLayer::window, -1, 1}, 0, 143), "(0, 143): tile 2, window, palette 1");
   EXPECT_EQ(describe_screen_point({kNoTile, ScreenLayer::background, -1, 0}, 5, 5), "(5, 5): nothing drawn");
 
@@ -134,7 +141,8 @@ TEST(InspectorTexts, ScreenPointsAndMapCellsNameTheirLayer) {
   snapshot->lcdc = kLcdOn;
   snapshot->vram[kMapLow + 3 * kMapWidth + 4] = 0xFF;  // signed: tile 255
   snapshot->colors.tile_palette[255] = 6;
-  EXPECT_EQ(describe_map_cell(*snapshot, TileMap::background, 4, 3), "Background map (4, 3): tile 255 (+127), palette 6");
+  EXPECT_EQ(describe_map_cell(*snapshot, TileMap::background, 4, 3),
+            "Background map (4, 3): tile 255 (+127), palette 6");
 }
 
 TEST(PalettesInUse, EveryPaletteSomeTileIsDrawnWith) {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "system/game_boy.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -159,7 +159,8 @@ TEST(BatterySave, KeepsThePreviousFileAsBackupOneGenerationDeep) {
 // The backup is the old file as it was, not the part the RAM fills: a file
 // the user copied in from another emulator may be longer.
 TEST(BatterySave, TheBackupIsTheWholeOldFile) {
-  for (const auto& [ram_code, old_size] : {std::pair{test::kRamCode32K, size_t{40000}}, std::pair{test::kRamCode2K, size_t{8192}}}) {
+  for (const auto& [ram_code, old_size] :
+       {std::pair{test::kRamCode32K, size_t{40000}}, std::pair{test::kRamCode2K, size_t{8192}}}) {
     TempDir dir;
     const std::vector<uint8_t> old_file = pattern(old_size, 0x19);
     write_file(dir.file("game.sav"), old_file);
@@ -224,7 +225,8 @@ TEST(BatterySave, BatteryAndStateFilesAreWrittenThroughTheirLinks) {
 
   ASSERT_TRUE(battery_save(machine));
   ASSERT_TRUE(state_save(machine, 3));
-  EXPECT_EQ(read_file(dir.file("kept/real.sav")), std::vector<uint8_t>(machine.cart_ram.begin(), machine.cart_ram.begin() + 8192));
+  EXPECT_EQ(read_file(dir.file("kept/real.sav")),
+            std::vector<uint8_t>(machine.cart_ram.begin(), machine.cart_ram.begin() + 8192));
   EXPECT_EQ(read_file(dir.file("kept/real.sav.bak")), pattern(8192, 5));
   EXPECT_EQ(read_file(dir.file("kept/real.st3")), state_encode(machine));
   EXPECT_EQ(files_in(dir.file("kept")), (std::vector<fs::path>{"real.sav", "real.sav.bak", "real.st3"}));

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "system/game_boy.h"
 #include "core/machine.h"
 #include "persist/state.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(CliState, AGameSavedInSlot3ContinuesFromTheSavedMoment) {
   EXPECT_EQ(screen_of(resumed->machine), scene);
 
   // The runner that loads the slot goes on exactly as a library run does.
-  const test::CliResult resume = run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) +
-                                       " --save-state 4 " + rom_argument());
+  const test::CliResult resume =
+      run_cli("--load-state 3 --frames " + std::to_string(kFramesAfterLoad) + " --save-state 4 " + rom_argument());
   ASSERT_EQ(resume.status, 0) << resume.err;
   auto expected = loaded_game();
   ASSERT_EQ(state_load(expected->machine, 3), StateLoadResult::Loaded);

@@ -25,21 +25,19 @@ TEST_P(NameRule, ReplacesOrAppendsTheExtension) {
   EXPECT_EQ(rom_path_with_suffix(machine, GetParam().suffix), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, NameRule,
-    ::testing::Values(NameCase{"games/tetris.gb", ".sav", "games/tetris.sav"},
-                      NameCase{"a.b.gb", ".sav", "a.b.sav"},
-                      NameCase{"games/tetris.gb", ".st3", "games/tetris.st3"},
-                      NameCase{"tetris.", ".sav", "tetris.sav"},
-                      // No extension: the suffix is appended, never the ROM itself.
-                      NameCase{"game", ".sav", "game.sav"},
-                      NameCase{".gb", ".st0", ".gb.st0"},
-                      NameCase{"/roms/.hidden", ".sav", "/roms/.hidden.sav"},
-                      // A '.' in a directory name belongs to the directory.
-                      NameCase{"../game", ".sav", "../game.sav"},
-                      NameCase{"roms.d/game", ".st9", "roms.d/game.st9"},
-                      // A ROM already named like its own save file keeps its name.
-                      NameCase{"game.sav", ".sav", "game.sav.sav"}),
+INSTANTIATE_TEST_SUITE_P(Paths, NameRule,
+                         ::testing::Values(NameCase{"games/tetris.gb", ".sav", "games/tetris.sav"},
+                                           NameCase{"a.b.gb", ".sav", "a.b.sav"},
+                                           NameCase{"games/tetris.gb", ".st3", "games/tetris.st3"},
+                                           NameCase{"tetris.", ".sav", "tetris.sav"},
+                                           // No extension: the suffix is appended, never the ROM itself.
+                                           NameCase{"game", ".sav", "game.sav"}, NameCase{".gb", ".st0", ".gb.st0"},
+                                           NameCase{"/roms/.hidden", ".sav", "/roms/.hidden.sav"},
+                                           // A '.' in a directory name belongs to the directory.
+                                           NameCase{"../game", ".sav", "../game.sav"},
+                                           NameCase{"roms.d/game", ".st9", "roms.d/game.st9"},
+                                           // A ROM already named like its own save file keeps its name.
+                                           NameCase{"game.sav", ".sav", "game.sav.sav"}),
                          test::named_cases([](const NameCase& c) { return c.rom_path + c.suffix; }));
 
 TEST(NameRule, KeepsPathsOfAnyLength) {

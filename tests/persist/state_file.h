@@ -8,12 +8,22 @@
 
 namespace vantor::test {
 
-enum StateBlock { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kStateBlocks };
+enum StateBlock {
+  kRegisterBlock,
+  kWramBlock,
+  kVramBlock,
+  kIoBlock,
+  kOamBlock,
+  kCartRamBlock,
+  kBankBlock,
+  kStateBlocks
+};
 
 inline constexpr size_t kMagicSize = 8;
 
 inline uint32_t le32(const std::vector<uint8_t>& bytes, size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 inline void put_le32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {

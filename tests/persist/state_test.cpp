@@ -39,9 +39,17 @@ struct Moment {
 
   static Moment of(const Machine& m) {
     const CpuRegisters& r = m.cpu_registers;
-    return {{r.bc, r.de, r.hl, r.af, r.sp, r.pc}, m.ime,        m.halted,        m.wram,
-            m.vram,                               m.io,         m.oam,           m.cart_ram,
-            {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled}, m.div_counter, m.tima_counter,
+    return {{r.bc, r.de, r.hl, r.af, r.sp, r.pc},
+            m.ime,
+            m.halted,
+            m.wram,
+            m.vram,
+            m.io,
+            m.oam,
+            m.cart_ram,
+            {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled},
+            m.div_counter,
+            m.tima_counter,
             m.lcd_counter};
   }
   bool operator==(const Moment&) const = default;
@@ -50,8 +58,7 @@ struct Moment {
 // I/O bytes without side effects worth keeping apart from the rest: the timer
 // registers, the LCD's scroll and palette registers, IF, high RAM and IE. The
 // sound registers keep their power-on values.
-constexpr std::array<IoOffset, 12> kPlainIo = {kTima, kTma, kIf, kScy, kScx, kLyc,
-                                                kBgp,  kObp0, kObp1, kWy, kWx, kIe};
+constexpr std::array<IoOffset, 12> kPlainIo = {kTima, kTma, kIf, kScy, kScx, kLyc, kBgp, kObp0, kObp1, kWy, kWx, kIe};
 constexpr uint8_t kHighRam = 0x80;
 
 // Gives every part of the machine that a state keeps a value of its own for
@@ -185,8 +192,8 @@ TEST(StateLayout, WritesTheBlocksInTheirPlaces) {
 
   ASSERT_EQ(file.size(), 25046u);
   EXPECT_EQ(std::string(file.begin(), file.begin() + 8), "VTSSv1.0");
-  const std::vector<std::pair<size_t, uint32_t>> lengths = {
-      {8, 14}, {26, 8192}, {8222, 8192}, {16418, 256}, {16678, 160}, {16842, 8192}, {25038, 4}};
+  const std::vector<std::pair<size_t, uint32_t>> lengths = {{8, 14},      {26, 8192},    {8222, 8192}, {16418, 256},
+                                                            {16678, 160}, {16842, 8192}, {25038, 4}};
   for (const auto& [offset, length] : lengths) EXPECT_EQ(le32(file, offset), length) << "at " << offset;
   const std::vector<uint8_t> registers(file.begin() + 12, file.begin() + 26);
   EXPECT_EQ(registers, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0A, 0x0B, 0x0C, 1, 1}))
@@ -283,13 +290,14 @@ std::vector<DamageCase> damage_cases() {
   for (int block = 0; block < kStateBlocks; ++block) {
     const std::string suffix = std::to_string(block);
     const std::string cause = "damaged (block " + std::to_string(block + 1) + " runs past the end)";
-    cases.push_back({"TruncatedInLengthOfBlock" + suffix, [block](auto& f) {
-                       f.resize(StateFile::parse(f).length_offsets()[block] + 2);
-                     }, cause});
-    cases.push_back({"TruncatedInDataOfBlock" + suffix, [block](auto& f) {
+    cases.push_back({"TruncatedInLengthOfBlock" + suffix,
+                     [block](auto& f) { f.resize(StateFile::parse(f).length_offsets()[block] + 2); }, cause});
+    cases.push_back({"TruncatedInDataOfBlock" + suffix,
+                     [block](auto& f) {
                        const StateFile file = StateFile::parse(f);
                        f.resize(file.length_offsets()[block] + 4 + file.blocks[block].size() / 2);
-                     }, cause});
+                     },
+                     cause});
   }
   return cases;
 }
@@ -358,7 +366,8 @@ TEST_F(ForeignState, ShorterBlocksFillTheirOwnLength) {
   const Moment loaded = load(file);
 
   EXPECT_EQ(loaded.registers[0], saved.registers[0]);
-  EXPECT_EQ(loaded.registers[3], (own.registers[3] & 0xFF00) | (saved.registers[3] & 0x00FF)) << "F from the file, A kept";
+  EXPECT_EQ(loaded.registers[3], (own.registers[3] & 0xFF00) | (saved.registers[3] & 0x00FF))
+      << "F from the file, A kept";
   EXPECT_EQ(loaded.registers[5], own.registers[5]) << "PC kept";
   EXPECT_TRUE(std::equal(saved.wram.begin(), saved.wram.begin() + 100, loaded.wram.begin()));
   EXPECT_TRUE(std::equal(own.wram.begin() + 100, own.wram.end(), loaded.wram.begin() + 100));

@@ -19,8 +19,8 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileSizeLimit;
 using test::files_in;
+using test::FileSizeLimit;
 using test::make_named_pipe;
 using test::pattern;
 using test::read_file;
@@ -186,8 +186,8 @@ TEST_F(AtomicWrite, RespectsPermissions) {
 struct LinkCase {
   std::string name;
   std::vector<std::pair<std::string, std::string>> links;  // link in "roms", where it leads from there
-  bool absolute;      // the links hold absolute paths
-  bool real_exists;   // kept/real.sav is there before the write
+  bool absolute;                                           // the links hold absolute paths
+  bool real_exists;                                        // kept/real.sav is there before the write
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
@@ -257,8 +257,11 @@ TEST_F(AtomicWrite, RemovesTemporaryFilesOfEndedWritersOfTheSameFile) {
   const std::string dead = std::to_string(ended_process());
   const std::vector<std::string> leftovers = {"game.sav.tmp-" + dead + "-0", "game.sav.tmp-" + dead + "-17"};
   const std::vector<std::string> kept = {"game.sav.tmp-1-0",  // init never ends
-                                         "game.sav.tmp-" + std::to_string(getpid()) + "-99", "game.st1.tmp-" + dead + "-0",
-                                         "game.sav.tmp-" + dead, "game.sav.tmp-x-1", "game.sav.tmp-" + dead + "-1.old"};
+                                         "game.sav.tmp-" + std::to_string(getpid()) + "-99",
+                                         "game.st1.tmp-" + dead + "-0",
+                                         "game.sav.tmp-" + dead,
+                                         "game.sav.tmp-x-1",
+                                         "game.sav.tmp-" + dead + "-1.old"};
   for (const auto& name : leftovers) write_file(dir.file(name), {1});
   for (const auto& name : kept) write_file(dir.file(name), {1});
 

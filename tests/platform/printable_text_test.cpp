@@ -17,7 +17,9 @@ struct EscapeCase {
 
 class PrintableText : public ::testing::TestWithParam<EscapeCase> {};
 
-TEST_P(PrintableText, EscapesWhatCouldSteerATerminal) { EXPECT_EQ(printable_text(GetParam().input), GetParam().printed); }
+TEST_P(PrintableText, EscapesWhatCouldSteerATerminal) {
+  EXPECT_EQ(printable_text(GetParam().input), GetParam().printed);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintableText,
@@ -26,9 +28,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"a\rb\nc\td", "a\\x0db\\x0ac\\x09d"}, EscapeCase{std::string("a\0b", 3), "a\\x00b"},
                       EscapeCase{"\x7f", "\\x7f"}, EscapeCase{"C:\\x1b", "C:\\x5cx1b"},
                       EscapeCase{"Pok\xc3\xa9mon \xe2\x9c\x93", "Pok\xc3\xa9mon \xe2\x9c\x93"},  // valid UTF-8 stays
-                      EscapeCase{"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // the C1 control CSI, as UTF-8
-                      EscapeCase{"\x9b" "31m", "\\x9b31m"},           // and as a raw byte
-                      EscapeCase{"\xe9t\xc3", "\\xe9t\\xc3"},          // invalid and cut-off sequences
+                      EscapeCase{"\xc2\x9b"
+                                 "31m",
+                                 "\\xc2\\x9b31m"},  // the C1 control CSI, as UTF-8
+                      EscapeCase{"\x9b"
+                                 "31m",
+                                 "\\x9b31m"},                  // and as a raw byte
+                      EscapeCase{"\xe9t\xc3", "\\xe9t\\xc3"},  // invalid and cut-off sequences
                       EscapeCase{"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"}),  // overlong, surrogate
     test::named_cases([](const EscapeCase& c) { return c.printed; }));
 

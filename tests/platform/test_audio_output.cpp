@@ -16,8 +16,8 @@
 namespace vantor::test {
 namespace {
 
-using platform::SdlAudioOutput;
 using platform::kAudioBufferFrames;
+using platform::SdlAudioOutput;
 
 static_assert(kAudioBufferFrames == kMixFrames, "one device buffer is one sound_mix call");
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "system/game_boy.h"
 #include "sound/sound.h"
+#include "system/game_boy.h"
 
 namespace vantor::test {
 
@@ -33,8 +33,7 @@ class SoundTest : public ::testing::Test {
 
   // Channel 1 (or 2) with the given duty, length t and control bits, volume 15,
   // no envelope, triggered at frequency value x.
-  void play_square(int channel, uint16_t x, uint8_t duty = 2, uint8_t control = 0,
-                   uint8_t length = 0) {
+  void play_square(int channel, uint16_t x, uint8_t duty = 2, uint8_t control = 0, uint8_t length = 0) {
     const uint8_t first = channel == 1 ? kNr11 : kNr21;
     write(first, static_cast<uint8_t>(duty << 6 | length));
     write(first + 1, 0xF0);

@@ -56,7 +56,7 @@ int rising_edges(const std::vector<int16_t>& samples, bool bipolar) {
 
 TEST_F(SoundTest, ANoteNoLongerStandsOnAStep) {
   power_on();
-  write(kNr51, 0x10);  // left only
+  write(kNr51, 0x10);    // left only
   play_square(1, 1792);  // 512 Hz, half the period high
   const StereoSamples raw = mix(kCallsPerSecond / 2);
   const StereoSamples out = through_blocker(raw);
@@ -122,12 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SilenceAfterTheStage,
                          ::testing::Values(Ending::LengthRanOut, Ending::StandingLevel, Ending::SoundSwitchedOff),
                          named_cases([](Ending ending) {
                            switch (ending) {
-                             case Ending::LengthRanOut:
-                               return "a note whose length ran out";
-                             case Ending::StandingLevel:
-                               return "a channel standing on a level";
-                             case Ending::SoundSwitchedOff:
-                               return "a note cut by the sound switch";
+                             case Ending::LengthRanOut: return "a note whose length ran out";
+                             case Ending::StandingLevel: return "a channel standing on a level";
+                             case Ending::SoundSwitchedOff: return "a note cut by the sound switch";
                            }
                            return "";
                          }));

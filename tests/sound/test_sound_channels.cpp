@@ -170,7 +170,7 @@ TEST_F(SoundTest, SweptFrequencyReachesTheIoPageOnTheEmulationThread) {
   sound_sync_io(unit(), machine->io);
   EXPECT_EQ(machine->io[kNr13], 0x00);
   EXPECT_EQ(machine->io[kNr14], 0x46);
-  mix(2);  // 0x600 + 0x300 stops at 2047
+  mix(2);              // 0x600 + 0x300 stops at 2047
   write(kNr50, 0x77);  // any sound write carries it over too
   EXPECT_EQ(machine->io[kNr13], 0xFF);
   EXPECT_EQ(machine->io[kNr14], 0x47);
@@ -190,8 +190,8 @@ TEST_F(SoundTest, WaveChannelPlaysItsSamplesAtFourLevels) {
     int16_t loudest;
   };
   const Case cases[] = {
-      {0x80, 0x20, kLoudest}, {0x80, 0x40, kLoudest / 2}, {0x80, 0x60, kLoudest / 4},
-      {0x80, 0x00, 0},        {0x00, 0x20, 0},            {0x80, 0xDF, kLoudest / 2},
+      {0x80, 0x20, kLoudest}, {0x80, 0x40, kLoudest / 2}, {0x80, 0x60, kLoudest / 4}, {0x80, 0x00, 0},
+      {0x00, 0x20, 0},        {0x80, 0xDF, kLoudest / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.nr30) << "/" << int(c.nr32));

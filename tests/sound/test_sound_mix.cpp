@@ -1,22 +1,19 @@
 // The mixer: routing, master volume, the master switch and silence.
 #include <algorithm>
 
-#include "system/game_boy.h"
 #include "sound/sound_fixture.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor::test {
 namespace {
 
-int16_t loudest(const std::vector<int16_t>& samples) {
-  return *std::max_element(samples.begin(), samples.end());
-}
+int16_t loudest(const std::vector<int16_t>& samples) { return *std::max_element(samples.begin(), samples.end()); }
 
 bool silent(const StereoSamples& out) {
   auto zero = [](int16_t s) { return s == 0; };
-  return std::all_of(out.left.begin(), out.left.end(), zero) &&
-         std::all_of(out.right.begin(), out.right.end(), zero);
+  return std::all_of(out.left.begin(), out.left.end(), zero) && std::all_of(out.right.begin(), out.right.end(), zero);
 }
 
 TEST_F(SoundTest, Nr51RoutesEachChannelToItsSides) {
@@ -27,9 +24,8 @@ TEST_F(SoundTest, Nr51RoutesEachChannelToItsSides) {
   };
   // Channel 1 and channel 2 both at full volume with duty 3, in phase.
   const Case cases[] = {
-      {0x11, kLoudest, kLoudest},     {0x01, 0, kLoudest},         {0x10, kLoudest, 0},
-      {0x21, kLoudest, kLoudest},     {0x33, 2 * kLoudest, 2 * kLoudest},
-      {0xCC, 0, 0},                   {0x12, kLoudest, kLoudest},
+      {0x11, kLoudest, kLoudest},         {0x01, 0, kLoudest}, {0x10, kLoudest, 0},        {0x21, kLoudest, kLoudest},
+      {0x33, 2 * kLoudest, 2 * kLoudest}, {0xCC, 0, 0},        {0x12, kLoudest, kLoudest},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nr51));
@@ -126,8 +122,7 @@ TEST(SoundSilence, PowerOnValuesOfALoadedRomAreSilent) {
   int16_t buffer[kMixFrames * 2];
   for (int call = 0; call < 200; ++call) {
     sound_mix(game_boy->sound, buffer);
-    ASSERT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s == 0; }))
-        << "call " << call;
+    ASSERT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s == 0; })) << "call " << call;
   }
 }
 

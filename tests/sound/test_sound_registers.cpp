@@ -26,7 +26,7 @@ TEST_F(SoundTest, LengthWritesGiveSamplesAndRestartTheCount) {
     uint16_t limit;
   };
   const Case cases[] = {
-      {kNr11, 0x00, 11025}, {kNr11, 0xFF, 172}, {kNr21, 0x3F, 172}, {kNr21, 0xE0, 5512},
+      {kNr11, 0x00, 11025}, {kNr11, 0xFF, 172}, {kNr21, 0x3F, 172},   {kNr21, 0xE0, 5512},
       {kNr31, 0x00, 44100}, {kNr31, 0xFF, 172}, {kNr41, 0x00, 11025}, {kNr41, 0xFF, 172},
   };
   for (const Case& c : cases) {
@@ -148,8 +148,7 @@ TEST_F(SoundTest, NoiseTriggerKeepsItsBit) {
 }
 
 TEST_F(SoundTest, PlainRegistersAreStoredAsWritten) {
-  const uint8_t stored_only[] = {kNr30, kNr32, kNr33, kNr34, kNr43, kNr50,
-                                 kNr51, kNr52, 0x15,   0x1F,   0x27,  0x3F};
+  const uint8_t stored_only[] = {kNr30, kNr32, kNr33, kNr34, kNr43, kNr50, kNr51, kNr52, 0x15, 0x1F, 0x27, 0x3F};
   for (const uint8_t index : stored_only) {
     write(index, 0x5A);
     EXPECT_EQ(machine->io[index], 0x5A) << std::hex << int(index);

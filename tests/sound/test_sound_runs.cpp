@@ -98,8 +98,8 @@ void model_mix(SoundUnit& unit, int16_t* buffer) {
     std::fill_n(buffer, kMixFrames * 2, 0);
     return;
   }
-  const std::array<Samples, 4> channels = {model_square(unit, unit.ch1), model_square(unit, unit.ch2),
-                                           model_wave(unit), model_noise(unit)};
+  const std::array<Samples, 4> channels = {model_square(unit, unit.ch1), model_square(unit, unit.ch2), model_wave(unit),
+                                           model_noise(unit)};
   const uint8_t nr50 = unit.reg(kNr50);
   const uint8_t nr51 = unit.reg(kNr51);
   for (int i = 0; i < kMixFrames; ++i) {
@@ -139,15 +139,21 @@ void expect_same_channels(const SoundUnit& a, const SoundUnit& b) {
 // backwards or stands still, the shortest lengths, shift-0 sweeps, envelopes
 // both ways, quiet sides, the 7-bit noise.
 uint8_t interesting_value(uint8_t index, std::mt19937& random) {
-  auto pick = [&random](std::initializer_list<uint8_t> values) {
-    return values.begin()[random() % values.size()];
-  };
+  auto pick = [&random](std::initializer_list<uint8_t> values) { return values.begin()[random() % values.size()]; };
   switch (index) {
     case kNr10: return pick({0x00, 0x11, 0x17, 0x18, 0x1F, 0x71, 0x7A, 0x22});
-    case kNr11: case kNr21: case kNr41: return pick({0x00, 0x3F, 0x80, 0xC0, 0x7E, 0x3A});
-    case kNr12: case kNr22: case kNr42: return pick({0xF0, 0xF1, 0x08, 0x09, 0x0F, 0x80, 0x00, 0x3B});
-    case kNr13: case kNr23: case kNr33: return pick({0x00, 0xFA, 0xFC, 0xFE, 0xFF, 0x83, 0x10});
-    case kNr14: case kNr24: case kNr34: return pick({0x87, 0xC7, 0x86, 0xC0, 0x07, 0x47, 0x85});
+    case kNr11:
+    case kNr21:
+    case kNr41: return pick({0x00, 0x3F, 0x80, 0xC0, 0x7E, 0x3A});
+    case kNr12:
+    case kNr22:
+    case kNr42: return pick({0xF0, 0xF1, 0x08, 0x09, 0x0F, 0x80, 0x00, 0x3B});
+    case kNr13:
+    case kNr23:
+    case kNr33: return pick({0x00, 0xFA, 0xFC, 0xFE, 0xFF, 0x83, 0x10});
+    case kNr14:
+    case kNr24:
+    case kNr34: return pick({0x87, 0xC7, 0x86, 0xC0, 0x07, 0x47, 0x85});
     case kNr44: return pick({0x80, 0xC0, 0x00, 0x40});
     case kNr30: return pick({0x80, 0x00});
     case kNr31: return pick({0x00, 0xFF, 0xF0, 0x80});

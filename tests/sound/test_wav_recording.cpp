@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "system/game_boy.h"
 #include "sound/audio_recorder.h"
 #include "sound/sound.h"
 #include "sound/wav_writer.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor::test {
 namespace {
@@ -47,12 +47,12 @@ TEST(WavWriter, WritesAPcmHeaderAndLittleEndianFrames) {
   EXPECT_EQ(tag(bytes, 8), "WAVE");
   EXPECT_EQ(tag(bytes, 12), "fmt ");
   EXPECT_EQ(le32(bytes, 16), 16u);
-  EXPECT_EQ(le16(bytes, 20), 1);       // PCM
-  EXPECT_EQ(le16(bytes, 22), 2);       // stereo
-  EXPECT_EQ(le32(bytes, 24), 44100u);  // samples per second
-  EXPECT_EQ(le32(bytes, 28), 176400u); // bytes per second
-  EXPECT_EQ(le16(bytes, 32), 4);       // block alignment
-  EXPECT_EQ(le16(bytes, 34), 16);      // bits per sample
+  EXPECT_EQ(le16(bytes, 20), 1);        // PCM
+  EXPECT_EQ(le16(bytes, 22), 2);        // stereo
+  EXPECT_EQ(le32(bytes, 24), 44100u);   // samples per second
+  EXPECT_EQ(le32(bytes, 28), 176400u);  // bytes per second
+  EXPECT_EQ(le16(bytes, 32), 4);        // block alignment
+  EXPECT_EQ(le16(bytes, 34), 16);       // bits per sample
   EXPECT_EQ(tag(bytes, 36), "data");
   EXPECT_EQ(le32(bytes, 40), 12u);
   const uint8_t expected[] = {0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80, 0xFF, 0x7F, 0x00, 0x00};
@@ -80,8 +80,7 @@ TEST(WavWriter, ReportsAFullDisk) {
 RomSpec tone_rom() {
   RomSpec spec;
   const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0x10}, {kNr50, 0x77}, {kNr11, 0x80},
-      {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
+      {kNr52, 0x80}, {kNr51, 0x10}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
   };
   for (const auto& [offset, value] : writes) {
     spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});  // ld a, value; ldh (offset), a

@@ -82,8 +82,7 @@ CliResult run_cli(const std::string& arguments) {
   CliResult result;
   const TempDir scratch;
   const fs::path errors = scratch.file("stderr.txt");
-  const std::string command =
-      std::string(VANTOR_CLI) + " " + arguments + " 2>" + shell_quote(errors) + " </dev/null";
+  const std::string command = std::string(VANTOR_CLI) + " " + arguments + " 2>" + shell_quote(errors) + " </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 4096> chunk{};
@@ -120,7 +119,8 @@ std::string without_info_lines(const std::string& text) {
   std::istringstream lines(text);
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
-    const bool header_warning = line.starts_with("vantor-cli: warning: ") && line.find(": its header fails") != std::string::npos;
+    const bool header_warning =
+        line.starts_with("vantor-cli: warning: ") && line.find(": its header fails") != std::string::npos;
     if (!line.starts_with("Info: ") && !header_warning) kept += line + "\n";
   }
   return kept;

@@ -20,8 +20,8 @@ namespace vantor::test {
 // is absent (the caller then skips with a message).
 std::string testrom(const std::string& relative);
 
-#define VANTOR_REQUIRE_TESTROM(var, relative)                                   \
-  const std::string var = ::vantor::test::testrom(relative);                    \
+#define VANTOR_REQUIRE_TESTROM(var, relative)                \
+  const std::string var = ::vantor::test::testrom(relative); \
   if (var.empty()) GTEST_SKIP() << "shared test ROMs not found: " << relative
 
 // A fresh folder under the system's temporary directory, removed afterwards.
@@ -78,7 +78,8 @@ std::string readable_name(std::string_view text);
 // index and what describe(case) says of it, not by its raw bytes.
 template <typename Describe>
 auto named_cases(Describe describe) {
-  return [describe](const auto& info) { return std::to_string(info.index) + "_" + readable_name(describe(info.param)); };
+  return
+      [describe](const auto& info) { return std::to_string(info.index) + "_" + readable_name(describe(info.param)); };
 }
 
 // The text without the cartridge's own report: its "Info: ..." lines, and

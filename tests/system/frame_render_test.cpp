@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "system/game_boy.h"
 #include "core/machine.h"
-#include "support/png_reader.h"
 #include "support/game_boy_fixture.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 #include "video/color_tables.h"
 #include "video/screenshot.h"
 
@@ -27,7 +27,7 @@ TEST(FrameRender, SkippedFrameLeavesTheBufferAloneAndADrawnOneFillsIt) {
   spin.code = {0x18, 0xFE};  // JR -2
   auto game_boy = game_boy_with_rom(dir, spin);
   Machine* m = &game_boy->machine;
-  std::fill_n(m->vram.begin(), kTileBytes, 0xFF);          // tile 0: colour 3 everywhere
+  std::fill_n(m->vram.begin(), kTileBytes, 0xFF);  // tile 0: colour 3 everywhere
   m->io[kBgp] = 0xE4;
   run_frame(*game_boy, false);  // the first frame after loading starts at line 1
   std::fill_n(m->frame_buffer.get(), kFrameHeight * kFrameWidth, kSentinel);

@@ -20,7 +20,7 @@ constexpr uint32_t kSentinel = 0x12345678;
 // first map row is tile 1 and second tile 2 (so a window drawn from a row
 // other than its first shows), and one sprite of tile 2.
 void SetUpScreen(Machine& m) {
-  std::fill_n(m.vram.begin() + 1 * kTileBytes, kTileBytes, 0xFF);  // tile 1: colour 3
+  std::fill_n(m.vram.begin() + 1 * kTileBytes, kTileBytes, 0xFF);             // tile 1: colour 3
   for (int row = 0; row < 8; ++row) m.vram[2 * kTileBytes + 2 * row] = 0xFF;  // tile 2: colour 1
   constexpr int kWindowMap = 0x1C00;
   std::fill_n(m.vram.begin() + kWindowMap, 32, 1);
@@ -32,8 +32,8 @@ void SetUpScreen(Machine& m) {
   m.io[kObp0] = 0xE4;
   m.io[kWy] = 72;
   m.io[kWx] = 7 + 80;
-  m.io[kLcdc] = kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles | kLcdcSpritesOn |
-                kLcdcBackgroundOn;
+  m.io[kLcdc] =
+      kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
 }
 
 std::vector<uint32_t> Frame(const Machine& m) {

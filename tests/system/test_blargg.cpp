@@ -9,8 +9,8 @@
 // whole verdict is checked, so any other fault shows up as a changed verdict.
 #include <gtest/gtest.h>
 
-#include "system/game_boy.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {

@@ -27,10 +27,10 @@
 #include <string>
 #include <type_traits>
 
-#include "system/game_boy.h"
-#include "support/idle_cart.h"
 #include "support/game_boy_fixture.h"
+#include "support/idle_cart.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -42,7 +42,7 @@ class Digest {
   // Integers go in little-endian whatever the host, so the recorded values
   // hold on any machine.
   template <typename T>
-    requires std::is_integral_v<T>
+  requires std::is_integral_v<T>
   void add(T value) {
     std::array<Bytef, sizeof(T)> bytes{};
     for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<Bytef>(static_cast<uint64_t>(value) >> (8 * i));
@@ -139,8 +139,8 @@ TEST_P(MachineDigest, MatchesTheStepByStepRecording) {
   const auto digests = digests_at_checkpoints(*m);
   if (std::getenv("VANTOR_RECORD_DIGESTS") != nullptr) {
     static_assert(kCheckpoints.size() == 3, "a recorded line holds three digests");
-    std::printf("    {\"%s\", \"%s\", {%s, %s, %s}},\n", c.rom, c.name, hex(digests[0]).c_str(), hex(digests[1]).c_str(),
-                hex(digests[2]).c_str());
+    std::printf("    {\"%s\", \"%s\", {%s, %s, %s}},\n", c.rom, c.name, hex(digests[0]).c_str(),
+                hex(digests[1]).c_str(), hex(digests[2]).c_str());
     return;
   }
   for (size_t i = 0; i < kCheckpoints.size(); ++i) {

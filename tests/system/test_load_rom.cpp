@@ -1,10 +1,10 @@
 // Loading ROM files, good and bad, and the diagnostics.
 #include <gtest/gtest.h>
 
-#include "system/game_boy.h"
 #include "core/log.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {

@@ -84,15 +84,20 @@ TEST(RomInfo, CliGivesAbsolutePathsForTheDemoCartridge) {
   const test::CliResult run = test::run_cli("--info " + test::shell_quote(relative));
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string base = fs::absolute(examples / "vantor-demo").lexically_normal().string();
-  EXPECT_EQ(test::without_info_lines(run.out),
-            "ROM: " + base + ".gb\n"
-            "title: VANTORDEMO\n"
-            "script: " + (examples / "VANTORDEMO.pal.ini").lexically_normal().string() + " (exists)\n"
-            "cartridge type: 0x00, runs as none\n"
-            "ROM size: 32 KiB (header byte 0x00)\n"
-            "RAM size: none (header byte 0x00)\n"
-            "battery file: " + base + ".sav (not used: the cartridge has no RAM)\n"
-            "state files: " + base + ".st0 ... " + base + ".st9 (none saved)\n");
+  EXPECT_EQ(test::without_info_lines(run.out), "ROM: " + base +
+                                                   ".gb\n"
+                                                   "title: VANTORDEMO\n"
+                                                   "script: " +
+                                                   (examples / "VANTORDEMO.pal.ini").lexically_normal().string() +
+                                                   " (exists)\n"
+                                                   "cartridge type: 0x00, runs as none\n"
+                                                   "ROM size: 32 KiB (header byte 0x00)\n"
+                                                   "RAM size: none (header byte 0x00)\n"
+                                                   "battery file: " +
+                                                   base +
+                                                   ".sav (not used: the cartridge has no RAM)\n"
+                                                   "state files: " +
+                                                   base + ".st0 ... " + base + ".st9 (none saved)\n");
 }
 
 // No script is looked for by the bare name ".pal.ini"; the battery line

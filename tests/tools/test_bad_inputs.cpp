@@ -100,11 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         RomCase{"OneByte", {0x18}, false, kExitFailure, "too short to hold a cartridge header (1 bytes)"},
         RomCase{"TextFile", std::vector<uint8_t>(24, 'x'), false, kExitFailure, "too short"},
         RomCase{"OneByteShortOfAHeader", std::vector<uint8_t>(0x14F, 0), false, kExitFailure, "too short"},
-        RomCase{"ZerosWithoutLogo", std::vector<uint8_t>(32768, 0), false, 0,
-                "warning: " /* the path */},
+        RomCase{"ZerosWithoutLogo", std::vector<uint8_t>(32768, 0), false, 0, "warning: " /* the path */},
         RomCase{"Directory", {}, true, kExitFailure, "cannot load ROM"},
-        RomCase{"NineMebibytes", std::vector<uint8_t>(9u << 20, 0), false, kExitFailure,
-                "ROM file too large"},
+        RomCase{"NineMebibytes", std::vector<uint8_t>(9u << 20, 0), false, kExitFailure, "ROM file too large"},
         RomCase{"AllHeaderCodesInvalid", invalid_sizes(0xFC), false, 0,
                 "Unknown cartridge type fc. Will be emulated as MBC3"},
         RomCase{"InvalidSizesUnderMbc1", invalid_sizes(0x03), false, 0, "Invalid RAM size byte"},
@@ -209,20 +207,19 @@ std::string nested_calls(int depth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, BadScript,
-    ::testing::Values(
-        ScriptCase{"InvalidCharacter", "init:\naddtilerule 0, 1 $\nend\n", "invalid character"},
-        ScriptCase{"LongLine", "init:\n# " + std::string(100000, 'x') + "\naddtilerule 0, 1\nend\n", ""},
-        ScriptCase{"LongToken", "init:\n" + std::string(100000, 'a') + "\nend\n", "unkown instruction"},
-        ScriptCase{"ThirtyTwoNestedCalls", nested_calls(31), ""},
-        ScriptCase{"ThirtyThreeNestedCalls", nested_calls(32), "call stack overflow"},
-        ScriptCase{"GotoLoop", "init:\nloop:\ngoto loop\n", "goto run in circles"},
-        // A NUL byte reads as the end of the file.
-        ScriptCase{"NulBytes", std::string("init:\naddtilerule 0,\0 1\nend\n", 27),
-                   "number expected, not end of file"},
-        // Without line feeds the whole file is one line, so there is no init label to run.
-        ScriptCase{"CarriageReturnsOnly", "init:\raddtilerule 0, 1\rend\r", ""},
-        ScriptCase{"CarriageReturnInsideALine", "init:\naddtilerule 0,\r 1\nend\n", "invalid character"},
-        ScriptCase{"WindowsLineEnds", "init:\r\naddtilerule 0, 1\r\nend\r\n", "" }),
+    ::testing::Values(ScriptCase{"InvalidCharacter", "init:\naddtilerule 0, 1 $\nend\n", "invalid character"},
+                      ScriptCase{"LongLine", "init:\n# " + std::string(100000, 'x') + "\naddtilerule 0, 1\nend\n", ""},
+                      ScriptCase{"LongToken", "init:\n" + std::string(100000, 'a') + "\nend\n", "unkown instruction"},
+                      ScriptCase{"ThirtyTwoNestedCalls", nested_calls(31), ""},
+                      ScriptCase{"ThirtyThreeNestedCalls", nested_calls(32), "call stack overflow"},
+                      ScriptCase{"GotoLoop", "init:\nloop:\ngoto loop\n", "goto run in circles"},
+                      // A NUL byte reads as the end of the file.
+                      ScriptCase{"NulBytes", std::string("init:\naddtilerule 0,\0 1\nend\n", 27),
+                                 "number expected, not end of file"},
+                      // Without line feeds the whole file is one line, so there is no init label to run.
+                      ScriptCase{"CarriageReturnsOnly", "init:\raddtilerule 0, 1\rend\r", ""},
+                      ScriptCase{"CarriageReturnInsideALine", "init:\naddtilerule 0,\r 1\nend\n", "invalid character"},
+                      ScriptCase{"WindowsLineEnds", "init:\r\naddtilerule 0, 1\r\nend\r\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged slot file is refused with a clear message before the first frame

@@ -58,8 +58,8 @@ TEST(Cli, WritesTheBatteryFileAfterTheLastFrameUnlessToldNotTo) {
   spec.code = {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
                0x3E, 0x5A, 0xEA, 0x34, 0xA1,  // ld a,5a; ld (a134),a
                0x18, 0xFE};                   // jr -2
-  spec.type = 0x03;                            // MBC1 with RAM and battery
-  spec.ram_code = 0x02;                        // 8 KiB
+  spec.type = 0x03;                           // MBC1 with RAM and battery
+  spec.ram_code = 0x02;                       // 8 KiB
   test::write_file(dir.file("game.gb"), test::make_rom(spec));
 
   ASSERT_EQ(run_cli("--frames 2 --no-battery " + shell_quote(dir.file("game.gb"))).status, 0);

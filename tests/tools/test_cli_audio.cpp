@@ -19,8 +19,7 @@ uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
 std::filesystem::path write_tone_rom(const test::TempDir& dir) {
   test::RomSpec spec;
   const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0x11}, {kNr50, 0x77}, {kNr11, 0x80},
-      {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
+      {kNr52, 0x80}, {kNr51, 0x11}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
   };
   for (const auto& [offset, value] : writes) spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});
   spec.code.insert(spec.code.end(), {0x18, 0xFE});

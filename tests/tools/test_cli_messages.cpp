@@ -8,8 +8,8 @@
 
 #include "persist/fixtures.h"
 #include "persist/state.h"
-#include "support/game_boy_fixture.h"
 #include "platform/file_lock.h"
+#include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -14,8 +14,8 @@ namespace {
 
 struct LayerCase {
   const char* name;
-  uint8_t lcdc_clear;         // LCDC bits switched off
-  uint8_t lcdc_set;           // LCDC bits switched on
+  uint8_t lcdc_clear;  // LCDC bits switched off
+  uint8_t lcdc_set;    // LCDC bits switched on
   uint8_t bgp;
   const char* behind_sprite;  // row of the behind-background sprite, or nullptr
   const char* front_sprite;   // row of the front sprite, or nullptr
@@ -25,8 +25,7 @@ struct LayerCase {
 // Background tile 1: "01230123"; window (from screen x 4) tile 2, colour 0;
 // behind sprite tile 3, front sprite tile 4, both at screen x 0.
 const LayerCase kLayerCases[] = {
-    {"BackgroundOnly", 0, 0, kIdentityPalette, nullptr, nullptr,
-     "01:0 01:1 01:2 01:3 01:0 01:1 01:2 01:3"},
+    {"BackgroundOnly", 0, 0, kIdentityPalette, nullptr, nullptr, "01:0 01:1 01:2 01:3 01:0 01:1 01:2 01:3"},
     {"BehindSpriteShowsOnlyThroughColourZero", 0, 0, kIdentityPalette, "11111111", nullptr,
      "03:1 01:1 01:2 01:3 03:1 01:1 01:2 01:3"},
     {"ColourNumberNotShadeDecidesWhatIsBehind", 0, 0, 0xE7, "11111111", nullptr,
@@ -185,9 +184,8 @@ struct AddressingCase {
 };
 
 const AddressingCase kAddressingCases[] = {
-    {"UnsignedZero", true, 0x00, 0},      {"UnsignedHigh", true, 0x80, 128},
-    {"UnsignedLast", true, 0xFF, 255},    {"SignedZero", false, 0x00, 256},
-    {"SignedLast", false, 0x7F, 383},     {"SignedMinus128", false, 0x80, 128},
+    {"UnsignedZero", true, 0x00, 0},      {"UnsignedHigh", true, 0x80, 128}, {"UnsignedLast", true, 0xFF, 255},
+    {"SignedZero", false, 0x00, 256},     {"SignedLast", false, 0x7F, 383},  {"SignedMinus128", false, 0x80, 128},
     {"SignedMinusOne", false, 0xFF, 255},
 };
 

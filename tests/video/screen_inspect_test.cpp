@@ -57,10 +57,14 @@ TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
     const struct {
       uint8_t y, x, tile, attributes;
     } sprites[] = {
-        {20, 20, 48, 0},                              {24, 24, 50, kSpriteBehind},
-        {22, 18, 52, kSpriteFlipX},                   {100, 86, 54, kSpriteFlipY},
-        {115, 90, 56, kSpriteBehind},                 {150, 1, 58, kSpriteFlipX | kSpriteFlipY},
-        {10, 167, 60, kSpriteBehind | kSpriteFlipX}, {60, 60, 62, kSpritePalette1},
+        {20, 20, 48, 0},
+        {24, 24, 50, kSpriteBehind},
+        {22, 18, 52, kSpriteFlipX},
+        {100, 86, 54, kSpriteFlipY},
+        {115, 90, 56, kSpriteBehind},
+        {150, 1, 58, kSpriteFlipX | kSpriteFlipY},
+        {10, 167, 60, kSpriteBehind | kSpriteFlipX},
+        {60, 60, 62, kSpritePalette1},
         {62, 62, 49, kSpriteBehind | kSpriteFlipY},
     };
     int entry = 0;
@@ -92,7 +96,9 @@ TEST(ScreenPoint, TellsLayersApart) {
          s.reg(kLcdc) &= ~kLcdcUnsignedTiles;
          s.fill_map(kMapLow, 0x7F);
        },
-       0, 0, {383, ScreenLayer::background, -1, 383 % 256}},
+       0,
+       0,
+       {383, ScreenLayer::background, -1, 383 % 256}},
       {"the window, even where its colour is 0",
        [](Scene& s) {
          s.fill_map(kMapLow, 1);
@@ -101,33 +107,43 @@ TEST(ScreenPoint, TellsLayersApart) {
          s.reg(kWx) = 7 + 40;
          s.reg(kWy) = 0;
        },
-       40, 0, {2, ScreenLayer::window, -1, 2}},
+       40,
+       0,
+       {2, ScreenLayer::window, -1, 2}},
       {"left of the window, the background",
        [](Scene& s) {
          s.fill_map(kMapLow, 1);
          s.reg(kLcdc) |= kLcdcWindowOn;
          s.reg(kWx) = 7 + 40;
        },
-       39, 0, {1, ScreenLayer::background, -1, 1}},
+       39,
+       0,
+       {1, ScreenLayer::background, -1, 1}},
       {"a behind sprite shows through background colour 0",
        [](Scene& s) {
          s.fill_tile(3, "11111111");
          s.set_sprite(4, 16, 8, 3, kSpriteBehind);
        },
-       0, 0, {3, ScreenLayer::sprite, 4, 3}},
+       0,
+       0,
+       {3, ScreenLayer::sprite, 4, 3}},
       {"and not through background colours 1-3",
        [](Scene& s) {
          s.fill_tile(0, "20000000");
          s.fill_tile(3, "11111111");
          s.set_sprite(4, 16, 8, 3, kSpriteBehind);
        },
-       0, 0, {0, ScreenLayer::background, -1, 0}},
+       0,
+       0,
+       {0, ScreenLayer::background, -1, 0}},
       {"a transparent sprite pixel shows what is below",
        [](Scene& s) {
          s.fill_tile(3, "01111111");
          s.set_sprite(0, 16, 8, 3);
        },
-       0, 0, {0, ScreenLayer::background, -1, 0}},
+       0,
+       0,
+       {0, ScreenLayer::background, -1, 0}},
       {"the lower OAM index is on top",
        [](Scene& s) {
          s.fill_tile(3, "11111111");
@@ -135,21 +151,27 @@ TEST(ScreenPoint, TellsLayersApart) {
          s.set_sprite(9, 16, 8, 3);
          s.set_sprite(2, 16, 12, 4);
        },
-       5, 0, {4, ScreenLayer::sprite, 2, 4}},
+       5,
+       0,
+       {4, ScreenLayer::sprite, 2, 4}},
       {"a tall sprite's lower half is the next tile",
        [](Scene& s) {
          s.reg(kLcdc) |= kLcdcTallSprites;
          s.fill_tile(0x13, "11111111");
          s.set_sprite(0, 16, 8, 0x13);
        },
-       0, 8, {0x13, ScreenLayer::sprite, 0, 0x13}},
+       0,
+       8,
+       {0x13, ScreenLayer::sprite, 0, 0x13}},
       {"a custom tile's pixels decide whether the sprite is transparent",
        [](Scene& s) {
          s.fill_tile(3, "11111111");
          set_tile_custom(s.colors(), 3, 9);  // custom tile 9 is blank
          s.set_sprite(0, 16, 8, 3);
        },
-       0, 0, {0, ScreenLayer::background, -1, 0}},
+       0,
+       0,
+       {0, ScreenLayer::background, -1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,8 +212,8 @@ TEST(SpriteEntries, OnScreenFollowsThePositionLimitsAndLcdc) {
     bool tall;
     bool on_screen;
   } cases[] = {
-      {16, 8, false, true},   {16, 0, false, false},  {16, 1, false, true},  {16, 167, false, true},
-      {16, 168, false, false}, {8, 20, false, false},  {9, 20, false, true},  {1, 20, true, true},
+      {16, 8, false, true},    {16, 0, false, false},  {16, 1, false, true},    {16, 167, false, true},
+      {16, 168, false, false}, {8, 20, false, false},  {9, 20, false, true},    {1, 20, true, true},
       {0, 20, true, false},    {159, 20, false, true}, {160, 20, false, false},
   };
   for (const auto& c : cases) {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "support/png_reader.h"
 #include "scene.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 
 namespace vantor::test {
@@ -28,7 +28,7 @@ TEST(TileSheet, DrawsEachColourNumberInItsShadeByBgpOfTheTilesPalette) {
   scene.set_tile_row(6, 7, "00003210");
   scene.set_custom_tile_row(2, 0, "33221100");
   set_tile_custom(scene.colors(), 6, 2);  // tile 6 drawn as custom tile 2
-  scene.reg(kBgp) = 0x1B;                  // colour number n has shade 3 - n, as on the screen
+  scene.reg(kBgp) = 0x1B;                 // colour number n has shade 3 - n, as on the screen
   const TileSheet sheet = draw_tile_sheet(scene.machine(), scene.colors(), TileSet());
   for (int x = 0; x < 8; ++x) {
     EXPECT_EQ(tile_pixel(sheet, 5, x, 0), colour_of(5, x < 4 ? 3 - x : 3)) << x;

@@ -71,11 +71,11 @@ TEST(TilesShown, FollowLcdcScrollWindowAndSprites) {
       {"sprites on screen, at its edges and off it",
        [](Scene& s) {
          s.set_sprite(0, 16, 8, 40);
-         s.set_sprite(1, 9, 167, 41);    // one line and one column showing
-         s.set_sprite(2, 8, 50, 42);     // just above the screen
-         s.set_sprite(3, 160, 50, 43);   // just below it
-         s.set_sprite(4, 50, 0, 44);     // X 0 hides a sprite
-         s.set_sprite(5, 50, 168, 45);   // just right of the screen
+         s.set_sprite(1, 9, 167, 41);   // one line and one column showing
+         s.set_sprite(2, 8, 50, 42);    // just above the screen
+         s.set_sprite(3, 160, 50, 43);  // just below it
+         s.set_sprite(4, 50, 0, 44);    // X 0 hides a sprite
+         s.set_sprite(5, 50, 168, 45);  // just right of the screen
        },
        "0, 40-41"},
       {"tall sprites cover two tiles from an even one",

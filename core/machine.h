@@ -16,6 +16,7 @@
 #include "core/host.h"
 #include "core/lcd_state.h"
 #include "core/memories.h"
+#include "core/profile.h"
 #include "core/step_state.h"
 #include "core/timer_state.h"
 
@@ -32,6 +33,9 @@ struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState 
   // and the ROM of a machine without a loaded cartridge). map_read_pages
   // keeps it in step with rom_image and the selected banks.
   std::array<const uint8_t*, 16> read_pages{};
+
+  // Set by the loader before power-on; the hot paths are chosen from it.
+  EmulationProfile profile = EmulationProfile::kSpecified;
 
   Host host;
   // Never null: the bare machine's hooks until a higher layer installs its own.

@@ -136,6 +136,7 @@ void bind_controller(Machine& m, uint8_t type) {
         log_info(m.host, "MBC3 mapper");
       } else {
         log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
+        report_hardware_need(m, HardwareNeed::UnlistedCartridge);
       }
       return;
   }

@@ -1,12 +1,14 @@
 #include "core/cpu.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <utility>
 
 #include "core/bus.h"
 #include "core/cpu_alu.h"
 #include "core/disasm.h"
+#include "core/io.h"
 #include "core/log.h"
 #include "core/opcode_timing.h"
 #include "core/timing.h"
@@ -33,6 +35,10 @@ constexpr int kAsTabled = 0;
 constexpr uint8_t kCbPrefix = 0xCB;
 // The processor stands one cycle on an opcode it does not implement.
 constexpr int kUnimplementedCycles = 1;
+constexpr uint8_t kStopOpcode = 0x10;
+constexpr int kStopCycles = 1;
+// Two idle cycles, the two pushes of PC and the jump to the vector.
+constexpr int kDispatchCycles = 5;
 
 constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycles - kOpcodeTimings[opcode].cycles; }
 
@@ -226,42 +232,119 @@ template <int Shift>
   return kAsTabled;
 }
 
-// An opcode the processor does not implement: trace it and report it, then
-// move PC by the disassembler's length minus one. STOP has length 1 and goes
-// on with the next byte; the others have length 0, so PC lands back on the
-// opcode and the processor stays there. The report is printed once per stay:
-// only an interrupt can take the processor off such an opcode, and the
-// dispatch clears unimplemented_reported. The trace shows the registers, PC
-// among them, so PC goes back to the machine first.
-[[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
-  m.cpu_registers.pc = pc;
-  uint16_t address = static_cast<uint16_t>(pc - 1);
-  const uint8_t opcode = mem_read(m, address);
+// Traces an opcode the processor does not implement and reports it, once per
+// stay on it: only an interrupt can take the processor off such an opcode,
+// and the dispatch clears unimplemented_reported. The trace shows the
+// registers, PC among them, so PC goes back to the machine first. Returns the
+// disassembler's length for it.
+int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
+  m.cpu_registers.pc = pc_after_opcode;
+  const auto address = static_cast<uint16_t>(pc_after_opcode - 1);
   char text[kDisasmTextSize];
   int length = 0;
   int cycles = 0;
   disassemble(m, address, text, length, cycles);
-  bool already_reported = m.unimplemented_reported && m.reported_opcode_address == address;
+  const bool already_reported = m.unimplemented_reported && m.reported_opcode_address == address;
   if (!already_reported) {
     trace_instruction(m, address);
     log_error(m.host, "unimplemented!");
   }
   m.unimplemented_reported = length == 0;
   m.reported_opcode_address = address;
-  pc = static_cast<uint16_t>(pc + length - 1);
+  return length;
+}
+
+// An opcode the processor does not implement: trace it and report it, then
+// move PC by the disassembler's length minus one. STOP has length 1 and goes
+// on with the next byte; the others have length 0, so PC lands back on the
+// opcode and the processor stays there.
+[[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
+  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  report_hardware_need(m, opcode == kStopOpcode ? HardwareNeed::Stop : HardwareNeed::IllegalOpcode);
+  pc = static_cast<uint16_t>(pc + report_unimplemented(m, pc) - 1);
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
+}
+
+// ---- The hardware profile's own instructions ---------------------------------
+
+// STOP: the processor and the LCD wait for a selected button (the step loop
+// looks at the buttons), and the divider starts again from 0 as a DIV write
+// makes it. Its second byte is skipped.
+[[gnu::noinline, gnu::cold]] int op_stop_hardware(Machine& m, uint16_t& pc) {
+  ++pc;
+  m.stopped = 1;
+  io_write(m, kDiv, 0);
+  return kStopCycles - kOpcodeTimings[kStopOpcode].cycles;
+}
+
+// The console hangs on the opcodes it does not know, interrupts and all,
+// after the same trace as the specified profile gives.
+[[gnu::noinline, gnu::cold]] int op_illegal_hardware(Machine& m, uint16_t& pc) {
+  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  report_unimplemented(m, pc);
+  --pc;
+  m.locked = 1;
+  return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
+}
+
+[[gnu::flatten]] int op_daa_hardware(Machine& m, uint16_t&) {
+  daa_hardware(m);
+  return kAsTabled;
+}
+
+[[gnu::flatten]] int op_cpl_hardware(Machine& m, uint16_t&) {
+  set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
+  update_flags(m, kFlagN | kFlagH, kFlagN | kFlagH);
+  return kAsTabled;
+}
+
+[[gnu::flatten]] int op_add_sp_offset_hardware(Machine& m, uint16_t& pc) {
+  sp(m) = sp_plus_offset_hardware(m, fetch_offset(m, pc));
+  return kAsTabled;
+}
+
+[[gnu::flatten]] int op_load_hl_sp_offset_hardware(Machine& m, uint16_t& pc) {
+  m.cpu_registers.hl = sp_plus_offset_hardware(m, fetch_offset(m, pc));
+  return kAsTabled;
+}
+
+// F's low four bits do not exist on the console: they always read 0.
+[[gnu::flatten]] int op_pop_af_hardware(Machine& m, uint16_t&) {
+  m.cpu_registers.af = static_cast<uint16_t>(pop(m) & 0xFFF0);
+  return kAsTabled;
+}
+
+// With IME clear and an interrupt already pending the console does not halt,
+// and fails to move PC past the next opcode (the HALT bug).
+[[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
+  if (m.ime == 0 && enabled_interrupt_pending(m)) {
+    m.halt_bug = 1;
+  } else {
+    m.halted = 1;
+  }
+  return kAsTabled;
+}
+
+// IME is set only after the next instruction, so that EI followed by RET
+// returns before any interrupt is taken.
+[[gnu::flatten]] int op_ei_hardware(Machine& m, uint16_t&) {
+  m.ei_delay = 1;
+  return kAsTabled;
 }
 
 // ---- The CB-prefixed instructions --------------------------------------------
 
-template <int Code>
+template <int Code, EmulationProfile Profile>
 [[gnu::flatten]] int cb_execute(Machine& m) {
   constexpr int x = Code >> 6;
   constexpr int y = (Code >> 3) & 7;
   constexpr int z = Code & 7;
   uint8_t value = reg8_read(m, z);
   if constexpr (x == 0) {
-    reg8_write(m, z, shift(m, y, value));
+    const uint8_t result = shift(m, y, value);
+    // The console's SWAP clears N, H and C as the other shifts do.
+    if constexpr (Profile == EmulationProfile::kHardware && y == kSwap) update_flags(m, kAllFlags, zero_flag(result));
+    reg8_write(m, z, result);
   } else if constexpr (x == 1) {
     bit_test(m, y, value);
   } else if constexpr (x == 2) {
@@ -272,14 +355,18 @@ template <int Code>
   return cb_cycles(Code) - kOpcodeTimings[kCbPrefix].cycles;
 }
 
-template <std::size_t... Codes>
+template <EmulationProfile Profile, std::size_t... Codes>
 constexpr std::array<CbHandler, 256> make_cb_table(std::index_sequence<Codes...>) {
-  return {&cb_execute<Codes>...};
+  return {&cb_execute<Codes, Profile>...};
 }
 
-constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table(std::make_index_sequence<256>());
+template <EmulationProfile Profile>
+constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table<Profile>(std::make_index_sequence<256>());
 
-[[gnu::flatten]] int op_cb(Machine& m, uint16_t& pc) { return kCbHandlers[fetch8(m, pc)](m); }
+template <EmulationProfile Profile>
+[[gnu::flatten]] int op_cb(Machine& m, uint16_t& pc) {
+  return kCbHandlers<Profile>[fetch8(m, pc)](m);
+}
 
 // ---- The generic decoder, resolved per opcode at compile time ----------------
 
@@ -442,7 +529,7 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
     case 0x76: return &op_halt;
     case 0xC3: return &op_jp;
     case 0xC9: return &op_ret;
-    case 0xCB: return &op_cb;
+    case 0xCB: return &op_cb<EmulationProfile::kSpecified>;
     case 0xCD: return &op_call;
     case 0xD9: return &op_reti;
     case 0xE0: return &op_store_a_high_immediate;
@@ -461,8 +548,40 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
   }
 }
 
-template <int Op>
+// Where the hardware profile differs from the specified one; null elsewhere.
+// The console knows no CALL at 0xE4, 0xEC, 0xF4 and 0xFC: they hang it like
+// the other opcodes it does not know.
+constexpr Handler hardware_handler(int opcode) {
+  switch (opcode) {
+    case kStopOpcode: return &op_stop_hardware;
+    case 0x27: return &op_daa_hardware;
+    case 0x2F: return &op_cpl_hardware;
+    case 0x76: return &op_halt_hardware;
+    case 0xCB: return &op_cb<EmulationProfile::kHardware>;
+    case 0xE8: return &op_add_sp_offset_hardware;
+    case 0xF1: return &op_pop_af_hardware;
+    case 0xF8: return &op_load_hl_sp_offset_hardware;
+    case 0xFB: return &op_ei_hardware;
+    case 0xD3:
+    case 0xDB:
+    case 0xDD:
+    case 0xE3:
+    case 0xE4:
+    case 0xEB:
+    case 0xEC:
+    case 0xED:
+    case 0xF4:
+    case 0xFC:
+    case 0xFD: return &op_illegal_hardware;
+    default: return nullptr;
+  }
+}
+
+template <int Op, EmulationProfile Profile>
 constexpr Handler handler_for() {
+  if constexpr (Profile == EmulationProfile::kHardware) {
+    if constexpr (hardware_handler(Op) != nullptr) return hardware_handler(Op);
+  }
   return dedicated_handler(Op, generic_handler<Op>());
 }
 
@@ -474,9 +593,9 @@ constexpr uint32_t kPcBits = 0xFFFF;
 // The opcode's handler with its cycles from the timing table added: the
 // handler is called through a constant, so it is inlined here and the table's
 // count becomes part of its code rather than a lookup at every step.
-template <int Op>
+template <int Op, EmulationProfile Profile>
 [[gnu::flatten]] uint32_t timed_handler(Machine& m, uint32_t pc_after_opcode) {
-  constexpr Handler handler = handler_for<Op>();
+  constexpr Handler handler = handler_for<Op, Profile>();
   uint16_t pc = static_cast<uint16_t>(pc_after_opcode);
   const int cycles = kOpcodeTimings[Op].cycles + handler(m, pc);
   return pc | static_cast<uint32_t>(cycles) << kCyclesShift;
@@ -484,20 +603,37 @@ template <int Op>
 
 using TimedHandler = uint32_t (*)(Machine&, uint32_t pc_after_opcode);
 
-template <std::size_t... Opcodes>
+// One table of handlers per profile, chosen at compile time: the profile is
+// never tested per instruction.
+template <EmulationProfile Profile, std::size_t... Opcodes>
 constexpr std::array<TimedHandler, 256> make_table(std::index_sequence<Opcodes...>) {
-  return {&timed_handler<Opcodes>...};
+  return {&timed_handler<Opcodes, Profile>...};
 }
 
-constexpr std::array<TimedHandler, 256> kHandlers = make_table(std::make_index_sequence<256>());
+template <EmulationProfile Profile>
+constexpr std::array<TimedHandler, 256> kHandlers = make_table<Profile>(std::make_index_sequence<256>());
 
 // Fetches and executes the instruction at pc; moves pc past it and returns
-// its machine cycles.
-inline int execute(Machine& m, uint32_t& pc) {
+// its machine cycles. pc_step is how far the fetch moves PC: 1, or 0 for the
+// HALT bug's fetch.
+template <EmulationProfile Profile>
+inline int execute(Machine& m, uint32_t& pc, uint32_t pc_step = 1) {
   const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc));
-  const uint32_t result = kHandlers[opcode](m, pc + 1);
+  const uint32_t result = kHandlers<Profile>[opcode](m, pc + pc_step);
   pc = result & kPcBits;
   return static_cast<int>(result >> kCyclesShift);
+}
+
+// The hardware profile takes one interrupt at a time, the highest priority
+// (lowest bit) first.
+int dispatch_one_interrupt(Machine& m) {
+  const uint8_t pending = m.io[kIf] & m.io[kIe] & kInterruptMask;
+  const int bit = std::countr_zero(pending);
+  m.ime = 0;
+  m.io[kIf] = static_cast<uint8_t>(m.io[kIf] & ~(1 << bit));
+  push(m, m.cpu_registers.pc);
+  m.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
+  return kDispatchCycles;
 }
 
 }  // namespace
@@ -505,14 +641,34 @@ inline int execute(Machine& m, uint32_t& pc) {
 void run_instructions(Machine& m) {
   uint32_t pc = m.cpu_registers.pc;
   do {
-    m.uncounted_clocks += execute(m, pc) * kClocksPerCycle;
+    m.uncounted_clocks += execute<EmulationProfile::kSpecified>(m, pc) * kClocksPerCycle;
   } while (m.uncounted_clocks < m.event_clocks);
   m.cpu_registers.pc = static_cast<uint16_t>(pc);
 }
 
 int execute_instruction(Machine& m) {
   uint32_t pc = m.cpu_registers.pc;
-  const int cycles = execute(m, pc);
+  const int cycles = execute<EmulationProfile::kSpecified>(m, pc);
+  m.cpu_registers.pc = static_cast<uint16_t>(pc);
+  return cycles;
+}
+
+int cpu_step_hardware(Machine& m) {
+  if ((m.locked | m.stopped) != 0) [[unlikely]]
+    return kHaltedCycles;
+  const bool pending = enabled_interrupt_pending(m);
+  if (m.halted != 0) {
+    if (!pending) return kHaltedCycles;
+    m.halted = 0;
+  }
+  if (m.ime != 0 && pending) return dispatch_one_interrupt(m);
+  if (m.ei_delay != 0) {
+    m.ime = 1;
+    m.ei_delay = 0;
+  }
+  uint32_t pc = m.cpu_registers.pc;
+  const int cycles = execute<EmulationProfile::kHardware>(m, pc, 1 - m.halt_bug);
+  m.halt_bug = 0;
   m.cpu_registers.pc = static_cast<uint16_t>(pc);
   return cycles;
 }

@@ -27,6 +27,12 @@ inline void service_interrupts(Machine& machine) {
 // Executes the instruction at PC and returns the machine cycles it took.
 int execute_instruction(Machine& machine);
 
+// The hardware profile's step: takes one pending interrupt (IME set) in 5
+// machine cycles, or wakes a halted processor (IME clear, without taking
+// it), or executes one instruction; a halted, stopped or locked processor
+// idles a machine cycle. Returns the machine cycles taken.
+int cpu_step_hardware(Machine& machine);
+
 // Executes instructions until the machine's uncounted clocks reach its
 // event_clocks, adding each one's clocks to them.
 void run_instructions(Machine& machine);

@@ -116,6 +116,39 @@ inline uint16_t sp_plus_offset(Machine& m, int8_t offset) {
   return static_cast<uint16_t>(sum);
 }
 
+// The console's ADD SP,e and LD HL,SP+e: H and C are the carries out of bits
+// 3 and 7 of SP's low byte plus e taken unsigned; Z and N are cleared.
+inline uint16_t sp_plus_offset_hardware(Machine& m, int8_t offset) {
+  const int sp = m.cpu_registers.sp;
+  const int unsigned_offset = static_cast<uint8_t>(offset);
+  update_flags(m, kAllFlags,
+               flag_if((sp & 0x0F) + (unsigned_offset & 0x0F) > 0x0F, kFlagH) |
+                   flag_if((sp & 0xFF) + unsigned_offset > 0xFF, kFlagC));
+  return static_cast<uint16_t>(sp + offset);
+}
+
+// The console's DAA: after an addition it adds 0x60 when the sum was above
+// 0x99 or carried, and 0x06 when the low digit was above 9 or half-carried;
+// after a subtraction it takes away what the carries say, and C stays as it
+// was.
+inline void daa_hardware(Machine& m) {
+  int a = reg_a(m);
+  bool carry = flag(m, kFlagC);
+  if (!flag(m, kFlagN)) {
+    if (carry || a > 0x99) {
+      a += 0x60;
+      carry = true;
+    }
+    if (flag(m, kFlagH) || (a & 0x0F) > 0x09) a += 0x06;
+  } else {
+    if (carry) a -= 0x60;
+    if (flag(m, kFlagH)) a -= 0x06;
+  }
+  const auto result = static_cast<uint8_t>(a);
+  set_reg_a(m, result);
+  update_flags(m, kFlagZ | kFlagH | kFlagC, zero_flag(result) | flag_if(carry, kFlagC));
+}
+
 // DAA, worked on the flags as they were before it: the low digit is fixed
 // first, and the high-digit test sees the A that fix produced. A low fix that
 // carries out of the byte (sums 0xFA-0xFF, such as 0x61 + 0x99) counts as a

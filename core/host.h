@@ -26,6 +26,17 @@ struct TraceLine {
 };
 using TraceSink = std::function<void(const TraceLine& line)>;
 
+// What a game did that only the hardware profile runs as the console would;
+// the specified profile tells it once per game.
+enum class HardwareNeed : uint8_t {
+  UnlistedCartridge,    // a cartridge type run as MBC3
+  Stop,                 // the STOP instruction
+  IllegalOpcode,        // an opcode the console does not know
+  LycInVblank,          // the LY=LYC interrupt asked for on lines 145-153
+  SerialInternalClock,  // a serial transfer started on the internal clock
+};
+using HardwareNeedSink = std::function<void(HardwareNeed need)>;
+
 // "Info", "Warning" or "Error": what a diagnostic line starts with.
 const char* level_name(LogLevel level);
 
@@ -34,6 +45,7 @@ struct Host {
   SerialSink serial_out;
   LogSink log;
   TraceSink trace;
+  HardwareNeedSink hardware_need;
 };
 
 }  // namespace vantor

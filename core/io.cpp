@@ -1,9 +1,12 @@
 #include "core/io.h"
 
+#include <array>
+
 #include "core/bus.h"
 #include "core/joypad.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
+#include "core/timers.h"
 
 namespace vantor {
 
@@ -11,13 +14,91 @@ namespace {
 
 constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
+constexpr uint8_t kP1SelectButtons = 0x10;
+constexpr uint8_t kP1UnusedBits = 0xC0;
 constexpr uint8_t kStatWritableBits = 0xF8;
+constexpr uint8_t kStatLycInterrupt = 0x40;
+constexpr uint8_t kFirstVblankLine = 144;
+constexpr uint8_t kLastLine = 153;
+
+bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+
+// The bits the console reads as 1 because nothing drives them: the unused
+// bits of the timer, serial, interrupt and LCD registers, and whole offsets
+// with no register behind them on this console. Programs test some of them
+// to tell the consoles apart (the speed register at 0xFF4D reads 0xFF here,
+// so nothing tries to switch speeds with STOP). The sound unit's offsets are
+// its own business.
+constexpr std::array<uint8_t, kHighRamStart - 0xFF00> make_undriven_bits() {
+  std::array<uint8_t, kHighRamStart - 0xFF00> bits{};
+  for (int offset = 0x4C; offset < 0x80; ++offset) bits[offset] = 0xFF;
+  for (int offset = 0x08; offset < 0x0F; ++offset) bits[offset] = 0xFF;
+  bits[0x03] = 0xFF;
+  bits[kSc] = 0x7E;
+  bits[kTac] = 0xF8;
+  bits[kIf] = 0xE0;
+  bits[kStat] = 0x80;
+  return bits;
+}
+
+constexpr auto kUndrivenBits = make_undriven_bits();
+
+uint8_t read_hardware(const Machine& m, uint8_t offset) {
+  return offset < kUndrivenBits.size() ? m.io[offset] | kUndrivenBits[offset] : m.io[offset];
+}
 
 uint8_t read_p1(const Machine& m) {
   const uint8_t selection = m.io[kP1] & 0xF0;
   const uint8_t joypad = m.joypad_state.load(std::memory_order_relaxed);
   if ((m.io[kP1] & kP1SelectDirections) != 0) return selection | (joypad & 0x0F);
   return selection | (joypad >> 4);
+}
+
+// The console wires P1's four input lines to every group selected (a 0 bit
+// selects), so with both selected a line reads low when either button on it
+// is held.
+uint8_t read_p1_hardware(const Machine& m) {
+  return kP1UnusedBits | (m.io[kP1] & (kP1SelectDirections | kP1SelectButtons)) | joypad_lines(m);
+}
+
+void write_p1(Machine& m, uint8_t value) {
+  m.io[kP1] = (value & 0xF0) | (m.io[kP1] & 0x0F);
+  // Selecting a group whose button is held pulls a line low as a press does.
+  if (hardware(m)) joypad_lines_update(m);
+}
+
+// DIV and TAC writes can take the selected divider bit from 1 to 0, which
+// TIMA counts as it counts the divider's own falling edges.
+void write_div_hardware(Machine& m) {
+  if (tima_signal(m.divider, m.io[kTac])) tima_count(m);
+  m.divider = 0;
+  m.io[kDiv] = 0;
+}
+
+void write_tac_hardware(Machine& m, uint8_t value) {
+  if (tima_signal(m.divider, m.io[kTac]) && !tima_signal(m.divider, value)) tima_count(m);
+  m.io[kTac] = value;
+}
+
+void write_div(Machine& m) {
+  if (hardware(m)) return write_div_hardware(m);
+  m.io[kDiv] = 0;
+}
+
+void write_tac(Machine& m, uint8_t value) {
+  if (hardware(m)) return write_tac_hardware(m, value);
+  settle_uncounted_clocks(m);
+  m.tima_counter = tac_periods[value & 3];
+  m.io[kTac] = value;
+}
+
+// LYC is compared only on lines 0-144 in the specified profile: a game that
+// waits for the interrupt on a V-blank line never gets it.
+void check_lyc_in_vblank(Machine& m) {
+  const uint8_t lyc = m.io[kLyc];
+  if ((m.io[kStat] & kStatLycInterrupt) != 0 && lyc > kFirstVblankLine && lyc <= kLastLine) {
+    report_hardware_need(m, HardwareNeed::LycInVblank);
+  }
 }
 
 void write_lcdc(Machine& m, uint8_t value) {
@@ -37,17 +118,36 @@ void run_oam_dma(Machine& m, uint8_t page) {
 
 void write_serial_control(Machine& m, uint8_t value) {
   m.io[kSc] = value;
+  if ((value & kSerialStartInternal) == kSerialStartInternal) {
+    if (hardware(m)) m.serial_clocks = kSerialByteClocks;
+    report_hardware_need(m, HardwareNeed::SerialInternalClock);
+  }
   // There is no link partner: the byte is only shown to whoever observes it.
   if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.io[kSb]);
 }
 
 }  // namespace
 
+uint8_t joypad_lines(const Machine& m) {
+  const uint8_t joypad = m.joypad_state.load(std::memory_order_relaxed);
+  uint8_t lines = kJoypadLinesHigh;
+  if ((m.io[kP1] & kP1SelectDirections) == 0) lines &= joypad & 0x0F;
+  if ((m.io[kP1] & kP1SelectButtons) == 0) lines &= joypad >> 4;
+  return lines;
+}
+
+void joypad_lines_update(Machine& m) {
+  const uint8_t lines = joypad_lines(m);
+  if ((m.joypad_lines & ~lines) != 0) m.io[kIf] |= kIntJoypad;
+  m.joypad_lines = lines;
+  if (lines != kJoypadLinesHigh) m.stopped = 0;
+}
+
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
-    case kP1: return read_p1(m);
+    case kP1: return hardware(m) ? read_p1_hardware(m) : read_p1(m);
     case kDma: return 0xFF;
-    default: return m.io[offset];
+    default: return hardware(m) ? read_hardware(m, offset) : m.io[offset];
   }
 }
 
@@ -58,16 +158,19 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
     return;
   }
   switch (offset) {
-    case kP1: m.io[kP1] = (value & 0xF0) | (m.io[kP1] & 0x0F); return;
-    case kDiv: m.io[kDiv] = 0; return;
-    case kTac:
-      settle_uncounted_clocks(m);
-      m.tima_counter = tac_periods[value & 3];
-      m.io[kTac] = value;
-      return;
+    case kP1: write_p1(m, value); return;
+    case kDiv: write_div(m); return;
+    case kTac: write_tac(m, value); return;
     case kSc: write_serial_control(m, value); return;
     case kLcdc: write_lcdc(m, value); return;
-    case kStat: m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits); return;
+    case kStat:
+      m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits);
+      check_lyc_in_vblank(m);
+      return;
+    case kLyc:
+      m.io[kLyc] = value;
+      check_lyc_in_vblank(m);
+      return;
     case kLy: return;
     case kDma:
       m.io[kDma] = value;

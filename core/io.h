@@ -12,4 +12,11 @@ void io_write(Machine& machine, uint8_t offset, uint8_t value);
 // Writes the power-on values through io_write, so their side effects happen.
 void io_reset(Machine& machine);
 
+// The four input lines of P1 as the console wires them: low for a held
+// button in any selected group.
+uint8_t joypad_lines(const Machine& machine);
+// Hardware profile: looks at the joypad lines again. A line that went low
+// raises the joypad interrupt, and any low line ends STOP.
+void joypad_lines_update(Machine& machine);
+
 }  // namespace vantor

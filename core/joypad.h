@@ -18,6 +18,8 @@ enum JoypadButton : uint8_t {
 };
 
 inline constexpr uint8_t kJoypadNoneHeld = 0xFF;
+// P1's four input lines with no button pulling one low.
+inline constexpr uint8_t kJoypadLinesHigh = 0x0F;
 
 // The buttons by the names that pad-input files use, in the order written.
 struct JoypadButtonName {

@@ -3,6 +3,7 @@
 #include "core/bus.h"
 #include "core/io.h"
 #include "core/io_registers.h"
+#include "core/joypad.h"
 
 namespace vantor {
 
@@ -32,12 +33,26 @@ void machine_power_on(Machine& m) {
   m.ime = 0;
   m.halted = 0;
   m.lcd_counter = 0;
+  m.halt_bug = 0;
+  m.stopped = 0;
+  m.ei_delay = 0;
+  m.locked = 0;
   m.unimplemented_reported = false;
+  m.hardware_need_told = false;
+  m.divider = 0;
+  m.serial_clocks = 0;
+  m.joypad_lines = kJoypadLinesHigh;
   m.wram.fill(0);
   m.vram.fill(0);
   m.io.fill(0);
   m.oam.fill(0);
   io_reset(m);
+}
+
+void report_hardware_need(Machine& m, HardwareNeed need) {
+  if (m.profile != EmulationProfile::kSpecified || m.hardware_need_told) return;
+  m.hardware_need_told = true;
+  if (m.host.hardware_need) m.host.hardware_need(need);
 }
 
 // Every page starts out read through its handlers or plain memory as the

@@ -14,6 +14,7 @@
 #include "core/cpu_state.h"
 #include "core/hooks.h"
 #include "core/host.h"
+#include "core/joypad.h"
 #include "core/lcd_state.h"
 #include "core/memories.h"
 #include "core/profile.h"
@@ -36,6 +37,12 @@ struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState 
 
   // Set by the loader before power-on; the hot paths are chosen from it.
   EmulationProfile profile = EmulationProfile::kSpecified;
+  // The specified profile says only once per game that it may need the
+  // hardware profile.
+  bool hardware_need_told = false;
+  // The hardware profile's four joypad input lines (P1 bits 0-3) as last
+  // looked at: a line going low raises the joypad interrupt.
+  uint8_t joypad_lines = kJoypadLinesHigh;
 
   Host host;
   // Never null: the bare machine's hooks until a higher layer installs its own.
@@ -52,5 +59,9 @@ struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState 
 // io_write, so the hooks see them) and no button held. The cartridge, its
 // RAM and the frame buffer are left as they are.
 void machine_power_on(Machine& m);
+
+// Tells the host, once per game and in the specified profile only, that the
+// game did something only the hardware profile runs as the console does.
+void report_hardware_need(Machine& m, HardwareNeed need);
 
 }  // namespace vantor

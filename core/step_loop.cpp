@@ -1,6 +1,7 @@
 #include "core/step_loop.h"
 
 #include "core/cpu.h"
+#include "core/io.h"
 
 namespace vantor {
 
@@ -23,9 +24,7 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   }
 }
 
-}  // namespace
-
-int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
+int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
   m.uncounted_clocks = 0;
   m.counted_clocks = 0;
   while (prepare_steps(m, render, clock_budget)) {
@@ -33,6 +32,31 @@ int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
     count_clocks(m, render);
   }
   return m.counted_clocks;
+}
+
+// The hardware profile gives every step's clocks to the LCD and the divider
+// at once, so that TIMA counts every edge it passes and a program reads DIV
+// as it stands after each instruction. Buttons are looked at once a frame,
+// as often as they change: a press raises the joypad interrupt and ends
+// STOP. A stopped machine runs no clocks at all, LCD included; the frame
+// ends at once and the picture stays as it was.
+int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
+  joypad_lines_update(m);
+  int32_t clocks = 0;
+  while (m.frame_done == 0 && clocks < clock_budget && m.stopped == 0) {
+    const int32_t step = cpu_step_hardware(m) * kClocksPerCycle;
+    clocks += step;
+    lcd_step(m, render, step);
+    hardware_timers_step(m, step);
+  }
+  return clocks;
+}
+
+}  // namespace
+
+int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
+  if (m.profile == EmulationProfile::kHardware) return run_steps_hardware(m, render, clock_budget);
+  return run_steps_specified(m, render, clock_budget);
 }
 
 }  // namespace vantor

@@ -58,7 +58,9 @@ inline void settle_uncounted_clocks(Machine& m) {
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,
-// drawing the lines only when render is set. Returns the clocks run.
+// drawing the lines only when render is set. Returns the clocks run. Each
+// profile has its own loop, chosen here once per frame; all of the above
+// describes the specified profile's.
 int32_t run_steps(Machine& m, bool render, int32_t clock_budget);
 
 }  // namespace vantor

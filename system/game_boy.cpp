@@ -49,9 +49,10 @@ bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, 
 }
 
 // Everything but the cartridge image starts afresh, as when the console is
-// switched on with the cartridge in.
-void power_on(GameBoy& game_boy) {
+// switched on with the cartridge in, by the rules of the profile given.
+void power_on(GameBoy& game_boy, EmulationProfile profile) {
   Machine& m = game_boy.machine;
+  m.profile = profile;
   if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the game draws its first frame.
   std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
@@ -79,7 +80,7 @@ void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.io, offset, value);
 }
 
-RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
+RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile profile) {
   Machine& m = game_boy.machine;
   UniqueFile file;
   uint32_t file_size = 0;
@@ -98,13 +99,13 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
   m.rom_path = path;
   m.rom_image = std::move(image);
   m.rom_image_size = buffer_size;
-  power_on(game_boy);
+  power_on(game_boy, profile);
   return result;
 }
 
-bool reset_game(GameBoy& game_boy) {
+bool reset_game(GameBoy& game_boy, EmulationProfile profile) {
   if (!game_boy.machine.rom_image) return false;
-  power_on(game_boy);
+  power_on(game_boy, profile);
   return true;
 }
 

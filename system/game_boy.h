@@ -55,15 +55,17 @@ struct RomLoad {
 };
 
 // Resets the console with the cartridge image at path, reads its battery file
-// and runs its colorization script's init. Not loaded, with nothing changed,
+// and runs its colorization script's init; the game runs by the rules of
+// profile until the next load or reset. Not loaded, with nothing changed,
 // when the file cannot be opened, is not a regular file, is larger than any
 // cartridge or too short to hold the header that says what cartridge it is.
-RomLoad load_rom(GameBoy& game_boy, const std::string& path);
+RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile profile = EmulationProfile::kSpecified);
 
 // Starts the loaded game again as if the console had been switched off and
 // on: everything as load_rom leaves it, from the image already in memory
-// (the file may have changed or gone since). False without a game.
-bool reset_game(GameBoy& game_boy);
+// (the file may have changed or gone since), by the rules of profile. False
+// without a game.
+bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::kSpecified);
 
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.

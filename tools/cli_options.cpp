@@ -96,6 +96,9 @@ const OptionSpec kOptionSpecs[] = {
      }},
     {"--write-shared", "", "write the battery file and save state even while another program runs the same ROM",
      [](Options& o, const char*) { return set_flag(o.write_shared); }},
+    {"--hardware", "",
+     "run by the hardware-exact rules (CPU, interrupts, timers as the console) instead of the default",
+     [](Options& o, const char*) { return set_flag(o.hardware); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

@@ -27,6 +27,7 @@ struct Options {
   std::optional<std::string> input_text;  // the same entries separated by ';'
   bool battery = true;                    // write the battery file after the last frame
   bool write_shared = false;              // write battery file and state even while another program runs the ROM
+  bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -1,6 +1,7 @@
 #include "tools/diagnostics.h"
 
 #include "platform/printable_text.h"
+#include "system/hardware_hint.h"
 
 namespace vantor::cli {
 
@@ -64,6 +65,9 @@ void Diagnostics::attach(Host& host, ScriptHost& script_host) {
     folder_.line(std::string(level_name(level)) + ": " + message);
   };
   host.trace = [this](const TraceLine& line) { folder_.line(line.text()); };
+  host.hardware_need = [this](HardwareNeed need) {
+    folder_.line(std::string("Hint: ") + kHardwareHint + " (--hardware here): " + hardware_need_reason(need));
+  };
   script_host.show_message = [this](MessageIcon, const std::string& title, const std::string& text) {
     folder_.line(title + ": " + text);
   };

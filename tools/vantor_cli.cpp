@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
   // --info shows full paths, so it loads the ROM by its absolute path.
   const std::string rom =
       options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
-  const vantor::RomLoad loaded = vantor::load_rom(*game_boy, rom);
+  const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
+  const vantor::RomLoad loaded = vantor::load_rom(*game_boy, rom, profile);
   if (!loaded) {
     report("cannot load ROM " + options.rom + ": " + loaded.problem);
     return kExitFailure;

@@ -667,8 +667,10 @@ int cpu_step_hardware(Machine& m) {
     m.ei_delay = 0;
   }
   uint32_t pc = m.cpu_registers.pc;
-  const int cycles = execute<EmulationProfile::kHardware>(m, pc, 1 - m.halt_bug);
+  // Cleared before the instruction runs: it may be the HALT that sets it again.
+  const uint32_t pc_step = 1u - m.halt_bug;
   m.halt_bug = 0;
+  const int cycles = execute<EmulationProfile::kHardware>(m, pc, pc_step);
   m.cpu_registers.pc = static_cast<uint16_t>(pc);
   return cycles;
 }

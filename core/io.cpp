@@ -14,7 +14,10 @@ namespace {
 
 constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
-constexpr uint8_t kP1SelectButtons = 0x10;
+// The console's P1 selects a group with a 0 bit: bit 4 the directions, bit 5
+// the buttons.
+constexpr uint8_t kP1DirectionsUnselected = 0x10;
+constexpr uint8_t kP1ButtonsUnselected = 0x20;
 constexpr uint8_t kP1UnusedBits = 0xC0;
 constexpr uint8_t kStatWritableBits = 0xF8;
 constexpr uint8_t kStatLycInterrupt = 0x40;
@@ -58,7 +61,7 @@ uint8_t read_p1(const Machine& m) {
 // selects), so with both selected a line reads low when either button on it
 // is held.
 uint8_t read_p1_hardware(const Machine& m) {
-  return kP1UnusedBits | (m.io[kP1] & (kP1SelectDirections | kP1SelectButtons)) | joypad_lines(m);
+  return kP1UnusedBits | (m.io[kP1] & (kP1DirectionsUnselected | kP1ButtonsUnselected)) | joypad_lines(m);
 }
 
 void write_p1(Machine& m, uint8_t value) {
@@ -131,8 +134,8 @@ void write_serial_control(Machine& m, uint8_t value) {
 uint8_t joypad_lines(const Machine& m) {
   const uint8_t joypad = m.joypad_state.load(std::memory_order_relaxed);
   uint8_t lines = kJoypadLinesHigh;
-  if ((m.io[kP1] & kP1SelectDirections) == 0) lines &= joypad & 0x0F;
-  if ((m.io[kP1] & kP1SelectButtons) == 0) lines &= joypad >> 4;
+  if ((m.io[kP1] & kP1DirectionsUnselected) == 0) lines &= joypad & 0x0F;
+  if ((m.io[kP1] & kP1ButtonsUnselected) == 0) lines &= joypad >> 4;
   return lines;
 }
 

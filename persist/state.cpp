@@ -32,19 +32,43 @@ using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
 constexpr size_t kMaxStateFileSize = kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength);
 
 // The register block: the pairs BC, DE, HL, AF low byte first, then SP, PC,
-// ime and halted.
+// ime and halted. The hardware profile adds its processor states at the end,
+// where the specified profile, which reads only the leading part of a longer
+// block, never looks.
 enum RegisterByte {
   kPairsByte = 0,
   kSpByte = 8,
   kPcByte = 10,
   kImeByte = 12,
   kHaltedByte = 13,
-  kRegisterBlockSize = 14
+  kRegisterBlockSize = 14,
+  kHaltBugByte = kRegisterBlockSize,
+  kStoppedByte,
+  kEiDelayByte,
+  kLockedByte,
+  kHardwareRegisterBlockSize
 };
-using RegisterBlock = std::array<uint8_t, kRegisterBlockSize>;
+using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
+
+// The I/O block is the I/O page; the hardware profile adds the low byte of
+// its divider, whose high byte is DIV.
+constexpr size_t kDividerLowByte = sizeof(IoPage);
+using IoBlock = std::array<uint8_t, kDividerLowByte + 1>;
+
+bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+
+size_t register_block_size(const Machine& m) { return hardware(m) ? kHardwareRegisterBlockSize : kRegisterBlockSize; }
+
+size_t io_block_size(const Machine& m) { return hardware(m) ? sizeof(IoBlock) : sizeof(IoPage); }
 
 enum BankByte { kRomBankByte, kMbc1ModeByte, kRamBankByte, kRamEnabledByte, kBankBlockSize };
 using BankBlock = std::array<uint8_t, kBankBlockSize>;
+
+// A longer block gives only its leading part; a shorter one fills its own
+// length and the rest of the destination keeps what it held.
+void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block) {
+  std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
+}
 
 void put_word(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -62,6 +86,10 @@ RegisterBlock encode_registers(const Machine& m) {
   put_word(&block[kPcByte], r.pc);
   block[kImeByte] = m.ime;
   block[kHaltedByte] = m.halted;
+  block[kHaltBugByte] = m.halt_bug;
+  block[kStoppedByte] = m.stopped;
+  block[kEiDelayByte] = m.ei_delay;
+  block[kLockedByte] = m.locked;
   return block;
 }
 
@@ -75,6 +103,27 @@ void decode_registers(Machine& m, const RegisterBlock& block) {
   r.pc = get_word(&block[kPcByte]);
   m.ime = block[kImeByte];
   m.halted = block[kHaltedByte];
+  if (!hardware(m)) return;
+  m.halt_bug = block[kHaltBugByte];
+  m.stopped = block[kStoppedByte];
+  m.ei_delay = block[kEiDelayByte];
+  m.locked = block[kLockedByte];
+}
+
+// A state without the hardware profile's processor states (one saved by the
+// specified profile) goes on as a processor that is merely running.
+RegisterBlock registers_to_restore(const Machine& m, std::span<const uint8_t> block) {
+  RegisterBlock registers = encode_registers(m);
+  std::fill(registers.begin() + kRegisterBlockSize, registers.end(), 0);
+  fill_leading(registers, block);
+  return registers;
+}
+
+IoBlock encode_io(const Machine& m) {
+  IoBlock block{};
+  std::copy(m.io.begin(), m.io.end(), block.begin());
+  block[kDividerLowByte] = static_cast<uint8_t>(m.divider);
+  return block;
 }
 
 BankBlock encode_banks(const Machine& m) { return {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled}; }
@@ -149,10 +198,13 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
   return blocks;
 }
 
-// A longer block gives only its leading part; a shorter one fills its own
-// length and the rest of the destination keeps what it held.
-void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block) {
-  std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
+// The hardware profile's divider goes on from where it was; without its low
+// byte (a state of the specified profile) from the start of DIV's count.
+void restore_divider(Machine& m, std::span<const uint8_t> block) {
+  const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
+  const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
+  m.divider = static_cast<uint16_t>(div << 8 | low);
+  m.io[kDiv] = div;
 }
 
 void restore_io(Machine& m, std::span<const uint8_t> block) {
@@ -160,10 +212,13 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // Writing the registers again redoes their side effects: DIV restarts at 0,
   // the timer period follows the restored TAC and the sound unit takes up its
   // registers. The sprite table has its own block, so OAM DMA is not rerun.
+  // A transfer in progress starts again from its first bit when SC is.
+  m.serial_clocks = 0;
   const size_t replayed = std::min<size_t>(block.size(), kWx + 1);
   for (size_t offset = kP1; offset < replayed; ++offset) {
     if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
   }
+  if (hardware(m)) restore_divider(m, block);
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
@@ -175,8 +230,8 @@ bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() + m.io.size() +
-         kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
+  return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.wram.size() + m.vram.size() +
+         io_block_size(m) + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -184,10 +239,12 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   std::span<uint8_t> rest = out.first(size);
   std::copy(kMagic.begin(), kMagic.end(), rest.begin());
   rest = rest.subspan(kMagic.size());
-  rest = put_block(rest, encode_registers(m));
+  const RegisterBlock registers = encode_registers(m);
+  const IoBlock io = encode_io(m);
+  rest = put_block(rest, std::span(registers).first(register_block_size(m)));
   rest = put_block(rest, m.wram);
   rest = put_block(rest, m.vram);
-  rest = put_block(rest, m.io);
+  rest = put_block(rest, std::span(io).first(io_block_size(m)));
   rest = put_block(rest, std::span<const uint8_t>(m.oam.data(), kOamSize));
   rest = put_block(rest, cart_ram_in_state(m));
   put_block(rest, encode_banks(m));
@@ -204,8 +261,7 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   std::string cause;
   const std::optional<Blocks> blocks = split_blocks(file, cause);
   if (!blocks) return {StateLoadResult::Invalid, cause};
-  RegisterBlock registers = encode_registers(m);
-  fill_leading(registers, (*blocks)[kRegisterBlock]);
+  const RegisterBlock registers = registers_to_restore(m, (*blocks)[kRegisterBlock]);
   BankBlock banks = encode_banks(m);
   fill_leading(banks, (*blocks)[kBankBlock]);
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};

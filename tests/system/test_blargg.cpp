@@ -7,7 +7,12 @@
 // keep Z and N, DAA works on non-decimal inputs as it does on decimal ones,
 // and a halted processor takes an interrupt even with IME clear. Each ROM's
 // whole verdict is checked, so any other fault shows up as a changed verdict.
+// The hardware-exact profile runs them as the console does and passes them.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "support/test_support.h"
 #include "system/game_boy.h"
@@ -18,21 +23,33 @@ namespace {
 constexpr int kFrameBudget = 4000;
 constexpr int kFramesAfterVerdict = 60;
 
-std::string run_until_verdict(const std::string& path) {
+// The later ROMs also keep their text in cartridge RAM from 0xA004 on, behind
+// the signature DE B0 61; some (halt_bug) print nowhere else.
+std::string memory_text(const Machine& m) {
+  constexpr uint8_t kSignature[] = {0xDE, 0xB0, 0x61};
+  constexpr size_t kText = 4;
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), m.cart_ram.begin() + 1)) return "";
+  const auto* text = reinterpret_cast<const char*>(m.cart_ram.data() + kText);
+  return std::string(text, strnlen(text, m.cart_ram.size() - kText));
+}
+
+std::string run_until_verdict(const std::string& path, EmulationProfile profile = EmulationProfile::kSpecified) {
   auto game_boy = std::make_unique<GameBoy>();
   std::string serial;
   game_boy->machine.host.serial_out = [&serial](uint8_t byte) { serial.push_back(static_cast<char>(byte)); };
-  const bool loaded = load_rom(*game_boy, path).loaded;
+  const bool loaded = load_rom(*game_boy, path, profile).loaded;
   int frames_left = kFrameBudget;
   bool verdict_seen = false;
+  const auto output = [&] { return serial.empty() ? memory_text(game_boy->machine) : serial; };
   while (loaded && frames_left-- > 0) {
     run_frame(*game_boy, false);
-    if (!verdict_seen && (serial.find("Passed") != std::string::npos || serial.find("Failed") != std::string::npos)) {
+    if (!verdict_seen &&
+        (output().find("Passed") != std::string::npos || output().find("Failed") != std::string::npos)) {
       verdict_seen = true;
       frames_left = kFramesAfterVerdict;
     }
   }
-  return serial;
+  return output();
 }
 
 struct BlarggCase {
@@ -71,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(CpuInstrs, BlarggRom, ::testing::ValuesIn(kCases),
                              name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
                            }
                            return "rom_" + name;
+                         });
+
+class BlarggRomOnHardware : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BlarggRomOnHardware, Passes) {
+  VANTOR_REQUIRE_TESTROM(path, std::string("blargg/") + GetParam());
+  const std::string output = run_until_verdict(path, EmulationProfile::kHardware);
+  EXPECT_NE(output.find("Passed"), std::string::npos) << "output:\n" << output;
+  EXPECT_EQ(output.find("Failed"), std::string::npos) << "output:\n" << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
+                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           const std::string rom = info.param;
+                           return rom.substr(0, rom.find('.'));
                          });
 
 }  // namespace

@@ -1,0 +1,351 @@
+// The hardware-exact profile's processor, timers and interrupt sources: where
+// they follow the console instead of the specified rules.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/bus.h"
+#include "core/cpu.h"
+#include "core/io.h"
+#include "core/joypad.h"
+#include "core/machine.h"
+#include "core/step_loop.h"
+#include "core/timers.h"
+#include "support/bare_machine.h"
+
+namespace vantor {
+namespace {
+
+constexpr uint16_t kCode = 0xC000;
+constexpr uint16_t kStackTop = 0xDFF0;
+constexpr int32_t kOneSecond = kClockRate;
+
+class HardwareCpuTest : public ::testing::Test {
+ protected:
+  HardwareCpuTest() {
+    m->profile = EmulationProfile::kHardware;
+    test::write_reports_into(m->host, reports);
+    regs().pc = kCode;
+    regs().sp = kStackTop;
+  }
+
+  CpuRegisters& regs() { return m->cpu_registers; }
+
+  void load(const std::vector<uint8_t>& code, uint16_t at = kCode) {
+    for (size_t i = 0; i < code.size(); ++i) mem_write(*m, static_cast<uint16_t>(at + i), code[i]);
+  }
+
+  void set_af(uint8_t a, uint8_t f) { regs().af = static_cast<uint16_t>(a << 8 | f); }
+
+  // Runs the code at kCode for as many steps, returning their machine cycles.
+  int run(const std::vector<uint8_t>& code, int steps = 1) {
+    regs().pc = kCode;
+    load(code);
+    int cycles = 0;
+    for (int i = 0; i < steps; ++i) cycles += cpu_step_hardware(*m);
+    return cycles;
+  }
+
+  std::unique_ptr<Machine> m = test::bare_machine();
+  std::string reports;
+};
+
+// ---- Flags as the console sets them ---------------------------------------------
+
+struct FlagCase {
+  const char* what;
+  std::vector<uint8_t> code;
+  uint8_t a, f;
+  uint16_t sp;
+  uint8_t result_a, result_f;
+  uint16_t result_hl;  // checked for LD HL,SP+e only
+};
+
+TEST_F(HardwareCpuTest, InstructionsSetTheFlagsAsTheConsoleDoes) {
+  const FlagCase cases[] = {
+      {"CPL sets N and H", {0x2F}, 0x35, 0x80, kStackTop, 0xCA, 0xE0, 0},
+      {"SWAP clears C", {0xCB, 0x37}, 0xF0, 0x70, kStackTop, 0x0F, 0x00, 0},
+      {"SWAP of 0 sets Z only", {0xCB, 0x37}, 0x00, 0x70, kStackTop, 0x00, 0x80, 0},
+      {"DAA after 0x15 + 0x27", {0x27}, 0x3C, 0x00, kStackTop, 0x42, 0x00, 0},
+      {"DAA above 0x99 carries", {0x27}, 0x9A, 0x00, kStackTop, 0x00, 0x90, 0},
+      {"DAA after a subtraction with H", {0x27}, 0x0F, 0x60, kStackTop, 0x09, 0x40, 0},
+      {"DAA after a subtraction keeps C", {0x27}, 0x70, 0x50, kStackTop, 0x10, 0x50, 0},
+      {"DAA with N, H set and A 0 borrows", {0x27}, 0x00, 0x60, kStackTop, 0xFA, 0x40, 0},
+      {"LD HL,SP+2 carries out of the low byte", {0xF8, 0x02}, 0, 0xC0, 0xFFFE, 0, 0x30, 0x0000},
+      {"LD HL,SP-8 from 5: no carries", {0xF8, 0xF8}, 0, 0xC0, 0x0005, 0, 0x00, 0xFFFD},
+      {"LD HL,SP+1 from 0x0FFF: H and C", {0xF8, 0x01}, 0, 0x00, 0x0FFF, 0, 0x30, 0x1000},
+  };
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_af(c.a, c.f);
+    regs().sp = c.sp;
+    run(c.code);
+    EXPECT_EQ(m->a(), c.result_a);
+    EXPECT_EQ(m->f(), c.result_f);
+    if (c.code[0] == 0xF8) {
+      EXPECT_EQ(regs().hl, c.result_hl);
+    }
+  }
+}
+
+TEST_F(HardwareCpuTest, AddSpOffsetClearsZAndNAndTakesTheLowByteCarries) {
+  set_af(0, 0xC0);
+  regs().sp = 0x00FF;
+  EXPECT_EQ(run({0xE8, 0x01}), 4);
+  EXPECT_EQ(regs().sp, 0x0100);
+  EXPECT_EQ(m->f(), 0x30);
+}
+
+TEST_F(HardwareCpuTest, PopAfDropsTheLowNibbleOfF) {
+  mem_write16(*m, kStackTop, 0x12FF);
+  run({0xF1});
+  EXPECT_EQ(regs().af, 0x12F0);
+}
+
+// ---- Interrupts, HALT and EI -----------------------------------------------------
+
+TEST_F(HardwareCpuTest, OneInterruptIsTakenPerStepInFiveCycles) {
+  m->ime = 1;
+  m->io[kIe] = 0x05;
+  m->io[kIf] = 0x05;
+  EXPECT_EQ(run({0x00}), 5);
+  EXPECT_EQ(regs().pc, 0x0040);
+  EXPECT_EQ(m->io[kIf], 0x04);  // the timer waits for its turn
+  EXPECT_EQ(m->ime, 0);
+  EXPECT_EQ(mem_read16(*m, regs().sp), kCode);
+}
+
+TEST_F(HardwareCpuTest, HaltWithImeClearWakesWithoutTakingTheInterrupt) {
+  m->io[kIe] = kIntTimer;
+  run({0x76, 0x04});  // HALT; INC B
+  ASSERT_EQ(m->halted, 1);
+  EXPECT_EQ(cpu_step_hardware(*m), 1);
+  EXPECT_EQ(regs().pc, kCode + 1);
+  m->io[kIf] = kIntTimer;
+  cpu_step_hardware(*m);
+  EXPECT_EQ(m->halted, 0);
+  EXPECT_EQ(regs().pc, kCode + 2);  // INC B ran where the handler would not
+  EXPECT_EQ(regs().bc >> 8, 1);
+  EXPECT_EQ(m->io[kIf], kIntTimer);
+}
+
+// The byte after HALT is read twice: LD DE,0x0C04 (11 04 0C) becomes
+// LD DE,0x0411 followed by INC C.
+TEST_F(HardwareCpuTest, HaltWithAnInterruptPendingReadsTheNextByteTwice) {
+  m->io[kIe] = kIntVblank;
+  m->io[kIf] = kIntVblank;
+  regs().bc = 0;
+  run({0x76, 0x11, 0x04, 0x0C, 0x00}, 3);
+  EXPECT_EQ(m->halted, 0);
+  EXPECT_EQ(regs().de, 0x0411);
+  EXPECT_EQ(regs().bc & 0xFF, 1);
+  EXPECT_EQ(regs().pc, kCode + 4);
+}
+
+TEST_F(HardwareCpuTest, EiTakesEffectAfterTheNextInstruction) {
+  m->io[kIe] = kIntVblank;
+  m->io[kIf] = kIntVblank;
+  run({0xFB, 0x00, 0x00}, 2);  // EI; NOP
+  EXPECT_EQ(regs().pc, kCode + 2);
+  EXPECT_EQ(cpu_step_hardware(*m), 5);
+  EXPECT_EQ(regs().pc, 0x0040);
+  EXPECT_EQ(mem_read16(*m, regs().sp), kCode + 2);
+}
+
+TEST_F(HardwareCpuTest, DiRightAfterEiKeepsInterruptsOff) {
+  m->io[kIe] = kIntVblank;
+  m->io[kIf] = kIntVblank;
+  run({0xFB, 0xF3, 0x00}, 3);
+  EXPECT_EQ(regs().pc, kCode + 3);
+  EXPECT_EQ(m->ime, 0);
+}
+
+// ---- Instruction timing ------------------------------------------------------------
+
+TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {
+  struct Case {
+    std::vector<uint8_t> code;
+    uint8_t f;
+    int cycles;
+  };
+  const Case cases[] = {
+      {{0x20, 0x02}, 0x00, 3}, {{0x20, 0x02}, 0x80, 2},       {{0xC2, 0x00, 0xC1}, 0x00, 4},
+      {{0xC2, 0x00, 0xC1}, 0x80, 3}, {{0xC4, 0x00, 0xC1}, 0x00, 6}, {{0xC4, 0x00, 0xC1}, 0x80, 3},
+      {{0xC0}, 0x00, 5},       {{0xC0}, 0x80, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "opcode 0x" << int(c.code[0]) << " F=0x" << int(c.f));
+    set_af(0, c.f);
+    regs().sp = kStackTop;
+    EXPECT_EQ(run(c.code), c.cycles);
+  }
+}
+
+// ---- STOP and the opcodes the console does not know ----------------------------
+
+TEST_F(HardwareCpuTest, StopWaitsForASelectedButtonAndResetsTheDivider) {
+  m->divider = 0xABCD;
+  m->io[kP1] = 0x10;  // the buttons A, B, Select, Start selected
+  load({0x10, 0x00, 0x04});
+  regs().pc = kCode;
+  run_steps(*m, false, kFrameClocks);
+  EXPECT_EQ(m->stopped, 1);
+  EXPECT_EQ(regs().pc, kCode + 2);
+  EXPECT_EQ(m->io[kDiv], 0);
+
+  m->joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
+  run_steps(*m, false, kFrameClocks);
+  EXPECT_EQ(m->stopped, 1);
+  EXPECT_EQ(regs().bc >> 8, 0);
+
+  m->joypad_state = static_cast<uint8_t>(~kJoypadStart);
+  run_steps(*m, false, 64);
+  EXPECT_EQ(m->stopped, 0);
+  EXPECT_EQ(regs().bc >> 8, 1);
+}
+
+TEST_F(HardwareCpuTest, AnUnknownOpcodeLocksTheProcessorAfterOneTrace) {
+  m->ime = 1;
+  m->io[kIe] = kIntVblank;
+  run({0xD3}, 10);
+  m->io[kIf] = kIntVblank;
+  run({0xD3}, 10);
+  EXPECT_EQ(regs().pc, kCode);
+  EXPECT_EQ(m->locked, 1);
+  EXPECT_EQ(m->io[kIf], kIntVblank);  // never taken
+  EXPECT_EQ(reports.find("unimplemented!"), reports.rfind("unimplemented!"));
+  EXPECT_NE(reports.find("unimplemented!"), std::string::npos);
+}
+
+TEST_F(HardwareCpuTest, TheConditionalCallsOfTheSpecifiedRulesAreUnknownToTheConsole) {
+  set_af(0, 0x10);
+  run({0xFC, 0x00, 0xC1});
+  EXPECT_EQ(m->locked, 1);
+  EXPECT_EQ(regs().sp, kStackTop);
+}
+
+// ---- Divider and timer ---------------------------------------------------------------
+
+TEST_F(HardwareCpuTest, DivIsTheUpperByteOfADividerCountingEveryClock) {
+  hardware_timers_step(*m, 255);
+  EXPECT_EQ(m->io[kDiv], 0);
+  hardware_timers_step(*m, 1);
+  EXPECT_EQ(m->io[kDiv], 1);
+  hardware_timers_step(*m, 0xFF00);
+  EXPECT_EQ(m->io[kDiv], 0);  // wrapped
+}
+
+TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
+  struct Case {
+    uint8_t tac;
+    int32_t clocks;
+    int counts;
+  };
+  const Case cases[] = {{0x04, kOneSecond, 4096}, {0x05, kOneSecond, 262144 % 256}, {0x06, 64 * 3 + 63, 3},
+                        {0x07, 256 * 5, 5},       {0x03, kOneSecond, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TAC " << int(c.tac));
+    m->divider = 0;
+    m->io[kTima] = 0;
+    m->io[kTac] = c.tac;
+    // One step at a time as the loop gives them, and all at once.
+    for (int32_t given = 0; given < c.clocks; given += 4) hardware_timers_step(*m, std::min(4, c.clocks - given));
+    const uint8_t stepped = m->io[kTima];
+    m->divider = 0;
+    m->io[kTima] = 0;
+    hardware_timers_step(*m, c.clocks);
+    EXPECT_EQ(m->io[kTima], static_cast<uint8_t>(c.counts));
+    EXPECT_EQ(stepped, static_cast<uint8_t>(c.counts));
+  }
+}
+
+TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
+  io_write(*m, kTac, 0x05);
+  m->io[kTma] = 0xAB;
+  m->io[kTima] = 0xFF;
+  hardware_timers_step(*m, 16);
+  EXPECT_EQ(m->io[kTima], 0xAB);
+  EXPECT_EQ(m->io[kIf] & kIntTimer, kIntTimer);
+}
+
+TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
+  struct Case {
+    const char* what;
+    uint16_t divider;
+    uint8_t offset, value;
+    int counts;
+  };
+  const Case cases[] = {
+      {"DIV write with the bit set", 0x0008, kDiv, 0x00, 1},
+      {"DIV write with the bit clear", 0x0007, kDiv, 0x00, 0},
+      {"TAC stop with the bit set", 0x0008, kTac, 0x01, 1},
+      {"TAC to a clear bit", 0x0008, kTac, 0x04, 1},
+      {"TAC to another set bit", 0x0028, kTac, 0x06, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->io[kTac] = 0x05;  // bit 3
+    m->io[kTima] = 0;
+    m->divider = c.divider;
+    io_write(*m, c.offset, c.value);
+    EXPECT_EQ(m->io[kTima], c.counts);
+  }
+}
+
+// ---- Joypad and serial ---------------------------------------------------------------
+
+TEST_F(HardwareCpuTest, ASelectedButtonGoingDownRaisesTheJoypadInterrupt) {
+  m->joypad_state = kJoypadNoneHeld;
+  io_write(*m, kP1, 0x10);  // the buttons
+  m->joypad_state = static_cast<uint8_t>(~kJoypadUp);
+  joypad_lines_update(*m);
+  EXPECT_EQ(m->io[kIf] & kIntJoypad, 0) << "directions are not selected";
+  m->joypad_state = static_cast<uint8_t>(~(kJoypadUp | kJoypadA));
+  joypad_lines_update(*m);
+  EXPECT_EQ(m->io[kIf] & kIntJoypad, kIntJoypad);
+  EXPECT_EQ(io_read(*m, kP1), 0xDE);
+
+  m->io[kIf] = 0;
+  m->joypad_state = kJoypadNoneHeld;
+  joypad_lines_update(*m);
+  EXPECT_EQ(m->io[kIf], 0) << "a release raises nothing";
+  m->joypad_state = static_cast<uint8_t>(~kJoypadUp);
+  io_write(*m, kP1, 0x00);  // selecting the directions with Up held
+  EXPECT_EQ(m->io[kIf] & kIntJoypad, kIntJoypad);
+}
+
+TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingReceived) {
+  std::string sent;
+  m->host.serial_out = [&sent](uint8_t byte) { sent.push_back(static_cast<char>(byte)); };
+  io_write(*m, kSb, 'x');
+  io_write(*m, kSc, 0x81);
+  EXPECT_EQ(sent, "x");
+  hardware_timers_step(*m, 4096 - 4);
+  EXPECT_EQ(m->io[kSc], 0x81);
+  EXPECT_EQ(m->io[kIf] & kIntSerial, 0);
+  hardware_timers_step(*m, 4);
+  EXPECT_EQ(m->io[kSc], 0x01);
+  EXPECT_EQ(m->io[kSb], 0xFF);
+  EXPECT_EQ(m->io[kIf] & kIntSerial, kIntSerial);
+
+  m->io[kIf] = 0;
+  io_write(*m, kSc, 0x80);  // the other side's clock, which never comes
+  hardware_timers_step(*m, kOneSecond);
+  EXPECT_EQ(m->io[kIf], 0);
+}
+
+TEST_F(HardwareCpuTest, RegistersReadTheirUndrivenBitsAsOnes) {
+  io_write(*m, kTac, 0x05);
+  m->io[kIf] = 0x01;
+  EXPECT_EQ(io_read(*m, kTac), 0xFD);
+  EXPECT_EQ(io_read(*m, kIf), 0xE1);
+  EXPECT_EQ(io_read(*m, 0x4D), 0xFF);  // no speed switch on this console
+  m->profile = EmulationProfile::kSpecified;
+  EXPECT_EQ(io_read(*m, kIf), 0x01);
+}
+
+}  // namespace
+}  // namespace vantor

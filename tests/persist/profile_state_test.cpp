@@ -1,0 +1,118 @@
+// Save states of the two emulation profiles: one layout, the hardware
+// profile's extra states at the ends of their blocks, and states that load in
+// the other profile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/io.h"
+#include "persist/fixtures.h"
+#include "persist/state.h"
+#include "persist/state_file.h"
+#include "support/game_boy_fixture.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+using namespace test;
+
+constexpr size_t kRegisterBlockSize = 14;
+constexpr size_t kIoBlockSize = 256;
+
+class ProfileState : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::unique_ptr<GameBoy> game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb");
+  Machine& m = game_boy->machine;
+
+  void use(EmulationProfile profile) { m.profile = profile; }
+
+  // The hardware profile's states, each set.
+  void enter_hardware_states() {
+    m.halt_bug = 1;
+    m.stopped = 1;
+    m.ei_delay = 1;
+    m.locked = 1;
+    m.divider = 0x5A3C;
+    m.io[kDiv] = 0x5A;
+  }
+
+  void load(const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded);
+  }
+};
+
+TEST_F(ProfileState, TheSpecifiedProfileWritesTheFixedBlocks) {
+  enter_hardware_states();
+  const StateFile file = StateFile::parse(state_encode(m));
+  EXPECT_EQ(file.blocks[kRegisterBlock].size(), kRegisterBlockSize);
+  EXPECT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize);
+}
+
+TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
+  enter_hardware_states();
+  const StateFile specified = StateFile::parse(state_encode(m));
+  use(EmulationProfile::kHardware);
+  const std::vector<uint8_t> bytes = state_encode(m);
+  const StateFile file = StateFile::parse(bytes);
+  for (int block = 0; block < kStateBlocks; ++block) {
+    const std::vector<uint8_t>& own = specified.blocks[block];
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), file.blocks[block].begin()))
+        << "block " << block << " starts as the specified profile writes it";
+  }
+  const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
+                                    file.blocks[kRegisterBlock].end());
+  EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1);
+  EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
+  EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
+
+  m.halt_bug = m.stopped = m.ei_delay = m.locked = 0;
+  m.divider = 0;
+  load(bytes);
+  EXPECT_EQ(m.halt_bug, 1);
+  EXPECT_EQ(m.stopped, 1);
+  EXPECT_EQ(m.ei_delay, 1);
+  EXPECT_EQ(m.locked, 1);
+  EXPECT_EQ(m.divider, 0x5A3C);
+  EXPECT_EQ(io_read(m, kDiv), 0x5A);
+}
+
+// Both ways: what one profile saved, the other loads as far as it knows it.
+TEST_F(ProfileState, AHardwareStateLoadsInTheSpecifiedProfile) {
+  use(EmulationProfile::kHardware);
+  enter_hardware_states();
+  m.cpu_registers.pc = 0x4321;
+  m.io[0x90] = 0x77;
+  const std::vector<uint8_t> bytes = state_encode(m);
+
+  use(EmulationProfile::kSpecified);
+  m.halt_bug = m.stopped = m.ei_delay = m.locked = 0;
+  m.cpu_registers.pc = 0;
+  m.io[0x90] = 0;
+  load(bytes);
+  EXPECT_EQ(m.cpu_registers.pc, 0x4321);
+  EXPECT_EQ(m.io[0x90], 0x77);
+  EXPECT_EQ(m.stopped + m.locked + m.halt_bug + m.ei_delay, 0) << "states it does not have stay off";
+  EXPECT_EQ(StateFile::parse(state_encode(m)).blocks[kRegisterBlock].size(), kRegisterBlockSize);
+}
+
+TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
+  m.cpu_registers.pc = 0x4321;
+  m.io[kDiv] = 0x12;
+  const std::vector<uint8_t> bytes = state_encode(m);
+
+  use(EmulationProfile::kHardware);
+  enter_hardware_states();
+  m.serial_clocks = 100;
+  load(bytes);
+  EXPECT_EQ(m.cpu_registers.pc, 0x4321);
+  EXPECT_EQ(m.stopped + m.locked + m.halt_bug + m.ei_delay, 0);
+  EXPECT_EQ(m.divider, 0x1200) << "DIV as saved, its low byte from 0";
+  EXPECT_EQ(m.serial_clocks, 0) << "no transfer was running";
+}
+
+}  // namespace
+}  // namespace vantor

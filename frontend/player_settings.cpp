@@ -18,6 +18,7 @@ constexpr size_t kMaxFileBytes = 65536;
 constexpr std::string_view kRewindKey = "rewind_key";
 constexpr std::string_view kFastForward = "fast_forward";
 constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
+constexpr std::string_view kHardwareExact = "hardware_exact";
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r";
@@ -50,6 +51,8 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
     if (const auto speed = ParseInteger(value); speed && IsOfferedSpeed(*speed)) settings.fastForwardSpeed = *speed;
   } else if (name == kKeepAspectRatio) {
     if (const auto keep = ParseBool(value)) settings.keepAspectRatio = *keep;
+  } else if (name == kHardwareExact) {
+    if (const auto exact = ParseBool(value)) settings.hardwareExact = *exact;
   }
 }
 
@@ -73,7 +76,8 @@ std::string FormatSettings(const PlayerSettings& settings) {
          "# fast_forward: 2, 3, 4 or 8 times the normal speed, or 0 for as fast as it goes.\n" +
          std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) + "=" +
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
-         (settings.keepAspectRatio ? "true" : "false") + "\n";
+         (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
+         (settings.hardwareExact ? "true" : "false") + "\n";
 }
 
 PlayerSettings LoadSettings(const std::string& path) {

@@ -1,8 +1,8 @@
 // The player's settings beyond the fourteen keys of config.cfg, whose format
-// stays as it is: the rewind key, the fast-forward speed and whether the
-// picture keeps its shape. They live in a small "name=value" file of their
-// own, read leniently: a line it does not know, or a value out of range,
-// leaves that setting at its default and the others as the file says.
+// stays as it is: the rewind key, the fast-forward speed, whether the
+// picture keeps its shape and whether games run by the hardware-exact rules. They live in a small "name=value" file of
+// their own, read leniently: a line it does not know, or a value out of range, leaves that setting at its default and
+// the others as the file says.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct PlayerSettings {
   int32_t rewindKey = 82;  // R
   int fastForwardSpeed = kUnlimitedSpeed;
   bool keepAspectRatio = false;
+  bool hardwareExact = false;  // taken up at the next game opened or reset
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -49,7 +49,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   // replaced without this loses its in-game saves.
   const WriteResult battery = m_battery.SaveNow(game_boy.machine);
   if (!battery) return {battery, {}};
-  RomLoad rom = load_rom(game_boy, path);
+  RomLoad rom = load_rom(game_boy, path, m_profile);
   if (!rom) return {battery, rom};
   const bool shared = m_romLock.Lock(path) == FileLock::State::HeldElsewhere;
   m_battery.SetWriting(!shared);
@@ -59,7 +59,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
 
 WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
   const WriteResult battery = m_battery.SaveNow(game_boy.machine);
-  if (!battery || !reset_game(game_boy)) return battery;
+  if (!battery || !reset_game(game_boy, m_profile)) return battery;
   StartGameLocked(game_boy);
   return battery;
 }
@@ -69,6 +69,7 @@ void RefreshManager::StartGameLocked(GameBoy& game_boy) {
   // also while paused: the old game's picture would say it still runs.
   m_display.ShowFrame(game_boy.machine.frame_buffer.get());
   m_rewind.Prepare(game_boy.machine);
+  m_runningProfile = game_boy.machine.profile;
   if (m_pausedByKey) TogglePauseKey();
   m_running = true;
   m_gates.OpenRunGate();

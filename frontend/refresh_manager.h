@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/profile.h"
 #include "frontend/battery_keeper.h"
 #include "frontend/emulation_gates.h"
 #include "frontend/emulation_lock.h"
@@ -138,6 +139,11 @@ class RefreshManager {
   // game opened.
   WriteResult ResetGameLocked(GameBoy& game_boy);
 
+  // The rules the next game opened or reset runs by, and those the running
+  // game was started with (user-interface thread).
+  void SetProfile(EmulationProfile profile) { m_profile = profile; }
+  EmulationProfile RunningProfile() const { return m_runningProfile; }
+
   // With the emulation lock held: loads the slot's state and shows its
   // picture at once, drawn from the restored video memory, so that a game
   // held by a pause shows the moment it was put back to.
@@ -174,6 +180,8 @@ class RefreshManager {
   BatteryKeeper m_battery{*m_clock};
   // The running game's ROM, locked while it runs.
   FileLock m_romLock;
+  EmulationProfile m_profile = EmulationProfile::kSpecified;
+  EmulationProfile m_runningProfile = EmulationProfile::kSpecified;
   EmulationGates m_gates;
   EmulationLock m_frameLock;
   std::atomic<bool> m_running{false};

@@ -15,6 +15,11 @@ std::string WindowTitle(const std::string& rom_path, bool paused) {
 
 std::string SlotFieldText(int slot) { return "Slot " + std::to_string(slot); }
 
+std::string ProfileFieldText(bool game_running, EmulationProfile profile) {
+  if (!game_running) return "";
+  return profile == EmulationProfile::kHardware ? "Hardware-exact" : "Specified";
+}
+
 std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at) {
   const std::string label = "Slot &" + std::to_string(slot) + "  ";
   if (!saved_at) return label + "(empty)";

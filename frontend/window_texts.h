@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/profile.h"
+
 namespace vantor {
 
 // "Vantor" without a game; "Vantor - game.gb" with one, and " (Pause)" after
@@ -15,6 +17,10 @@ std::string WindowTitle(const std::string& rom_path, bool paused);
 
 // "Slot 3": the status bar's field for the current slot.
 std::string SlotFieldText(int slot);
+
+// The status bar's field for the rules the running game runs by:
+// "Hardware-exact" or "Specified"; empty without a game.
+std::string ProfileFieldText(bool game_running, EmulationProfile profile);
 
 // A slot of the Emulation menu: "Slot &3  (empty)" or, when its file exists,
 // "Slot &3  2026-12-15 18:52" with the time of its last save, local time.

@@ -33,6 +33,9 @@ wxMenu* MainWindow::CreateEmulationMenu() {
   auto* menu = new wxMenu;
   menu->AppendCheckItem(ID_PAUSE, "&Pause", "Hold the game, or let it go on");
   menu->Append(ID_RESET, "&Reset", "Start the game again; its battery file is written first");
+  menu->AppendCheckItem(ID_HARDWARE_EXACT, "&Hardware-exact emulation",
+                        "Run games as the console does (processor, interrupts, timers, cartridges), from the next "
+                        "game opened or reset");
   menu->AppendSeparator();
   menu->Append(ID_SAVE_STATE, "&Save State", "Save the game's state in the current slot");
   menu->Append(ID_LOAD_STATE, "&Load State", "Go back to the state in the current slot");
@@ -62,6 +65,12 @@ void MainWindow::ApplySettings() {
   m_refresh->SetFastForwardSpeed(m_settings.fastForwardSpeed);
   m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
   m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
+  m_emulationMenu->Check(ID_HARDWARE_EXACT, m_settings.hardwareExact);
+  m_refresh->SetProfile(ChosenProfile());
+}
+
+EmulationProfile MainWindow::ChosenProfile() const {
+  return m_settings.hardwareExact ? EmulationProfile::kHardware : EmulationProfile::kSpecified;
 }
 
 void MainWindow::StoreSettings() {
@@ -75,6 +84,7 @@ void MainWindow::ShowRunState() {
   const bool paused = m_refresh->IsPausedByKey();
   SetTitle(wxString::FromUTF8(WindowTitle(m_romPath, paused)));
   SetStatusText(m_refresh->IsRewinding() ? "Rewind" : paused ? "Pause" : "", kRunStateField);
+  SetStatusText(ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()), kProfileField);
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
   for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
@@ -117,6 +127,17 @@ void MainWindow::OnKeepAspect(wxCommandEvent&) {
   m_settings.keepAspectRatio = m_viewMenu->IsChecked(ID_KEEP_ASPECT);
   m_canvas->Refresh(false);
   StoreSettings();
+}
+
+// The running game keeps its rules: changing them under it would be a
+// different console in the middle of a frame's work.
+void MainWindow::OnHardwareExact(wxCommandEvent&) {
+  m_settings.hardwareExact = m_emulationMenu->IsChecked(ID_HARDWARE_EXACT);
+  m_refresh->SetProfile(ChosenProfile());
+  StoreSettings();
+  if (m_refresh->IsRunning() && m_refresh->RunningProfile() != ChosenProfile()) {
+    SetStatusText("The new rules apply from the next game opened or reset");
+  }
 }
 
 void MainWindow::OnSizeItem(wxCommandEvent& event) {

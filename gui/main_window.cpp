@@ -26,6 +26,7 @@
 #include "gui/script_box.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
+#include "system/hardware_hint.h"
 
 namespace vantor {
 namespace {
@@ -113,9 +114,12 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
                                                     EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST,
                                                                    MainWindow::OnSizeItem)
                                                         EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
-                                                            EVT_MENU_OPEN(MainWindow::OnMenuOpen) wxEND_EVENT_TABLE()
+                                                            EVT_MENU(MainWindow::ID_HARDWARE_EXACT,
+                                                                     MainWindow::OnHardwareExact)
+                                                                EVT_MENU_OPEN(MainWindow::OnMenuOpen)
+                                                                    wxEND_EVENT_TABLE()
 
-                                                                MainWindow::MainWindow()
+                                                                        MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
@@ -137,7 +141,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_recent.Load();
   CreateMenus();
   m_statusBar = CreateStatusBar(kStatusFieldCount);
-  const int field_widths[kStatusFieldCount] = {-1, 80, 70};
+  const int field_widths[kStatusFieldCount] = {-1, 80, 70, 110};
   m_statusBar->SetStatusWidths(kStatusFieldCount, field_widths);
   LoadKeyBindings(m_keyBindings);
   m_controllers = std::make_unique<platform::SdlGameControllers>();
@@ -217,6 +221,8 @@ void MainWindow::UpdateRecentMenu() {
 void MainWindow::ConnectHost() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
     attach_console(game_boy.machine.host);
+    // Emulation thread, under the emulation lock; said once per game.
+    game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
     game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
       m_refresh->ReleaseAllInput();

@@ -71,6 +71,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_SAVE_STATE = 13,
     ID_LOAD_STATE = 14,
     ID_KEEP_ASPECT = 15,
+    ID_HARDWARE_EXACT = 16,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
@@ -82,8 +83,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_SIZE_FIRST = 340,  // View > Size, x1 to x6
     ID_SIZE_LAST = ID_SIZE_FIRST + kMaxWindowScale - kMinWindowScale,
   };
-  // The status bar's fields: messages, the pause or rewind, the slot.
-  enum StatusField { kMessageField, kRunStateField, kSlotField, kStatusFieldCount };
+  // The status bar's fields: messages, the pause or rewind, the slot, the
+  // rules the game runs by.
+  enum StatusField { kMessageField, kRunStateField, kSlotField, kProfileField, kStatusFieldCount };
   // How long a key or a command waits for the console before the status bar
   // says the game is busy: several frames, less than a user notices.
   static constexpr std::chrono::milliseconds kKeyWait{100};
@@ -95,6 +97,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* CreateSizeMenu();
   // The settings file, and what the window takes from it at start-up.
   void ApplySettings();
+  // The rules the settings choose for the next game opened or reset.
+  EmulationProfile ChosenProfile() const;
   void StoreSettings();
   void RefreshChangedRows();
   PictureRect PicturePlace() const;
@@ -124,6 +128,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnSpeedItem(wxCommandEvent& event);
   void OnSizeItem(wxCommandEvent& event);
   void OnKeepAspect(wxCommandEvent& event);
+  void OnHardwareExact(wxCommandEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);

@@ -172,9 +172,14 @@ TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {
     int cycles;
   };
   const Case cases[] = {
-      {{0x20, 0x02}, 0x00, 3}, {{0x20, 0x02}, 0x80, 2},       {{0xC2, 0x00, 0xC1}, 0x00, 4},
-      {{0xC2, 0x00, 0xC1}, 0x80, 3}, {{0xC4, 0x00, 0xC1}, 0x00, 6}, {{0xC4, 0x00, 0xC1}, 0x80, 3},
-      {{0xC0}, 0x00, 5},       {{0xC0}, 0x80, 2},
+      {{0x20, 0x02}, 0x00, 3},
+      {{0x20, 0x02}, 0x80, 2},
+      {{0xC2, 0x00, 0xC1}, 0x00, 4},
+      {{0xC2, 0x00, 0xC1}, 0x80, 3},
+      {{0xC4, 0x00, 0xC1}, 0x00, 6},
+      {{0xC4, 0x00, 0xC1}, 0x80, 3},
+      {{0xC0}, 0x00, 5},
+      {{0xC0}, 0x80, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << "opcode 0x" << int(c.code[0]) << " F=0x" << int(c.f));
@@ -244,8 +249,11 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
     int32_t clocks;
     int counts;
   };
-  const Case cases[] = {{0x04, kOneSecond, 4096}, {0x05, kOneSecond, 262144 % 256}, {0x06, 64 * 3 + 63, 3},
-                        {0x07, 256 * 5, 5},       {0x03, kOneSecond, 0}};
+  const Case cases[] = {{0x04, kOneSecond, 4096},
+                        {0x05, kOneSecond, 262144 % 256},
+                        {0x06, 64 * 3 + 63, 3},
+                        {0x07, 256 * 5, 5},
+                        {0x03, kOneSecond, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "TAC " << int(c.tac));
     m->divider = 0;
@@ -279,10 +287,8 @@ TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
     int counts;
   };
   const Case cases[] = {
-      {"DIV write with the bit set", 0x0008, kDiv, 0x00, 1},
-      {"DIV write with the bit clear", 0x0007, kDiv, 0x00, 0},
-      {"TAC stop with the bit set", 0x0008, kTac, 0x01, 1},
-      {"TAC to a clear bit", 0x0008, kTac, 0x04, 1},
+      {"DIV write with the bit set", 0x0008, kDiv, 0x00, 1}, {"DIV write with the bit clear", 0x0007, kDiv, 0x00, 0},
+      {"TAC stop with the bit set", 0x0008, kTac, 0x01, 1},  {"TAC to a clear bit", 0x0008, kTac, 0x04, 1},
       {"TAC to another set bit", 0x0028, kTac, 0x06, 0},
   };
   for (const Case& c : cases) {

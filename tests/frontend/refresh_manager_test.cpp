@@ -442,5 +442,23 @@ TEST_F(RefreshManagerThread, RewindingIsSilent) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// The rules chosen apply from the next game opened or reset, never to the
+// game already running.
+TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
+  auto refresh = Start();
+  const auto running = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.profile; }); };
+  refresh->SetProfile(EmulationProfile::kHardware);
+  ASSERT_TRUE(Open(*refresh, "game.gb"));
+  EXPECT_EQ(running(), EmulationProfile::kHardware);
+  EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kHardware);
+
+  refresh->SetProfile(EmulationProfile::kSpecified);
+  EXPECT_EQ(running(), EmulationProfile::kHardware);
+  ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ResetGameLocked(game_boy); }));
+  EXPECT_EQ(running(), EmulationProfile::kSpecified);
+  EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 }  // namespace
 }  // namespace vantor

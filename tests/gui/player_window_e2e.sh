@@ -6,7 +6,8 @@
 # window to whole multiples of the picture without going past the screen,
 # keeping the aspect ratio shows black bars, Escape leaves full screen, the
 # empty window says how to open a game, and the key dialog cancels a capture
-# on Escape and asks before saving one key for two actions.
+# on Escape and asks before saving one key for two actions, and the
+# hardware-exact rules are kept and taken up at the next reset.
 #
 # The status bar cannot be read from outside the program: the pause is read
 # from the window title (which carries it too), the other states from files
@@ -305,6 +306,25 @@ xdotool key alt+c
 wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 [[ "$(saved_keys)" == "87 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
   fail "going back from the shared keys saved '$(saved_keys)'"
+
+# Emulation > Hardware-exact emulation is kept in the settings and taken up
+# by the next reset, never by the game already running. This game shows the
+# top bits of IF, which only the console reads as 1: light by the specified
+# rules, dark by the console's.
+make_rom profile.gb '\xf0\x0f\xe6\xe0\x07\x07\x07\xe0\x47\x18\xf5'
+open_with_dialog "$work/profile.gb"
+wait_title "Vantor - profile.gb" || fail "opening profile.gb gave the title '$(title)'"
+specified="$(wait_colour not "$black")" || fail "the profile game shows nothing"
+menu_keys e h
+for _ in $(seq 50); do
+  grep -q '^hardware_exact=true$' "$settings" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^hardware_exact=true$' "$settings" 2>/dev/null || fail "Hardware-exact emulation was not kept in $settings"
+sleep 1
+[[ "$(picture_colour)" == "$specified" ]] || fail "the running game changed its rules before a reset"
+menu_keys e r
+wait_colour not "$specified" >/dev/null || fail "after the reset the game does not run by the console's rules"
 
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null

@@ -39,9 +39,7 @@ class ProfileState : public ::testing::Test {
     m.io[kDiv] = 0x5A;
   }
 
-  void load(const std::vector<uint8_t>& bytes) {
-    ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded);
-  }
+  void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
 };
 
 TEST_F(ProfileState, TheSpecifiedProfileWritesTheFixedBlocks) {

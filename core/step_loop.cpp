@@ -1,7 +1,7 @@
 #include "core/step_loop.h"
 
-#include "core/cpu.h"
-#include "core/io.h"
+#include "core/cpu/cpu.h"
+#include "core/bus/io.h"
 
 namespace vantor {
 
@@ -12,26 +12,26 @@ namespace {
 // frame has ended or the budget is spent.
 bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   for (;;) {
-    const int32_t clocks_left = clock_budget - m.counted_clocks;
-    if (m.frame_done != 0 || clocks_left <= 0) return false;
+    const int32_t clocks_left = clock_budget - m.step.counted_clocks;
+    if (m.lcd.frame_done != 0 || clocks_left <= 0) return false;
     const int32_t until = std::min(clocks_to_next_event(m), clocks_left);
     // Set first: a dispatch that pushes onto a register asks for a recheck.
-    m.event_clocks = until;
+    m.step.event_clocks = until;
     service_interrupts(m);
-    if (m.halted == 0) return true;
-    m.uncounted_clocks = halted_clocks_until(until);
+    if (m.cpu.halted == 0) return true;
+    m.step.uncounted_clocks = halted_clocks_until(until);
     count_clocks(m, render);
   }
 }
 
 int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
-  m.uncounted_clocks = 0;
-  m.counted_clocks = 0;
+  m.step.uncounted_clocks = 0;
+  m.step.counted_clocks = 0;
   while (prepare_steps(m, render, clock_budget)) {
     run_instructions(m);
     count_clocks(m, render);
   }
-  return m.counted_clocks;
+  return m.step.counted_clocks;
 }
 
 // The hardware profile gives every step's clocks to the LCD and the divider
@@ -43,7 +43,7 @@ int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
 int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
   joypad_lines_update(m);
   int32_t clocks = 0;
-  while (m.frame_done == 0 && clocks < clock_budget && m.stopped == 0) {
+  while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.stopped == 0) {
     const int32_t step = cpu_step_hardware(m) * kClocksPerCycle;
     clocks += step;
     lcd_step(m, render, step);

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/bus.h"
-#include "core/cart.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
+#include "core/bus/io.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
@@ -79,35 +79,35 @@ uint16_t get_word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[
 
 RegisterBlock encode_registers(const Machine& m) {
   RegisterBlock block{};
-  const CpuRegisters& r = m.cpu_registers;
+  const CpuRegisters& r = m.cpu.cpu_registers;
   const std::array<uint16_t, 4> pairs = {r.bc, r.de, r.hl, r.af};
   for (size_t i = 0; i < pairs.size(); ++i) put_word(&block[kPairsByte + 2 * i], pairs[i]);
   put_word(&block[kSpByte], r.sp);
   put_word(&block[kPcByte], r.pc);
-  block[kImeByte] = m.ime;
-  block[kHaltedByte] = m.halted;
-  block[kHaltBugByte] = m.halt_bug;
-  block[kStoppedByte] = m.stopped;
-  block[kEiDelayByte] = m.ei_delay;
-  block[kLockedByte] = m.locked;
+  block[kImeByte] = m.cpu.ime;
+  block[kHaltedByte] = m.cpu.halted;
+  block[kHaltBugByte] = m.cpu.halt_bug;
+  block[kStoppedByte] = m.cpu.stopped;
+  block[kEiDelayByte] = m.cpu.ei_delay;
+  block[kLockedByte] = m.cpu.locked;
   return block;
 }
 
 void decode_registers(Machine& m, const RegisterBlock& block) {
-  CpuRegisters& r = m.cpu_registers;
+  CpuRegisters& r = m.cpu.cpu_registers;
   r.bc = get_word(&block[kPairsByte]);
   r.de = get_word(&block[kPairsByte + 2]);
   r.hl = get_word(&block[kPairsByte + 4]);
   r.af = get_word(&block[kPairsByte + 6]);
   r.sp = get_word(&block[kSpByte]);
   r.pc = get_word(&block[kPcByte]);
-  m.ime = block[kImeByte];
-  m.halted = block[kHaltedByte];
+  m.cpu.ime = block[kImeByte];
+  m.cpu.halted = block[kHaltedByte];
   if (!hardware(m)) return;
-  m.halt_bug = block[kHaltBugByte];
-  m.stopped = block[kStoppedByte];
-  m.ei_delay = block[kEiDelayByte];
-  m.locked = block[kLockedByte];
+  m.cpu.halt_bug = block[kHaltBugByte];
+  m.cpu.stopped = block[kStoppedByte];
+  m.cpu.ei_delay = block[kEiDelayByte];
+  m.cpu.locked = block[kLockedByte];
 }
 
 // A state without the hardware profile's processor states (one saved by the
@@ -121,24 +121,24 @@ RegisterBlock registers_to_restore(const Machine& m, std::span<const uint8_t> bl
 
 IoBlock encode_io(const Machine& m) {
   IoBlock block{};
-  std::copy(m.io.begin(), m.io.end(), block.begin());
-  block[kDividerLowByte] = static_cast<uint8_t>(m.divider);
+  std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
+  block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
   return block;
 }
 
-BankBlock encode_banks(const Machine& m) { return {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled}; }
+BankBlock encode_banks(const Machine& m) { return {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled}; }
 
 void decode_banks(Machine& m, const BankBlock& block) {
-  m.rom_bank = block[kRomBankByte];
-  m.mbc1_mode = block[kMbc1ModeByte];
-  m.ram_bank = block[kRamBankByte];
-  m.ram_enabled = block[kRamEnabledByte];
+  m.cart.rom_bank = block[kRomBankByte];
+  m.cart.mbc1_mode = block[kMbc1ModeByte];
+  m.cart.ram_bank = block[kRamBankByte];
+  m.cart.ram_enabled = block[kRamEnabledByte];
 }
 
 // The bus reads the selected banks without bounds checks, so a state may only
 // select a ROM bank inside the loaded image and one of the four RAM banks.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
-  if (block[kRomBankByte] >= m.rom_image_size / kRomBankSize) {
+  if (block[kRomBankByte] >= m.cart.rom_image_size / kRomBankSize) {
     return "damaged (ROM bank " + std::to_string(block[kRomBankByte]) + " is not on this cartridge)";
   }
   if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
@@ -147,7 +147,7 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart_ram.data(), cart_ram_in_use(m)}; }
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart.cart_ram.data(), cart_ram_in_use(m)}; }
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -203,17 +203,17 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
 void restore_divider(Machine& m, std::span<const uint8_t> block) {
   const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
   const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
-  m.divider = static_cast<uint16_t>(div << 8 | low);
-  m.io[kDiv] = div;
+  m.timer.divider = static_cast<uint16_t>(div << 8 | low);
+  m.mem.io[kDiv] = div;
 }
 
 void restore_io(Machine& m, std::span<const uint8_t> block) {
-  fill_leading(m.io, block);
+  fill_leading(m.mem.io, block);
   // Writing the registers again redoes their side effects: DIV restarts at 0,
   // the timer period follows the restored TAC and the sound unit takes up its
   // registers. The sprite table has its own block, so OAM DMA is not rerun.
   // A transfer in progress starts again from its first bit when SC is.
-  m.serial_clocks = 0;
+  m.timer.serial_clocks = 0;
   const size_t replayed = std::min<size_t>(block.size(), kWx + 1);
   for (size_t offset = kP1; offset < replayed; ++offset) {
     if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
@@ -223,14 +223,14 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
 
-bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
+bool rom_loaded(const Machine& m) { return !m.unsaved.rom_path.empty(); }
 
 }  // namespace
 
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.wram.size() + m.vram.size() +
+  return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.mem.wram.size() + m.mem.vram.size() +
          io_block_size(m) + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
 }
 
@@ -242,10 +242,10 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   const RegisterBlock registers = encode_registers(m);
   const IoBlock io = encode_io(m);
   rest = put_block(rest, std::span(registers).first(register_block_size(m)));
-  rest = put_block(rest, m.wram);
-  rest = put_block(rest, m.vram);
+  rest = put_block(rest, m.mem.wram);
+  rest = put_block(rest, m.mem.vram);
   rest = put_block(rest, std::span(io).first(io_block_size(m)));
-  rest = put_block(rest, std::span<const uint8_t>(m.oam.data(), kOamSize));
+  rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
   rest = put_block(rest, cart_ram_in_state(m));
   put_block(rest, encode_banks(m));
   return size;
@@ -267,11 +267,11 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
 
   decode_registers(m, registers);
-  fill_leading(m.wram, (*blocks)[kWramBlock]);
-  fill_leading(m.vram, (*blocks)[kVramBlock]);
+  fill_leading(m.mem.wram, (*blocks)[kWramBlock]);
+  fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
-  fill_leading(std::span<uint8_t>(m.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
+  fill_leading(std::span<uint8_t>(m.cart.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video

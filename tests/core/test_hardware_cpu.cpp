@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/cpu.h"
-#include "core/io.h"
-#include "core/joypad.h"
+#include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
+#include "core/bus/io.h"
+#include "core/bus/joypad.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
-#include "core/timers.h"
+#include "core/timer/timers.h"
 #include "support/bare_machine.h"
 
 namespace vantor {
@@ -32,7 +32,7 @@ class HardwareCpuTest : public ::testing::Test {
     regs().sp = kStackTop;
   }
 
-  CpuRegisters& regs() { return m->cpu_registers; }
+  CpuRegisters& regs() { return m->cpu.cpu_registers; }
 
   void load(const std::vector<uint8_t>& code, uint16_t at = kCode) {
     for (size_t i = 0; i < code.size(); ++i) mem_write(*m, static_cast<uint16_t>(at + i), code[i]);
@@ -83,8 +83,8 @@ TEST_F(HardwareCpuTest, InstructionsSetTheFlagsAsTheConsoleDoes) {
     set_af(c.a, c.f);
     regs().sp = c.sp;
     run(c.code);
-    EXPECT_EQ(m->a(), c.result_a);
-    EXPECT_EQ(m->f(), c.result_f);
+    EXPECT_EQ(m->cpu.a(), c.result_a);
+    EXPECT_EQ(m->cpu.f(), c.result_f);
     if (c.code[0] == 0xF8) {
       EXPECT_EQ(regs().hl, c.result_hl);
     }
@@ -96,7 +96,7 @@ TEST_F(HardwareCpuTest, AddSpOffsetClearsZAndNAndTakesTheLowByteCarries) {
   regs().sp = 0x00FF;
   EXPECT_EQ(run({0xE8, 0x01}), 4);
   EXPECT_EQ(regs().sp, 0x0100);
-  EXPECT_EQ(m->f(), 0x30);
+  EXPECT_EQ(m->cpu.f(), 0x30);
 }
 
 TEST_F(HardwareCpuTest, PopAfDropsTheLowNibbleOfF) {
@@ -108,46 +108,46 @@ TEST_F(HardwareCpuTest, PopAfDropsTheLowNibbleOfF) {
 // ---- Interrupts, HALT and EI -----------------------------------------------------
 
 TEST_F(HardwareCpuTest, OneInterruptIsTakenPerStepInFiveCycles) {
-  m->ime = 1;
-  m->io[kIe] = 0x05;
-  m->io[kIf] = 0x05;
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = 0x05;
+  m->mem.io[kIf] = 0x05;
   EXPECT_EQ(run({0x00}), 5);
   EXPECT_EQ(regs().pc, 0x0040);
-  EXPECT_EQ(m->io[kIf], 0x04);  // the timer waits for its turn
-  EXPECT_EQ(m->ime, 0);
+  EXPECT_EQ(m->mem.io[kIf], 0x04);  // the timer waits for its turn
+  EXPECT_EQ(m->cpu.ime, 0);
   EXPECT_EQ(mem_read16(*m, regs().sp), kCode);
 }
 
 TEST_F(HardwareCpuTest, HaltWithImeClearWakesWithoutTakingTheInterrupt) {
-  m->io[kIe] = kIntTimer;
+  m->mem.io[kIe] = kIntTimer;
   run({0x76, 0x04});  // HALT; INC B
-  ASSERT_EQ(m->halted, 1);
+  ASSERT_EQ(m->cpu.halted, 1);
   EXPECT_EQ(cpu_step_hardware(*m), 1);
   EXPECT_EQ(regs().pc, kCode + 1);
-  m->io[kIf] = kIntTimer;
+  m->mem.io[kIf] = kIntTimer;
   cpu_step_hardware(*m);
-  EXPECT_EQ(m->halted, 0);
+  EXPECT_EQ(m->cpu.halted, 0);
   EXPECT_EQ(regs().pc, kCode + 2);  // INC B ran where the handler would not
   EXPECT_EQ(regs().bc >> 8, 1);
-  EXPECT_EQ(m->io[kIf], kIntTimer);
+  EXPECT_EQ(m->mem.io[kIf], kIntTimer);
 }
 
 // The byte after HALT is read twice: LD DE,0x0C04 (11 04 0C) becomes
 // LD DE,0x0411 followed by INC C.
 TEST_F(HardwareCpuTest, HaltWithAnInterruptPendingReadsTheNextByteTwice) {
-  m->io[kIe] = kIntVblank;
-  m->io[kIf] = kIntVblank;
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   regs().bc = 0;
   run({0x76, 0x11, 0x04, 0x0C, 0x00}, 3);
-  EXPECT_EQ(m->halted, 0);
+  EXPECT_EQ(m->cpu.halted, 0);
   EXPECT_EQ(regs().de, 0x0411);
   EXPECT_EQ(regs().bc & 0xFF, 1);
   EXPECT_EQ(regs().pc, kCode + 4);
 }
 
 TEST_F(HardwareCpuTest, EiTakesEffectAfterTheNextInstruction) {
-  m->io[kIe] = kIntVblank;
-  m->io[kIf] = kIntVblank;
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   run({0xFB, 0x00, 0x00}, 2);  // EI; NOP
   EXPECT_EQ(regs().pc, kCode + 2);
   EXPECT_EQ(cpu_step_hardware(*m), 5);
@@ -156,11 +156,11 @@ TEST_F(HardwareCpuTest, EiTakesEffectAfterTheNextInstruction) {
 }
 
 TEST_F(HardwareCpuTest, DiRightAfterEiKeepsInterruptsOff) {
-  m->io[kIe] = kIntVblank;
-  m->io[kIf] = kIntVblank;
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   run({0xFB, 0xF3, 0x00}, 3);
   EXPECT_EQ(regs().pc, kCode + 3);
-  EXPECT_EQ(m->ime, 0);
+  EXPECT_EQ(m->cpu.ime, 0);
 }
 
 // ---- Instruction timing ------------------------------------------------------------
@@ -192,35 +192,35 @@ TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {
 // ---- STOP and the opcodes the console does not know ----------------------------
 
 TEST_F(HardwareCpuTest, StopWaitsForASelectedButtonAndResetsTheDivider) {
-  m->divider = 0xABCD;
-  m->io[kP1] = 0x10;  // the buttons A, B, Select, Start selected
+  m->timer.divider = 0xABCD;
+  m->mem.io[kP1] = 0x10;  // the buttons A, B, Select, Start selected
   load({0x10, 0x00, 0x04});
   regs().pc = kCode;
   run_steps(*m, false, kFrameClocks);
-  EXPECT_EQ(m->stopped, 1);
+  EXPECT_EQ(m->cpu.stopped, 1);
   EXPECT_EQ(regs().pc, kCode + 2);
-  EXPECT_EQ(m->io[kDiv], 0);
+  EXPECT_EQ(m->mem.io[kDiv], 0);
 
-  m->joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
+  m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
   run_steps(*m, false, kFrameClocks);
-  EXPECT_EQ(m->stopped, 1);
+  EXPECT_EQ(m->cpu.stopped, 1);
   EXPECT_EQ(regs().bc >> 8, 0);
 
-  m->joypad_state = static_cast<uint8_t>(~kJoypadStart);
+  m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadStart);
   run_steps(*m, false, 64);
-  EXPECT_EQ(m->stopped, 0);
+  EXPECT_EQ(m->cpu.stopped, 0);
   EXPECT_EQ(regs().bc >> 8, 1);
 }
 
 TEST_F(HardwareCpuTest, AnUnknownOpcodeLocksTheProcessorAfterOneTrace) {
-  m->ime = 1;
-  m->io[kIe] = kIntVblank;
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntVblank;
   run({0xD3}, 10);
-  m->io[kIf] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   run({0xD3}, 10);
   EXPECT_EQ(regs().pc, kCode);
-  EXPECT_EQ(m->locked, 1);
-  EXPECT_EQ(m->io[kIf], kIntVblank);  // never taken
+  EXPECT_EQ(m->cpu.locked, 1);
+  EXPECT_EQ(m->mem.io[kIf], kIntVblank);  // never taken
   EXPECT_EQ(reports.find("unimplemented!"), reports.rfind("unimplemented!"));
   EXPECT_NE(reports.find("unimplemented!"), std::string::npos);
 }
@@ -228,7 +228,7 @@ TEST_F(HardwareCpuTest, AnUnknownOpcodeLocksTheProcessorAfterOneTrace) {
 TEST_F(HardwareCpuTest, TheConditionalCallsOfTheSpecifiedRulesAreUnknownToTheConsole) {
   set_af(0, 0x10);
   run({0xFC, 0x00, 0xC1});
-  EXPECT_EQ(m->locked, 1);
+  EXPECT_EQ(m->cpu.locked, 1);
   EXPECT_EQ(regs().sp, kStackTop);
 }
 
@@ -236,11 +236,11 @@ TEST_F(HardwareCpuTest, TheConditionalCallsOfTheSpecifiedRulesAreUnknownToTheCon
 
 TEST_F(HardwareCpuTest, DivIsTheUpperByteOfADividerCountingEveryClock) {
   hardware_timers_step(*m, 255);
-  EXPECT_EQ(m->io[kDiv], 0);
+  EXPECT_EQ(m->mem.io[kDiv], 0);
   hardware_timers_step(*m, 1);
-  EXPECT_EQ(m->io[kDiv], 1);
+  EXPECT_EQ(m->mem.io[kDiv], 1);
   hardware_timers_step(*m, 0xFF00);
-  EXPECT_EQ(m->io[kDiv], 0);  // wrapped
+  EXPECT_EQ(m->mem.io[kDiv], 0);  // wrapped
 }
 
 TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
@@ -256,27 +256,27 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
                         {0x03, kOneSecond, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "TAC " << int(c.tac));
-    m->divider = 0;
-    m->io[kTima] = 0;
-    m->io[kTac] = c.tac;
+    m->timer.divider = 0;
+    m->mem.io[kTima] = 0;
+    m->mem.io[kTac] = c.tac;
     // One step at a time as the loop gives them, and all at once.
     for (int32_t given = 0; given < c.clocks; given += 4) hardware_timers_step(*m, std::min(4, c.clocks - given));
-    const uint8_t stepped = m->io[kTima];
-    m->divider = 0;
-    m->io[kTima] = 0;
+    const uint8_t stepped = m->mem.io[kTima];
+    m->timer.divider = 0;
+    m->mem.io[kTima] = 0;
     hardware_timers_step(*m, c.clocks);
-    EXPECT_EQ(m->io[kTima], static_cast<uint8_t>(c.counts));
+    EXPECT_EQ(m->mem.io[kTima], static_cast<uint8_t>(c.counts));
     EXPECT_EQ(stepped, static_cast<uint8_t>(c.counts));
   }
 }
 
 TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
   io_write(*m, kTac, 0x05);
-  m->io[kTma] = 0xAB;
-  m->io[kTima] = 0xFF;
+  m->mem.io[kTma] = 0xAB;
+  m->mem.io[kTima] = 0xFF;
   hardware_timers_step(*m, 16);
-  EXPECT_EQ(m->io[kTima], 0xAB);
-  EXPECT_EQ(m->io[kIf] & kIntTimer, kIntTimer);
+  EXPECT_EQ(m->mem.io[kTima], 0xAB);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
 }
 
 TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
@@ -293,34 +293,34 @@ TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m->io[kTac] = 0x05;  // bit 3
-    m->io[kTima] = 0;
-    m->divider = c.divider;
+    m->mem.io[kTac] = 0x05;  // bit 3
+    m->mem.io[kTima] = 0;
+    m->timer.divider = c.divider;
     io_write(*m, c.offset, c.value);
-    EXPECT_EQ(m->io[kTima], c.counts);
+    EXPECT_EQ(m->mem.io[kTima], c.counts);
   }
 }
 
 // ---- Joypad and serial ---------------------------------------------------------------
 
 TEST_F(HardwareCpuTest, ASelectedButtonGoingDownRaisesTheJoypadInterrupt) {
-  m->joypad_state = kJoypadNoneHeld;
+  m->unsaved.joypad_state = kJoypadNoneHeld;
   io_write(*m, kP1, 0x10);  // the buttons
-  m->joypad_state = static_cast<uint8_t>(~kJoypadUp);
+  m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadUp);
   joypad_lines_update(*m);
-  EXPECT_EQ(m->io[kIf] & kIntJoypad, 0) << "directions are not selected";
-  m->joypad_state = static_cast<uint8_t>(~(kJoypadUp | kJoypadA));
+  EXPECT_EQ(m->mem.io[kIf] & kIntJoypad, 0) << "directions are not selected";
+  m->unsaved.joypad_state = static_cast<uint8_t>(~(kJoypadUp | kJoypadA));
   joypad_lines_update(*m);
-  EXPECT_EQ(m->io[kIf] & kIntJoypad, kIntJoypad);
+  EXPECT_EQ(m->mem.io[kIf] & kIntJoypad, kIntJoypad);
   EXPECT_EQ(io_read(*m, kP1), 0xDE);
 
-  m->io[kIf] = 0;
-  m->joypad_state = kJoypadNoneHeld;
+  m->mem.io[kIf] = 0;
+  m->unsaved.joypad_state = kJoypadNoneHeld;
   joypad_lines_update(*m);
-  EXPECT_EQ(m->io[kIf], 0) << "a release raises nothing";
-  m->joypad_state = static_cast<uint8_t>(~kJoypadUp);
+  EXPECT_EQ(m->mem.io[kIf], 0) << "a release raises nothing";
+  m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadUp);
   io_write(*m, kP1, 0x00);  // selecting the directions with Up held
-  EXPECT_EQ(m->io[kIf] & kIntJoypad, kIntJoypad);
+  EXPECT_EQ(m->mem.io[kIf] & kIntJoypad, kIntJoypad);
 }
 
 TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingReceived) {
@@ -330,22 +330,22 @@ TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingRece
   io_write(*m, kSc, 0x81);
   EXPECT_EQ(sent, "x");
   hardware_timers_step(*m, 4096 - 4);
-  EXPECT_EQ(m->io[kSc], 0x81);
-  EXPECT_EQ(m->io[kIf] & kIntSerial, 0);
+  EXPECT_EQ(m->mem.io[kSc], 0x81);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
   hardware_timers_step(*m, 4);
-  EXPECT_EQ(m->io[kSc], 0x01);
-  EXPECT_EQ(m->io[kSb], 0xFF);
-  EXPECT_EQ(m->io[kIf] & kIntSerial, kIntSerial);
+  EXPECT_EQ(m->mem.io[kSc], 0x01);
+  EXPECT_EQ(m->mem.io[kSb], 0xFF);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, kIntSerial);
 
-  m->io[kIf] = 0;
+  m->mem.io[kIf] = 0;
   io_write(*m, kSc, 0x80);  // the other side's clock, which never comes
   hardware_timers_step(*m, kOneSecond);
-  EXPECT_EQ(m->io[kIf], 0);
+  EXPECT_EQ(m->mem.io[kIf], 0);
 }
 
 TEST_F(HardwareCpuTest, RegistersReadTheirUndrivenBitsAsOnes) {
   io_write(*m, kTac, 0x05);
-  m->io[kIf] = 0x01;
+  m->mem.io[kIf] = 0x01;
   EXPECT_EQ(io_read(*m, kTac), 0xFD);
   EXPECT_EQ(io_read(*m, kIf), 0xE1);
   EXPECT_EQ(io_read(*m, 0x4D), 0xFF);  // no speed switch on this console

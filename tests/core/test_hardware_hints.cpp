@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/cart.h"
-#include "core/cpu.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
+#include "core/cpu/cpu.h"
+#include "core/bus/io.h"
 #include "core/machine.h"
 #include "support/bare_machine.h"
 #include "support/test_support.h"
@@ -30,7 +30,7 @@ struct Told {
 
 void run_code(Machine& m, const std::vector<uint8_t>& code) {
   for (size_t i = 0; i < code.size(); ++i) mem_write(m, static_cast<uint16_t>(kCode + i), code[i]);
-  m.cpu_registers.pc = kCode;
+  m.cpu.cpu_registers.pc = kCode;
   cpu_step(m);
 }
 
@@ -109,7 +109,7 @@ TEST(HardwareHints, ACartridgeTypeRunAsMbc3IsToldAtEachPowerOn) {
     told.attach(*m);
     for (int game = 0; game < 2; ++game) {
       machine_power_on(*m);
-      cart_init(*m, m->rom_image_size);
+      cart_init(*m, m->cart.rom_image_size);
     }
     EXPECT_EQ(told.needs, std::vector<HardwareNeed>(c.told, HardwareNeed::UnlistedCartridge));
   }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/io.h"
+#include "core/bus/io.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
 #include "persist/state_file.h"
@@ -31,12 +31,12 @@ class ProfileState : public ::testing::Test {
 
   // The hardware profile's states, each set.
   void enter_hardware_states() {
-    m.halt_bug = 1;
-    m.stopped = 1;
-    m.ei_delay = 1;
-    m.locked = 1;
-    m.divider = 0x5A3C;
-    m.io[kDiv] = 0x5A;
+    m.cpu.halt_bug = 1;
+    m.cpu.stopped = 1;
+    m.cpu.ei_delay = 1;
+    m.cpu.locked = 1;
+    m.timer.divider = 0x5A3C;
+    m.mem.io[kDiv] = 0x5A;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -67,14 +67,14 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
 
-  m.halt_bug = m.stopped = m.ei_delay = m.locked = 0;
-  m.divider = 0;
+  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
+  m.timer.divider = 0;
   load(bytes);
-  EXPECT_EQ(m.halt_bug, 1);
-  EXPECT_EQ(m.stopped, 1);
-  EXPECT_EQ(m.ei_delay, 1);
-  EXPECT_EQ(m.locked, 1);
-  EXPECT_EQ(m.divider, 0x5A3C);
+  EXPECT_EQ(m.cpu.halt_bug, 1);
+  EXPECT_EQ(m.cpu.stopped, 1);
+  EXPECT_EQ(m.cpu.ei_delay, 1);
+  EXPECT_EQ(m.cpu.locked, 1);
+  EXPECT_EQ(m.timer.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
 }
 
@@ -82,34 +82,34 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
 TEST_F(ProfileState, AHardwareStateLoadsInTheSpecifiedProfile) {
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.cpu_registers.pc = 0x4321;
-  m.io[0x90] = 0x77;
+  m.cpu.cpu_registers.pc = 0x4321;
+  m.mem.io[0x90] = 0x77;
   const std::vector<uint8_t> bytes = state_encode(m);
 
   use(EmulationProfile::kSpecified);
-  m.halt_bug = m.stopped = m.ei_delay = m.locked = 0;
-  m.cpu_registers.pc = 0;
-  m.io[0x90] = 0;
+  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
+  m.cpu.cpu_registers.pc = 0;
+  m.mem.io[0x90] = 0;
   load(bytes);
-  EXPECT_EQ(m.cpu_registers.pc, 0x4321);
-  EXPECT_EQ(m.io[0x90], 0x77);
-  EXPECT_EQ(m.stopped + m.locked + m.halt_bug + m.ei_delay, 0) << "states it does not have stay off";
+  EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
+  EXPECT_EQ(m.mem.io[0x90], 0x77);
+  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0) << "states it does not have stay off";
   EXPECT_EQ(StateFile::parse(state_encode(m)).blocks[kRegisterBlock].size(), kRegisterBlockSize);
 }
 
 TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
-  m.cpu_registers.pc = 0x4321;
-  m.io[kDiv] = 0x12;
+  m.cpu.cpu_registers.pc = 0x4321;
+  m.mem.io[kDiv] = 0x12;
   const std::vector<uint8_t> bytes = state_encode(m);
 
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.serial_clocks = 100;
+  m.timer.serial_clocks = 100;
   load(bytes);
-  EXPECT_EQ(m.cpu_registers.pc, 0x4321);
-  EXPECT_EQ(m.stopped + m.locked + m.halt_bug + m.ei_delay, 0);
-  EXPECT_EQ(m.divider, 0x1200) << "DIV as saved, its low byte from 0";
-  EXPECT_EQ(m.serial_clocks, 0) << "no transfer was running";
+  EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
+  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0);
+  EXPECT_EQ(m.timer.divider, 0x1200) << "DIV as saved, its low byte from 0";
+  EXPECT_EQ(m.timer.serial_clocks, 0) << "no transfer was running";
 }
 
 }  // namespace

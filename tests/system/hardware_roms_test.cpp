@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/joypad.h"
+#include "core/bus/joypad.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
 
@@ -43,7 +43,7 @@ std::unique_ptr<GameBoy> run_on_hardware(const test::TempDir& dir, const std::ve
   return game_boy;
 }
 
-uint8_t counter(const GameBoy& game_boy) { return game_boy.machine.wram[kCounter - 0xC000]; }
+uint8_t counter(const GameBoy& game_boy) { return game_boy.machine.mem.wram[kCounter - 0xC000]; }
 
 void run_frames(GameBoy& game_boy, int frames) {
   for (int i = 0; i < frames; ++i) run_frame(game_boy, false);
@@ -73,15 +73,15 @@ TEST(HardwareRoms, SleepersWakeWhenASelectedButtonIsPressed) {
     run_frames(*game_boy, 10);
     EXPECT_EQ(counter(*game_boy), 0);
 
-    m.joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
+    m.unsaved.joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
     run_frames(*game_boy, 3);
     EXPECT_EQ(counter(*game_boy), 0);
 
-    m.joypad_state = static_cast<uint8_t>(~kJoypadStart);
+    m.unsaved.joypad_state = static_cast<uint8_t>(~kJoypadStart);
     run_frames(*game_boy, 3);
     EXPECT_EQ(counter(*game_boy), 1);
 
-    m.joypad_state = kJoypadNoneHeld;
+    m.unsaved.joypad_state = kJoypadNoneHeld;
     run_frames(*game_boy, 10);
     EXPECT_EQ(counter(*game_boy), 1);
   }
@@ -91,10 +91,10 @@ TEST(HardwareRoms, AStoppedGameKeepsItsPictureAndLcdStill) {
   test::TempDir dir;
   auto game_boy = run_on_hardware(dir, concat(kSelectButtons, {0x10, 0x00, 0x18, 0xFE}), kJoypadVector, {});
   run_frames(*game_boy, 2);
-  const uint8_t line = game_boy->machine.io[kLy];
+  const uint8_t line = game_boy->machine.mem.io[kLy];
   run_frames(*game_boy, 5);
-  EXPECT_EQ(game_boy->machine.io[kLy], line);
-  EXPECT_EQ(game_boy->machine.stopped, 1);
+  EXPECT_EQ(game_boy->machine.mem.io[kLy], line);
+  EXPECT_EQ(game_boy->machine.cpu.stopped, 1);
 }
 
 // SB = 'x'; IE = serial; EI; SC = 0x81; HALT; JR -3. The handler keeps what
@@ -110,8 +110,8 @@ TEST(HardwareRoms, AnInternalClockTransferEndsWithNothingReceived) {
   game_boy->machine.host.serial_out = [&sent](uint8_t byte) { sent.push_back(static_cast<char>(byte)); };
   run_frames(*game_boy, 2);
   EXPECT_EQ(sent, "x");
-  EXPECT_EQ(game_boy->machine.wram[0], 0xFF) << "SB: no partner, all ones";
-  EXPECT_EQ(game_boy->machine.wram[1], 0x7F) << "SC: transfer over, internal clock";
+  EXPECT_EQ(game_boy->machine.mem.wram[0], 0xFF) << "SB: no partner, all ones";
+  EXPECT_EQ(game_boy->machine.mem.wram[1], 0x7F) << "SC: transfer over, internal clock";
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ constexpr int kFramesAfterVerdict = 60;
 std::string memory_text(const Machine& m) {
   constexpr uint8_t kSignature[] = {0xDE, 0xB0, 0x61};
   constexpr size_t kText = 4;
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), m.cart_ram.begin() + 1)) return "";
-  const auto* text = reinterpret_cast<const char*>(m.cart_ram.data() + kText);
-  return std::string(text, strnlen(text, m.cart_ram.size() - kText));
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), m.cart.cart_ram.begin() + 1)) return "";
+  const auto* text = reinterpret_cast<const char*>(m.cart.cart_ram.data() + kText);
+  return std::string(text, strnlen(text, m.cart.cart_ram.size() - kText));
 }
 
 std::string run_until_verdict(const std::string& path, EmulationProfile profile = EmulationProfile::kSpecified) {

@@ -1,0 +1,99 @@
+// DIV and TIMA, counting clock cycles. The step loop hands them the clocks of
+// a whole run of instructions at once, at the step where one of them counts
+// (see step_loop.h); each call stands for one step. The hardware profile's
+// divider, at the end, is given the clocks of every step.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/machine.h"
+#include "core/timing.h"
+
+namespace vantor {
+
+// A game that keeps running instructions longer than the timer period never
+// catches up, and its deficit would grow until it overflowed. Owed increments
+// past a second's worth of clocks are dropped; TIMA still counts once per
+// step meanwhile.
+inline constexpr int32_t kMaxTimerDeficit = kClockRate;
+
+inline constexpr uint8_t kTacTimerOn = 0x04;
+
+inline bool timer_running(const Machine& m) { return (m.mem.io[kTac] & kTacTimerOn) != 0; }
+
+// TIMA counts once; past 0xFF it starts again from TMA and asks for the
+// timer interrupt.
+inline void tima_count(Machine& m) {
+  if (++m.mem.io[kTima] != 0) return;
+  m.mem.io[kIf] |= kIntTimer;
+  m.mem.io[kTima] = m.mem.io[kTma];
+}
+
+// Each step adds at most one increment to each counter; when a step is longer
+// than the period the counter keeps the deficit and catches up step by step.
+inline void timers_step(Machine& m, int32_t clocks) {
+  m.timer.div_counter -= clocks;
+  if (m.timer.div_counter <= 0) {
+    ++m.mem.io[kDiv];
+    m.timer.div_counter += kDivPeriod;
+  }
+  if (!timer_running(m)) return;
+  m.timer.tima_counter -= clocks;
+  if (m.timer.tima_counter > 0) return;
+  m.timer.tima_counter = std::max(m.timer.tima_counter, -kMaxTimerDeficit) + tac_periods[m.mem.io[kTac] & 3];
+  tima_count(m);
+}
+
+// The most clocks that one timers_step can be given without DIV or TIMA
+// counting (negative when the next step counts whatever its length).
+inline int32_t timers_quiet_clocks(const Machine& m) {
+  const int32_t div_quiet = m.timer.div_counter - 1;
+  if (!timer_running(m)) return div_quiet;
+  return std::min(div_quiet, m.timer.tima_counter - 1);
+}
+
+}  // namespace vantor
+
+namespace vantor {
+
+// ---- The hardware profile: a divider counting every clock --------------------
+
+// The divider bit whose falling edge counts TIMA, by TAC bits 1-0: periods of
+// 1024, 16, 64 and 256 clocks.
+inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
+// A byte sent on the internal clock: 8 bits at 8192 Hz.
+inline constexpr int32_t kSerialByteClocks = 8 * (kClockRate / 8192);
+
+// What TIMA's edge detector sees: the selected divider bit while the timer
+// runs. TIMA counts when this goes from 1 to 0, whatever the reason: the
+// divider counting on, a DIV write clearing it, or a TAC write.
+inline bool tima_signal(uint16_t divider, uint8_t tac) {
+  return (tac & kTacTimerOn) != 0 && ((divider >> kTimaDividerBits[tac & 3]) & 1) != 0;
+}
+
+// With no cable plugged in the partner's bits read as 1s.
+inline void serial_transfer_done(Machine& m) {
+  m.timer.serial_clocks = 0;
+  m.mem.io[kSb] = 0xFF;
+  m.mem.io[kSc] &= 0x7F;
+  m.mem.io[kIf] |= kIntSerial;
+}
+
+// Runs the divider on by clocks; TIMA counts once per falling edge of its
+// bit on the way, which a run of clocks passes once per multiple of twice
+// the bit's value.
+inline void hardware_timers_step(Machine& m, int32_t clocks) {
+  const uint32_t before = m.timer.divider;
+  const uint32_t after = before + static_cast<uint32_t>(clocks);
+  m.timer.divider = static_cast<uint16_t>(after);
+  m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.divider >> 8);
+  if (timer_running(m)) {
+    const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
+    for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
+  }
+  if (m.timer.serial_clocks > 0 && (m.timer.serial_clocks -= clocks) <= 0) serial_transfer_done(m);
+}
+
+}  // namespace vantor

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/cart.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 #include "platform/file_io.h"
 
@@ -27,14 +27,14 @@ size_t extension_start(const std::string& path) {
 
 uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
-bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && cart_ram_has_battery(m); }
+bool has_battery_file(const Machine& m) { return !m.unsaved.rom_path.empty() && cart_ram_has_battery(m); }
 
 }  // namespace
 
 std::string battery_path(const Machine& m) { return rom_path_with_suffix(m, kBatterySuffix); }
 
 std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
-  const std::string& rom = m.rom_path;
+  const std::string& rom = m.unsaved.rom_path;
   std::string name = rom.substr(0, extension_start(rom)).append(suffix);
   // A ROM whose own extension is the suffix (game.sav) must not be the file
   // written for it.
@@ -48,13 +48,13 @@ void battery_load(Machine& m) {
   if (read_file_head(battery_path(m), battery_size(m), bytes) != ReadStatus::Ok) {
     return;
   }
-  std::copy(bytes.begin(), bytes.end(), m.cart_ram.begin());
+  std::copy(bytes.begin(), bytes.end(), m.cart.cart_ram.begin());
 }
 
 bool battery_image(const Machine& m, BatteryImage& image) {
   if (!has_battery_file(m)) return false;
   image.path = battery_path(m);
-  image.bytes.assign(m.cart_ram.begin(), m.cart_ram.begin() + battery_size(m));
+  image.bytes.assign(m.cart.cart_ram.begin(), m.cart.cart_ram.begin() + battery_size(m));
   return true;
 }
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/bus.h"
-#include "core/cart.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/bus/io.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
@@ -55,41 +55,43 @@ uint16_t get_word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[
 
 RegisterBlock encode_registers(const Machine& m) {
   RegisterBlock block{};
-  const CpuRegisters& r = m.cpu_registers;
+  const CpuRegisters& r = m.cpu.cpu_registers;
   const std::array<uint16_t, 4> pairs = {r.bc, r.de, r.hl, r.af};
   for (size_t i = 0; i < pairs.size(); ++i) put_word(&block[kPairsByte + 2 * i], pairs[i]);
   put_word(&block[kSpByte], r.sp);
   put_word(&block[kPcByte], r.pc);
-  block[kImeByte] = m.ime;
-  block[kHaltedByte] = m.halted;
+  block[kImeByte] = m.cpu.ime;
+  block[kHaltedByte] = m.cpu.halted;
   return block;
 }
 
 void decode_registers(Machine& m, const RegisterBlock& block) {
-  CpuRegisters& r = m.cpu_registers;
+  CpuRegisters& r = m.cpu.cpu_registers;
   r.bc = get_word(&block[kPairsByte]);
   r.de = get_word(&block[kPairsByte + 2]);
   r.hl = get_word(&block[kPairsByte + 4]);
   r.af = get_word(&block[kPairsByte + 6]);
   r.sp = get_word(&block[kSpByte]);
   r.pc = get_word(&block[kPcByte]);
-  m.ime = block[kImeByte];
-  m.halted = block[kHaltedByte];
+  m.cpu.ime = block[kImeByte];
+  m.cpu.halted = block[kHaltedByte];
 }
 
-BankBlock encode_banks(const Machine& m) { return {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled}; }
+BankBlock encode_banks(const Machine& m) {
+  return {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled};
+}
 
 void decode_banks(Machine& m, const BankBlock& block) {
-  m.rom_bank = block[kRomBankByte];
-  m.mbc1_mode = block[kMbc1ModeByte];
-  m.ram_bank = block[kRamBankByte];
-  m.ram_enabled = block[kRamEnabledByte];
+  m.cart.rom_bank = block[kRomBankByte];
+  m.cart.mbc1_mode = block[kMbc1ModeByte];
+  m.cart.ram_bank = block[kRamBankByte];
+  m.cart.ram_enabled = block[kRamEnabledByte];
 }
 
 // The bus reads the selected banks without bounds checks, so a state may only
 // select a ROM bank inside the loaded image and one of the four RAM banks.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
-  if (block[kRomBankByte] >= m.rom_image_size / kRomBankSize) {
+  if (block[kRomBankByte] >= m.cart.rom_image_size / kRomBankSize) {
     return "damaged (ROM bank " + std::to_string(block[kRomBankByte]) + " is not on this cartridge)";
   }
   if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
@@ -98,7 +100,7 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart_ram.data(), cart_ram_in_use(m)}; }
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart.cart_ram.data(), cart_ram_in_use(m)}; }
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -156,7 +158,7 @@ void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block
 }
 
 void restore_io(Machine& m, std::span<const uint8_t> block) {
-  fill_leading(m.io, block);
+  fill_leading(m.mem.io, block);
   // Writing the registers again redoes their side effects: DIV restarts at 0,
   // the timer period follows the restored TAC and the sound unit takes up its
   // registers. The sprite table has its own block, so OAM DMA is not rerun.
@@ -168,15 +170,15 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
 
-bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
+bool rom_loaded(const Machine& m) { return !m.unsaved.rom_path.empty(); }
 
 }  // namespace
 
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() + m.io.size() +
-         kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
+  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.mem.wram.size() + m.mem.vram.size() +
+         m.mem.io.size() + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -185,10 +187,10 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   std::copy(kMagic.begin(), kMagic.end(), rest.begin());
   rest = rest.subspan(kMagic.size());
   rest = put_block(rest, encode_registers(m));
-  rest = put_block(rest, m.wram);
-  rest = put_block(rest, m.vram);
-  rest = put_block(rest, m.io);
-  rest = put_block(rest, std::span<const uint8_t>(m.oam.data(), kOamSize));
+  rest = put_block(rest, m.mem.wram);
+  rest = put_block(rest, m.mem.vram);
+  rest = put_block(rest, m.mem.io);
+  rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
   rest = put_block(rest, cart_ram_in_state(m));
   put_block(rest, encode_banks(m));
   return size;
@@ -211,11 +213,11 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
 
   decode_registers(m, registers);
-  fill_leading(m.wram, (*blocks)[kWramBlock]);
-  fill_leading(m.vram, (*blocks)[kVramBlock]);
+  fill_leading(m.mem.wram, (*blocks)[kWramBlock]);
+  fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
-  fill_leading(std::span<uint8_t>(m.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
+  fill_leading(std::span<uint8_t>(m.cart.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video

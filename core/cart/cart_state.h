@@ -1,0 +1,40 @@
+// The cartridge: its image, its RAM and the banking state of its controller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace vantor {
+
+struct Machine;
+using CartRead = uint8_t (*)(Machine&, uint16_t address);
+using CartWrite = void (*)(Machine&, uint16_t address, uint8_t value);
+
+inline constexpr uint32_t kRomBankSize = 16384;
+inline constexpr uint32_t kRamBankSize = 8192;
+inline constexpr int kCartRamCapacity = 32768;  // four RAM banks
+// The smallest cartridge, ROM size code 0: the two banks the bus shows at
+// 0x0000-0x7FFF. Code n stands for this many bytes shifted left by n.
+inline constexpr uint32_t kMinRomSize = 2 * kRomBankSize;
+// The cartridge RAM sizes of RAM size codes 0-3.
+inline constexpr std::array<uint32_t, 4> kHeaderRamSizes = {0, 2048, kRamBankSize, kCartRamCapacity};
+// No cartridge is larger: a file beyond it is no cartridge image.
+inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
+
+struct CartState {
+  std::unique_ptr<uint8_t[]> rom_image;
+  uint32_t rom_image_size = 0;  // bytes in rom_image (the raised file size)
+  std::array<uint8_t, kCartRamCapacity> cart_ram{};
+
+  uint32_t rom_size = 0;
+  uint32_t cart_ram_size = 0;
+  uint8_t rom_bank = 0;
+  uint8_t ram_bank = 0;
+  uint8_t mbc1_mode = 0;
+  uint8_t ram_enabled = 0;
+  CartRead cart_read = nullptr;
+  CartWrite cart_write = nullptr;
+};
+
+}  // namespace vantor

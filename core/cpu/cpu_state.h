@@ -1,0 +1,31 @@
+// The processor's registers and the flags of its interrupt and halt logic.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+// Flag bits of F.
+enum Flag : uint8_t { kFlagZ = 0x80, kFlagN = 0x40, kFlagH = 0x20, kFlagC = 0x10 };
+
+// Register pairs; the 8-bit registers are the bytes of these words
+// (C is the low byte of BC, F the low byte of AF, and so on).
+struct CpuRegisters {
+  uint16_t bc = 0;
+  uint16_t de = 0;
+  uint16_t hl = 0;
+  uint16_t af = 0;
+  uint16_t pc = 0;
+  uint16_t sp = 0;
+};
+
+struct CpuState {
+  CpuRegisters cpu_registers;
+  uint8_t ime = 0;
+  uint8_t halted = 0;
+
+  uint8_t a() const { return static_cast<uint8_t>(cpu_registers.af >> 8); }
+  uint8_t f() const { return static_cast<uint8_t>(cpu_registers.af); }
+};
+
+}  // namespace vantor

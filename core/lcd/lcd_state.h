@@ -1,0 +1,26 @@
+// The LCD controller's progress through the frame, and the picture it draws.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+// Each frame_buffer row is wider than the screen: the renderer draws whole
+// 8-pixel tile rows, so a background tile scrolled partly off the left edge,
+// a sprite at X 1-7 or one running past the right edge lands in the margin on
+// either side instead of being clipped pixel by pixel. The picture itself is
+// columns kScreenLeft to kScreenLeft + kScreenWidth - 1; a line reaches
+// column 175 at most, well inside the 256 (the renderer checks both margins).
+inline constexpr int kFrameWidth = 256;   // pixels per frame_buffer row
+inline constexpr int kFrameHeight = 144;  // rows of frame_buffer
+inline constexpr int kScreenWidth = 160;  // visible columns of each row
+inline constexpr int kScreenHeight = kFrameHeight;
+inline constexpr int kScreenLeft = 8;  // column of screen pixel x = 0
+
+struct LcdState {
+  int32_t frame_done = 0;
+  int32_t lcd_counter = 0;
+  uint8_t window_line = 0;
+};
+
+}  // namespace vantor

@@ -1,7 +1,7 @@
 #include "core/step_loop.h"
 
-#include "core/cpu/cpu.h"
 #include "core/bus/io.h"
+#include "core/cpu/cpu.h"
 
 namespace vantor {
 

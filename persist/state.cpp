@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/bus/bus.h"
-#include "core/cart/cart.h"
 #include "core/bus/io.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
@@ -126,7 +126,9 @@ IoBlock encode_io(const Machine& m) {
   return block;
 }
 
-BankBlock encode_banks(const Machine& m) { return {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled}; }
+BankBlock encode_banks(const Machine& m) {
+  return {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled};
+}
 
 void decode_banks(Machine& m, const BankBlock& block) {
   m.cart.rom_bank = block[kRomBankByte];

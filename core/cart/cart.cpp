@@ -42,7 +42,8 @@ void select_ram_bank(Machine& m, uint8_t value) {
 void write_ram_enable(Machine& m, uint8_t value) {
   const uint8_t enabled = value == kRamEnableValue ? 1 : 0;
   if (enabled != 0 && m.cart.ram_enabled == 0) m.unsaved.cart_ram_writes_at_on = m.unsaved.cart_ram_writes;
-  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on) ++m.unsaved.cart_ram_closes;
+  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on)
+    ++m.unsaved.cart_ram_closes;
   m.cart.ram_enabled = enabled;
 }
 

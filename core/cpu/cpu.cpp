@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "core/bus/bus.h"
+#include "core/bus/io.h"
 #include "core/cpu/cpu_alu.h"
 #include "core/cpu/disasm.h"
-#include "core/bus/io.h"
-#include "core/log.h"
 #include "core/cpu/opcode_timing.h"
+#include "core/log.h"
 #include "core/timing.h"
 
 namespace vantor {

@@ -15,7 +15,9 @@ constexpr uint8_t kFirstVblankLine = 144;
 
 bool lcd_on(const Machine& m) { return (m.mem.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
-void set_mode(Machine& m, LcdMode mode) { m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode); }
+void set_mode(Machine& m, LcdMode mode) {
+  m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode);
+}
 
 // LYC is compared only when lines 0-144 begin.
 void compare_lyc(Machine& m) {

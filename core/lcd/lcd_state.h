@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace vantor {
 
@@ -22,7 +21,6 @@ struct LcdState {
   int32_t frame_done = 0;
   int32_t lcd_counter = 0;
   uint8_t window_line = 0;
-  std::unique_ptr<uint32_t[]> frame_buffer;  // kFrameHeight rows of kFrameWidth pixels
 };
 
 }  // namespace vantor

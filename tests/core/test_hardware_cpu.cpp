@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/bus/bus.h"
-#include "core/cpu/cpu.h"
 #include "core/bus/io.h"
 #include "core/bus/joypad.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 #include "core/timer/timers.h"

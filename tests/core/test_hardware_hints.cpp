@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/bus/bus.h"
+#include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cpu/cpu.h"
-#include "core/bus/io.h"
 #include "core/machine.h"
 #include "support/bare_machine.h"
 #include "support/test_support.h"
@@ -42,7 +42,11 @@ struct HintCase {
 
 TEST(HardwareHints, EachTriggerIsToldAndLookalikesAreNot) {
   const HintCase cases[] = {
-      {"STOP", [](Machine& m) { run_code(m, {0x10, 0x00}); }, {HardwareNeed::Stop}},
+      {"STOP",
+       [](Machine& m) {
+         run_code(m, {0x10, 0x00});
+       },
+       {HardwareNeed::Stop}},
       {"an unknown opcode", [](Machine& m) { run_code(m, {0xDD}); }, {HardwareNeed::IllegalOpcode}},
       {"LYC 150, then its interrupt",
        [](Machine& m) {
@@ -63,7 +67,8 @@ TEST(HardwareHints, EachTriggerIsToldAndLookalikesAreNot) {
        },
        {}},
       {"LYC 150 without its interrupt", [](Machine& m) { io_write(m, kLyc, 150); }, {}},
-      {"a transfer on the internal clock", [](Machine& m) { io_write(m, kSc, 0x81); },
+      {"a transfer on the internal clock",
+       [](Machine& m) { io_write(m, kSc, 0x81); },
        {HardwareNeed::SerialInternalClock}},
       {"a transfer on the other side's clock", [](Machine& m) { io_write(m, kSc, 0x80); }, {}},
       {"two triggers, told once",

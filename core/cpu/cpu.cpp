@@ -120,13 +120,21 @@ template <int Shift>
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_daa(Machine& m, uint16_t&) {
-  daa(m);
+  if constexpr (Profile == EmulationProfile::kHardware) {
+    daa_hardware(m);
+  } else {
+    daa(m);
+  }
   return kAsTabled;
 }
 
+// The specified CPL leaves F alone; the console's sets N and H.
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_cpl(Machine& m, uint16_t&) {
   set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
+  if constexpr (Profile == EmulationProfile::kHardware) update_flags(m, kFlagN | kFlagH, kFlagN | kFlagH);
   return kAsTabled;
 }
 
@@ -190,13 +198,22 @@ template <int Shift>
   return kAsTabled;
 }
 
+// SP plus the offset, with the flags of the profile's rules.
+template <EmulationProfile Profile>
+inline uint16_t sp_plus(Machine& m, int8_t offset) {
+  if constexpr (Profile == EmulationProfile::kHardware) return sp_plus_offset_hardware(m, offset);
+  return sp_plus_offset(m, offset);
+}
+
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_add_sp_offset(Machine& m, uint16_t& pc) {
-  sp(m) = sp_plus_offset(m, fetch_offset(m, pc));
+  sp(m) = sp_plus<Profile>(m, fetch_offset(m, pc));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_load_hl_sp_offset(Machine& m, uint16_t& pc) {
-  m.cpu.cpu_registers.hl = sp_plus_offset(m, fetch_offset(m, pc));
+  m.cpu.cpu_registers.hl = sp_plus<Profile>(m, fetch_offset(m, pc));
   return kAsTabled;
 }
 
@@ -285,27 +302,6 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
   --pc;
   m.cpu.locked = 1;
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
-}
-
-[[gnu::flatten]] int op_daa_hardware(Machine& m, uint16_t&) {
-  daa_hardware(m);
-  return kAsTabled;
-}
-
-[[gnu::flatten]] int op_cpl_hardware(Machine& m, uint16_t&) {
-  set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
-  update_flags(m, kFlagN | kFlagH, kFlagN | kFlagH);
-  return kAsTabled;
-}
-
-[[gnu::flatten]] int op_add_sp_offset_hardware(Machine& m, uint16_t& pc) {
-  sp(m) = sp_plus_offset_hardware(m, fetch_offset(m, pc));
-  return kAsTabled;
-}
-
-[[gnu::flatten]] int op_load_hl_sp_offset_hardware(Machine& m, uint16_t& pc) {
-  m.cpu.cpu_registers.hl = sp_plus_offset_hardware(m, fetch_offset(m, pc));
-  return kAsTabled;
 }
 
 // F's low four bits do not exist on the console: they always read 0.
@@ -522,8 +518,8 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
     case 0x1F: return &op_rotate_a<kRr>;
     case 0x08: return &op_store_sp_at_immediate;
     case 0x18: return &op_jr;
-    case 0x27: return &op_daa;
-    case 0x2F: return &op_cpl;
+    case 0x27: return &op_daa<EmulationProfile::kSpecified>;
+    case 0x2F: return &op_cpl<EmulationProfile::kSpecified>;
     case 0x37: return &op_scf;
     case 0x3F: return &op_ccf;
     case 0x76: return &op_halt;
@@ -536,8 +532,8 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
     case 0xF0: return &op_load_a_high_immediate;
     case 0xE2: return &op_store_a_high_c;
     case 0xF2: return &op_load_a_high_c;
-    case 0xE8: return &op_add_sp_offset;
-    case 0xF8: return &op_load_hl_sp_offset;
+    case 0xE8: return &op_add_sp_offset<EmulationProfile::kSpecified>;
+    case 0xF8: return &op_load_hl_sp_offset<EmulationProfile::kSpecified>;
     case 0xE9: return &op_jp_hl;
     case 0xEA: return &op_store_a_at_immediate;
     case 0xFA: return &op_load_a_from_immediate;
@@ -554,13 +550,13 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
 constexpr Handler hardware_handler(int opcode) {
   switch (opcode) {
     case kStopOpcode: return &op_stop_hardware;
-    case 0x27: return &op_daa_hardware;
-    case 0x2F: return &op_cpl_hardware;
+    case 0x27: return &op_daa<EmulationProfile::kHardware>;
+    case 0x2F: return &op_cpl<EmulationProfile::kHardware>;
     case 0x76: return &op_halt_hardware;
     case 0xCB: return &op_cb<EmulationProfile::kHardware>;
-    case 0xE8: return &op_add_sp_offset_hardware;
+    case 0xE8: return &op_add_sp_offset<EmulationProfile::kHardware>;
     case 0xF1: return &op_pop_af_hardware;
-    case 0xF8: return &op_load_hl_sp_offset_hardware;
+    case 0xF8: return &op_load_hl_sp_offset<EmulationProfile::kHardware>;
     case 0xFB: return &op_ei_hardware;
     case 0xD3:
     case 0xDB:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/cart_clock.h"
 #include "core/io.h"
 #include "core/machine.h"
 
@@ -54,6 +55,10 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0xA:
     case 0xB:
       if (m.ram_enabled != 0) {
+        if (m.clock.selected != 0) [[unlikely]] {
+          clock_write(m.clock, value);
+          return;
+        }
         m.cart_ram[m.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
         ++m.cart_ram_writes;
       }

@@ -10,6 +10,7 @@
 
 #include "colorize/script.h"
 #include "core/cart.h"
+#include "core/cart_clock.h"
 #include "core/cart_type.h"
 #include "core/io.h"
 #include "core/log.h"
@@ -111,7 +112,10 @@ bool reset_game(GameBoy& game_boy) {
 void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.frame_done = 0;
-  run_steps(m, render, kMaxFrameClocks);
+  const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
+  // A cartridge clock keeps emulated time while the game runs; it only needs
+  // whole seconds, so a frame's clocks are given at its end.
+  if (m.clock.present) clock_run(m.clock, clocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.io);

@@ -9,7 +9,14 @@
 namespace vantor {
 
 // The clock's registers in the order the controller numbers them, 0x08-0x0C.
-enum ClockRegister : uint8_t { kClockSeconds, kClockMinutes, kClockHours, kClockDaysLow, kClockDaysHigh, kClockRegisters };
+enum ClockRegister : uint8_t {
+  kClockSeconds,
+  kClockMinutes,
+  kClockHours,
+  kClockDaysLow,
+  kClockDaysHigh,
+  kClockRegisters
+};
 using ClockCounters = std::array<uint8_t, kClockRegisters>;
 
 inline constexpr uint8_t kFirstClockRegister = 0x08;  // RAM bank register value of the seconds

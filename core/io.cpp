@@ -2,6 +2,7 @@
 
 #include "core/bus.h"
 #include "core/joypad.h"
+#include "core/lcd.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 
@@ -24,6 +25,7 @@ void write_lcdc(Machine& m, uint8_t value) {
   const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.io[kLcdc] & kLcdcDisplayOn) == 0;
   if (switching_on) {
     m.window_line = 0;
+    m.window_y_reached = false;
     m.io[kLy] = 0;
     m.hooks->scene_check(m);
   }
@@ -67,7 +69,14 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       return;
     case kSc: write_serial_control(m, value); return;
     case kLcdc: write_lcdc(m, value); return;
-    case kStat: m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits); return;
+    case kStat:
+      m.io[kStat] = (value & kStatWritableBits) | (m.io[kStat] & ~kStatWritableBits);
+      lcd_stat_or_lyc_written(m);
+      return;
+    case kLyc:
+      m.io[kLyc] = value;
+      lcd_stat_or_lyc_written(m);
+      return;
     case kLy: return;
     case kDma:
       m.io[kDma] = value;

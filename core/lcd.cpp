@@ -10,20 +10,58 @@ enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, k
 
 constexpr uint8_t kModeBits = 0x03;
 constexpr uint8_t kCoincidenceBit = 0x04;
+// STAT's interrupt selections.
+constexpr uint8_t kStatHblankSelect = 0x08;
+constexpr uint8_t kStatVblankSelect = 0x10;
+constexpr uint8_t kStatOamSelect = 0x20;
+constexpr uint8_t kStatLycSelect = 0x40;
 constexpr uint8_t kLastVisibleLine = 143;
 constexpr uint8_t kFirstVblankLine = 144;
+// LY between the last V-blank line and line 0, within one call only.
+constexpr uint8_t kPassingLine = 255;
 
 bool lcd_on(const Machine& m) { return (m.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
 void set_mode(Machine& m, LcdMode mode) { m.io[kStat] = static_cast<uint8_t>((m.io[kStat] & ~kModeBits) | mode); }
 
-// LYC is compared only when lines 0-144 begin.
-void compare_lyc(Machine& m) {
+bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+
+// The specified rules compare LYC only when lines 0-144 begin and request the
+// interrupt on every match; the hardware profile compares on every line and
+// leaves the request to the interrupt line.
+void compare_lyc(Machine& m, bool hardware) {
   m.io[kStat] &= ~kCoincidenceBit;
   if (m.io[kLy] == m.io[kLyc] && lcd_on(m)) {
     m.io[kStat] |= kCoincidenceBit;
-    m.io[kIf] |= kIntLcdStat;
+    if (!hardware) m.io[kIf] |= kIntLcdStat;
   }
+}
+
+// The line is high while any selected condition holds; the console also
+// raises it for the OAM selection as V-blank begins.
+bool stat_line_level(const Machine& m) {
+  if (!lcd_on(m)) return false;
+  const uint8_t stat = m.io[kStat];
+  switch (stat & kModeBits) {
+    case kModeHblank:
+      if (stat & kStatHblankSelect) return true;
+      break;
+    case kModeVblank:
+      if (stat & kStatVblankSelect) return true;
+      if ((stat & kStatOamSelect) && m.io[kLy] == kFirstVblankLine) return true;
+      break;
+    case kModeOamSearch:
+      if (stat & kStatOamSelect) return true;
+      break;
+    default: break;
+  }
+  return (stat & kStatLycSelect) && (stat & kCoincidenceBit);
+}
+
+void update_stat_line(Machine& m) {
+  const bool level = stat_line_level(m);
+  if (level && !m.stat_line) m.io[kIf] |= kIntLcdStat;
+  m.stat_line = level;
 }
 
 void end_transfer(Machine& m, bool render) {
@@ -33,7 +71,7 @@ void end_transfer(Machine& m, bool render) {
   if (m.io[kLy] == kLastVisibleLine) m.frame_done = 1;
 }
 
-void end_hblank(Machine& m) {
+void end_hblank(Machine& m, bool hardware) {
   ++m.io[kLy];
   if (m.io[kLy] == kFirstVblankLine) {
     if (lcd_on(m)) m.io[kIf] |= kIntVblank;
@@ -44,25 +82,28 @@ void end_hblank(Machine& m) {
     set_mode(m, kModeOamSearch);
     m.lcd_counter += kOamSearchClocks;
   }
-  compare_lyc(m);
+  compare_lyc(m, hardware);
 }
 
 // After the last V-blank line LY passes through 255 and the loop at once
 // treats it as the end of an H-blank, which wraps LY to line 0.
-void end_vblank_line(Machine& m) {
+void end_vblank_line(Machine& m, bool hardware) {
   ++m.io[kLy];
   if (m.io[kLy] == kLinesPerFrame) {
     set_mode(m, kModeHblank);
-    m.io[kLy] = 255;
+    m.io[kLy] = kPassingLine;
     m.window_line = 0;
+    m.window_y_reached = false;
   } else {
     m.lcd_counter += kLineClocks;
+    if (hardware) compare_lyc(m, hardware);
   }
 }
 
 }  // namespace
 
 void lcd_mode_end(Machine& m, bool render) {
+  const bool console_rules = hardware(m);
   while (m.lcd_counter < 0) {
     switch (m.io[kStat] & kModeBits) {
       case kModeOamSearch:
@@ -70,10 +111,18 @@ void lcd_mode_end(Machine& m, bool render) {
         m.lcd_counter += kTransferClocks;
         break;
       case kModeTransfer: end_transfer(m, render); break;
-      case kModeHblank: end_hblank(m); break;
-      default: end_vblank_line(m); break;
+      case kModeHblank: end_hblank(m, console_rules); break;
+      default: end_vblank_line(m, console_rules); break;
     }
+    // The passage through LY 255 is no H-blank the console has.
+    if (console_rules && m.io[kLy] != kPassingLine) update_stat_line(m);
   }
+}
+
+void lcd_stat_or_lyc_written(Machine& m) {
+  if (!hardware(m)) return;
+  compare_lyc(m, true);
+  update_stat_line(m);
 }
 
 }  // namespace vantor

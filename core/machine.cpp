@@ -32,6 +32,8 @@ void machine_power_on(Machine& m) {
   m.ime = 0;
   m.halted = 0;
   m.lcd_counter = 0;
+  m.window_y_reached = false;
+  m.stat_line = false;
   m.unimplemented_reported = false;
   m.wram.fill(0);
   m.vram.fill(0);

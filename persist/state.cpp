@@ -236,6 +236,10 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   for (size_t offset = kP1; offset < replayed; ++offset) {
     if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
   }
+  // An interrupt that the replayed writes requested (the console's LCD
+  // status line rising as STAT and LYC come back) was not pending in the
+  // saved moment.
+  if (block.size() > kIf) m.io[kIf] = block[kIf];
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }

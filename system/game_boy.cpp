@@ -138,14 +138,17 @@ void redraw_frame(GameBoy& game_boy) {
   if (!m.frame_buffer) return;
   const uint8_t ly = m.io[kLy];
   const uint8_t window_line = m.window_line;
+  const bool window_y_reached = m.window_y_reached;
   // The window's rows count from 0 at the top of every picture.
   m.window_line = 0;
+  m.window_y_reached = false;
   for (int line = 0; line < kScreenHeight; ++line) {
     m.io[kLy] = static_cast<uint8_t>(line);
     render_line(m, game_boy.colors);
   }
   m.io[kLy] = ly;
   m.window_line = window_line;
+  m.window_y_reached = window_y_reached;
 }
 
 }  // namespace vantor

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/cart.h"
-#include "core/cpu.h"
+#include "core/cart/cart.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 
 namespace {
@@ -42,13 +42,13 @@ constexpr uint8_t kRet = 0xC9;
 
 std::unique_ptr<vantor::Machine> machine_with_loop() {
   auto m = std::make_unique<vantor::Machine>();
-  m->rom_image = std::make_unique<uint8_t[]>(kRomSize);
-  m->rom_image_size = kRomSize;
-  for (size_t i = 0; i < kLoop.size(); ++i) m->rom_image[kEntry + i] = kLoop[i];
-  m->rom_image[kSubroutine] = kRet;
+  m->cart.rom_image = std::make_unique<uint8_t[]>(kRomSize);
+  m->cart.rom_image_size = kRomSize;
+  for (size_t i = 0; i < kLoop.size(); ++i) m->cart.rom_image[kEntry + i] = kLoop[i];
+  m->cart.rom_image[kSubroutine] = kRet;
   vantor::cart_init(*m, kRomSize);
-  m->cpu_registers.pc = kEntry;
-  m->cpu_registers.sp = 0xDFF0;
+  m->cpu.cpu_registers.pc = kEntry;
+  m->cpu.cpu_registers.sp = 0xDFF0;
   return m;
 }
 

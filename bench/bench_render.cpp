@@ -27,19 +27,19 @@ struct RenderScene {
 std::unique_ptr<RenderScene> scene_machine() {
   auto scene = std::make_unique<RenderScene>();
   Machine* m = &scene->machine;
-  m->frame_buffer = std::make_unique<uint32_t[]>(vantor::kFrameHeight * vantor::kFrameWidth);
+  m->unsaved.frame_buffer = std::make_unique<uint32_t[]>(vantor::kFrameHeight * vantor::kFrameWidth);
   vantor::colorize_reset(scene->colors);
   // Tiles and maps of varied bytes so that every colour number turns up.
   uint32_t seed = 12345;
-  for (uint8_t& byte : m->vram) {
+  for (uint8_t& byte : m->mem.vram) {
     seed = seed * 1103515245 + 12345;
     byte = static_cast<uint8_t>(seed >> 16);
   }
-  m->io[vantor::kLcdc] = kLcdOnBackgroundSprites;
-  m->io[vantor::kBgp] = 0xE4;
-  m->io[vantor::kObp0] = 0xD2;
-  m->io[vantor::kObp1] = 0x1B;
-  m->io[vantor::kScx] = 5;
+  m->mem.io[vantor::kLcdc] = kLcdOnBackgroundSprites;
+  m->mem.io[vantor::kBgp] = 0xE4;
+  m->mem.io[vantor::kObp0] = 0xD2;
+  m->mem.io[vantor::kObp1] = 0x1B;
+  m->mem.io[vantor::kScx] = 5;
   return scene;
 }
 
@@ -47,18 +47,18 @@ constexpr uint8_t kLine = 60;
 
 void draw_line_repeatedly(benchmark::State& state, RenderScene& scene) {
   Machine& m = scene.machine;
-  m.io[vantor::kLy] = kLine;
+  m.mem.io[vantor::kLy] = kLine;
   for (auto _ : state) {
     vantor::render_line(m, scene.colors);
-    m.window_line = 0;
-    benchmark::DoNotOptimize(m.frame_buffer.get());
+    m.lcd.window_line = 0;
+    benchmark::DoNotOptimize(m.unsaved.frame_buffer.get());
   }
 }
 
 void BM_RenderBackgroundLine(benchmark::State& state) {
   auto scene = scene_machine();
   Machine* m = &scene->machine;
-  m->oam.fill(0);
+  m->mem.oam.fill(0);
   draw_line_repeatedly(state, *scene);
 }
 
@@ -67,15 +67,15 @@ void BM_RenderBackgroundLine(benchmark::State& state) {
 void BM_RenderBusiestLine(benchmark::State& state) {
   auto scene = scene_machine();
   Machine* m = &scene->machine;
-  m->io[vantor::kLcdc] |= kWindowOn | kTallSprites;
-  m->io[vantor::kWx] = 7 + 40;
+  m->mem.io[vantor::kLcdc] |= kWindowOn | kTallSprites;
+  m->mem.io[vantor::kWx] = 7 + 40;
   for (int entry = 0; entry < kOamEntries; ++entry) {
-    uint8_t* sprite = m->oam.data() + entry * 4;
+    uint8_t* sprite = m->mem.oam.data() + entry * 4;
     sprite[0] = static_cast<uint8_t>(kLine + 16 - entry % 16);
     sprite[1] = static_cast<uint8_t>(1 + entry * 4);
     sprite[3] = static_cast<uint8_t>((entry % 8) << 4);
   }
-  vantor::set_tile_custom(scene->colors, m->oam[2] & 0xFE, 17);
+  vantor::set_tile_custom(scene->colors, m->mem.oam[2] & 0xFE, 17);
   draw_line_repeatedly(state, *scene);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/machine.h"
-#include "frontend/rewind_buffer.h"
+#include "frontend/emulation/rewind_buffer.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"

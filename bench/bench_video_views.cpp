@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "frontend/video_snapshot_feed.h"
-#include "frontend/vram_views.h"
+#include "frontend/picture/video_snapshot_feed.h"
+#include "frontend/picture/vram_views.h"
 #include "system/game_boy.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "colorize/interpreter.h"
-#include "core/cart_type.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "platform/file_io.h"
 
@@ -50,9 +50,9 @@ void watch_start(ScriptState& script, const std::string& path) {
 
 std::string cartridge_title(const Machine& machine) {
   std::string title;
-  if (machine.rom_image != nullptr && machine.rom_image_size >= kHeaderTitle + kHeaderTitleLength) {
+  if (machine.cart.rom_image != nullptr && machine.cart.rom_image_size >= kHeaderTitle + kHeaderTitleLength) {
     for (size_t index = 0; index < kHeaderTitleLength; ++index) {
-      const uint8_t byte = machine.rom_image[kHeaderTitle + index];
+      const uint8_t byte = machine.cart.rom_image[kHeaderTitle + index];
       if (byte == 0) break;
       title.push_back(static_cast<char>(byte));
     }
@@ -104,8 +104,8 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
 
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine) {
   if (script.script_active == 0 || !colors.check_every_frame) return;
-  if (!script.seen_known || machine.tile_data_written) {
-    machine.tile_data_written = false;
+  if (!script.seen_known || machine.mem.tile_data_written) {
+    machine.mem.tile_data_written = false;
     see_checksum(script, vram_crc(machine, colors));
   }
   if (script.seen_frame_ends < kSceneSettleFrames) ++script.seen_frame_ends;

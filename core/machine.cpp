@@ -1,8 +1,8 @@
 #include "core/machine.h"
 
-#include "core/bus.h"
-#include "core/io.h"
-#include "core/io_registers.h"
+#include "core/bus/bus.h"
+#include "core/bus/io.h"
+#include "core/bus/io_registers.h"
 
 namespace vantor {
 
@@ -12,7 +12,7 @@ class BareMachineHooks final : public MachineHooks {
  public:
   void render_line(Machine&) override {}
   void scene_check(Machine&) override {}
-  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
 };
 
 }  // namespace
@@ -23,22 +23,22 @@ MachineHooks& bare_machine_hooks() {
 }
 
 void machine_power_on(Machine& m) {
-  m.cpu_registers.af = 0x01B0;
-  m.cpu_registers.bc = 0x0013;
-  m.cpu_registers.de = 0x00D8;
-  m.cpu_registers.hl = 0x0013;
-  m.cpu_registers.sp = 0xFFFE;
-  m.cpu_registers.pc = 0x0100;
-  m.ime = 0;
-  m.halted = 0;
-  m.lcd_counter = 0;
-  m.window_y_reached = false;
-  m.stat_line = false;
-  m.unimplemented_reported = false;
-  m.wram.fill(0);
-  m.vram.fill(0);
-  m.io.fill(0);
-  m.oam.fill(0);
+  m.cpu.cpu_registers.af = 0x01B0;
+  m.cpu.cpu_registers.bc = 0x0013;
+  m.cpu.cpu_registers.de = 0x00D8;
+  m.cpu.cpu_registers.hl = 0x0013;
+  m.cpu.cpu_registers.sp = 0xFFFE;
+  m.cpu.cpu_registers.pc = 0x0100;
+  m.cpu.ime = 0;
+  m.cpu.halted = 0;
+  m.lcd.lcd_counter = 0;
+  m.lcd.window_y_reached = false;
+  m.lcd.stat_line = false;
+  m.unsaved.unimplemented_reported = false;
+  m.mem.wram.fill(0);
+  m.mem.vram.fill(0);
+  m.mem.io.fill(0);
+  m.mem.oam.fill(0);
   io_reset(m);
 }
 

@@ -10,15 +10,15 @@
 #include <cstdint>
 #include <string>
 
-#include "core/cart_state.h"
-#include "core/cpu_state.h"
+#include "core/cart/cart_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/hooks.h"
 #include "core/host.h"
-#include "core/lcd_state.h"
-#include "core/memories.h"
+#include "core/lcd/lcd_state.h"
+#include "core/bus/memories.h"
 #include "core/profile.h"
 #include "core/step_state.h"
-#include "core/timer_state.h"
+#include "core/timer/timer_state.h"
 
 namespace vantor {
 

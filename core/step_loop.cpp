@@ -1,6 +1,6 @@
 #include "core/step_loop.h"
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 
 namespace vantor {
 
@@ -11,14 +11,14 @@ namespace {
 // frame has ended or the budget is spent.
 bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   for (;;) {
-    const int32_t clocks_left = clock_budget - m.counted_clocks;
-    if (m.frame_done != 0 || clocks_left <= 0) return false;
+    const int32_t clocks_left = clock_budget - m.step.counted_clocks;
+    if (m.lcd.frame_done != 0 || clocks_left <= 0) return false;
     const int32_t until = std::min(clocks_to_next_event(m), clocks_left);
     // Set first: a dispatch that pushes onto a register asks for a recheck.
-    m.event_clocks = until;
+    m.step.event_clocks = until;
     service_interrupts(m);
-    if (m.halted == 0) return true;
-    m.uncounted_clocks = halted_clocks_until(until);
+    if (m.cpu.halted == 0) return true;
+    m.step.uncounted_clocks = halted_clocks_until(until);
     count_clocks(m, render);
   }
 }
@@ -26,13 +26,13 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
 }  // namespace
 
 int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
-  m.uncounted_clocks = 0;
-  m.counted_clocks = 0;
+  m.step.uncounted_clocks = 0;
+  m.step.counted_clocks = 0;
   while (prepare_steps(m, render, clock_budget)) {
     run_instructions(m);
     count_clocks(m, render);
   }
-  return m.counted_clocks;
+  return m.step.counted_clocks;
 }
 
 }  // namespace vantor

@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/lcd.h"
+#include "core/lcd/lcd.h"
 #include "core/machine.h"
-#include "core/timers.h"
+#include "core/timer/timers.h"
 
 namespace vantor {
 
@@ -40,9 +40,9 @@ inline int32_t halted_clocks_until(int32_t until) {
 
 // Gives the counters the uncounted clocks, firing whatever they reach.
 inline void count_clocks(Machine& m, bool render) {
-  const int32_t clocks = m.uncounted_clocks;
-  m.uncounted_clocks = 0;
-  m.counted_clocks += clocks;
+  const int32_t clocks = m.step.uncounted_clocks;
+  m.step.uncounted_clocks = 0;
+  m.step.counted_clocks += clocks;
   lcd_step(m, render, clocks);
   timers_step(m, clocks);
 }
@@ -54,7 +54,7 @@ inline void count_clocks(Machine& m, bool render) {
 // every register write, it asks for a recheck after its step, where the
 // loop looks again at what fires next.
 inline void settle_uncounted_clocks(Machine& m) {
-  if (m.uncounted_clocks > 0) count_clocks(m, false);
+  if (m.step.uncounted_clocks > 0) count_clocks(m, false);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,

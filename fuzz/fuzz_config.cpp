@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/key_bindings.h"
+#include "frontend/input/key_bindings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

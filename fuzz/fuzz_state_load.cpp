@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/cart_type.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart_type.h"
 #include "fuzz_support.h"
 #include "persist/state.h"
 #include "system/game_boy.h"
@@ -70,15 +70,15 @@ struct Baseline {
   explicit Baseline(const std::string& rom_path) {
     if (!vantor::load_rom(*game_boy, rom_path)) abort();
     state = vantor::state_encode(*machine);
-    div_counter = machine->div_counter;
-    lcd_counter = machine->lcd_counter;
+    div_counter = machine->timer.div_counter;
+    lcd_counter = machine->lcd.lcd_counter;
   }
 
   vantor::GameBoy& reset() {
     if (vantor::state_restore(*machine, state) != vantor::StateLoadResult::Loaded) abort();
-    machine->div_counter = div_counter;
-    machine->lcd_counter = lcd_counter;
-    machine->window_line = 0;
+    machine->timer.div_counter = div_counter;
+    machine->lcd.lcd_counter = lcd_counter;
+    machine->lcd.window_line = 0;
     return *game_boy;
   }
 };

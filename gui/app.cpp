@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/command_line.h"
+#include "frontend/console/command_line.h"
 #include "gui/main_window.h"
 #include "platform/display.h"
 #include "platform/printable_text.h"

@@ -10,9 +10,9 @@
 
 #include <span>
 
-#include "frontend/key_clashes.h"
-#include "frontend/key_names.h"
-#include "frontend/toolkit_keys.h"
+#include "frontend/input/key_clashes.h"
+#include "frontend/input/key_names.h"
+#include "frontend/input/toolkit_keys.h"
 
 namespace vantor {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frontend/key_bindings.h"
+#include "frontend/input/key_bindings.h"
 
 class wxButton;
 class wxFlexGridSizer;

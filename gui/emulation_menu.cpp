@@ -9,7 +9,7 @@
 #include <array>
 #include <iterator>
 
-#include "frontend/window_texts.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/main_window.h"
 
 namespace vantor {
@@ -87,7 +87,7 @@ void MainWindow::ShowRunState() {
 void MainWindow::UpdateSlotMenu() {
   const auto saved = m_refresh->TryWithGame(kKeyWait, [](GameBoy& game_boy) {
     std::array<std::optional<std::time_t>, kStateSlots> times{};
-    if (game_boy.machine.rom_path.empty()) return times;
+    if (game_boy.machine.unsaved.rom_path.empty()) return times;
     for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(state_path(game_boy.machine, slot));
     return times;
   });

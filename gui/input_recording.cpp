@@ -6,7 +6,7 @@
 // was played up to there is kept.
 #include <wx/menu.h>
 
-#include "frontend/input_recorder.h"
+#include "frontend/input/input_recorder.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "platform/file_io.h"
@@ -33,7 +33,7 @@ void MainWindow::StartRecording() {
   ReleaseInputs();
   const std::optional<bool> started = ReachGame([this](GameBoy& game_boy) {
     // A copy: the load resets the path it would read.
-    const std::string rom_path = game_boy.machine.rom_path;
+    const std::string rom_path = game_boy.machine.unsaved.rom_path;
     std::string problem;
     if (ReplaceGame(game_boy, rom_path, problem) != Replaced::Loaded) return false;
     m_refresh->StartRecordingLocked();
@@ -47,7 +47,7 @@ void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
   const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
   if (!recording) return;
   m_fileMenu->Check(ID_RECORD_INPUT, false);
-  const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.rom_path);
+  const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.unsaved.rom_path);
   const wxString text = result.saved
                             ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
                             : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));

@@ -12,15 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/config_files.h"
-#include "frontend/console_sinks.h"
-#include "frontend/key_dispatch.h"
-#include "frontend/rom_files.h"
-#include "frontend/save_status.h"
-#include "frontend/scene_status.h"
-#include "frontend/screenshot_file.h"
-#include "frontend/size_snap.h"
-#include "frontend/window_texts.h"
+#include "frontend/files/config_files.h"
+#include "frontend/console/console_sinks.h"
+#include "frontend/input/key_dispatch.h"
+#include "frontend/files/rom_files.h"
+#include "frontend/texts/save_status.h"
+#include "frontend/texts/scene_status.h"
+#include "frontend/picture/screenshot_file.h"
+#include "frontend/picture/size_snap.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
 #include "gui/script_box.h"
@@ -30,7 +30,7 @@
 namespace vantor {
 namespace {
 
-std::string rom_path_of(GameBoy& game_boy) { return game_boy.machine.rom_path; }
+std::string rom_path_of(GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }
 
 constexpr char kAboutText[] =
     "Vantor\n"

@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/controller_input.h"
-#include "frontend/key_bindings.h"
-#include "frontend/picture.h"
-#include "frontend/picture_scaler.h"
-#include "frontend/player_settings.h"
-#include "frontend/recent_games.h"
-#include "frontend/refresh_manager.h"
-#include "frontend/script_messages.h"
-#include "frontend/size_snap.h"
+#include "frontend/input/controller_input.h"
+#include "frontend/input/key_bindings.h"
+#include "frontend/picture/picture.h"
+#include "frontend/picture/picture_scaler.h"
+#include "frontend/files/player_settings.h"
+#include "frontend/files/recent_games.h"
+#include "frontend/emulation/refresh_manager.h"
+#include "frontend/texts/script_messages.h"
+#include "frontend/picture/size_snap.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/console_sinks.h"
-#include "frontend/exit_save.h"
-#include "frontend/save_status.h"
+#include "frontend/console/console_sinks.h"
+#include "frontend/files/exit_save.h"
+#include "frontend/texts/save_status.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "persist/battery.h"

@@ -1,7 +1,7 @@
 // The status bar after each load and reload of the colorization script: the
 // window says what became of it, so that a script left broken once its error
 // box is closed, or never used for a mistake in its name, is not silent.
-#include "frontend/script_feedback.h"
+#include "frontend/texts/script_feedback.h"
 #include "gui/main_window.h"
 
 namespace vantor {

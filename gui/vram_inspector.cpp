@@ -15,7 +15,7 @@
 #include <array>
 #include <string>
 
-#include "frontend/vram_views.h"
+#include "frontend/picture/vram_views.h"
 #include "gui/main_window.h"
 #include "video/render_tile_row.h"
 

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "frontend/video_snapshot_feed.h"
+#include "frontend/picture/video_snapshot_feed.h"
 
 class wxNotebook;
 class wxStaticText;

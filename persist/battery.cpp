@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/cart.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 #include "persist/clock_trailer.h"
 #include "platform/clock.h"
@@ -30,18 +30,18 @@ size_t extension_start(const std::string& path) {
 uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
 // A cartridge clock keeps its time in the file even without RAM.
-bool has_battery_file(const Machine& m) { return !m.rom_path.empty() && (cart_ram_has_battery(m) || m.clock.present); }
+bool has_battery_file(const Machine& m) { return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present); }
 
 // The bytes after the RAM: a running clock takes them up; otherwise they are
 // kept as they are, to be written back unchanged.
 void take_clock_trailer(Machine& m, std::span<const uint8_t> trailer, int64_t now) {
   if (!is_clock_trailer(trailer)) return;
-  if (m.clock.present) {
-    if (std::optional<CartClock> clock = decode_clock_trailer(trailer, now)) m.clock = *clock;
+  if (m.cart.clock.present) {
+    if (std::optional<CartClock> clock = decode_clock_trailer(trailer, now)) m.cart.clock = *clock;
     return;
   }
-  std::copy(trailer.begin(), trailer.end(), m.kept_clock_trailer.begin());
-  m.kept_clock_trailer_size = static_cast<uint8_t>(trailer.size());
+  std::copy(trailer.begin(), trailer.end(), m.cart.kept_clock_trailer.begin());
+  m.cart.kept_clock_trailer_size = static_cast<uint8_t>(trailer.size());
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void take_clock_trailer(Machine& m, std::span<const uint8_t> trailer, int64_t no
 std::string battery_path(const Machine& m) { return rom_path_with_suffix(m, kBatterySuffix); }
 
 std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
-  const std::string& rom = m.rom_path;
+  const std::string& rom = m.unsaved.rom_path;
   std::string name = rom.substr(0, extension_start(rom)).append(suffix);
   // A ROM whose own extension is the suffix (game.sav) must not be the file
   // written for it.
@@ -66,20 +66,20 @@ void battery_load(Machine& m, int64_t now) {
     return;
   }
   const size_t ram_read = std::min(bytes.size(), ram_size);
-  std::copy_n(bytes.begin(), ram_read, m.cart_ram.begin());
+  std::copy_n(bytes.begin(), ram_read, m.cart.cart_ram.begin());
   take_clock_trailer(m, std::span<const uint8_t>(bytes).subspan(ram_read), now);
 }
 
 bool battery_image(const Machine& m, BatteryImage& image, int64_t now) {
   if (!has_battery_file(m)) return false;
   image.path = battery_path(m);
-  image.bytes.assign(m.cart_ram.begin(), m.cart_ram.begin() + battery_size(m));
-  if (m.clock.present) {
-    const ClockTrailer trailer = encode_clock_trailer(m.clock, now);
+  image.bytes.assign(m.cart.cart_ram.begin(), m.cart.cart_ram.begin() + battery_size(m));
+  if (m.cart.clock.present) {
+    const ClockTrailer trailer = encode_clock_trailer(m.cart.clock, now);
     image.bytes.insert(image.bytes.end(), trailer.begin(), trailer.end());
   } else {
-    image.bytes.insert(image.bytes.end(), m.kept_clock_trailer.begin(),
-                       m.kept_clock_trailer.begin() + m.kept_clock_trailer_size);
+    image.bytes.insert(image.bytes.end(), m.cart.kept_clock_trailer.begin(),
+                       m.cart.kept_clock_trailer.begin() + m.cart.kept_clock_trailer_size);
   }
   return true;
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "core/cart_state.h"
+#include "core/cart/cart_state.h"
 
 namespace vantor {
 

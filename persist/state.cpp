@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/bus.h"
-#include "core/cart.h"
-#include "core/cart_clock.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
+#include "core/bus/io.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
@@ -84,35 +84,35 @@ void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block
 
 RegisterBlock encode_registers(const Machine& m) {
   RegisterBlock block{};
-  const CpuRegisters& r = m.cpu_registers;
+  const CpuRegisters& r = m.cpu.cpu_registers;
   const std::array<uint16_t, 4> pairs = {r.bc, r.de, r.hl, r.af};
   for (size_t i = 0; i < pairs.size(); ++i) put_word(&block[kPairsByte + 2 * i], pairs[i]);
   put_word(&block[kSpByte], r.sp);
   put_word(&block[kPcByte], r.pc);
-  block[kImeByte] = m.ime;
-  block[kHaltedByte] = m.halted;
+  block[kImeByte] = m.cpu.ime;
+  block[kHaltedByte] = m.cpu.halted;
   return block;
 }
 
 void decode_registers(Machine& m, const RegisterBlock& block) {
-  CpuRegisters& r = m.cpu_registers;
+  CpuRegisters& r = m.cpu.cpu_registers;
   r.bc = get_word(&block[kPairsByte]);
   r.de = get_word(&block[kPairsByte + 2]);
   r.hl = get_word(&block[kPairsByte + 4]);
   r.af = get_word(&block[kPairsByte + 6]);
   r.sp = get_word(&block[kSpByte]);
   r.pc = get_word(&block[kPcByte]);
-  m.ime = block[kImeByte];
-  m.halted = block[kHaltedByte];
+  m.cpu.ime = block[kImeByte];
+  m.cpu.halted = block[kHaltedByte];
 }
 
 BankBlock encode_banks(const Machine& m) {
-  BankBlock block{m.rom_bank,      m.mbc1_mode,      m.ram_bank,         m.ram_enabled,
-                  m.rom_bank_high, m.clock.selected, m.clock.latch_armed};
-  std::copy(m.clock.counters.begin(), m.clock.counters.end(), &block[kClockCountersByte]);
-  std::copy(m.clock.latched.begin(), m.clock.latched.end(), &block[kClockLatchedByte]);
-  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.clock.clocks));
-  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.clock.clocks >> 16));
+  BankBlock block{m.cart.rom_bank,      m.cart.mbc1_mode,      m.cart.ram_bank,         m.cart.ram_enabled,
+                  m.cart.rom_bank_high, m.cart.clock.selected, m.cart.clock.latch_armed};
+  std::copy(m.cart.clock.counters.begin(), m.cart.clock.counters.end(), &block[kClockCountersByte]);
+  std::copy(m.cart.clock.latched.begin(), m.cart.clock.latched.end(), &block[kClockLatchedByte]);
+  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.clock.clocks));
+  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.clock.clocks >> 16));
   return block;
 }
 
@@ -121,20 +121,20 @@ int32_t clock_clocks(const BankBlock& block) {
 }
 
 void decode_banks(Machine& m, const BankBlock& block) {
-  m.rom_bank = block[kRomBankByte];
-  m.mbc1_mode = block[kMbc1ModeByte];
-  m.ram_bank = block[kRamBankByte];
-  m.ram_enabled = block[kRamEnabledByte];
+  m.cart.rom_bank = block[kRomBankByte];
+  m.cart.mbc1_mode = block[kMbc1ModeByte];
+  m.cart.ram_bank = block[kRamBankByte];
+  m.cart.ram_enabled = block[kRamEnabledByte];
   if (m.profile != EmulationProfile::kHardware) return;
-  m.rom_bank_high = block[kRomBankHighByte];
-  m.clock.latch_armed = block[kClockLatchArmedByte];
-  if (!m.clock.present) return;
-  m.clock.selected = block[kClockSelectedByte];
+  m.cart.rom_bank_high = block[kRomBankHighByte];
+  m.cart.clock.latch_armed = block[kClockLatchArmedByte];
+  if (!m.cart.clock.present) return;
+  m.cart.clock.selected = block[kClockSelectedByte];
   for (size_t i = 0; i < kClockRegisters; ++i) {
-    m.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
-    m.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
+    m.cart.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
+    m.cart.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
   }
-  m.clock.clocks = clock_clocks(block);
+  m.cart.clock.clocks = clock_clocks(block);
 }
 
 // The bank block as the machine will take it: the leading part its profile
@@ -161,7 +161,7 @@ bool valid_clock_selection(uint8_t selected) {
 // clock register that exists.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
   const uint32_t rom_bank = block[kRomBankByte] | block[kRomBankHighByte] << 8;
-  if (rom_bank >= m.rom_image_size / kRomBankSize) {
+  if (rom_bank >= m.cart.rom_image_size / kRomBankSize) {
     return "damaged (ROM bank " + std::to_string(rom_bank) + " is not on this cartridge)";
   }
   if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
@@ -176,7 +176,7 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart_ram.data(), cart_ram_in_use(m)}; }
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart.cart_ram.data(), cart_ram_in_use(m)}; }
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -228,7 +228,7 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
 }
 
 void restore_io(Machine& m, std::span<const uint8_t> block) {
-  fill_leading(m.io, block);
+  fill_leading(m.mem.io, block);
   // Writing the registers again redoes their side effects: DIV restarts at 0,
   // the timer period follows the restored TAC and the sound unit takes up its
   // registers. The sprite table has its own block, so OAM DMA is not rerun.
@@ -239,19 +239,19 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // An interrupt that the replayed writes requested (the console's LCD
   // status line rising as STAT and LYC come back) was not pending in the
   // saved moment.
-  if (block.size() > kIf) m.io[kIf] = block[kIf];
+  if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
 
-bool rom_loaded(const Machine& m) { return !m.rom_path.empty(); }
+bool rom_loaded(const Machine& m) { return !m.unsaved.rom_path.empty(); }
 
 }  // namespace
 
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.wram.size() + m.vram.size() + m.io.size() +
+  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.mem.wram.size() + m.mem.vram.size() + m.mem.io.size() +
          kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
 }
 
@@ -261,10 +261,10 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   std::copy(kMagic.begin(), kMagic.end(), rest.begin());
   rest = rest.subspan(kMagic.size());
   rest = put_block(rest, encode_registers(m));
-  rest = put_block(rest, m.wram);
-  rest = put_block(rest, m.vram);
-  rest = put_block(rest, m.io);
-  rest = put_block(rest, std::span<const uint8_t>(m.oam.data(), kOamSize));
+  rest = put_block(rest, m.mem.wram);
+  rest = put_block(rest, m.mem.vram);
+  rest = put_block(rest, m.mem.io);
+  rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
   rest = put_block(rest, cart_ram_in_state(m));
   const BankBlock banks = encode_banks(m);
   put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
@@ -287,11 +287,11 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
 
   decode_registers(m, registers);
-  fill_leading(m.wram, (*blocks)[kWramBlock]);
-  fill_leading(m.vram, (*blocks)[kVramBlock]);
+  fill_leading(m.mem.wram, (*blocks)[kWramBlock]);
+  fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
-  fill_leading(std::span<uint8_t>(m.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(std::span<uint8_t>(m.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
+  fill_leading(std::span<uint8_t>(m.cart.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/io_registers.h"
+#include "core/bus/io_registers.h"
 #include "sound/sound_unit.h"
 
 namespace vantor {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/io_registers.h"
+#include "core/bus/io_registers.h"
 #include "platform/audio_format.h"
 
 namespace vantor {

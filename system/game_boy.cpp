@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "colorize/script.h"
-#include "core/cart.h"
-#include "core/cart_clock.h"
-#include "core/cart_type.h"
-#include "core/io.h"
+#include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
+#include "core/cart/cart_type.h"
+#include "core/bus/io.h"
 #include "core/log.h"
 #include "core/step_loop.h"
 #include "persist/battery.h"
@@ -53,16 +53,16 @@ bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, 
 // switched on with the cartridge in.
 void power_on(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
-  if (!m.frame_buffer) m.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
+  if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the game draws its first frame.
-  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
   // The sound unit first, so that the power-on writes to its registers reach
   // a unit that starts from silence.
-  sound_reset(game_boy.sound, m.io);
+  sound_reset(game_boy.sound, m.mem.io);
   machine_power_on(m);
-  cart_init(m, m.rom_image_size);
+  cart_init(m, m.cart.rom_image_size);
   battery_load(m);
-  script_load(game_boy.script, game_boy.colors, m, m.rom_path);
+  script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
 void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
-  vantor::sound_write(sound, m.io, offset, value);
+  vantor::sound_write(sound, m.mem.io, offset, value);
 }
 
 RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
@@ -96,29 +96,29 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path) {
   file.reset();
   result = {true, header_fault(image.get())};
 
-  m.rom_path = path;
-  m.rom_image = std::move(image);
-  m.rom_image_size = buffer_size;
+  m.unsaved.rom_path = path;
+  m.cart.rom_image = std::move(image);
+  m.cart.rom_image_size = buffer_size;
   power_on(game_boy);
   return result;
 }
 
 bool reset_game(GameBoy& game_boy) {
-  if (!game_boy.machine.rom_image) return false;
+  if (!game_boy.machine.cart.rom_image) return false;
   power_on(game_boy);
   return true;
 }
 
 void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
-  m.frame_done = 0;
+  m.lcd.frame_done = 0;
   const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
-  if (m.clock.present) clock_run(m.clock, clocks);
+  if (m.cart.clock.present) clock_run(m.cart.clock, clocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
-  sound_sync_io(game_boy.sound, m.io);
+  sound_sync_io(game_boy.sound, m.mem.io);
   script_end_of_frame(game_boy.script, game_boy.colors, m);
   check_every_frame(game_boy.script, game_boy.colors, m);
 }
@@ -135,20 +135,20 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
 
 void redraw_frame(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
-  if (!m.frame_buffer) return;
-  const uint8_t ly = m.io[kLy];
-  const uint8_t window_line = m.window_line;
-  const bool window_y_reached = m.window_y_reached;
+  if (!m.unsaved.frame_buffer) return;
+  const uint8_t ly = m.mem.io[kLy];
+  const uint8_t window_line = m.lcd.window_line;
+  const bool window_y_reached = m.lcd.window_y_reached;
   // The window's rows count from 0 at the top of every picture.
-  m.window_line = 0;
-  m.window_y_reached = false;
+  m.lcd.window_line = 0;
+  m.lcd.window_y_reached = false;
   for (int line = 0; line < kScreenHeight; ++line) {
-    m.io[kLy] = static_cast<uint8_t>(line);
+    m.mem.io[kLy] = static_cast<uint8_t>(line);
     render_line(m, game_boy.colors);
   }
-  m.io[kLy] = ly;
-  m.window_line = window_line;
-  m.window_y_reached = window_y_reached;
+  m.mem.io[kLy] = ly;
+  m.lcd.window_line = window_line;
+  m.lcd.window_y_reached = window_y_reached;
 }
 
 }  // namespace vantor

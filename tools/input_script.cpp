@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "core/joypad.h"
+#include "core/bus/joypad.h"
 #include "platform/file_io.h"
 
 namespace vantor::cli {

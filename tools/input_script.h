@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/joypad.h"
+#include "core/bus/joypad.h"
 
 namespace vantor::cli {
 

@@ -5,8 +5,8 @@
 
 #include "colorize/script.h"
 #include "colorize/script_check.h"
-#include "core/cart.h"
-#include "core/cart_type.h"
+#include "core/cart/cart.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "persist/state.h"
@@ -64,7 +64,7 @@ std::string state_files_line(const Machine& machine) {
 // nothing.
 std::string script_line(const Machine& machine) {
   if (cartridge_title(machine).empty()) return "script: none (the header has no title to name it)\n";
-  const std::string script = script_path(machine, machine.rom_path);
+  const std::string script = script_path(machine, machine.unsaved.rom_path);
   if (is_file(script)) return "script: " + printable_text(script) + " (exists)\n";
   const std::string variant = case_variant_of(script);
   if (variant.empty()) return "script: " + printable_text(script) + " (missing)\n";
@@ -75,11 +75,11 @@ std::string script_line(const Machine& machine) {
 }  // namespace
 
 std::string describe_rom(const Machine& machine) {
-  const uint8_t* header = machine.rom_image.get();
-  return "ROM: " + printable_text(machine.rom_path) + "\n" + "title: " + printable_text(cartridge_title(machine)) +
+  const uint8_t* header = machine.cart.rom_image.get();
+  return "ROM: " + printable_text(machine.unsaved.rom_path) + "\n" + "title: " + printable_text(cartridge_title(machine)) +
          "\n" + script_line(machine) + cartridge_type_line(header[kHeaderType]) +
-         size_line("ROM size", machine.rom_size, header[kHeaderRomSize]) +
-         size_line("RAM size", machine.cart_ram_size, header[kHeaderRamSize]) + battery_line(machine) +
+         size_line("ROM size", machine.cart.rom_size, header[kHeaderRomSize]) +
+         size_line("RAM size", machine.cart.cart_ram_size, header[kHeaderRamSize]) + battery_line(machine) +
          state_files_line(machine);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "colorize/script_check.h"
-#include "core/cart_type.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "platform/file_io.h"
 
@@ -20,9 +20,9 @@ constexpr size_t kHeaderEnd = 0x150;
 bool read_header(const std::string& rom_path, Machine& machine) {
   std::vector<uint8_t> header;
   if (read_file_head(rom_path, kHeaderEnd, header) != ReadStatus::Ok) return false;
-  machine.rom_image = std::make_unique<uint8_t[]>(kHeaderEnd);
-  std::copy(header.begin(), header.end(), machine.rom_image.get());
-  machine.rom_image_size = kHeaderEnd;
+  machine.cart.rom_image = std::make_unique<uint8_t[]>(kHeaderEnd);
+  std::copy(header.begin(), header.end(), machine.cart.rom_image.get());
+  machine.cart.rom_image_size = kHeaderEnd;
   return true;
 }
 

@@ -65,7 +65,7 @@ void attach_observers(GameBoy& game_boy, const Options& options, const long& fra
 // Without a script, or with one that selects no tiles, no scene is ever told
 // apart: say so once, rather than print nothing at all.
 void explain_silent_scenes(const GameBoy& game_boy) {
-  const std::string path = vantor::script_path(game_boy.machine, game_boy.machine.rom_path);
+  const std::string path = vantor::script_path(game_boy.machine, game_boy.machine.unsaved.rom_path);
   if (game_boy.script.script_active == 0) {
     report("no scenes to report: no colorization script " + path);
     return;
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
-    input.before_frame(frame, machine.joypad_state);
+    input.before_frame(frame, machine.unsaved.joypad_state);
     vantor::run_frame(*game_boy, true);
     after_frame(*game_boy, options, audio, frame);
   }

@@ -24,7 +24,7 @@ uint32_t vram_crc(const Machine& machine, const ColorTables& tables) {
     if (!crc_tile_selected(tables, first)) continue;
     int end = first + 1;
     while (end < kTileCount && crc_tile_selected(tables, end)) ++end;
-    crc = crc32(crc, machine.vram.data() + first * kTileBytes, static_cast<uInt>((end - first) * kTileBytes));
+    crc = crc32(crc, machine.mem.vram.data() + first * kTileBytes, static_cast<uInt>((end - first) * kTileBytes));
     first = end;
   }
   return static_cast<uint32_t>(crc);

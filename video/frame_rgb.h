@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/lcd_state.h"
+#include "core/lcd/lcd_state.h"
 
 namespace vantor {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/io_registers.h"
-#include "core/lcd_state.h"
-#include "core/memories.h"
+#include "core/bus/io_registers.h"
+#include "core/lcd/lcd_state.h"
+#include "core/bus/memories.h"
 
 namespace vantor {
 

@@ -98,7 +98,7 @@ class MapTilePainter {
     const int tile = addressing_.tile(entry);
     const int palette = line_.colors.tile_palette[tile];
     if (palette != palette_) change_palette(palette);
-    const TileRow pixels = tile_row(line_.colors, line_.machine.vram.data(), tile, row);
+    const TileRow pixels = tile_row(line_.colors, line_.machine.mem.vram.data(), tile, row);
     if constexpr (kZero == ColourZero::kPaints) {
       quads_->draw_tile_row(pixels, destination);
     } else {
@@ -128,7 +128,7 @@ class MapTilePainter {
 class PlainTilePainter {
  public:
   explicit PlainTilePainter(const Line& line)
-      : vram_(line.machine.vram.data()),
+      : vram_(line.machine.mem.vram.data()),
         addressing_(line.lcdc),
         quads_(quad_ink(line.colors.color_palettes[0], line.background_shades, 0)) {}
 
@@ -192,7 +192,7 @@ void draw_painted_map_row(const Line& line, const uint8_t* entries, unsigned fir
 }
 
 const uint8_t* map_row(const Machine& machine, bool high_map, uint8_t y) {
-  return machine.vram.data() + (high_map ? kMapHigh : kMapLow) + (y / kTilePixels) * kMapWidth;
+  return machine.mem.vram.data() + (high_map ? kMapHigh : kMapLow) + (y / kTilePixels) * kMapWidth;
 }
 
 void fill_blank(const Line& line) {
@@ -204,9 +204,9 @@ void fill_blank(const Line& line) {
 // marked; on lines without such sprites it can simply paint.
 void draw_background(const Line& line, bool marks_below) {
   const Machine& machine = line.machine;
-  const uint8_t y = static_cast<uint8_t>(line.ly + machine.io[kScy]);
+  const uint8_t y = static_cast<uint8_t>(line.ly + machine.mem.io[kScy]);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);
-  const uint8_t scx = machine.io[kScx];
+  const uint8_t scx = machine.mem.io[kScx];
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
   const unsigned first_column = scx / kTilePixels;
   const int row = y % kTilePixels;
@@ -224,9 +224,9 @@ void draw_background(const Line& line, bool marks_below) {
 // at or below where WY starts the window, a rule of each profile.
 void draw_window(const Line& line, bool from_wy) {
   Machine& machine = line.machine;
-  const int left = machine.io[kWx] - kWindowXOffset;
+  const int left = machine.mem.io[kWx] - kWindowXOffset;
   if (!(line.lcdc & kLcdcWindowOn) || !from_wy || left >= kScreenWidth) return;
-  const uint8_t window_row = machine.window_line++;
+  const uint8_t window_row = machine.lcd.window_line++;
   uint32_t* destination = line.pixels + kScreenLeft + left;
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
@@ -234,7 +234,7 @@ void draw_window(const Line& line, bool from_wy) {
   draw_painted_map_row(line, entries, 0, tiles, window_row % kTilePixels, destination);
 }
 
-const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.oam.data() + entry * kOamEntryBytes; }
+const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.mem.oam.data() + entry * kOamEntryBytes; }
 
 // Row of the sprite that line LY crosses, before any flip; at or past the
 // sprite's height when the line misses it (the subtraction wraps at 8 bits).
@@ -256,7 +256,7 @@ thread_local SpriteLines sprite_lines;
 
 void find_sprite_lines(const Machine& machine, int sprite_rows) {
   SpriteLines& found = sprite_lines;
-  std::copy_n(machine.oam.begin(), found.oam.size(), found.oam.begin());
+  std::copy_n(machine.mem.oam.begin(), found.oam.size(), found.oam.begin());
   found.sprite_rows = sprite_rows;
   found.entries.fill(0);
   for (int entry = 0; entry < kOamEntries; ++entry) {
@@ -275,7 +275,7 @@ LineSprites find_line_sprites(const Line& line) {
   if (!(line.lcdc & kLcdcSpritesOn)) return found;
   const Machine& machine = line.machine;
   if (sprite_lines.sprite_rows != line.sprite_rows ||
-      !std::equal(sprite_lines.oam.begin(), sprite_lines.oam.end(), machine.oam.begin())) {
+      !std::equal(sprite_lines.oam.begin(), sprite_lines.oam.end(), machine.mem.oam.begin())) {
     find_sprite_lines(machine, line.sprite_rows);
   }
   // From entry 39 down to 0, the drawing order.
@@ -300,7 +300,7 @@ SpriteRow sprite_row_pixels(const Line& line, const uint8_t* sprite) {
   if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
   const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
   const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-  TileRow pixels = tile_row(line.colors, line.machine.vram.data(), tile, row % kTilePixels);
+  TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
   const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
   return {pixels, make_ink(tile_colours(line.colors, tile), shades)};
@@ -371,10 +371,10 @@ void draw_console_sprites(const Line& line, const ConsoleSprites& sprites) {
 // neither background nor window, and sprites lie over the blank line.
 void render_console_line(const Line& line) {
   Machine& machine = line.machine;
-  if (line.ly == machine.io[kWy]) machine.window_y_reached = true;
+  if (line.ly == machine.mem.io[kWy]) machine.lcd.window_y_reached = true;
   if (line.lcdc & kLcdcBackgroundOn) {
     draw_background(line, false);
-    draw_window(line, machine.window_y_reached);
+    draw_window(line, machine.lcd.window_y_reached);
   } else {
     fill_blank(line);
   }
@@ -387,19 +387,19 @@ void render_console_line(const Line& line) {
 }  // namespace
 
 void render_line(Machine& machine, const ColorTables& colors) {
-  const uint8_t ly = machine.io[kLy];
+  const uint8_t ly = machine.mem.io[kLy];
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
-  const uint8_t lcdc = machine.io[kLcdc];
+  const uint8_t lcdc = machine.mem.io[kLcdc];
   const Line line{machine,
                   colors,
-                  machine.frame_buffer.get() + ly * kFrameWidth,
+                  machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
                   ly,
                   lcdc,
                   lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
-                  decode_shades(machine.io[kBgp]),
-                  {decode_shades(machine.io[kObp0]), decode_shades(machine.io[kObp1])}};
+                  decode_shades(machine.mem.io[kBgp]),
+                  {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])}};
   if (!(lcdc & kLcdcDisplayOn)) {
     fill_blank(line);
     return;
@@ -415,7 +415,7 @@ void render_line(Machine& machine, const ColorTables& colors) {
   // Most lines have no sprites; they skip both sprite passes.
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
   if (background_on) draw_background(line, sprites.any_behind);
-  draw_window(line, ly >= machine.io[kWy]);
+  draw_window(line, ly >= machine.mem.io[kWy]);
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/lcd_state.h"
+#include "core/lcd/lcd_state.h"
 #include "video/color_tables.h"
 
 namespace vantor::render {

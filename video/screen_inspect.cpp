@@ -1,6 +1,6 @@
 #include "video/screen_inspect.h"
 
-#include "core/lcd_state.h"
+#include "core/lcd/lcd_state.h"
 #include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
 

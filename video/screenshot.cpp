@@ -7,12 +7,12 @@
 namespace vantor {
 
 bool write_screenshot(const Machine& machine, const std::string& png_path, std::string& error) {
-  if (!machine.frame_buffer) {
+  if (!machine.unsaved.frame_buffer) {
     error = "no picture to save: nothing has been drawn yet";
     return false;
   }
   const auto rgb = std::make_unique<PictureRgb>();
-  frame_to_rgb(machine.frame_buffer.get(), *rgb);
+  frame_to_rgb(machine.unsaved.frame_buffer.get(), *rgb);
   return write_rgb_png(rgb->data(), kScreenWidth, kScreenHeight, png_path, error);
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/io_registers.h"
+#include "core/bus/io_registers.h"
 #include "core/machine.h"
 #include "video/render_tile_row.h"
 
@@ -44,11 +44,11 @@ void draw_labels(TileSheet& sheet) {
 
 void draw_tile(const Machine& machine, const ColorTables& colors, int tile, TileSheet& sheet) {
   const render::PairInk ink(
-      render::make_ink(render::tile_colours(colors, tile), render::decode_shades(machine.io[kBgp])));
+      render::make_ink(render::tile_colours(colors, tile), render::decode_shades(machine.mem.io[kBgp])));
   const SheetPoint origin = tile_sheet_origin(tile);
   for (int row = 0; row < kTilePixels; ++row) {
     std::array<uint32_t, kTilePixels> pixels{};
-    ink.draw_tile_row(render::tile_row(colors, machine.vram.data(), tile, row), pixels.data());
+    ink.draw_tile_row(render::tile_row(colors, machine.mem.vram.data(), tile, row), pixels.data());
     for (int x = 0; x < kTilePixels; ++x) {
       sheet.fill(origin.x + x * kSheetScale, origin.y + row * kSheetScale, kSheetScale, kSheetScale,
                  pixels[x] & render::kColourBits);

@@ -14,8 +14,8 @@ using render::kTilePixels;
 // first_column), wrapping round the map's edges.
 void mark_map(const Machine& machine, bool high_map, int first_row, int first_column, int rows, int columns,
               TileSet& shown) {
-  const uint8_t lcdc = machine.io[kLcdc];
-  const uint8_t* map = machine.vram.data() + (high_map ? kMapHigh : kMapLow);
+  const uint8_t lcdc = machine.mem.io[kLcdc];
+  const uint8_t* map = machine.mem.vram.data() + (high_map ? kMapHigh : kMapLow);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const uint8_t entry = map[(first_row + row) % kMapWidth * kMapWidth + (first_column + column) % kMapWidth];
@@ -28,25 +28,25 @@ void mark_map(const Machine& machine, bool high_map, int first_row, int first_co
 int tiles_across(int offset, int pixels) { return (offset % kTilePixels + pixels - 1) / kTilePixels + 1; }
 
 void mark_background(const Machine& machine, TileSet& shown) {
-  const uint8_t scx = machine.io[kScx];
-  const uint8_t scy = machine.io[kScy];
-  mark_map(machine, machine.io[kLcdc] & kLcdcBackgroundMapHigh, scy / kTilePixels, scx / kTilePixels,
+  const uint8_t scx = machine.mem.io[kScx];
+  const uint8_t scy = machine.mem.io[kScy];
+  mark_map(machine, machine.mem.io[kLcdc] & kLcdcBackgroundMapHigh, scy / kTilePixels, scx / kTilePixels,
            tiles_across(scy, kFrameHeight), tiles_across(scx, kScreenWidth), shown);
 }
 
 void mark_window(const Machine& machine, TileSet& shown) {
-  const int left = machine.io[kWx] - kWindowXOffset;
-  const int top = machine.io[kWy];
+  const int left = machine.mem.io[kWx] - kWindowXOffset;
+  const int top = machine.mem.io[kWy];
   if (left >= kScreenWidth || top >= kFrameHeight) return;
-  mark_map(machine, machine.io[kLcdc] & kLcdcWindowMapHigh, 0, 0, tiles_across(0, kFrameHeight - top),
+  mark_map(machine, machine.mem.io[kLcdc] & kLcdcWindowMapHigh, 0, 0, tiles_across(0, kFrameHeight - top),
            tiles_across(0, kScreenWidth - left), shown);
 }
 
 void mark_sprites(const Machine& machine, TileSet& shown) {
-  const bool tall = machine.io[kLcdc] & kLcdcTallSprites;
+  const bool tall = machine.mem.io[kLcdc] & kLcdcTallSprites;
   const int rows = tall ? kTallSpriteRows : kSmallSpriteRows;
   for (int entry = 0; entry < kOamEntries; ++entry) {
-    const uint8_t* sprite = machine.oam.data() + entry * kOamEntryBytes;
+    const uint8_t* sprite = machine.mem.oam.data() + entry * kOamEntryBytes;
     const int top = sprite[0] - kSpriteYOffset;
     const uint8_t x = sprite[1];
     if (top + rows <= 0 || top >= kFrameHeight || x == 0 || x >= kSpriteXLimit) continue;
@@ -59,7 +59,7 @@ void mark_sprites(const Machine& machine, TileSet& shown) {
 
 TileSet tiles_shown(const Machine& machine) {
   TileSet shown;
-  const uint8_t lcdc = machine.io[kLcdc];
+  const uint8_t lcdc = machine.mem.io[kLcdc];
   if (!(lcdc & kLcdcDisplayOn)) return shown;
   if (lcdc & kLcdcBackgroundOn) mark_background(machine, shown);
   if (lcdc & kLcdcWindowOn) mark_window(machine, shown);

@@ -20,9 +20,9 @@ void copy_picture(const uint32_t* frame_buffer, std::array<uint32_t, kScreenPixe
 }  // namespace
 
 void take_video_snapshot(const Machine& machine, const ColorTables& colors, VideoSnapshot& snapshot) {
-  snapshot.vram = machine.vram;
-  std::copy_n(machine.oam.begin(), kOamSize, snapshot.oam.begin());
-  const IoPage& io = machine.io;
+  snapshot.vram = machine.mem.vram;
+  std::copy_n(machine.mem.oam.begin(), kOamSize, snapshot.oam.begin());
+  const IoPage& io = machine.mem.io;
   snapshot.lcdc = io[kLcdc];
   snapshot.scy = io[kScy];
   snapshot.scx = io[kScx];
@@ -32,8 +32,8 @@ void take_video_snapshot(const Machine& machine, const ColorTables& colors, Vide
   snapshot.obp0 = io[kObp0];
   snapshot.obp1 = io[kObp1];
   snapshot.colors = colors;
-  if (machine.frame_buffer) {
-    copy_picture(machine.frame_buffer.get(), snapshot.picture);
+  if (machine.unsaved.frame_buffer) {
+    copy_picture(machine.unsaved.frame_buffer.get(), snapshot.picture);
   } else {
     snapshot.picture.fill(0);
   }

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/io_registers.h"
-#include "core/memories.h"
+#include "core/bus/io_registers.h"
+#include "core/bus/memories.h"
 #include "video/color_tables.h"
 #include "video/frame_rgb.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "colorize/script.h"
-#include "core/bus.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/bus/io.h"
 #include "persist/state.h"
 #include "support/fake_watcher.h"
 #include "support/game_boy_fixture.h"
@@ -75,7 +75,7 @@ TEST_P(ScriptName, ComesFromTheTitleBytes) {
   spec.title = GetParam().title;
   const auto game_boy = test::game_boy_with_rom(dir, spec, "rom file.gb");
   EXPECT_EQ(script_name(game_boy->machine), GetParam().name);
-  EXPECT_EQ(script_path(game_boy->machine, game_boy->machine.rom_path), dir.file(GetParam().name).string());
+  EXPECT_EQ(script_path(game_boy->machine, game_boy->machine.unsaved.rom_path), dir.file(GetParam().name).string());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptFiles, ScriptName,
@@ -163,12 +163,12 @@ TEST_F(ScriptFileTest, TheCheckRunsTheSectionOfTheChecksumOnceWhileTheTilesStayT
 
 TEST_F(ScriptFileTest, AChecksumWithoutItsSectionFallsBackToDefaultThenToNothing) {
   load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n[default]:\naddtilerule 0, 383, 2\nend\n");
-  game_boy->machine.vram[0] = 0xFF;
+  game_boy->machine.mem.vram[0] = 0xFF;
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(100), 2);
 
   test::write_text(script(), "init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n");
-  game_boy->machine.vram[1] = 0xFF;
+  game_boy->machine.mem.vram[1] = 0xFF;
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(100), 0);
   ASSERT_EQ(scenes.size(), 2u);
@@ -191,11 +191,11 @@ TEST_F(ScriptFileTest, AMessageFloodShowsTenBoxesAndACountOfTheRestPerRun) {
                        "At line 6, col 1: script stopped after 250000 lines, does goto run in circles?");
   one_run.emplace_back("Script message", "124989 more messages not shown");
 
-  game_boy->machine.vram[0] = 0x01;
+  game_boy->machine.mem.vram[0] = 0x01;
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(boxes, one_run);
   boxes.clear();
-  game_boy->machine.vram[0] = 0x02;
+  game_boy->machine.mem.vram[0] = 0x02;
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(boxes, one_run);
 }
@@ -205,9 +205,9 @@ TEST_F(ScriptFileTest, LoadingAStateRunsTheSectionOfItsTiles) {
   char section[64];
   std::snprintf(section, sizeof section, "[%08x]:\naddtilerule 0, 383, 3\nend\n", filled_crc);
   load("init:\naddtilecrc 0\nend\n[ecbb4b55]:\naddtilerule 0, 383, 1\nend\n" + std::string(section));
-  std::fill_n(game_boy->machine.vram.begin(), 16, 0xFF);
+  std::fill_n(game_boy->machine.mem.vram.begin(), 16, 0xFF);
   ASSERT_TRUE(state_save(game_boy->machine, 0));
-  std::fill_n(game_boy->machine.vram.begin(), 16, 0x00);
+  std::fill_n(game_boy->machine.mem.vram.begin(), 16, 0x00);
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(palette_of(0), 1);
   ASSERT_EQ(state_load(game_boy->machine, 0), StateLoadResult::Loaded);
@@ -293,7 +293,7 @@ const std::vector<uint8_t> kSwitchLcdOnce = {0x3E, 0xE4, 0xE0, 0x47, 0x3E, 0x11,
                                              0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE};
 
 uint32_t pixel(const Machine& machine, int x, int y) {
-  return machine.frame_buffer[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
+  return machine.unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
 }
 
 TEST_F(ScriptFileTest, ASectionColoursTheRenderedFrame) {
@@ -351,7 +351,7 @@ TEST(ScriptFiles, TheGuidesExampleRunsAsDescribed) {
   EXPECT_EQ(tables.tile_palette[200], 1);
   EXPECT_EQ(tables.tile_custom[1], 0);
 
-  game_boy->machine.vram[3 * 16] = 0x42;
+  game_boy->machine.mem.vram[3 * 16] = 0x42;
   switch_lcd_off_and_on(game_boy->machine);  // another scene: [default]
   EXPECT_EQ(tables.tile_palette[127], 2);
   EXPECT_EQ(tables.tile_palette[128], 1);
@@ -408,12 +408,12 @@ TEST_F(EveryFrameTest, ATileChangeIsASceneOnceItHeldThreeFrameEnds) {
 TEST_F(EveryFrameTest, OnlyWritesToTileDataCallForANewChecksum) {
   load(kScript);
   run_frame(*game_boy, false);
-  EXPECT_FALSE(game_boy->machine.tile_data_written);
+  EXPECT_FALSE(game_boy->machine.mem.tile_data_written);
   write(0x9800, 1);
   write(0x9FFF, 1);
-  EXPECT_FALSE(game_boy->machine.tile_data_written) << "the maps are not tile data";
+  EXPECT_FALSE(game_boy->machine.mem.tile_data_written) << "the maps are not tile data";
   write(0x97FF, 1);
-  EXPECT_TRUE(game_boy->machine.tile_data_written);
+  EXPECT_TRUE(game_boy->machine.mem.tile_data_written);
 }
 
 TEST_F(EveryFrameTest, WithoutItOnlyTheLcdSwitchOnFindsScenes) {
@@ -438,7 +438,7 @@ TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
   EXPECT_EQ(frames_until_scene(), 3);
   EXPECT_EQ(scenes.back().first, kBlankTileCrc);
 
-  game_boy->machine.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
+  game_boy->machine.mem.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
   switch_lcd_off_and_on(game_boy->machine);
   EXPECT_EQ(scenes.size(), 3u);
   EXPECT_EQ(frames_until_scene(), 3);

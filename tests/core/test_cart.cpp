@@ -1,8 +1,8 @@
 // Cartridge header checks and bank controllers.
 #include <gtest/gtest.h>
 
-#include "core/bus.h"
-#include "core/cart.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 #include "support/bare_machine.h"
 #include "support/test_support.h"
@@ -57,8 +57,8 @@ TEST(CartHeader, SizesTypesAndMessages) {
   };
   for (const HeaderCase& c : cases) {
     LoadedCart cart = load_cart(c.type, c.rom_code, c.ram_code, c.file_size);
-    EXPECT_EQ(cart.machine->rom_size, c.rom_size) << std::hex << int(c.type);
-    EXPECT_EQ(cart.machine->cart_ram_size, c.ram_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.machine->cart.rom_size, c.rom_size) << std::hex << int(c.type);
+    EXPECT_EQ(cart.machine->cart.cart_ram_size, c.ram_size) << std::hex << int(c.type);
     EXPECT_EQ(*cart.output, c.output);
   }
 }
@@ -77,10 +77,10 @@ TEST(Mbc1, RomBankSelection) {
   const std::pair<uint8_t, uint8_t> writes[] = {{0x00, 1}, {0x1F, 7}, {0x20, 0}, {0x03, 3}};
   for (auto [value, bank] : writes) {
     mem_write(m, 0x2000, value);
-    EXPECT_EQ(m.rom_bank, bank) << int(value);
+    EXPECT_EQ(m.cart.rom_bank, bank) << int(value);
     EXPECT_EQ(mapped_bank(m), bank);
   }
-  EXPECT_EQ(mem_read(m, 0x0000), m.rom_image[0]);  // bank 0 stays below 0x4000
+  EXPECT_EQ(mem_read(m, 0x0000), m.cart.rom_image[0]);  // bank 0 stays below 0x4000
 }
 
 TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
@@ -88,28 +88,28 @@ TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
   Machine& m = *cart.machine;
   mem_write(m, 0x2000, 0x05);
   mem_write(m, 0x4000, 0x01);
-  EXPECT_EQ(m.rom_bank, 0x25);
-  EXPECT_EQ(m.ram_bank, 0);
+  EXPECT_EQ(m.cart.rom_bank, 0x25);
+  EXPECT_EQ(m.cart.ram_bank, 0);
 
   mem_write(m, 0x6000, 0x01);
-  EXPECT_EQ(m.rom_bank, 0x25);  // switching the mode moves no bank bits
+  EXPECT_EQ(m.cart.rom_bank, 0x25);  // switching the mode moves no bank bits
   mem_write(m, 0x4000, 0x02);
-  EXPECT_EQ(m.ram_bank, 2);
-  EXPECT_EQ(m.rom_bank, 0x25);
+  EXPECT_EQ(m.cart.ram_bank, 2);
+  EXPECT_EQ(m.cart.rom_bank, 0x25);
 }
 
 TEST(Mbc1, RamEnableNeedsExactly0A) {
   LoadedCart cart = load_cart(0x03, 0x00, 0x02, 32768);
   Machine& m = *cart.machine;
-  EXPECT_EQ(m.ram_enabled, 0);
+  EXPECT_EQ(m.cart.ram_enabled, 0);
   mem_write(m, 0x0000, 0x0A);
-  EXPECT_EQ(m.ram_enabled, 1);
+  EXPECT_EQ(m.cart.ram_enabled, 1);
   mem_write(m, 0xA010, 0x5C);
-  EXPECT_EQ(m.cart_ram[0x10], 0x5C);
+  EXPECT_EQ(m.cart.cart_ram[0x10], 0x5C);
   mem_write(m, 0x1FFF, 0x1A);
-  EXPECT_EQ(m.ram_enabled, 0);
+  EXPECT_EQ(m.cart.ram_enabled, 0);
   mem_write(m, 0xA010, 0x00);
-  EXPECT_EQ(m.cart_ram[0x10], 0x5C);
+  EXPECT_EQ(m.cart.cart_ram[0x10], 0x5C);
 }
 
 // Whoever keeps the battery file learns of writes to the RAM and of the RAM
@@ -119,7 +119,7 @@ class RamActivity : public ::testing::TestWithParam<uint8_t> {};
 TEST_P(RamActivity, WritesAndTheRamSwitchedOffAfterThemAreCounted) {
   LoadedCart cart = load_cart(GetParam(), 0x00, 0x02, 32768);
   Machine& m = *cart.machine;
-  const auto counts = [&m] { return std::make_pair(m.cart_ram_writes, m.cart_ram_closes); };
+  const auto counts = [&m] { return std::make_pair(m.unsaved.cart_ram_writes, m.unsaved.cart_ram_closes); };
   mem_write(m, 0xA000, 1);
   EXPECT_EQ(counts(), std::make_pair(0u, 0u)) << "a write while the RAM is off";
   mem_write(m, 0x0000, 0x0A);
@@ -143,41 +143,41 @@ TEST(NoMapper, RamWritesAreCountedAndItIsNeverSwitchedOff) {
   Machine& m = *cart.machine;
   mem_write(m, 0xA000, 1);
   mem_write(m, 0x0000, 0x00);
-  EXPECT_EQ(m.cart_ram_writes, 1u);
-  EXPECT_EQ(m.cart_ram_closes, 0u);
+  EXPECT_EQ(m.unsaved.cart_ram_writes, 1u);
+  EXPECT_EQ(m.unsaved.cart_ram_closes, 0u);
 }
 
 TEST(Mbc2, AddressBit8SelectsTheRegister) {
   LoadedCart cart = load_cart(0x05, 0x02, 0x00, 8 * 16384);
   Machine& m = *cart.machine;
   mem_write(m, 0x2100, 0x03);
-  EXPECT_EQ(m.rom_bank, 3);
+  EXPECT_EQ(m.cart.rom_bank, 3);
   mem_write(m, 0x2000, 0x05);
-  EXPECT_EQ(m.rom_bank, 3);
+  EXPECT_EQ(m.cart.rom_bank, 3);
   mem_write(m, 0x2100, 0x00);
-  EXPECT_EQ(m.rom_bank, 0);
+  EXPECT_EQ(m.cart.rom_bank, 0);
   mem_write(m, 0x0100, 0x0A);
-  EXPECT_EQ(m.ram_enabled, 0);
+  EXPECT_EQ(m.cart.ram_enabled, 0);
   mem_write(m, 0x0000, 0x0A);
-  EXPECT_EQ(m.ram_enabled, 1);
+  EXPECT_EQ(m.cart.ram_enabled, 1);
 }
 
 TEST(Mbc3, BanksAndClockRegisterNumbers) {
   LoadedCart big = load_cart(0x13, 0x02, 0x03, 8 * 16384);
   Machine& m = *big.machine;
   mem_write(m, 0x2000, 0x80);
-  EXPECT_EQ(m.rom_bank, 0);
+  EXPECT_EQ(m.cart.rom_bank, 0);
   mem_write(m, 0x2000, 0x00);
-  EXPECT_EQ(m.rom_bank, 1);
+  EXPECT_EQ(m.cart.rom_bank, 1);
   mem_write(m, 0x2000, 0x06);
   EXPECT_EQ(mapped_bank(m), 6);
   mem_write(m, 0x4000, 0x0A);
-  EXPECT_EQ(m.ram_bank, 2);
+  EXPECT_EQ(m.cart.ram_bank, 2);
 
   LoadedCart small = load_cart(0x13, 0x00, 0x02, 32768);
   for (uint8_t value : {0x01, 0x02, 0x03, 0x0B}) {
     mem_write(*small.machine, 0x4000, value);
-    EXPECT_EQ(small.machine->ram_bank, 0);
+    EXPECT_EQ(small.machine->cart.ram_bank, 0);
   }
 }
 
@@ -186,15 +186,15 @@ TEST(Mbc3, BanksAndClockRegisterNumbers) {
 TEST(CartRamWindow, ReadsTheSelectedBankEnabledOrNot) {
   LoadedCart cart = load_cart(0x13, 0x02, 0x03, 8 * 16384);
   Machine& m = *cart.machine;
-  for (uint8_t bank = 0; bank < 4; ++bank) m.cart_ram[bank * 8192u + 0x123] = static_cast<uint8_t>(0xD0 + bank);
-  ASSERT_EQ(m.ram_enabled, 0);
+  for (uint8_t bank = 0; bank < 4; ++bank) m.cart.cart_ram[bank * 8192u + 0x123] = static_cast<uint8_t>(0xD0 + bank);
+  ASSERT_EQ(m.cart.ram_enabled, 0);
   for (uint8_t bank : {2, 0, 3, 1}) {
     mem_write(m, 0x4000, bank);
     EXPECT_EQ(mem_read(m, 0xA123), 0xD0 + bank) << "bank " << int(bank);
   }
 
   LoadedCart small = load_cart(0x13, 0x00, 0x01, 32768);  // 2 KiB of RAM
-  small.machine->cart_ram[0x1FFF] = 0x77;
+  small.machine->cart.cart_ram[0x1FFF] = 0x77;
   EXPECT_EQ(mem_read(*small.machine, 0xBFFF), 0x77);
 }
 
@@ -204,18 +204,18 @@ TEST(NoMapper, RamIsEnabledAndRomWritesAreIgnored) {
   mem_write(m, 0xA000, 0x42);
   EXPECT_EQ(mem_read(m, 0xA000), 0x42);
   mem_write(m, 0x2000, 0x05);
-  EXPECT_EQ(m.rom_bank, 1);
-  EXPECT_EQ(m.rom_image[0x2000], 0);
+  EXPECT_EQ(m.cart.rom_bank, 1);
+  EXPECT_EQ(m.cart.rom_image[0x2000], 0);
 }
 
 TEST(InvalidRomSize, BankWritesNeverDivideByZero) {
   for (uint8_t type : {0x01, 0x05, 0x11}) {
     LoadedCart cart = load_cart(type, 0x99, 0x00, 32768);
     Machine& m = *cart.machine;
-    EXPECT_EQ(m.rom_size, 0u);
+    EXPECT_EQ(m.cart.rom_size, 0u);
     mem_write(m, 0x2100, 0x07);
     mem_write(m, 0x4000, 0x03);
-    EXPECT_EQ(m.rom_bank, 1);
+    EXPECT_EQ(m.cart.rom_bank, 1);
     EXPECT_EQ(mem_read(m, 0x4000), 1);
   }
 }

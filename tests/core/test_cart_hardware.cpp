@@ -2,9 +2,9 @@
 // console's MBC1 bank mapping.
 #include <gtest/gtest.h>
 
-#include "core/bus.h"
-#include "core/cart.h"
-#include "core/cart_clock.h"
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "support/bare_machine.h"
@@ -48,7 +48,7 @@ TEST(HardwareCartTypes, Mbc5AndTheLargestRomOnlyInTheHardwareProfile) {
 
   Cart largest = load(0x19, 0x08, 0x00);
   EXPECT_EQ(*largest.output, "Info: MBC5 mapper\n");
-  EXPECT_EQ(largest.machine->rom_size, 8u << 20);
+  EXPECT_EQ(largest.machine->cart.rom_size, 8u << 20);
   EXPECT_NE(load(0x19, 0x08, 0x00, EmulationProfile::kSpecified).output->find("Invalid ROM size byte"),
             std::string::npos);
 }
@@ -74,7 +74,7 @@ TEST(Mbc5, NineBitRomBankWithBankZeroSelectable) {
     mem_write(m, write.address, write.value);
     EXPECT_EQ(mapped_bank(m), write.bank) << std::hex << write.address << " " << int(write.value);
   }
-  EXPECT_EQ(mem_read(m, 0x0000), m.rom_image[0]) << "0x0000-0x3FFF stays bank 0";
+  EXPECT_EQ(mem_read(m, 0x0000), m.cart.rom_image[0]) << "0x0000-0x3FFF stays bank 0";
 }
 
 TEST(Mbc5, BanksPastTheRomWrapToIt) {
@@ -144,7 +144,7 @@ void latch(Machine& m) {
 TEST(Mbc3Clock, RegistersAreSelectedBesideTheRamAndReadWhenLatched) {
   Cart cart = clock_cart();
   Machine& m = *cart.machine;
-  ASSERT_TRUE(m.clock.present);
+  ASSERT_TRUE(m.cart.clock.present);
   mem_write(m, 0xA000, 0x5A);  // RAM bank 0
   write_clock(m, 0x08, 0x3B);
   write_clock(m, 0x09, 0xFF);  // six bits kept
@@ -158,7 +158,7 @@ TEST(Mbc3Clock, RegistersAreSelectedBesideTheRamAndReadWhenLatched) {
   mem_write(m, 0x4000, 0x00);
   EXPECT_EQ(mem_read(m, 0xA000), 0x5A) << "the RAM is back and was not written";
 
-  clock_run(m.clock, kClockRate);
+  clock_run(m.cart.clock, kClockRate);
   EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "the latched copy holds still";
   mem_write(m, 0x6000, 1);
   EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "1 without 0 before it latches nothing";
@@ -185,17 +185,17 @@ TEST(Mbc3Clock, HaltStopsItAndTheDayCounterCarries) {
   write_clock(m, 0x0A, 23);
   write_clock(m, 0x0B, 0xFF);
   write_clock(m, 0x0C, kClockDayBit8 | kClockHalt);  // day 511, halted
-  clock_run(m.clock, 10 * kClockRate);
+  clock_run(m.cart.clock, 10 * kClockRate);
   latch(m);
   EXPECT_EQ(read_clock(m, 0x08), 59) << "halted";
 
   write_clock(m, 0x0C, kClockDayBit8);
-  clock_run(m.clock, kClockRate);
+  clock_run(m.cart.clock, kClockRate);
   latch(m);
   const uint8_t after_carry[] = {0, 0, 0, 0, kClockDayCarry};
   for (uint8_t reg = 0x08; reg <= 0x0C; ++reg) EXPECT_EQ(read_clock(m, reg), after_carry[reg - 0x08]) << int(reg);
 
-  clock_run(m.clock, 3 * kClockRate / 2);
+  clock_run(m.cart.clock, 3 * kClockRate / 2);
   latch(m);
   EXPECT_EQ(read_clock(m, 0x08), 1);
   EXPECT_EQ(read_clock(m, 0x0C), kClockDayCarry) << "the carry stays until the game clears it";
@@ -230,11 +230,11 @@ TEST(Mbc3Clock, CountsLongAbsencesAsTheChipWould) {
 TEST(Mbc3Clock, TheSpecifiedProfileHasNoClock) {
   Cart cart = load(0x10, 0x01, 0x03, EmulationProfile::kSpecified);
   Machine& m = *cart.machine;
-  EXPECT_FALSE(m.clock.present);
+  EXPECT_FALSE(m.cart.clock.present);
   mem_write(m, 0x0000, 0x0A);
   mem_write(m, 0x4000, 0x0A);  // RAM bank 2 there
   mem_write(m, 0xA000, 0x99);
-  EXPECT_EQ(m.cart_ram[2 * kRamBankSize], 0x99);
+  EXPECT_EQ(m.cart.cart_ram[2 * kRamBankSize], 0x99);
 }
 
 }  // namespace

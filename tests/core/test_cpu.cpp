@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/cpu.h"
-#include "core/disasm.h"
+#include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
+#include "core/cpu/disasm.h"
 #include "core/machine.h"
 #include "support/bare_machine.h"
 
@@ -32,7 +32,7 @@ class CpuTest : public ::testing::Test {
     regs().hl = kData;
   }
 
-  CpuRegisters& regs() { return m->cpu_registers; }
+  CpuRegisters& regs() { return m->cpu.cpu_registers; }
 
   void load(const std::vector<uint8_t>& code, uint16_t at = kCode) {
     for (size_t i = 0; i < code.size(); ++i) mem_write(*m, static_cast<uint16_t>(at + i), code[i]);
@@ -134,8 +134,8 @@ TEST_F(CpuTest, AluOperationsSetResultAndFlags) {
       regs().bc = static_cast<uint16_t>(c.operand << 8);
       mem_write(*m, kData, c.operand);
       EXPECT_EQ(run(form.code), form.cycles);
-      EXPECT_EQ(m->a(), c.result);
-      EXPECT_EQ(m->f(), c.flags | kLowNibble);
+      EXPECT_EQ(m->cpu.a(), c.result);
+      EXPECT_EQ(m->cpu.f(), c.flags | kLowNibble);
     }
   }
 }
@@ -169,13 +169,13 @@ TEST_F(CpuTest, IncAndDecSetHalfCarryFromTheLowNibbleAndKeepCarry) {
     regs().bc = static_cast<uint16_t>(c.value << 8);
     EXPECT_EQ(run({on_b}), 1);
     EXPECT_EQ(reg8_read(*m, kRegB), c.result);
-    EXPECT_EQ(m->f(), c.flags | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), c.flags | kLowNibble);
 
     set_f(flags_in);
     mem_write(*m, kData, c.value);
     EXPECT_EQ(run({on_hl}), 3);
     EXPECT_EQ(mem_read(*m, kData), c.result);
-    EXPECT_EQ(m->f(), c.flags | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), c.flags | kLowNibble);
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CpuTest, AddHlSetsHalfCarryFromBit11AndCarryFromBit15) {
     set_f(kFlagZ | kFlagN | kLowNibble);
     EXPECT_EQ(run({0x19}), 2);
     EXPECT_EQ(regs().hl, c.result);
-    EXPECT_EQ(m->f(), kFlagZ | c.flags | kLowNibble) << std::hex << c.hl << "+" << c.de;
+    EXPECT_EQ(m->cpu.f(), kFlagZ | c.flags | kLowNibble) << std::hex << c.hl << "+" << c.de;
   }
 }
 
@@ -226,8 +226,8 @@ TEST_F(CpuTest, DaaFixesTheLowDigitFirstAndTestsTheHighDigitAfterwards) {
     set_a(c.a);
     set_f(c.flags_in | kLowNibble);
     EXPECT_EQ(run({0x27}), 1);
-    EXPECT_EQ(m->a(), c.result) << std::hex << int(c.a) << " f=" << int(c.flags_in);
-    EXPECT_EQ(m->f(), c.flags_out | kLowNibble) << std::hex << int(c.a) << " f=" << int(c.flags_in);
+    EXPECT_EQ(m->cpu.a(), c.result) << std::hex << int(c.a) << " f=" << int(c.flags_in);
+    EXPECT_EQ(m->cpu.f(), c.flags_out | kLowNibble) << std::hex << int(c.a) << " f=" << int(c.flags_in);
   }
 }
 
@@ -248,8 +248,8 @@ TEST_F(CpuTest, DaaAfterAdcAndSbcGivesEveryDecimalResult) {
           run({op.opcode, bcd(y), 0x27});
           cpu_step(*m);  // daa
           const int exact = x + op.sign * (y + carry_in);
-          ASSERT_EQ(m->a(), bcd((exact + 100) % 100)) << x << " " << op.sign << " " << y << " c" << carry_in;
-          ASSERT_EQ((m->f() & kFlagC) != 0, exact < 0 || exact >= 100) << x << " " << op.sign << " " << y;
+          ASSERT_EQ(m->cpu.a(), bcd((exact + 100) % 100)) << x << " " << op.sign << " " << y << " c" << carry_in;
+          ASSERT_EQ((m->cpu.f() & kFlagC) != 0, exact < 0 || exact >= 100) << x << " " << op.sign << " " << y;
         }
       }
     }
@@ -279,12 +279,12 @@ TEST_F(CpuTest, SpPlusOffsetFlags) {
     EXPECT_EQ(run({0xF8, c.offset}), 3);  // ld hl, sp + e
     EXPECT_EQ(regs().hl, c.result);
     EXPECT_EQ(regs().sp, c.sp);
-    EXPECT_EQ(m->f(), kFlagZ | kFlagN | c.flags | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), kFlagZ | kFlagN | c.flags | kLowNibble);
 
     set_f(kLowNibble);
     EXPECT_EQ(run({0xE8, c.offset}), 4);  // add sp, e
     EXPECT_EQ(regs().sp, c.result);
-    EXPECT_EQ(m->f(), c.flags | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), c.flags | kLowNibble);
   }
 }
 
@@ -309,8 +309,8 @@ TEST_F(CpuTest, AccumulatorRotatesAlwaysClearZ) {
     set_a(c.value);
     set_f(c.flags_in | kLowNibble);
     EXPECT_EQ(run({c.opcode}), 1);
-    EXPECT_EQ(m->a(), c.result) << std::hex << int(c.opcode) << " " << int(c.value);
-    EXPECT_EQ(m->f(), c.flags_out | kLowNibble) << std::hex << int(c.opcode) << " " << int(c.value);
+    EXPECT_EQ(m->cpu.a(), c.result) << std::hex << int(c.opcode) << " " << int(c.value);
+    EXPECT_EQ(m->cpu.f(), c.flags_out | kLowNibble) << std::hex << int(c.opcode) << " " << int(c.value);
   }
 }
 
@@ -342,14 +342,14 @@ TEST_F(CpuTest, CbInstructionsOnRegisterAndMemory) {
     regs().bc = static_cast<uint16_t>(c.value << 8);
     EXPECT_EQ(run({0xCB, static_cast<uint8_t>(c.opcode | kRegB)}), 2);
     EXPECT_EQ(reg8_read(*m, kRegB), c.result);
-    EXPECT_EQ(m->f(), c.flags_out | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), c.flags_out | kLowNibble);
     EXPECT_EQ(regs().pc, kCode + 2);
 
     set_f(c.flags_in | kLowNibble);
     mem_write(*m, kData, c.value);
     EXPECT_EQ(run({0xCB, static_cast<uint8_t>(c.opcode | kRegAtHl)}), is_bit_test ? 3 : 4);
     EXPECT_EQ(mem_read(*m, kData), c.result);
-    EXPECT_EQ(m->f(), c.flags_out | kLowNibble);
+    EXPECT_EQ(m->cpu.f(), c.flags_out | kLowNibble);
   }
 }
 
@@ -357,19 +357,19 @@ TEST_F(CpuTest, CplScfCcf) {
   set_a(0x35);
   set_f(0x5A);
   EXPECT_EQ(run({0x2F}), 1);
-  EXPECT_EQ(m->a(), 0xCA);
-  EXPECT_EQ(m->f(), 0x5A);  // CPL leaves every flag alone
+  EXPECT_EQ(m->cpu.a(), 0xCA);
+  EXPECT_EQ(m->cpu.f(), 0x5A);  // CPL leaves every flag alone
 
   set_f(kFlagZ | kFlagN | kFlagH | kLowNibble);
   run({0x37});
-  EXPECT_EQ(m->f(), kFlagZ | kFlagC | kLowNibble);
+  EXPECT_EQ(m->cpu.f(), kFlagZ | kFlagC | kLowNibble);
 
   set_f(kFlagN | kFlagH | kFlagC | kLowNibble);
   run({0x3F});
-  EXPECT_EQ(m->f(), kLowNibble);
+  EXPECT_EQ(m->cpu.f(), kLowNibble);
   set_f(kFlagZ | kLowNibble);
   run({0x3F});
-  EXPECT_EQ(m->f(), kFlagZ | kFlagC | kLowNibble);
+  EXPECT_EQ(m->cpu.f(), kFlagZ | kFlagC | kLowNibble);
 }
 
 // ---- Loads and the stack -------------------------------------------------------
@@ -382,15 +382,15 @@ TEST_F(CpuTest, LoadsThroughHlWithStepAndTheHighPage) {
 
   mem_write(*m, kData + 1, 0x99);
   run({0x3A});  // ld a, (hl-)
-  EXPECT_EQ(m->a(), 0x99);
+  EXPECT_EQ(m->cpu.a(), 0x99);
   EXPECT_EQ(regs().hl, kData);
 
   EXPECT_EQ(run({0xE0, 0x80}), 3);  // ldh ($ff80), a
-  EXPECT_EQ(m->io[0x80], 0x99);
+  EXPECT_EQ(m->mem.io[0x80], 0x99);
   regs().bc = 0x0081;
   set_a(0x12);
   EXPECT_EQ(run({0xE2}), 2);  // ld ($ff00 + c), a
-  EXPECT_EQ(m->io[0x81], 0x12);
+  EXPECT_EQ(m->mem.io[0x81], 0x12);
 
   regs().sp = 0xABCD;
   EXPECT_EQ(run({0x08, 0x00, 0xC9}), 5);  // ld ($c900), sp
@@ -417,9 +417,9 @@ TEST_F(CpuTest, RstAndRetiAndJumps) {
 
   regs().sp = kStackTop - 2;
   mem_write16(*m, regs().sp, 0xC222);
-  m->ime = 0;
+  m->cpu.ime = 0;
   EXPECT_EQ(run({0xD9}), 4);  // reti
-  EXPECT_EQ(m->ime, 1);
+  EXPECT_EQ(m->cpu.ime, 1);
   EXPECT_EQ(regs().pc, 0xC222);
 
   EXPECT_EQ(run({0x18, 0xFE}), 3);  // jr to itself
@@ -434,7 +434,7 @@ TEST_F(CpuTest, PopAfLoadsAllEightBitsOfF) {
   mem_write16(*m, regs().sp, 0xAB12);
   EXPECT_EQ(run({0xF1}), 3);  // pop af
   EXPECT_EQ(regs().af, 0xAB12);
-  EXPECT_EQ(m->f(), 0x12);
+  EXPECT_EQ(m->cpu.f(), 0x12);
   EXPECT_EQ(regs().sp, kStackTop);
 
   EXPECT_EQ(run({0xF5}), 4);  // push af
@@ -544,7 +544,7 @@ TEST_F(CpuTest, EveryOpcodeTakesItsDocumentedCycles) {
     regs().hl = kData;
     regs().sp = kStackTop;
     regs().bc = 0x0080;
-    m->halted = 0;
+    m->cpu.halted = 0;
     char text[kDisasmTextSize];
     int length = 0;
     int listed = 0;
@@ -569,63 +569,63 @@ TEST_F(CpuTest, EveryOpcodeTakesItsDocumentedCycles) {
 
 TEST_F(CpuTest, AllPendingInterruptsDispatchInOneStep) {
   put_rom(0x0050, {0x3E, 0x77});  // ld a, $77 at the timer vector
-  m->io[kIe] = 0x05;
-  m->io[kIf] = 0x05;
-  m->ime = 1;
+  m->mem.io[kIe] = 0x05;
+  m->mem.io[kIf] = 0x05;
+  m->cpu.ime = 1;
   regs().pc = 0x1234;
   EXPECT_EQ(cpu_step(*m), 2);  // the dispatch itself adds nothing
-  EXPECT_EQ(m->io[kIf], 0x00);
-  EXPECT_EQ(m->ime, 0);
+  EXPECT_EQ(m->mem.io[kIf], 0x00);
+  EXPECT_EQ(m->cpu.ime, 0);
   EXPECT_EQ(stack_word(0), 0x0040);  // the timer handler returns to the V-blank vector
   EXPECT_EQ(stack_word(1), 0x1234);
   EXPECT_EQ(regs().pc, 0x0052);
-  EXPECT_EQ(m->a(), 0x77);
+  EXPECT_EQ(m->cpu.a(), 0x77);
 }
 
 TEST_F(CpuTest, InterruptsWaitWhileImeAndHaltedAreClearOrNothingIsEnabled) {
-  m->io[kIe] = kIntTimer;
-  m->io[kIf] = kIntTimer;
+  m->mem.io[kIe] = kIntTimer;
+  m->mem.io[kIf] = kIntTimer;
   EXPECT_EQ(run({0x00}), 1);
   EXPECT_EQ(regs().pc, kCode + 1);
-  EXPECT_EQ(m->io[kIf], kIntTimer);
+  EXPECT_EQ(m->mem.io[kIf], kIntTimer);
 
-  m->ime = 1;
-  m->io[kIe] = kIntVblank;
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntVblank;
   run({0x00});
   EXPECT_EQ(regs().pc, kCode + 1);
-  EXPECT_EQ(m->io[kIf], kIntTimer);
+  EXPECT_EQ(m->mem.io[kIf], kIntTimer);
 }
 
 TEST_F(CpuTest, HaltIdlesAndAPendingInterruptWakesItEvenWithImeClear) {
-  m->io[kIe] = kIntTimer;
+  m->mem.io[kIe] = kIntTimer;
   EXPECT_EQ(run({0x76, 0x00}), 1);
-  EXPECT_EQ(m->halted, 1);
+  EXPECT_EQ(m->cpu.halted, 1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(cpu_step(*m), 1);
     EXPECT_EQ(regs().pc, kCode + 1);
   }
-  m->io[kIf] = kIntTimer;
+  m->mem.io[kIf] = kIntTimer;
   EXPECT_EQ(cpu_step(*m), 1);  // the NOP at the vector
-  EXPECT_EQ(m->halted, 0);
+  EXPECT_EQ(m->cpu.halted, 0);
   EXPECT_EQ(regs().pc, 0x0051);
   EXPECT_EQ(stack_word(0), kCode + 1);
 }
 
 TEST_F(CpuTest, EiTakesEffectAtTheVeryNextStep) {
-  m->io[kIe] = kIntVblank;
-  m->io[kIf] = kIntVblank;
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   load({0xFB, 0x00});
   EXPECT_EQ(cpu_step(*m), 1);
-  EXPECT_EQ(m->ime, 1);
+  EXPECT_EQ(m->cpu.ime, 1);
   cpu_step(*m);
   EXPECT_EQ(regs().pc, 0x0041);
   EXPECT_EQ(stack_word(0), kCode + 1);
 
   regs().pc = kCode;
-  m->ime = 1;
-  m->io[kIf] = 0;
+  m->cpu.ime = 1;
+  m->mem.io[kIf] = 0;
   run({0xF3});  // di
-  EXPECT_EQ(m->ime, 0);
+  EXPECT_EQ(m->cpu.ime, 0);
 }
 
 // ---- Opcodes the processor does not implement -----------------------------------
@@ -642,7 +642,7 @@ TEST_F(CpuTest, StopIsReportedOnceAndExecutionGoesOn) {
   EXPECT_EQ(cpu_step(*m), 1);
   EXPECT_EQ(regs().pc, kCode + 1);
   EXPECT_EQ(cpu_step(*m), 1);
-  EXPECT_EQ(m->a(), 0x01);
+  EXPECT_EQ(m->cpu.a(), 0x01);
   EXPECT_EQ(reports, "c000   10      stop            0\nError: unimplemented!\n");
 }
 
@@ -657,9 +657,9 @@ TEST_F(CpuTest, UnrecognisedOpcodeHoldsTheProcessorAndIsReportedOncePerStay) {
   // An interrupt handler that returns at once brings the processor back onto
   // the opcode; that is a new stay and is reported again.
   put_rom(0x0040, {0xD9});  // reti
-  m->ime = 1;
-  m->io[kIe] = kIntVblank;
-  m->io[kIf] = kIntVblank;
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
   reports.clear();
   EXPECT_EQ(cpu_step(*m), 4);
   EXPECT_EQ(regs().pc, kCode);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/disasm.h"
+#include "core/bus/bus.h"
+#include "core/cpu/disasm.h"
 #include "core/machine.h"
 #include "support/bare_machine.h"
 
@@ -24,7 +24,7 @@ class DisasmTest : public ::testing::Test {
     for (size_t i = 0; i < bytes.size(); ++i) {
       const uint16_t at = static_cast<uint16_t>(address + i);
       if (at < test::kBareRomSize) {
-        m->rom_image[at] = bytes[i];
+        m->cart.rom_image[at] = bytes[i];
       } else {
         mem_write(*m, at, bytes[i]);
       }

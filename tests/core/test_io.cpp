@@ -1,9 +1,9 @@
 // I/O registers, timers and the memory bus.
 #include <gtest/gtest.h>
 
-#include "core/bus.h"
-#include "core/io.h"
-#include "core/timers.h"
+#include "core/bus/bus.h"
+#include "core/bus/io.h"
+#include "core/timer/timers.h"
 #include "support/bare_machine.h"
 #include "support/test_support.h"
 
@@ -21,22 +21,22 @@ class IoTest : public ::testing::Test {
 };
 
 TEST_F(IoTest, PowerOnState) {
-  const CpuRegisters& r = m->cpu_registers;
+  const CpuRegisters& r = m->cpu.cpu_registers;
   EXPECT_EQ(r.af, 0x01B0);
   EXPECT_EQ(r.bc, 0x0013);
   EXPECT_EQ(r.de, 0x00D8);
   EXPECT_EQ(r.hl, 0x0013);
   EXPECT_EQ(r.sp, 0xFFFE);
   EXPECT_EQ(r.pc, 0x0100);
-  EXPECT_EQ(m->ime, 0);
-  EXPECT_EQ(m->io[kDiv], 0);
-  EXPECT_EQ(m->io[kTima], 0);
-  EXPECT_EQ(m->io[kTac], 0);
-  EXPECT_EQ(m->io[kLcdc], 0x91);
-  EXPECT_EQ(m->io[kBgp], 0xFC);
-  EXPECT_EQ(m->io[kNr52], 0xF1);
-  EXPECT_EQ(m->joypad_state.load(), 0xFF);
-  EXPECT_EQ(m->tima_counter, 1024);
+  EXPECT_EQ(m->cpu.ime, 0);
+  EXPECT_EQ(m->mem.io[kDiv], 0);
+  EXPECT_EQ(m->mem.io[kTima], 0);
+  EXPECT_EQ(m->mem.io[kTac], 0);
+  EXPECT_EQ(m->mem.io[kLcdc], 0x91);
+  EXPECT_EQ(m->mem.io[kBgp], 0xFC);
+  EXPECT_EQ(m->mem.io[kNr52], 0xF1);
+  EXPECT_EQ(m->unsaved.joypad_state.load(), 0xFF);
+  EXPECT_EQ(m->timer.tima_counter, 1024);
 }
 
 struct P1Case {
@@ -52,59 +52,59 @@ TEST_F(IoTest, P1SelectsDirectionsOrButtons) {
       {0xFE, 0x20, 0x2E},  // Right held
   };
   for (const P1Case& c : cases) {
-    m->joypad_state = c.joypad;
+    m->unsaved.joypad_state = c.joypad;
     io_write(*m, kP1, c.written);
     EXPECT_EQ(io_read(*m, kP1), c.expected) << std::hex << int(c.joypad) << " " << int(c.written);
   }
 }
 
 TEST_F(IoTest, P1KeepsItsLowNibble) {
-  m->io[kP1] = 0x0F;
+  m->mem.io[kP1] = 0x0F;
   io_write(*m, kP1, 0x35);
-  EXPECT_EQ(m->io[kP1], 0x3F);
+  EXPECT_EQ(m->mem.io[kP1], 0x3F);
 }
 
 TEST_F(IoTest, RegisterWriteSideEffects) {
-  m->io[kDiv] = 0x42;
+  m->mem.io[kDiv] = 0x42;
   io_write(*m, kDiv, 0x99);
-  EXPECT_EQ(m->io[kDiv], 0);
+  EXPECT_EQ(m->mem.io[kDiv], 0);
 
   io_write(*m, kTac, 0x05);
-  EXPECT_EQ(m->tima_counter, 16);
-  EXPECT_EQ(m->io[kTac], 0x05);
+  EXPECT_EQ(m->timer.tima_counter, 16);
+  EXPECT_EQ(m->mem.io[kTac], 0x05);
 
-  m->io[kStat] = 0x02;
+  m->mem.io[kStat] = 0x02;
   io_write(*m, kStat, 0xFF);
-  EXPECT_EQ(m->io[kStat], 0xFA);
+  EXPECT_EQ(m->mem.io[kStat], 0xFA);
 
-  m->io[kLy] = 0x33;
+  m->mem.io[kLy] = 0x33;
   io_write(*m, kLy, 0x10);
-  EXPECT_EQ(m->io[kLy], 0x33);
+  EXPECT_EQ(m->mem.io[kLy], 0x33);
 }
 
 TEST_F(IoTest, LcdSwitchOnResetsLineCounters) {
-  m->io[kLcdc] = 0x00;
-  m->io[kLy] = 77;
-  m->window_line = 9;
+  m->mem.io[kLcdc] = 0x00;
+  m->mem.io[kLy] = 77;
+  m->lcd.window_line = 9;
   io_write(*m, kLcdc, 0x80);
-  EXPECT_EQ(m->io[kLy], 0);
-  EXPECT_EQ(m->window_line, 0);
-  EXPECT_EQ(m->io[kLcdc], 0x80);
+  EXPECT_EQ(m->mem.io[kLy], 0);
+  EXPECT_EQ(m->lcd.window_line, 0);
+  EXPECT_EQ(m->mem.io[kLcdc], 0x80);
 
-  m->io[kLy] = 50;
+  m->mem.io[kLy] = 50;
   io_write(*m, kLcdc, 0x91);  // already on: only stored
-  EXPECT_EQ(m->io[kLy], 50);
+  EXPECT_EQ(m->mem.io[kLy], 50);
   io_write(*m, kLcdc, 0x11);  // switching off: only stored
-  EXPECT_EQ(m->io[kLy], 50);
-  EXPECT_EQ(m->io[kLcdc], 0x11);
+  EXPECT_EQ(m->mem.io[kLy], 50);
+  EXPECT_EQ(m->mem.io[kLcdc], 0x11);
 }
 
 TEST_F(IoTest, OamDmaCopiesThroughTheBus) {
-  for (int i = 0; i < 160; ++i) m->wram[0x100 + i] = static_cast<uint8_t>(i ^ 0x5A);
+  for (int i = 0; i < 160; ++i) m->mem.wram[0x100 + i] = static_cast<uint8_t>(i ^ 0x5A);
   mem_write(*m, 0xFF46, 0xC1);
-  for (int i = 0; i < 160; ++i) ASSERT_EQ(m->oam[i], static_cast<uint8_t>(i ^ 0x5A)) << i;
+  for (int i = 0; i < 160; ++i) ASSERT_EQ(m->mem.oam[i], static_cast<uint8_t>(i ^ 0x5A)) << i;
   EXPECT_EQ(mem_read(*m, 0xFF46), 0xFF);
-  EXPECT_EQ(m->io[kDma], 0xC1);
+  EXPECT_EQ(m->mem.io[kDma], 0xC1);
 }
 
 TEST_F(IoTest, SerialBytesAreObservedButNeverInterrupt) {
@@ -117,7 +117,7 @@ TEST_F(IoTest, SerialBytesAreObservedButNeverInterrupt) {
   io_write(*m, kSb, 'x');
   io_write(*m, kSc, 0x80);  // no transfer start with the external clock
   EXPECT_EQ(sent, "ok");
-  EXPECT_EQ(m->io[kIf] & (kIntSerial | kIntJoypad), 0);
+  EXPECT_EQ(m->mem.io[kIf] & (kIntSerial | kIntJoypad), 0);
 }
 
 TEST_F(IoTest, BusMapsEchoOamAndHighPages) {
@@ -126,7 +126,7 @@ TEST_F(IoTest, BusMapsEchoOamAndHighPages) {
   mem_write(*m, 0xD000, 0xCD);
   EXPECT_EQ(mem_read(*m, 0xF000), 0xCD);
   mem_write(*m, 0xFDFF, 0x11);
-  EXPECT_EQ(m->wram[0x1DFF], 0x11);
+  EXPECT_EQ(m->mem.wram[0x1DFF], 0x11);
   mem_write(*m, 0xFEA5, 0x77);
   EXPECT_EQ(mem_read(*m, 0xFEA5), 0x77);
   mem_write(*m, 0xFF80, 0x99);
@@ -134,85 +134,85 @@ TEST_F(IoTest, BusMapsEchoOamAndHighPages) {
 }
 
 TEST_F(IoTest, SixteenBitWriteWrapsFromIeIntoTheCartridge) {
-  const uint8_t rom_byte = m->rom_image[0];
+  const uint8_t rom_byte = m->cart.rom_image[0];
   mem_write16(*m, 0xFFFF, 0x3412);
-  EXPECT_EQ(m->io[kIe], 0x12);
-  EXPECT_EQ(m->rom_image[0], rom_byte);
+  EXPECT_EQ(m->mem.io[kIe], 0x12);
+  EXPECT_EQ(m->cart.rom_image[0], rom_byte);
   EXPECT_EQ(mem_read16(*m, 0xFFFF), static_cast<uint16_t>(0x12 | (rom_byte << 8)));
 }
 
 TEST_F(IoTest, CartridgeRamWindowHonoursTheEnable) {
-  m->ram_enabled = 0;
-  m->cart_ram[5] = 0x44;
+  m->cart.ram_enabled = 0;
+  m->cart.cart_ram[5] = 0x44;
   mem_write(*m, 0xA005, 0x99);
   EXPECT_EQ(mem_read(*m, 0xA005), 0x44);
-  m->ram_enabled = 1;
+  m->cart.ram_enabled = 1;
   mem_write(*m, 0xA005, 0x99);
-  EXPECT_EQ(m->cart_ram[5], 0x99);
+  EXPECT_EQ(m->cart.cart_ram[5], 0x99);
 }
 
 class TimerTest : public IoTest {};
 
 TEST_F(TimerTest, DivCountsEvery16384ClocksWhateverTacHolds) {
   io_write(*m, kTac, 0x07);
-  m->div_counter = kDivPeriod;
-  const uint8_t before = m->io[kDiv];
+  m->timer.div_counter = kDivPeriod;
+  const uint8_t before = m->mem.io[kDiv];
   for (int i = 0; i < kDivPeriod / 4 - 1; ++i) timers_step(*m, 4);
-  EXPECT_EQ(m->io[kDiv], before);
+  EXPECT_EQ(m->mem.io[kDiv], before);
   timers_step(*m, 4);
-  EXPECT_EQ(m->io[kDiv], static_cast<uint8_t>(before + 1));
+  EXPECT_EQ(m->mem.io[kDiv], static_cast<uint8_t>(before + 1));
   // Writing DIV clears it without restarting the period.
   timers_step(*m, 4000);
   io_write(*m, kDiv, 0);
   for (int i = 0; i < 3; ++i) timers_step(*m, 4096);
-  EXPECT_EQ(m->io[kDiv], 0);
+  EXPECT_EQ(m->mem.io[kDiv], 0);
   timers_step(*m, 4096);
-  EXPECT_EQ(m->io[kDiv], 1);
+  EXPECT_EQ(m->mem.io[kDiv], 1);
 }
 
 TEST_F(TimerTest, TimaOverflowReloadsFromTmaAndRequestsAnInterrupt) {
   io_write(*m, kTma, 0x80);
   io_write(*m, kTac, 0x05);  // on, 16 clocks
-  m->io[kTima] = 0xFF;
-  m->io[kIf] = 0;
+  m->mem.io[kTima] = 0xFF;
+  m->mem.io[kIf] = 0;
   timers_step(*m, 16);
-  EXPECT_EQ(m->io[kTima], 0x80);
-  EXPECT_EQ(m->io[kIf], kIntTimer);
+  EXPECT_EQ(m->mem.io[kTima], 0x80);
+  EXPECT_EQ(m->mem.io[kIf], kIntTimer);
 }
 
 TEST_F(TimerTest, TimaIncrementsAtMostOncePerStepAndCatchesUp) {
   io_write(*m, kTac, 0x05);
   timers_step(*m, 64);  // four periods in one step
-  EXPECT_EQ(m->io[kTima], 1);
-  EXPECT_EQ(m->tima_counter, 16 - 64 + 16);
+  EXPECT_EQ(m->mem.io[kTima], 1);
+  EXPECT_EQ(m->timer.tima_counter, 16 - 64 + 16);
   timers_step(*m, 4);
-  EXPECT_EQ(m->io[kTima], 2);
+  EXPECT_EQ(m->mem.io[kTima], 2);
 }
 
 TEST_F(TimerTest, TimaDeficitOfALongRunOfSlowStepsStopsGrowing) {
   io_write(*m, kTac, 0x05);  // 16 clocks, while every step takes 24
   for (int step = 0; step < kMaxTimerDeficit / 8 + 1000; ++step) timers_step(*m, 24);
-  EXPECT_EQ(m->tima_counter, 16 - kMaxTimerDeficit);
-  const uint8_t tima = m->io[kTima];
+  EXPECT_EQ(m->timer.tima_counter, 16 - kMaxTimerDeficit);
+  const uint8_t tima = m->mem.io[kTima];
   timers_step(*m, 4);
-  EXPECT_EQ(m->io[kTima], static_cast<uint8_t>(tima + 1)) << "still owed increments to catch up";
+  EXPECT_EQ(m->mem.io[kTima], static_cast<uint8_t>(tima + 1)) << "still owed increments to catch up";
 }
 
 TEST_F(TimerTest, TimaStandsStillWhileStopped) {
   io_write(*m, kTac, 0x01);  // period chosen, timer off
-  m->io[kTima] = 0x12;
-  m->io[kIf] = 0;
+  m->mem.io[kTima] = 0x12;
+  m->mem.io[kIf] = 0;
   for (int i = 0; i < 1000; ++i) timers_step(*m, 24);
-  EXPECT_EQ(m->io[kTima], 0x12);
-  EXPECT_EQ(m->tima_counter, 16);
-  EXPECT_EQ(m->io[kIf] & kIntTimer, 0);
+  EXPECT_EQ(m->mem.io[kTima], 0x12);
+  EXPECT_EQ(m->timer.tima_counter, 16);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
 }
 
 TEST_F(TimerTest, WritingTacRestartsThePeriod) {
   io_write(*m, kTac, 0x04);
   timers_step(*m, 1000);
   io_write(*m, kTac, 0x04);
-  EXPECT_EQ(m->tima_counter, 1024);
+  EXPECT_EQ(m->timer.tima_counter, 1024);
 }
 
 }  // namespace

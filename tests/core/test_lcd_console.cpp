@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/io.h"
-#include "core/lcd.h"
+#include "core/bus/io.h"
+#include "core/lcd/lcd.h"
 
 namespace vantor {
 namespace {
@@ -20,21 +20,21 @@ class ConsoleLcd : public ::testing::Test {
  protected:
   ConsoleLcd() {
     m->profile = EmulationProfile::kHardware;
-    m->frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
-    m->io[kLcdc] = 0x91;
+    m->unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
+    m->mem.io[kLcdc] = 0x91;
   }
 
   // Runs one whole frame from line 153 on, four clocks at a time, and lists
   // the lines on which the LCD status interrupt was requested (the request
   // is taken at once, as a game's handler would).
   std::vector<int> status_requests_over_a_frame() {
-    while (m->io[kLy] != 153) lcd_step(*m, false, 4);
-    m->io[kIf] = 0;
+    while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+    m->mem.io[kIf] = 0;
     std::vector<int> lines;
     for (int clocks = 0; clocks < kFrameClocks; clocks += 4) {
       lcd_step(*m, false, 4);
-      if (m->io[kIf] & kIntLcdStat) lines.push_back(m->io[kLy]);
-      m->io[kIf] = 0;
+      if (m->mem.io[kIf] & kIntLcdStat) lines.push_back(m->mem.io[kLy]);
+      m->mem.io[kIf] = 0;
     }
     return lines;
   }
@@ -88,15 +88,15 @@ TEST_F(ConsoleLcd, ModeConditionsRequestOnlyWhereTheLineRises) {
 }
 
 TEST_F(ConsoleLcd, WritingLycToTheCurrentLineRequestsAtOnce) {
-  while (m->io[kLy] != 60) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 60) lcd_step(*m, false, 4);
   io_write(*m, kStat, kSelectLyc);
-  m->io[kIf] = 0;
+  m->mem.io[kIf] = 0;
   io_write(*m, kLyc, 60);
-  EXPECT_NE(m->io[kStat] & kCoincidence, 0);
-  EXPECT_EQ(m->io[kIf] & kIntLcdStat, kIntLcdStat);
-  m->io[kIf] = 0;
+  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, kIntLcdStat);
+  m->mem.io[kIf] = 0;
   io_write(*m, kStat, kSelectLyc | kSelectHblank);
-  EXPECT_EQ(m->io[kIf] & kIntLcdStat, 0) << "the line was already high";
+  EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, 0) << "the line was already high";
 }
 
 }  // namespace

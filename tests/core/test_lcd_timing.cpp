@@ -1,8 +1,8 @@
 // The LCD mode state machine.
 #include <gtest/gtest.h>
 
-#include "core/io.h"
-#include "core/lcd.h"
+#include "core/bus/io.h"
+#include "core/lcd/lcd.h"
 
 namespace vantor {
 namespace {
@@ -13,16 +13,16 @@ constexpr uint8_t kCoincidence = 0x04;
 class LcdTest : public ::testing::Test {
  protected:
   LcdTest() {
-    m->frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
-    m->io[kLcdc] = 0x91;
+    m->unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
+    m->mem.io[kLcdc] = 0x91;
   }
-  uint8_t mode() const { return m->io[kStat] & kModeMask; }
+  uint8_t mode() const { return m->mem.io[kStat] & kModeMask; }
   // Steps four clocks at a time until LY becomes the given line.
   void run_to_line(int ly) {
     for (int guard = 0; guard < 2 * kFrameClocks; ++guard) {
-      const uint8_t before = m->io[kLy];
+      const uint8_t before = m->mem.io[kLy];
       lcd_step(*m, false, 4);
-      if (m->io[kLy] == ly && before != ly) return;
+      if (m->mem.io[kLy] == ly && before != ly) return;
     }
     FAIL() << "line " << ly << " never began";
   }
@@ -30,27 +30,27 @@ class LcdTest : public ::testing::Test {
 };
 
 TEST_F(LcdTest, OvershootCarriesIntoTheNextMode) {
-  m->io[kStat] = 2;
-  m->lcd_counter = 10;
+  m->mem.io[kStat] = 2;
+  m->lcd.lcd_counter = 10;
   lcd_step(*m, false, 14);
   EXPECT_EQ(mode(), 3);
-  EXPECT_EQ(m->lcd_counter, 168);
+  EXPECT_EQ(m->lcd.lcd_counter, 168);
 }
 
 TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
   run_to_line(0);
   int clocks = 0;
-  m->frame_done = 0;
-  while (m->frame_done == 0) {
+  m->lcd.frame_done = 0;
+  while (m->lcd.frame_done == 0) {
     lcd_step(*m, false, 4);
     clocks += 4;
   }
   EXPECT_EQ(clocks, 143 * kLineClocks + kOamSearchClocks + kTransferClocks);
-  EXPECT_EQ(m->io[kLy], 143);
+  EXPECT_EQ(m->mem.io[kLy], 143);
   EXPECT_EQ(mode(), 0);
-  m->frame_done = 0;
+  m->lcd.frame_done = 0;
   clocks = 0;
-  while (m->frame_done == 0) {
+  while (m->lcd.frame_done == 0) {
     lcd_step(*m, false, 4);
     clocks += 4;
   }
@@ -60,27 +60,27 @@ TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
 TEST_F(LcdTest, LyNeverShows255AndStaysBelow154) {
   for (int i = 0; i < 2 * kFrameClocks / 8; ++i) {
     lcd_step(*m, false, 8);
-    ASSERT_LT(m->io[kLy], 154);
+    ASSERT_LT(m->mem.io[kLy], 154);
   }
   // A single huge step across the end of V-blank lands on line 0 too.
   run_to_line(153);
   lcd_step(*m, false, kLineClocks + 4);
-  EXPECT_EQ(m->io[kLy], 0);
+  EXPECT_EQ(m->mem.io[kLy], 0);
   EXPECT_EQ(mode(), 2);
 }
 
 TEST_F(LcdTest, VblankInterruptAtLine144OnlyWhileOn) {
   run_to_line(143);
-  m->io[kIf] = 0;
+  m->mem.io[kIf] = 0;
   run_to_line(0);
-  EXPECT_EQ(m->io[kIf] & kIntVblank, kIntVblank);
+  EXPECT_EQ(m->mem.io[kIf] & kIntVblank, kIntVblank);
 
-  m->io[kLcdc] = 0x11;
-  m->io[kIf] = 0;
+  m->mem.io[kLcdc] = 0x11;
+  m->mem.io[kIf] = 0;
   run_to_line(0);
   run_to_line(0);
-  EXPECT_EQ(m->io[kIf], 0);
-  EXPECT_EQ(m->io[kStat] & kCoincidence, 0);
+  EXPECT_EQ(m->mem.io[kIf], 0);
+  EXPECT_EQ(m->mem.io[kStat] & kCoincidence, 0);
 }
 
 struct LycCase {
@@ -91,53 +91,53 @@ struct LycCase {
 TEST_F(LcdTest, LycComparisonAtTheStartOfLines0To144) {
   const LycCase cases[] = {{0, true}, {20, true}, {143, true}, {144, true}, {150, false}, {255, false}};
   for (const LycCase& c : cases) {
-    m->io[kLyc] = c.lyc;
+    m->mem.io[kLyc] = c.lyc;
     run_to_line(1);
-    m->io[kIf] = 0;
+    m->mem.io[kIf] = 0;
     bool seen = false;
     for (int i = 0; i < kFrameClocks / 4; ++i) {
       lcd_step(*m, false, 4);
-      const bool coincidence = (m->io[kStat] & kCoincidence) != 0;
+      const bool coincidence = (m->mem.io[kStat] & kCoincidence) != 0;
       // Lines 145-153 make no comparison, so a match at 144 stays shown.
       if (coincidence && c.lyc < 144) {
-        EXPECT_EQ(m->io[kLy], c.lyc);
+        EXPECT_EQ(m->mem.io[kLy], c.lyc);
       }
       seen |= coincidence;
     }
     EXPECT_EQ(seen, c.requested) << int(c.lyc);
-    EXPECT_EQ((m->io[kIf] & kIntLcdStat) != 0, c.requested) << int(c.lyc);
+    EXPECT_EQ((m->mem.io[kIf] & kIntLcdStat) != 0, c.requested) << int(c.lyc);
   }
 }
 
 TEST_F(LcdTest, Lyc144RequestsBothInterruptsOnTheSameStep) {
-  m->io[kLyc] = 144;
+  m->mem.io[kLyc] = 144;
   run_to_line(143);
-  m->io[kIf] = 0;
-  while (m->io[kLy] != 144) lcd_step(*m, false, 4);
-  EXPECT_EQ(m->io[kIf] & (kIntVblank | kIntLcdStat), kIntVblank | kIntLcdStat);
-  EXPECT_NE(m->io[kStat] & kCoincidence, 0);
+  m->mem.io[kIf] = 0;
+  while (m->mem.io[kLy] != 144) lcd_step(*m, false, 4);
+  EXPECT_EQ(m->mem.io[kIf] & (kIntVblank | kIntLcdStat), kIntVblank | kIntLcdStat);
+  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
 }
 
 TEST_F(LcdTest, SwitchingOnDuringVblankKeepsTheVblankLinesGoing) {
   run_to_line(143);
-  while (m->io[kLy] != 146) lcd_step(*m, false, 4);
-  m->io[kLcdc] = 0x11;
+  while (m->mem.io[kLy] != 146) lcd_step(*m, false, 4);
+  m->mem.io[kLcdc] = 0x11;
   io_write(*m, kLcdc, 0x91);
-  EXPECT_EQ(m->io[kLy], 0);
+  EXPECT_EQ(m->mem.io[kLy], 0);
   EXPECT_EQ(mode(), 1);
-  m->frame_done = 0;
+  m->lcd.frame_done = 0;
   int lines_seen = 0;
   uint8_t last = 0;
   while (mode() == 1) {
     lcd_step(*m, false, 4);
-    if (mode() == 1 && m->io[kLy] != last) {
-      EXPECT_EQ(m->io[kLy], last + 1);
-      last = m->io[kLy];
+    if (mode() == 1 && m->mem.io[kLy] != last) {
+      EXPECT_EQ(m->mem.io[kLy], last + 1);
+      last = m->mem.io[kLy];
       ++lines_seen;
     }
   }
-  EXPECT_EQ(m->frame_done, 0);
-  EXPECT_EQ(m->io[kLy], 0);
+  EXPECT_EQ(m->lcd.frame_done, 0);
+  EXPECT_EQ(m->mem.io[kLy], 0);
   EXPECT_EQ(lines_seen, 153);
 }
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/cpu.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/cpu/cpu.h"
+#include "core/bus/io.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 #include "support/bare_machine.h"
@@ -39,15 +39,15 @@ std::unique_ptr<Machine> machine_running(const std::vector<uint8_t>& program) {
   test::put_rom(*m, kTimerVector, kTimerHandler);
   map_read_pages(*m);
   io_reset(*m);
-  m->cpu_registers.pc = kEntry;
-  m->cpu_registers.sp = 0xDFF0;
+  m->cpu.cpu_registers.pc = kEntry;
+  m->cpu.cpu_registers.sp = 0xDFF0;
   return m;
 }
 
 // One instruction at a time, the counters told after every step.
 int32_t run_one_step_at_a_time(Machine& m, int32_t clock_budget) {
   int32_t clocks_run = 0;
-  while (m.frame_done == 0 && clocks_run < clock_budget) {
+  while (m.lcd.frame_done == 0 && clocks_run < clock_budget) {
     const int32_t clocks = cpu_step(m) * kClocksPerCycle;
     lcd_step(m, false, clocks);
     timers_step(m, clocks);
@@ -95,8 +95,8 @@ const Budget kBudgets[] = {{"short_budgets", 1000, 300}, {"whole_frames", 4 * 70
 class StepLoop : public ::testing::TestWithParam<std::tuple<LoopCase, Budget>> {};
 
 void expect_same_machine(const Machine& batched, const Machine& stepped, int frame) {
-  const CpuRegisters& a = batched.cpu_registers;
-  const CpuRegisters& b = stepped.cpu_registers;
+  const CpuRegisters& a = batched.cpu.cpu_registers;
+  const CpuRegisters& b = stepped.cpu.cpu_registers;
   SCOPED_TRACE("after frame " + std::to_string(frame));
   EXPECT_EQ(a.pc, b.pc);
   EXPECT_EQ(a.sp, b.sp);
@@ -104,22 +104,22 @@ void expect_same_machine(const Machine& batched, const Machine& stepped, int fra
   EXPECT_EQ(a.bc, b.bc);
   EXPECT_EQ(a.de, b.de);
   EXPECT_EQ(a.hl, b.hl);
-  EXPECT_EQ(batched.ime, stepped.ime);
-  EXPECT_EQ(batched.halted, stepped.halted);
-  EXPECT_EQ(batched.lcd_counter, stepped.lcd_counter);
-  EXPECT_EQ(batched.window_line, stepped.window_line);
-  EXPECT_EQ(batched.div_counter, stepped.div_counter);
-  EXPECT_EQ(batched.tima_counter, stepped.tima_counter);
-  EXPECT_EQ(batched.frame_done, stepped.frame_done);
-  EXPECT_EQ(batched.io, stepped.io);
-  EXPECT_EQ(batched.wram, stepped.wram);
-  EXPECT_EQ(batched.vram, stepped.vram);
-  EXPECT_EQ(batched.oam, stepped.oam);
-  EXPECT_EQ(batched.cart_ram, stepped.cart_ram);
-  EXPECT_EQ(batched.rom_bank, stepped.rom_bank);
-  EXPECT_EQ(batched.ram_bank, stepped.ram_bank);
-  EXPECT_EQ(batched.ram_enabled, stepped.ram_enabled);
-  EXPECT_EQ(batched.uncounted_clocks, 0);
+  EXPECT_EQ(batched.cpu.ime, stepped.cpu.ime);
+  EXPECT_EQ(batched.cpu.halted, stepped.cpu.halted);
+  EXPECT_EQ(batched.lcd.lcd_counter, stepped.lcd.lcd_counter);
+  EXPECT_EQ(batched.lcd.window_line, stepped.lcd.window_line);
+  EXPECT_EQ(batched.timer.div_counter, stepped.timer.div_counter);
+  EXPECT_EQ(batched.timer.tima_counter, stepped.timer.tima_counter);
+  EXPECT_EQ(batched.lcd.frame_done, stepped.lcd.frame_done);
+  EXPECT_EQ(batched.mem.io, stepped.mem.io);
+  EXPECT_EQ(batched.mem.wram, stepped.mem.wram);
+  EXPECT_EQ(batched.mem.vram, stepped.mem.vram);
+  EXPECT_EQ(batched.mem.oam, stepped.mem.oam);
+  EXPECT_EQ(batched.cart.cart_ram, stepped.cart.cart_ram);
+  EXPECT_EQ(batched.cart.rom_bank, stepped.cart.rom_bank);
+  EXPECT_EQ(batched.cart.ram_bank, stepped.cart.ram_bank);
+  EXPECT_EQ(batched.cart.ram_enabled, stepped.cart.ram_enabled);
+  EXPECT_EQ(batched.step.uncounted_clocks, 0);
 }
 
 TEST_P(StepLoop, EndsWhereSteppingOneAtATimeDoes) {
@@ -127,8 +127,8 @@ TEST_P(StepLoop, EndsWhereSteppingOneAtATimeDoes) {
   auto batched = machine_running(program.program);
   auto stepped = machine_running(program.program);
   for (int frame = 0; frame < budget.frames && !HasFailure(); ++frame) {
-    batched->frame_done = 0;
-    stepped->frame_done = 0;
+    batched->lcd.frame_done = 0;
+    stepped->lcd.frame_done = 0;
     const int32_t batched_clocks = run_steps(*batched, false, budget.clocks);
     EXPECT_EQ(batched_clocks, run_one_step_at_a_time(*stepped, budget.clocks));
     expect_same_machine(*batched, *stepped, frame);
@@ -166,13 +166,13 @@ class HaltedClocks : public ::testing::TestWithParam<HaltCase> {};
 TEST_P(HaltedClocks, EndWithTheFirstStepThatChangesAnything) {
   const HaltCase& c = GetParam();
   auto m = std::make_unique<Machine>();
-  m->halted = 1;
-  m->io[kIf] = c.if_bits;
-  m->io[kIe] = c.ie_bits;
-  m->lcd_counter = c.lcd_counter;
-  m->div_counter = c.div_counter;
-  m->io[kTac] = c.tac;
-  m->tima_counter = c.tima_counter;
+  m->cpu.halted = 1;
+  m->mem.io[kIf] = c.if_bits;
+  m->mem.io[kIe] = c.ie_bits;
+  m->lcd.lcd_counter = c.lcd_counter;
+  m->timer.div_counter = c.div_counter;
+  m->mem.io[kTac] = c.tac;
+  m->timer.tima_counter = c.tima_counter;
   EXPECT_EQ(halted_clocks_until(std::min(clocks_to_next_event(*m), c.clocks_left)), c.expected);
 }
 

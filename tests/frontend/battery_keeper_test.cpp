@@ -1,6 +1,6 @@
 // When the running game's RAM goes to its battery file, on a clock the test
 // moves frame by frame.
-#include "frontend/battery_keeper.h"
+#include "frontend/files/battery_keeper.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +98,13 @@ TEST(Autosave, AFailedWriteIsDueAgainOnceTheGapHasPassed) {
 class BatteryWriterTest : public ::testing::Test {
  protected:
   BatteryWriterTest() {
-    machine->rom_path = dir.file("game.gb").string();
-    machine->cart_ram_size = kRamSize;
+    machine->unsaved.rom_path = dir.file("game.gb").string();
+    machine->cart.cart_ram_size = kRamSize;
   }
 
   // The whole RAM filled with value.
   const Machine& ram_of(uint8_t value) {
-    std::fill_n(machine->cart_ram.begin(), kRamSize, value);
+    std::fill_n(machine->cart.cart_ram.begin(), kRamSize, value);
     return *machine;
   }
 
@@ -143,7 +143,7 @@ TEST_F(BatteryWriterTest, ACopyStillWaitingIsWrittenAtTheEnd) {
 }
 
 TEST_F(BatteryWriterTest, AFailedWriteIsReportedOnce) {
-  machine->rom_path = dir.file("gone/game.gb").string();
+  machine->unsaved.rom_path = dir.file("gone/game.gb").string();
   BatteryWriter writer;
   writer.Submit(ram_of(1));
   std::optional<WriteResult> outcome;
@@ -163,7 +163,7 @@ class ManualClock final : public PacingClock {
 // The player hears of an autosave failure once, with its reason, however
 // often it fails again, and once more when saving works again.
 TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
-  machine->rom_path = dir.file("gone/game.gb").string();
+  machine->unsaved.rom_path = dir.file("gone/game.gb").string();
   ManualClock clock;
   std::vector<int> reported;
   BatteryKeeper keeper(clock);
@@ -172,8 +172,8 @@ TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
   // the observer has heard count reports or the frames are played.
   const auto play = [&](size_t count, int frames) {
     for (int frame = 0; frame < frames && reported.size() < count; ++frame) {
-      ++machine->cart_ram_writes;
-      ++machine->cart_ram_closes;
+      ++machine->unsaved.cart_ram_writes;
+      ++machine->unsaved.cart_ram_closes;
       clock.now += AutosavePolicy::kShortestGap;
       keeper.FrameDone(*machine);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,4 +1,4 @@
-#include "frontend/command_line.h"
+#include "frontend/console/command_line.h"
 
 #include <gtest/gtest.h>
 

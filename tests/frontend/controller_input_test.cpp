@@ -1,11 +1,11 @@
-#include "frontend/controller_input.h"
+#include "frontend/input/controller_input.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
 
-#include "core/joypad.h"
+#include "core/bus/joypad.h"
 #include "support/fake_devices.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/emulation_gates.h"
+#include "frontend/emulation/emulation_gates.h"
 
 #include <gtest/gtest.h>
 

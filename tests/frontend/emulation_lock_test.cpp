@@ -1,4 +1,4 @@
-#include "frontend/emulation_lock.h"
+#include "frontend/emulation/emulation_lock.h"
 
 #include <gtest/gtest.h>
 

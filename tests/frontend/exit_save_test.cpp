@@ -1,4 +1,4 @@
-#include "frontend/exit_save.h"
+#include "frontend/files/exit_save.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/frame_pacer.h"
+#include "frontend/emulation/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/input_recorder.h"
+#include "frontend/input/input_recorder.h"
 
 #include <gtest/gtest.h>
 

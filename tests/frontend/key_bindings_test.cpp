@@ -1,4 +1,4 @@
-#include "frontend/key_bindings.h"
+#include "frontend/input/key_bindings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/key_clashes.h"
+#include "frontend/input/key_clashes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/key_dispatch.h"
+#include "frontend/input/key_dispatch.h"
 
 #include <gtest/gtest.h>
 #include "support/test_support.h"

@@ -1,8 +1,8 @@
-#include "frontend/key_names.h"
+#include "frontend/input/key_names.h"
 
 #include <gtest/gtest.h>
 
-#include "frontend/key_bindings.h"
+#include "frontend/input/key_bindings.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -1,4 +1,4 @@
-#include "frontend/picture_scaler.h"
+#include "frontend/picture/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

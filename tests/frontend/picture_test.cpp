@@ -1,4 +1,4 @@
-#include "frontend/picture.h"
+#include "frontend/picture/picture.h"
 
 #include <gtest/gtest.h>
 

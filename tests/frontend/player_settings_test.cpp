@@ -1,8 +1,8 @@
-#include "frontend/player_settings.h"
+#include "frontend/files/player_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "frontend/config_files.h"
+#include "frontend/files/config_files.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -1,4 +1,4 @@
-#include "frontend/recent_games.h"
+#include "frontend/files/recent_games.h"
 
 #include <gtest/gtest.h>
 

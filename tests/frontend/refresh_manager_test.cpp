@@ -1,4 +1,4 @@
-#include "frontend/refresh_manager.h"
+#include "frontend/emulation/refresh_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -158,13 +158,13 @@ TEST_F(RefreshManagerThread, StopReturnsWhilePaused) {
 TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "first.gb"));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0] = 1; });
+  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0] = 1; });
   std::filesystem::create_directory(dir.file("first.sav"));
   const auto replacement =
       refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
   EXPECT_EQ(replacement.battery.error, EISDIR);
   EXPECT_FALSE(replacement.rom.loaded);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
+  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }),
             dir.file("first.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
@@ -172,7 +172,7 @@ TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) 
 TEST_F(RefreshManagerThread, ReplacedGameKeepsItsBatteryRam) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "first.gb"));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0x10] = 0xA5; });
+  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0x10] = 0xA5; });
 
   ASSERT_TRUE(Open(*refresh, "second.gb"));
   const auto saved = test::read_file(dir.file("first.sav"));
@@ -212,7 +212,7 @@ TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) 
   EXPECT_TRUE(replacement.shared);
   const auto save = [&] {
     return refresh->WithGame([&](GameBoy& game_boy) {
-      game_boy.machine.cart_ram[0]++;
+      game_boy.machine.cart.cart_ram[0]++;
       return std::make_pair(refresh->SavesAllowedLocked(), static_cast<bool>(refresh->SaveBatteryLocked()));
     });
   };
@@ -239,7 +239,7 @@ TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
       [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, dir.file("missing.gb").string()); });
   EXPECT_TRUE(replacement.battery);
   EXPECT_FALSE(replacement.rom.loaded);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.rom_path; }),
+  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }),
             dir.file("game.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
@@ -251,7 +251,7 @@ TEST_F(RefreshManagerThread, OpeningWhilePausedShowsTheNewGameBlank) {
   refresh->HoldPause();
   ASSERT_TRUE(refresh->WaitUntilHeld(10s));
   refresh->WithGame([](GameBoy& game_boy) {  // the first game's last picture
-    std::fill_n(game_boy.machine.frame_buffer.get(), kFrameWidth * kFrameHeight, 0x00FFFFFFu);
+    std::fill_n(game_boy.machine.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0x00FFFFFFu);
   });
   display.centre_pixel = 0x00FFFFFF;
   const int frames = display.frames.load();
@@ -278,7 +278,7 @@ TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
 // boundary, where a replay applies it too; once recording stops, keys act at
 // once again and a key let go since the last boundary is not lost.
 TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundaries) {
-  const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.joypad_state.load(); };
+  const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.unsaved.joypad_state.load(); };
   const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
@@ -373,16 +373,16 @@ TEST_F(RefreshManagerThread, ResetKeepsTheBatteryFileFirstAndStartsFromTheTop) {
   auto refresh = Start(std::make_unique<FastClock>());
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
   ASSERT_TRUE(WaitForFrames(20));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart_ram[0x20] = 0x5C; });
+  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0x20] = 0x5C; });
   const uint8_t counted_before = refresh->WithGame([&](GameBoy& game_boy) {
     EXPECT_TRUE(refresh->ResetGameLocked(game_boy));
-    return game_boy.machine.wram[0];
+    return game_boy.machine.mem.wram[0];
   });
   EXPECT_EQ(counted_before, 0) << "work RAM starts cleared";
   const auto saved = test::read_file(dir.file("game.sav"));
   ASSERT_EQ(saved.size(), 8192u);
   EXPECT_EQ(saved[0x20], 0x5C);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.cart_ram[0x20]; }), 0x5C)
+  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.cart.cart_ram[0x20]; }), 0x5C)
       << "and read back";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
@@ -395,9 +395,9 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
   ASSERT_TRUE(refresh->WaitUntilHeld(10s));
   // Tile 0, which covers the background, in colour 3 in the state only.
   refresh->WithGame([](GameBoy& game_boy) {
-    std::fill_n(game_boy.machine.vram.begin(), 16, 0xFF);
+    std::fill_n(game_boy.machine.mem.vram.begin(), 16, 0xFF);
     EXPECT_TRUE(state_save(game_boy.machine, 4));
-    std::fill_n(game_boy.machine.vram.begin(), 16, 0x00);
+    std::fill_n(game_boy.machine.mem.vram.begin(), 16, 0x00);
   });
   const int frames = display.frames.load();
   const StateLoadOutcome loaded =
@@ -414,7 +414,7 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
 TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromThere) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
-  const auto counter = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.wram[0]; }); };
+  const auto counter = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.mem.wram[0]; }); };
   ASSERT_TRUE(WaitForFrames(60));
   const int frames = display.frames.load();
   const uint8_t before = counter();

@@ -1,4 +1,4 @@
-#include "frontend/rewind_buffer.h"
+#include "frontend/emulation/rewind_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ class Rewind : public ::testing::Test {
   void Play(int first, int last) {
     for (int frame = first; frame <= last; ++frame) {
       run_frame(*game_boy, false);
-      m().wram[0] = static_cast<uint8_t>(frame);
-      m().cart_ram[5] = static_cast<uint8_t>(frame);
+      m().mem.wram[0] = static_cast<uint8_t>(frame);
+      m().cart.cart_ram[5] = static_cast<uint8_t>(frame);
       buffer.FrameDone(m());
     }
   }
@@ -44,12 +44,12 @@ TEST_F(Rewind, StepsBackNewestFirstAndStopsWhenNothingIsLeft) {
   Play(1, 5);
   for (int frame = 5; frame >= 1; --frame) {
     ASSERT_TRUE(buffer.StepBack(m()));
-    EXPECT_EQ(m().wram[0], frame);
-    EXPECT_EQ(m().cart_ram[5], frame) << "the cartridge RAM goes back too";
+    EXPECT_EQ(m().mem.wram[0], frame);
+    EXPECT_EQ(m().cart.cart_ram[5], frame) << "the cartridge RAM goes back too";
   }
-  m().wram[0] = 0x99;
+  m().mem.wram[0] = 0x99;
   EXPECT_FALSE(buffer.StepBack(m()));
-  EXPECT_EQ(m().wram[0], 0x99);
+  EXPECT_EQ(m().mem.wram[0], 0x99);
 }
 
 TEST_F(Rewind, AFullRingKeepsTheNewestFramesAndPlayingOnAfterRewindingForgetsTheFuture) {
@@ -60,12 +60,12 @@ TEST_F(Rewind, AFullRingKeepsTheNewestFramesAndPlayingOnAfterRewindingForgetsThe
   EXPECT_EQ(buffer.Count(), 4u);
   ASSERT_TRUE(buffer.StepBack(m()));
   ASSERT_TRUE(buffer.StepBack(m()));
-  EXPECT_EQ(m().wram[0], 9);
+  EXPECT_EQ(m().mem.wram[0], 9);
   Play(20, 21);  // a new past from frame 9 on
   const int expected[] = {21, 20, 8, 7};
   for (const int frame : expected) {
     ASSERT_TRUE(buffer.StepBack(m()));
-    EXPECT_EQ(m().wram[0], frame);
+    EXPECT_EQ(m().mem.wram[0], frame);
   }
   EXPECT_FALSE(buffer.StepBack(m()));
 }
@@ -79,7 +79,7 @@ TEST_F(Rewind, ANewGameForgetsTheOldOnesFrames) {
 
 // The largest states still reach back 20 seconds within the memory budget.
 TEST_F(Rewind, ReachesTwentySecondsWithTheLargestCartridgeRam) {
-  m().cart_ram_size = kCartRamCapacity;
+  m().cart.cart_ram_size = kCartRamCapacity;
   buffer.Prepare(m());
   EXPECT_GE(buffer.Capacity(), size_t{20 * 60});
   EXPECT_LE(buffer.Capacity() * buffer.SlotSize(), kRewindMemoryBudget);

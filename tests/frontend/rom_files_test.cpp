@@ -1,4 +1,4 @@
-#include "frontend/rom_files.h"
+#include "frontend/files/rom_files.h"
 
 #include <gtest/gtest.h>
 

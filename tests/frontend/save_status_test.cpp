@@ -1,5 +1,5 @@
 // The status bar's words for saves carry the reason of a failure.
-#include "frontend/save_status.h"
+#include "frontend/texts/save_status.h"
 
 #include <gtest/gtest.h>
 

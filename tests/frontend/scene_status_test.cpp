@@ -1,4 +1,4 @@
-#include "frontend/scene_status.h"
+#include "frontend/texts/scene_status.h"
 
 #include <gtest/gtest.h>
 

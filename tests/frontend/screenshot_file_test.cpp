@@ -1,4 +1,4 @@
-#include "frontend/screenshot_file.h"
+#include "frontend/picture/screenshot_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/script_feedback.h"
+#include "frontend/texts/script_feedback.h"
 
 #include <gtest/gtest.h>
 

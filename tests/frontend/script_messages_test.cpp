@@ -1,7 +1,7 @@
 // The script's boxes never hold the user-interface thread, hold the
 // emulation thread until they are closed, and let go of it when the program
 // closes.
-#include "frontend/script_messages.h"
+#include "frontend/texts/script_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/size_snap.h"
+#include "frontend/picture/size_snap.h"
 
 #include <gtest/gtest.h>
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "frontend/video_snapshot_feed.h"
+#include "frontend/picture/video_snapshot_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(VideoSnapshotFeed, GivesEachSnapshotOnceAndCopiesAgainOnlyOnceItIsTaken) {
   feed.SetWanted(true);
   auto game_boy = std::make_unique<GameBoy>();
   for (const uint8_t value : {0x11, 0x22}) {
-    game_boy->machine.vram[0] = value;
+    game_boy->machine.mem.vram[0] = value;
     feed.FrameDone(*game_boy);
   }
   const VideoSnapshot* newest = feed.TakeNewest();
@@ -32,7 +32,7 @@ TEST(VideoSnapshotFeed, GivesEachSnapshotOnceAndCopiesAgainOnlyOnceItIsTaken) {
   EXPECT_EQ(newest->vram[0], 0x11) << "the frame after the last take";
   EXPECT_EQ(feed.TakeNewest(), nullptr) << "no frame ended since";
 
-  game_boy->machine.vram[0] = 0x33;
+  game_boy->machine.mem.vram[0] = 0x33;
   feed.FrameDone(*game_boy);
   newest = feed.TakeNewest();
   ASSERT_NE(newest, nullptr);
@@ -49,9 +49,9 @@ TEST(VideoSnapshotFeed, SnapshotsCrossThreadsWhole) {
   std::atomic<bool> done{false};
   std::thread emulation([&] {
     for (int frame = 1; frame <= 2000; ++frame) {
-      game_boy->machine.vram.front() = static_cast<uint8_t>(frame);
-      game_boy->machine.vram.back() = static_cast<uint8_t>(frame);
-      game_boy->machine.oam[0] = static_cast<uint8_t>(frame >> 8);
+      game_boy->machine.mem.vram.front() = static_cast<uint8_t>(frame);
+      game_boy->machine.mem.vram.back() = static_cast<uint8_t>(frame);
+      game_boy->machine.mem.oam[0] = static_cast<uint8_t>(frame >> 8);
       feed.FrameDone(*game_boy);
     }
     done = true;

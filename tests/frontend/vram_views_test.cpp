@@ -1,4 +1,4 @@
-#include "frontend/vram_views.h"
+#include "frontend/picture/vram_views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/window_texts.h"
+#include "frontend/texts/window_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,7 @@ TEST_P(BatteryLoad, FillsAtMostTheCartridgeRam) {
 
   std::vector<uint8_t> expected(kCartRamCapacity, 0);
   std::copy_n(file.begin(), c.bytes_from_file, expected.begin());
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), machine->cart_ram.begin()));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), machine->cart.cart_ram.begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BatteryLoad,
@@ -67,7 +67,7 @@ TEST(BatteryLoad, WithoutAFileTheRamStaysCleared) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   Machine* machine = &game_boy->machine;
-  EXPECT_TRUE(std::all_of(machine->cart_ram.begin(), machine->cart_ram.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(machine->cart.cart_ram.begin(), machine->cart.cart_ram.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(BatterySave, WritesExactlyTheCartridgeRam) {
@@ -75,7 +75,7 @@ TEST(BatterySave, WritesExactlyTheCartridgeRam) {
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 9);
-  std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
+  std::copy(ram.begin(), ram.end(), machine->cart.cart_ram.begin());
 
   ASSERT_TRUE(battery_save(*machine));
   EXPECT_EQ(read_file(dir.file("game.sav")), std::vector<uint8_t>(ram.begin(), ram.begin() + 8192));
@@ -85,11 +85,11 @@ TEST(BatterySave, WritesNothingWithoutCartridgeRamOrRom) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCodeNone), "game.gb");
   Machine* machine = &game_boy->machine;
-  machine->cart_ram.fill(0x55);
+  machine->cart.cart_ram.fill(0x55);
   EXPECT_TRUE(battery_save(*machine));
 
   Machine no_rom;
-  no_rom.cart_ram_size = 8192;
+  no_rom.cart.cart_ram_size = 8192;
   EXPECT_TRUE(battery_save(no_rom));
   EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{"game.gb"});
 }
@@ -101,11 +101,11 @@ TEST(BatterySave, RamSurvivesLeavingTheGame) {
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode32K), "game.gb");
   Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> ram = pattern(kCartRamCapacity, 0x77);
-  std::copy(ram.begin(), ram.end(), machine->cart_ram.begin());
+  std::copy(ram.begin(), ram.end(), machine->cart.cart_ram.begin());
   ASSERT_TRUE(battery_save(*machine));
 
   ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
-  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), machine->cart_ram.begin()));
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), machine->cart.cart_ram.begin()));
 }
 
 TEST(BatterySave, NeverWritesTheRomOfAPathWithoutExtension) {
@@ -113,7 +113,7 @@ TEST(BatterySave, NeverWritesTheRomOfAPathWithoutExtension) {
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game");
   Machine* machine = &game_boy->machine;
   const std::vector<uint8_t> rom = read_file(dir.file("game"));
-  machine->cart_ram.fill(0x99);
+  machine->cart.cart_ram.fill(0x99);
 
   ASSERT_TRUE(battery_save(*machine));
   EXPECT_EQ(read_file(dir.file("game")), rom);
@@ -138,7 +138,7 @@ TEST(BatterySave, KeepsThePreviousFileAsBackupOneGenerationDeep) {
   write_file(dir.file("game.sav"), first);
   const auto save = [&](uint8_t seed) {
     const std::vector<uint8_t> ram = pattern(2048, seed);
-    std::copy(ram.begin(), ram.end(), game_boy->machine.cart_ram.begin());
+    std::copy(ram.begin(), ram.end(), game_boy->machine.cart.cart_ram.begin());
     EXPECT_TRUE(battery_save(game_boy->machine));
     return ram;
   };
@@ -165,7 +165,7 @@ TEST(BatterySave, TheBackupIsTheWholeOldFile) {
     const std::vector<uint8_t> old_file = pattern(old_size, 0x19);
     write_file(dir.file("game.sav"), old_file);
     auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(ram_code), "game.gb");
-    game_boy->machine.cart_ram[0] ^= 0xFF;
+    game_boy->machine.cart.cart_ram[0] ^= 0xFF;
     ASSERT_TRUE(battery_save(game_boy->machine));
     EXPECT_EQ(read_file(dir.file("game.sav.bak")), old_file) << old_size << "-byte file";
   }
@@ -182,7 +182,7 @@ TEST(BatterySave, TheFileKeepsItsModeAndTheBackupTakesIt) {
     write_file(dir.file("game.sav.bak"), pattern(2048, 2));
     chmod(dir.file("game.sav.bak").c_str(), 0644);
     auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
-    game_boy->machine.cart_ram[0] ^= 0xFF;
+    game_boy->machine.cart.cart_ram[0] ^= 0xFF;
     ASSERT_TRUE(battery_save(game_boy->machine));
     EXPECT_EQ(fs::status(dir.file("game.sav")).permissions(), static_cast<fs::perms>(mode)) << std::oct << mode;
     EXPECT_EQ(fs::status(dir.file("game.sav.bak")).permissions(), static_cast<fs::perms>(mode)) << std::oct << mode;
@@ -194,7 +194,7 @@ TEST(BatterySave, ANamedPipeInPlaceOfTheFileIsRefused) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   test::make_named_pipe(dir.file("game.sav"));
-  game_boy->machine.cart_ram[0] = 1;
+  game_boy->machine.cart.cart_ram[0] = 1;
   EXPECT_EQ(battery_save(game_boy->machine).error, WriteResult::kNotRegularFile);
   EXPECT_TRUE(fs::is_fifo(dir.file("game.sav")));
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
@@ -203,7 +203,7 @@ TEST(BatterySave, ANamedPipeInPlaceOfTheFileIsRefused) {
 TEST(BatterySave, TheFirstSaveMakesNoBackup) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
-  game_boy->machine.cart_ram[0] = 1;
+  game_boy->machine.cart.cart_ram[0] = 1;
   ASSERT_TRUE(battery_save(game_boy->machine));
   EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"}));
 }
@@ -220,13 +220,13 @@ TEST(BatterySave, BatteryAndStateFilesAreWrittenThroughTheirLinks) {
   fs::create_symlink("kept/real.st3", dir.file("game.st3"));
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   Machine& machine = game_boy->machine;
-  ASSERT_EQ(machine.cart_ram[1], pattern(8192, 5)[1]) << "the battery file is read through its link";
-  machine.cart_ram[0] ^= 0xFF;
+  ASSERT_EQ(machine.cart.cart_ram[1], pattern(8192, 5)[1]) << "the battery file is read through its link";
+  machine.cart.cart_ram[0] ^= 0xFF;
 
   ASSERT_TRUE(battery_save(machine));
   ASSERT_TRUE(state_save(machine, 3));
   EXPECT_EQ(read_file(dir.file("kept/real.sav")),
-            std::vector<uint8_t>(machine.cart_ram.begin(), machine.cart_ram.begin() + 8192));
+            std::vector<uint8_t>(machine.cart.cart_ram.begin(), machine.cart.cart_ram.begin() + 8192));
   EXPECT_EQ(read_file(dir.file("kept/real.sav.bak")), pattern(8192, 5));
   EXPECT_EQ(read_file(dir.file("kept/real.st3")), state_encode(machine));
   EXPECT_EQ(files_in(dir.file("kept")), (std::vector<fs::path>{"real.sav", "real.sav.bak", "real.st3"}));

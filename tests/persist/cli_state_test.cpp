@@ -32,7 +32,7 @@ using test::run_cli;
 std::vector<uint32_t> screen_of(const Machine& m) {
   std::vector<uint32_t> screen;
   for (int row = 0; row < kFrameHeight; ++row) {
-    const uint32_t* line = m.frame_buffer.get() + row * kFrameWidth + kScreenLeft;
+    const uint32_t* line = m.unsaved.frame_buffer.get() + row * kFrameWidth + kScreenLeft;
     screen.insert(screen.end(), line, line + kScreenWidth);
   }
   return screen;

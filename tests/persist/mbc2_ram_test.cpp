@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/bus.h"
+#include "core/bus/bus.h"
 #include "persist/battery.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
@@ -54,14 +54,14 @@ TEST(Mbc2Ram, TheBatteryFileHoldsThe512BytesAndIsReadBack) {
   ASSERT_EQ(read_file(dir.file("game.sav")), ram);
 
   auto reloaded = game_boy_with_rom(dir, mbc2_cartridge(kTypeMbc2Battery), "game.gb");
-  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), reloaded->machine.cart_ram.begin()));
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), reloaded->machine.cart.cart_ram.begin()));
 }
 
 TEST(Mbc2Ram, WithoutABatteryNoFileIsWrittenOrRead) {
   TempDir dir;
   write_file(dir.file("game.sav"), pattern(kMbc2RamSize, 0x33));
   auto game_boy = game_boy_with_rom(dir, mbc2_cartridge(kTypeMbc2), "game.gb");
-  EXPECT_EQ(game_boy->machine.cart_ram[1], 0) << "a type 0x05 cartridge read a battery file";
+  EXPECT_EQ(game_boy->machine.cart.cart_ram[1], 0) << "a type 0x05 cartridge read a battery file";
 
   write_ram_through_bus(game_boy->machine, pattern(kMbc2RamSize, 0x44));
   ASSERT_TRUE(battery_save(game_boy->machine));
@@ -73,7 +73,7 @@ TEST(Mbc2Ram, LoadingAnotherGameClearsTheRam) {
   auto game_boy = game_boy_with_rom(dir, mbc2_cartridge(kTypeMbc2), "game.gb");
   write_ram_through_bus(game_boy->machine, pattern(kMbc2RamSize, 0x55));
   ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
-  EXPECT_TRUE(std::all_of(game_boy->machine.cart_ram.begin(), game_boy->machine.cart_ram.begin() + kMbc2RamSize,
+  EXPECT_TRUE(std::all_of(game_boy->machine.cart.cart_ram.begin(), game_boy->machine.cart.cart_ram.begin() + kMbc2RamSize,
                           [](uint8_t b) { return b == 0; }));
 }
 
@@ -92,7 +92,7 @@ TEST(Mbc2Ram, AStateCarriesTheRamAs512BytesOfCartridgeRam) {
 
   write_ram_through_bus(m, pattern(kMbc2RamSize, 0x77));
   ASSERT_EQ(state_load(m, 0), StateLoadResult::Loaded);
-  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), m.cart_ram.begin()));
+  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), m.cart.cart_ram.begin()));
 }
 
 // States written before the RAM was kept have an empty block: they load, and
@@ -110,7 +110,7 @@ TEST(Mbc2Ram, AnOlderStateWithAnEmptyBlockStillLoads) {
   const std::vector<uint8_t> current = pattern(kMbc2RamSize, 0x12);
   write_ram_through_bus(m, current);
   ASSERT_EQ(state_load(m, 1), StateLoadResult::Loaded);
-  EXPECT_TRUE(std::equal(current.begin(), current.end(), m.cart_ram.begin()));
+  EXPECT_TRUE(std::equal(current.begin(), current.end(), m.cart.cart_ram.begin()));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class NameRule : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameRule, ReplacesOrAppendsTheExtension) {
   Machine machine;
-  machine.rom_path = GetParam().rom_path;
+  machine.unsaved.rom_path = GetParam().rom_path;
   EXPECT_EQ(rom_path_with_suffix(machine, GetParam().suffix), GetParam().expected);
 }
 
@@ -43,13 +43,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, NameRule,
 TEST(NameRule, KeepsPathsOfAnyLength) {
   Machine machine;
   const std::string stem = "/tmp/" + std::string(400, 'd') + "/" + std::string(300, 'n');
-  machine.rom_path = stem + ".gb";
+  machine.unsaved.rom_path = stem + ".gb";
   EXPECT_EQ(rom_path_with_suffix(machine, ".sav"), stem + ".sav");
 }
 
 TEST(NameRule, NamesEachStateSlot) {
   Machine machine;
-  machine.rom_path = "games/tetris.gb";
+  machine.unsaved.rom_path = "games/tetris.gb";
   EXPECT_EQ(state_path(machine, 0), "games/tetris.st0");
   EXPECT_EQ(state_path(machine, 9), "games/tetris.st9");
 }

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/bus.h"
-#include "core/io.h"
+#include "core/bus/bus.h"
+#include "core/bus/io.h"
 #include "persist/fixtures.h"
 #include "persist/state_file.h"
 #include "support/game_boy_fixture.h"
@@ -38,19 +38,19 @@ struct Moment {
   int32_t lcd_counter = 0;
 
   static Moment of(const Machine& m) {
-    const CpuRegisters& r = m.cpu_registers;
+    const CpuRegisters& r = m.cpu.cpu_registers;
     return {{r.bc, r.de, r.hl, r.af, r.sp, r.pc},
-            m.ime,
-            m.halted,
-            m.wram,
-            m.vram,
-            m.io,
-            m.oam,
-            m.cart_ram,
-            {m.rom_bank, m.mbc1_mode, m.ram_bank, m.ram_enabled},
-            m.div_counter,
-            m.tima_counter,
-            m.lcd_counter};
+            m.cpu.ime,
+            m.cpu.halted,
+            m.mem.wram,
+            m.mem.vram,
+            m.mem.io,
+            m.mem.oam,
+            m.cart.cart_ram,
+            {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled},
+            m.timer.div_counter,
+            m.timer.tima_counter,
+            m.lcd.lcd_counter};
   }
   bool operator==(const Moment&) const = default;
 };
@@ -65,25 +65,25 @@ constexpr uint8_t kHighRam = 0x80;
 // each seed: the seed also decides ime and halted (both 1 for odd seeds).
 void enter_moment(Machine& m, uint8_t seed) {
   auto word = [seed](uint16_t base) { return static_cast<uint16_t>(base + seed * 0x0101); };
-  m.cpu_registers = {word(0x1020), word(0x3040), word(0x5060), word(0x70F4), word(0x0150), word(0xC0F0)};
-  m.ime = seed & 1;
-  m.halted = seed & 1;
+  m.cpu.cpu_registers = {word(0x1020), word(0x3040), word(0x5060), word(0x70F4), word(0x0150), word(0xC0F0)};
+  m.cpu.ime = seed & 1;
+  m.cpu.halted = seed & 1;
   const auto fill = [seed](auto& memory) {
     const auto bytes = pattern(memory.size(), seed);
     std::copy(bytes.begin(), bytes.end(), memory.begin());
   };
-  fill(m.wram);
-  fill(m.vram);
-  fill(m.oam);
-  fill(m.cart_ram);
-  for (IoOffset offset : kPlainIo) m.io[offset] = static_cast<uint8_t>(seed * 0x11 + offset);
-  for (int offset = kHighRam; offset < kIe; ++offset) m.io[offset] = static_cast<uint8_t>(seed + offset);
-  m.io[kDiv] = static_cast<uint8_t>(0x40 + seed);
-  m.io[kTac] = static_cast<uint8_t>(0x04 | (seed & 3));
-  m.rom_bank = static_cast<uint8_t>(1 + seed % 3);
-  m.mbc1_mode = seed & 1;
-  m.ram_bank = seed % 4;
-  m.ram_enabled = seed & 1;
+  fill(m.mem.wram);
+  fill(m.mem.vram);
+  fill(m.mem.oam);
+  fill(m.cart.cart_ram);
+  for (IoOffset offset : kPlainIo) m.mem.io[offset] = static_cast<uint8_t>(seed * 0x11 + offset);
+  for (int offset = kHighRam; offset < kIe; ++offset) m.mem.io[offset] = static_cast<uint8_t>(seed + offset);
+  m.mem.io[kDiv] = static_cast<uint8_t>(0x40 + seed);
+  m.mem.io[kTac] = static_cast<uint8_t>(0x04 | (seed & 3));
+  m.cart.rom_bank = static_cast<uint8_t>(1 + seed % 3);
+  m.cart.mbc1_mode = seed & 1;
+  m.cart.ram_bank = seed % 4;
+  m.cart.ram_enabled = seed & 1;
 }
 
 class SaveState : public ::testing::Test {
@@ -106,7 +106,7 @@ TEST_F(SaveState, RestoresTheSavedMoment) {
   const Moment loaded = Moment::of(*machine);
 
   EXPECT_EQ(loaded.registers, saved.registers) << "BC, DE, HL, AF (with F's low nibble), SP, PC";
-  EXPECT_EQ(machine->f() & 0x0F, saved.registers[3] & 0x0F);
+  EXPECT_EQ(machine->cpu.f() & 0x0F, saved.registers[3] & 0x0F);
   EXPECT_EQ(loaded.ime, 1);
   EXPECT_EQ(loaded.halted, 1);
   EXPECT_TRUE(loaded.wram == saved.wram);
@@ -129,10 +129,10 @@ TEST_F(SaveState, RestoresTheSavedMoment) {
 // Each switchable bank starts with a byte of its own, so that a read shows
 // which bank the bus maps.
 void mark_banks(Machine& m) {
-  for (uint32_t bank = 0; bank < m.rom_image_size / 0x4000; ++bank) {
-    m.rom_image[bank * 0x4000] = static_cast<uint8_t>(0xB0 + bank);
+  for (uint32_t bank = 0; bank < m.cart.rom_image_size / 0x4000; ++bank) {
+    m.cart.rom_image[bank * 0x4000] = static_cast<uint8_t>(0xB0 + bank);
   }
-  for (uint32_t bank = 0; bank < 4; ++bank) m.cart_ram[bank * 0x2000] = static_cast<uint8_t>(0xD0 + bank);
+  for (uint32_t bank = 0; bank < 4; ++bank) m.cart.cart_ram[bank * 0x2000] = static_cast<uint8_t>(0xD0 + bank);
 }
 
 TEST_F(SaveState, TheBusReadsThroughTheRestoredBanks) {
@@ -158,7 +158,7 @@ TEST(SaveStateWithoutMapper, TheSecondBankStaysMapped) {
   auto game_boy = game_boy_with_rom(dir, spec, "plain.gb");
   Machine* machine = &game_boy->machine;
   mark_banks(*machine);
-  machine->rom_bank = 0;
+  machine->cart.rom_bank = 0;
   ASSERT_TRUE(state_save(*machine, 0));
   ASSERT_EQ(state_load(*machine, 0), StateLoadResult::Loaded);
   EXPECT_EQ(mem_read(*machine, 0x4000), 0xB1);
@@ -176,17 +176,17 @@ TEST(StateLayout, WritesTheBlocksInTheirPlaces) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb");
   Machine* machine = &game_boy->machine;
-  machine->cpu_registers = {0x0201, 0x0403, 0x0605, 0x0807, 0x0C0B, 0x0A09};
-  machine->ime = 1;
-  machine->halted = 1;
-  machine->wram[0] = 0xA1;
-  machine->vram[0] = 0xA2;
-  machine->io[kIe] = 0xA3;
-  machine->oam[159] = 0xA4;
-  machine->cart_ram[8191] = 0xA5;
-  machine->rom_bank = 3;
-  machine->mbc1_mode = 1;
-  machine->ram_enabled = 1;
+  machine->cpu.cpu_registers = {0x0201, 0x0403, 0x0605, 0x0807, 0x0C0B, 0x0A09};
+  machine->cpu.ime = 1;
+  machine->cpu.halted = 1;
+  machine->mem.wram[0] = 0xA1;
+  machine->mem.vram[0] = 0xA2;
+  machine->mem.io[kIe] = 0xA3;
+  machine->mem.oam[159] = 0xA4;
+  machine->cart.cart_ram[8191] = 0xA5;
+  machine->cart.rom_bank = 3;
+  machine->cart.mbc1_mode = 1;
+  machine->cart.ram_enabled = 1;
   ASSERT_TRUE(state_save(*machine, 1));
   const auto file = read_file(dir.file("game.st1"));
 

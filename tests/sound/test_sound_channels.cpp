@@ -34,7 +34,7 @@ TEST_F(SoundTest, SquareToneHasTheFrequencyOfItsRegister) {
   const Case cases[] = {{1792, 512}, {1024, 128}, {2020, 131072.0 / 28}, {0, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     play_square(1, c.x);
     const StereoSamples out = mix(kSampleRate / kMixFrames + 1);
@@ -46,7 +46,7 @@ TEST_F(SoundTest, DutyCyclesGiveTheirShareOfHighSamples) {
   const double shares[] = {1.0 / 8, 2.0 / 8, 4.0 / 8, 6.0 / 8};
   for (uint8_t duty = 0; duty < 4; ++duty) {
     SCOPED_TRACE(int(duty));
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     play_square(2, 1792, duty);
     const StereoSamples out = mix(100);
@@ -165,15 +165,15 @@ TEST_F(SoundTest, SweptFrequencyReachesTheIoPageOnTheEmulationThread) {
   play_square(1, 0x400, 2, 0x40);
   mix(2);
   EXPECT_EQ(channel1_frequency_register(unit()), 0x600);
-  EXPECT_EQ(machine->io[kNr13], 0x00) << "the audio thread leaves the page alone";
-  EXPECT_EQ(machine->io[kNr14], 0x44);
-  sound_sync_io(unit(), machine->io);
-  EXPECT_EQ(machine->io[kNr13], 0x00);
-  EXPECT_EQ(machine->io[kNr14], 0x46);
+  EXPECT_EQ(machine->mem.io[kNr13], 0x00) << "the audio thread leaves the page alone";
+  EXPECT_EQ(machine->mem.io[kNr14], 0x44);
+  sound_sync_io(unit(), machine->mem.io);
+  EXPECT_EQ(machine->mem.io[kNr13], 0x00);
+  EXPECT_EQ(machine->mem.io[kNr14], 0x46);
   mix(2);              // 0x600 + 0x300 stops at 2047
   write(kNr50, 0x77);  // any sound write carries it over too
-  EXPECT_EQ(machine->io[kNr13], 0xFF);
-  EXPECT_EQ(machine->io[kNr14], 0x47);
+  EXPECT_EQ(machine->mem.io[kNr13], 0xFF);
+  EXPECT_EQ(machine->mem.io[kNr14], 0x47);
 }
 
 TEST_F(SoundTest, FrequenciesAtTheTopRunThePhaseBackwards) {
@@ -195,7 +195,7 @@ TEST_F(SoundTest, WaveChannelPlaysItsSamplesAtFourLevels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.nr30) << "/" << int(c.nr32));
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     for (int i = 0; i < 16; ++i) write(kWaveRam + i, 0xF0);  // 15, 0, 15, 0 ...
     write(kNr30, c.nr30);
@@ -233,7 +233,7 @@ TEST_F(SoundTest, MutedWaveChannelStillAdvances) {
 
 TEST_F(SoundTest, SevenBitNoiseRepeatsTheFirst128BitsOfTheSequence) {
   auto noise = [this](uint8_t nr43) {
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     write(kNr41, 0x00);
     write(kNr42, 0xF0);

@@ -29,7 +29,7 @@ TEST_F(SoundTest, Nr51RoutesEachChannelToItsSides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nr51));
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     play_square(1, 1792, 3);
     play_square(2, 1792, 3);
@@ -52,7 +52,7 @@ TEST_F(SoundTest, Nr50ScalesEachSideInEighths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nr50));
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     play_square(1, 1792, 3);
     write(kNr50, c.nr50);
@@ -80,7 +80,7 @@ TEST_F(SoundTest, AllFourChannelsAtFullVolumeAddUp) {
 
 TEST_F(SoundTest, SoundOffIsSilentAndFreezesTheChannels) {
   auto program = [this] {
-    sound_reset(unit(), machine->io);
+    sound_reset(unit(), machine->mem.io);
     power_on();
     play_square(1, 1700, 1);
     write(kNr12, 0xF1);
@@ -92,7 +92,7 @@ TEST_F(SoundTest, SoundOffIsSilentAndFreezesTheChannels) {
   program();
   std::vector<int16_t> paused = mix(10).left;
   write(kNr52, 0x7F);
-  EXPECT_EQ(machine->io[kNr52], 0x7F) << "bits 0-6 read back as written";
+  EXPECT_EQ(machine->mem.io[kNr52], 0x7F) << "bits 0-6 read back as written";
   const uint32_t phase = unit().ch1.phase;
   EXPECT_TRUE(silent(mix(5)));
   EXPECT_EQ(unit().ch1.phase, phase);
@@ -116,9 +116,9 @@ TEST(SoundSilence, PowerOnValuesOfALoadedRomAreSilent) {
   spec.code = {0x18, 0xFE};  // jr -2: wait for ever
   auto game_boy = game_boy_with_rom(dir, spec);
   const Machine* machine = &game_boy->machine;
-  EXPECT_EQ(machine->io[kNr52], 0xF1);
-  EXPECT_EQ(machine->io[kNr14], 0x3F) << "the power-on trigger bit reads 0";
-  EXPECT_EQ(machine->io[kNr44], 0xBF);
+  EXPECT_EQ(machine->mem.io[kNr52], 0xF1);
+  EXPECT_EQ(machine->mem.io[kNr14], 0x3F) << "the power-on trigger bit reads 0";
+  EXPECT_EQ(machine->mem.io[kNr44], 0xBF);
   int16_t buffer[kMixFrames * 2];
   for (int call = 0; call < 200; ++call) {
     sound_mix(game_boy->sound, buffer);

@@ -125,7 +125,7 @@ TEST_F(SoundTest, SquareTriggerRestartsTheChannelAndClearsItsBit) {
     channel.sweep_count = 70;
     channel.volume = 2;
     write(control, 0xC5);
-    EXPECT_EQ(machine->io[control], 0x45);
+    EXPECT_EQ(machine->mem.io[control], 0x45);
     EXPECT_EQ(channel.phase, 0u);
     EXPECT_EQ(channel.length_count, 0);
     EXPECT_EQ(channel.env_count, 0);
@@ -139,7 +139,7 @@ TEST_F(SoundTest, NoiseTriggerKeepsItsBit) {
   write(kNr42, 0x70);
   unit().ch4.phase = 99;
   write(kNr44, 0x80);
-  EXPECT_EQ(machine->io[kNr44], 0x80);
+  EXPECT_EQ(machine->mem.io[kNr44], 0x80);
   EXPECT_EQ(unit().ch4.phase, 0u);
   EXPECT_EQ(unit().ch4.volume, 7);
   unit().ch4.phase = 99;
@@ -151,17 +151,17 @@ TEST_F(SoundTest, PlainRegistersAreStoredAsWritten) {
   const uint8_t stored_only[] = {kNr30, kNr32, kNr33, kNr34, kNr43, kNr50, kNr51, kNr52, 0x15, 0x1F, 0x27, 0x3F};
   for (const uint8_t index : stored_only) {
     write(index, 0x5A);
-    EXPECT_EQ(machine->io[index], 0x5A) << std::hex << int(index);
+    EXPECT_EQ(machine->mem.io[index], 0x5A) << std::hex << int(index);
   }
 }
 
 TEST_F(SoundTest, WritesOutsideTheSoundRegistersAreIgnored) {
-  machine->io[kLcdc] = 0x91;
-  machine->io[kIf] = 0x01;
+  machine->mem.io[kLcdc] = 0x91;
+  machine->mem.io[kIf] = 0x01;
   write(kLcdc, 0x00);
   write(kIf, 0x1F);
-  EXPECT_EQ(machine->io[kLcdc], 0x91);
-  EXPECT_EQ(machine->io[kIf], 0x01);
+  EXPECT_EQ(machine->mem.io[kLcdc], 0x91);
+  EXPECT_EQ(machine->mem.io[kIf], 0x01);
 }
 
 TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
@@ -172,7 +172,7 @@ TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
   write(kNr31, 0x00);
   write(kNr44, 0x80);
   mix(2);
-  sound_reset(unit(), machine->io);
+  sound_reset(unit(), machine->mem.io);
   EXPECT_EQ(unit().ch1.phase, 0u);
   EXPECT_EQ(unit().ch1.length_limit, 0);
   EXPECT_EQ(unit().ch1.sweep_period, 0);
@@ -181,7 +181,7 @@ TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
   EXPECT_EQ(unit().ch4.volume, 0);
   EXPECT_EQ(unit().ch1.first_register, kNr10);
   EXPECT_EQ(unit().ch2.first_register, kNr21 - 1);
-  for (int i = kNr10; i < kWaveRam + 16; ++i) EXPECT_EQ(machine->io[i], 0) << i;
+  for (int i = kNr10; i < kWaveRam + 16; ++i) EXPECT_EQ(machine->mem.io[i], 0) << i;
   // Every length is 0, so even with the sound on the channels are silent.
   write(kNr52, 0x80);
   write(kNr51, 0xFF);
@@ -193,7 +193,7 @@ TEST_F(SoundTest, ResetClearsChannelsAndRegistersAndBindsChannels) {
 TEST_F(SoundTest, NoiseTableIsTheSameAtEveryResetAndOnEveryMachine) {
   const auto first = unit().ch4.noise_bits;
   unit().ch4.noise_bits.fill(0xAA);
-  sound_reset(unit(), machine->io);
+  sound_reset(unit(), machine->mem.io);
   EXPECT_EQ(unit().ch4.noise_bits, first);
   auto other = std::make_unique<SoundUnit>();
   EXPECT_EQ(other->ch4.noise_bits, first) << "a machine never reset has the table too";

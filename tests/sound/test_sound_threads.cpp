@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/io.h"
+#include "core/bus/io.h"
 #include "sound/sound_fixture.h"
 
 namespace vantor::test {
@@ -35,12 +35,12 @@ TEST_F(SoundTest, EmulationAndAudioThreadsShareTheUnitSafely) {
     write(kWaveRam + round % 16, static_cast<uint8_t>(round));
     write(kNr44, 0x80);
     write(kNr52, round % 10 == 0 ? 0x00 : 0x80);
-    sound_sync_io(unit(), machine->io);
+    sound_sync_io(unit(), machine->mem.io);
     // The processor reads the page without the lock; the sweep changes only
     // the frequency bits, never the control bits the game wrote.
     EXPECT_EQ(io_read(*machine, kNr14) & 0xF8, 0x40);
     if (round % 100 == 99) {
-      sound_reset(unit(), machine->io);
+      sound_reset(unit(), machine->mem.io);
       power_on();
     }
     std::this_thread::yield();

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
-#include "core/cart.h"
+#include "core/cart/cart.h"
 
 namespace vantor::test {
 
 namespace {
 
-uint8_t rom_read(Machine& m, uint16_t address) { return m.rom_image[address]; }
+uint8_t rom_read(Machine& m, uint16_t address) { return m.cart.rom_image[address]; }
 void rom_write(Machine&, uint16_t, uint8_t) {}
 
 }  // namespace
 
 std::unique_ptr<Machine> bare_machine() {
   auto m = std::make_unique<Machine>();
-  m->rom_image = std::make_unique<uint8_t[]>(kBareRomSize);
-  m->rom_image_size = kBareRomSize;
-  m->cart_read = &rom_read;
-  m->cart_write = &rom_write;
+  m->cart.rom_image = std::make_unique<uint8_t[]>(kBareRomSize);
+  m->cart.rom_image_size = kBareRomSize;
+  m->cart.cart_read = &rom_read;
+  m->cart.cart_write = &rom_write;
   return m;
 }
 
 void put_rom(Machine& machine, uint16_t address, const std::vector<uint8_t>& bytes) {
-  std::copy(bytes.begin(), bytes.end(), machine.rom_image.get() + address);
+  std::copy(bytes.begin(), bytes.end(), machine.cart.rom_image.get() + address);
 }
 
 std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, std::string* reports,
@@ -32,9 +32,9 @@ std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, s
   m->profile = profile;
   if (reports != nullptr) write_reports_into(m->host, *reports);
   const uint32_t size = cart_image_size(static_cast<uint32_t>(image.size()));
-  m->rom_image = std::make_unique<uint8_t[]>(size);
-  std::copy(image.begin(), image.end(), m->rom_image.get());
-  m->rom_image_size = size;
+  m->cart.rom_image = std::make_unique<uint8_t[]>(size);
+  std::copy(image.begin(), image.end(), m->cart.rom_image.get());
+  m->cart.rom_image_size = size;
   machine_power_on(*m);
   cart_init(*m, size);
   return m;

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/cart_type.h"
+#include "core/cart/cart_type.h"
 
 namespace vantor::test {
 

@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kSentinel = 0x12345678;
 constexpr uint32_t kOpaqueMark = 0xFF000000;
 
-uint32_t frame_pixel(const Machine& m, int x, int y) { return m.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
+uint32_t frame_pixel(const Machine& m, int x, int y) { return m.unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
 
 TEST(FrameRender, SkippedFrameLeavesTheBufferAloneAndADrawnOneFillsIt) {
   TempDir dir;
@@ -27,12 +27,12 @@ TEST(FrameRender, SkippedFrameLeavesTheBufferAloneAndADrawnOneFillsIt) {
   spin.code = {0x18, 0xFE};  // JR -2
   auto game_boy = game_boy_with_rom(dir, spin);
   Machine* m = &game_boy->machine;
-  std::fill_n(m->vram.begin(), kTileBytes, 0xFF);  // tile 0: colour 3 everywhere
-  m->io[kBgp] = 0xE4;
+  std::fill_n(m->mem.vram.begin(), kTileBytes, 0xFF);  // tile 0: colour 3 everywhere
+  m->mem.io[kBgp] = 0xE4;
   run_frame(*game_boy, false);  // the first frame after loading starts at line 1
-  std::fill_n(m->frame_buffer.get(), kFrameHeight * kFrameWidth, kSentinel);
+  std::fill_n(m->unsaved.frame_buffer.get(), kFrameHeight * kFrameWidth, kSentinel);
   run_frame(*game_boy, false);
-  const uint32_t* buffer = m->frame_buffer.get();
+  const uint32_t* buffer = m->unsaved.frame_buffer.get();
   EXPECT_EQ(std::count(buffer, buffer + kFrameHeight * kFrameWidth, kSentinel), kFrameHeight * kFrameWidth);
   run_frame(*game_boy, true);
   for (int y = 0; y < kFrameHeight; ++y) {

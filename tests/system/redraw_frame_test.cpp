@@ -20,24 +20,24 @@ constexpr uint32_t kSentinel = 0x12345678;
 // first map row is tile 1 and second tile 2 (so a window drawn from a row
 // other than its first shows), and one sprite of tile 2.
 void SetUpScreen(Machine& m) {
-  std::fill_n(m.vram.begin() + 1 * kTileBytes, kTileBytes, 0xFF);             // tile 1: colour 3
-  for (int row = 0; row < 8; ++row) m.vram[2 * kTileBytes + 2 * row] = 0xFF;  // tile 2: colour 1
+  std::fill_n(m.mem.vram.begin() + 1 * kTileBytes, kTileBytes, 0xFF);             // tile 1: colour 3
+  for (int row = 0; row < 8; ++row) m.mem.vram[2 * kTileBytes + 2 * row] = 0xFF;  // tile 2: colour 1
   constexpr int kWindowMap = 0x1C00;
-  std::fill_n(m.vram.begin() + kWindowMap, 32, 1);
-  std::fill_n(m.vram.begin() + kWindowMap + 32, 32, 2);
-  m.oam[0] = 16 + 10;  // y
-  m.oam[1] = 8 + 20;   // x
-  m.oam[2] = 2;        // tile
-  m.io[kBgp] = 0xE4;
-  m.io[kObp0] = 0xE4;
-  m.io[kWy] = 72;
-  m.io[kWx] = 7 + 80;
-  m.io[kLcdc] =
+  std::fill_n(m.mem.vram.begin() + kWindowMap, 32, 1);
+  std::fill_n(m.mem.vram.begin() + kWindowMap + 32, 32, 2);
+  m.mem.oam[0] = 16 + 10;  // y
+  m.mem.oam[1] = 8 + 20;   // x
+  m.mem.oam[2] = 2;        // tile
+  m.mem.io[kBgp] = 0xE4;
+  m.mem.io[kObp0] = 0xE4;
+  m.mem.io[kWy] = 72;
+  m.mem.io[kWx] = 7 + 80;
+  m.mem.io[kLcdc] =
       kLcdcDisplayOn | kLcdcWindowMapHigh | kLcdcWindowOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
 }
 
 std::vector<uint32_t> Frame(const Machine& m) {
-  return {m.frame_buffer.get(), m.frame_buffer.get() + kFrameWidth * kFrameHeight};
+  return {m.unsaved.frame_buffer.get(), m.unsaved.frame_buffer.get() + kFrameWidth * kFrameHeight};
 }
 
 TEST(RedrawFrame, DrawsWhatTheFrameDrewAndLeavesTheCountersAlone) {
@@ -53,9 +53,9 @@ TEST(RedrawFrame, DrawsWhatTheFrameDrewAndLeavesTheCountersAlone) {
   const std::vector<uint32_t> drawn = Frame(m);
   ASSERT_NE(drawn[72 * kFrameWidth + kScreenLeft + 100], drawn[kScreenLeft]) << "the fixture shows no window";
 
-  std::fill_n(m.frame_buffer.get(), kFrameWidth * kFrameHeight, kSentinel);
-  m.io[kLy] = 150;
-  m.window_line = 40;
+  std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, kSentinel);
+  m.mem.io[kLy] = 150;
+  m.lcd.window_line = 40;
   redraw_frame(*game_boy);
 
   const std::vector<uint32_t> redrawn = Frame(m);
@@ -64,14 +64,14 @@ TEST(RedrawFrame, DrawsWhatTheFrameDrewAndLeavesTheCountersAlone) {
       ASSERT_EQ(redrawn[y * kFrameWidth + x], drawn[y * kFrameWidth + x]) << "pixel " << x - kScreenLeft << "," << y;
     }
   }
-  EXPECT_EQ(m.io[kLy], 150);
-  EXPECT_EQ(m.window_line, 40);
+  EXPECT_EQ(m.mem.io[kLy], 150);
+  EXPECT_EQ(m.lcd.window_line, 40);
 }
 
 TEST(RedrawFrame, DoesNothingWithoutAGame) {
   GameBoy game_boy;
   redraw_frame(game_boy);
-  EXPECT_EQ(game_boy.machine.frame_buffer, nullptr);
+  EXPECT_EQ(game_boy.machine.unsaved.frame_buffer, nullptr);
 }
 
 }  // namespace

@@ -66,26 +66,26 @@ class Digest {
 
 uint32_t machine_digest(const Machine& m) {
   Digest digest;
-  const CpuRegisters& r = m.cpu_registers;
+  const CpuRegisters& r = m.cpu.cpu_registers;
   for (uint16_t pair : {r.bc, r.de, r.hl, r.af, r.pc, r.sp}) digest.add(pair);
-  digest.add(m.ime);
-  digest.add(m.halted);
-  digest.add(m.vram);
-  digest.add(m.wram);
-  digest.add(m.oam);
-  digest.add(m.io);
-  digest.add(m.cart_ram);
-  digest.add(m.rom_size);
-  digest.add(m.cart_ram_size);
-  digest.add(m.rom_bank);
-  digest.add(m.ram_bank);
-  digest.add(m.mbc1_mode);
-  digest.add(m.ram_enabled);
-  digest.add(m.div_counter);
-  digest.add(m.tima_counter);
-  digest.add(m.lcd_counter);
-  digest.add(m.window_line);
-  digest.add_pixels(m.frame_buffer.get(), static_cast<size_t>(kFrameWidth) * kFrameHeight);
+  digest.add(m.cpu.ime);
+  digest.add(m.cpu.halted);
+  digest.add(m.mem.vram);
+  digest.add(m.mem.wram);
+  digest.add(m.mem.oam);
+  digest.add(m.mem.io);
+  digest.add(m.cart.cart_ram);
+  digest.add(m.cart.rom_size);
+  digest.add(m.cart.cart_ram_size);
+  digest.add(m.cart.rom_bank);
+  digest.add(m.cart.ram_bank);
+  digest.add(m.cart.mbc1_mode);
+  digest.add(m.cart.ram_enabled);
+  digest.add(m.timer.div_counter);
+  digest.add(m.timer.tima_counter);
+  digest.add(m.lcd.lcd_counter);
+  digest.add(m.lcd.window_line);
+  digest.add_pixels(m.unsaved.frame_buffer.get(), static_cast<size_t>(kFrameWidth) * kFrameHeight);
   return digest.value();
 }
 
@@ -176,18 +176,18 @@ TEST(IdleCart, SleepsBetweenItsInterrupts) {
   auto game_boy = test::game_boy_with_image(dir, test::make_idle_cart(), "idle.gb");
   const Machine* m = &game_boy->machine;
   run_frame(*game_boy, true);
-  const uint8_t first_count = m->io[test::kIdleFrameCounter & 0xFF];
-  const uint8_t first_scy = m->io[kScy];
+  const uint8_t first_count = m->mem.io[test::kIdleFrameCounter & 0xFF];
+  const uint8_t first_scy = m->mem.io[kScy];
   constexpr int kFrames = 100;
   // TIMA overflows every 256 * 1024 clocks, about every 3.7 frames.
   constexpr int kTimerWakes = 27;
   int frames_ending_halted = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     run_frame(*game_boy, true);
-    frames_ending_halted += m->halted;
+    frames_ending_halted += m->cpu.halted;
   }
-  EXPECT_EQ(static_cast<uint8_t>(m->io[test::kIdleFrameCounter & 0xFF] - first_count), kFrames);
-  EXPECT_EQ(static_cast<uint8_t>(m->io[kScy] - first_scy), kTimerWakes);
+  EXPECT_EQ(static_cast<uint8_t>(m->mem.io[test::kIdleFrameCounter & 0xFF] - first_count), kFrames);
+  EXPECT_EQ(static_cast<uint8_t>(m->mem.io[kScy] - first_scy), kTimerWakes);
   EXPECT_GE(frames_ending_halted, kFrames - kTimerWakes);
 }
 

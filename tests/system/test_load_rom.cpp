@@ -16,13 +16,13 @@ class LoadRomTest : public ::testing::Test {
     spec.code = {0x18, 0xFE};
     game_boy = test::game_boy_with_rom(dir, spec, "first.gb");
     m = &game_boy->machine;
-    m->cpu_registers.pc = 0x1234;
-    m->wram[7] = 0x77;
+    m->cpu.cpu_registers.pc = 0x1234;
+    m->mem.wram[7] = 0x77;
   }
   void expect_unchanged() const {
-    EXPECT_EQ(m->rom_path, dir.file("first.gb").string());
-    EXPECT_EQ(m->cpu_registers.pc, 0x1234);
-    EXPECT_EQ(m->wram[7], 0x77);
+    EXPECT_EQ(m->unsaved.rom_path, dir.file("first.gb").string());
+    EXPECT_EQ(m->cpu.cpu_registers.pc, 0x1234);
+    EXPECT_EQ(m->mem.wram[7], 0x77);
   }
   test::TempDir dir;
   std::unique_ptr<GameBoy> game_boy;
@@ -94,24 +94,24 @@ TEST_F(LoadRomTest, LongAndUnusualPathsAreKeptWhole) {
   const auto path = nested / (name + ".gb");
   test::write_file(path, test::make_rom({}));
   ASSERT_TRUE(load_rom(*game_boy, path.string()));
-  EXPECT_EQ(m->rom_path, path.string());
-  EXPECT_GT(m->rom_path.size(), 255u);
+  EXPECT_EQ(m->unsaved.rom_path, path.string());
+  EXPECT_GT(m->unsaved.rom_path.size(), 255u);
 }
 
 TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
-  m->frame_buffer[kFrameWidth * 70 + kScreenLeft + 80] = 0x00FFFFFF;  // the old game's picture
+  m->unsaved.frame_buffer[kFrameWidth * 70 + kScreenLeft + 80] = 0x00FFFFFF;  // the old game's picture
   ASSERT_TRUE(load_rom(*game_boy, dir.file("first.gb").string()));
-  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
-  EXPECT_EQ(m->wram[7], 0);
-  EXPECT_EQ(m->io[kLcdc], 0x91);
-  EXPECT_EQ(m->frame_buffer[kFrameWidth * 70 + kScreenLeft + 80], 0u) << "the picture is blank until the first frame";
+  EXPECT_EQ(m->cpu.cpu_registers.pc, 0x0100);
+  EXPECT_EQ(m->mem.wram[7], 0);
+  EXPECT_EQ(m->mem.io[kLcdc], 0x91);
+  EXPECT_EQ(m->unsaved.frame_buffer[kFrameWidth * 70 + kScreenLeft + 80], 0u) << "the picture is blank until the first frame";
 }
 
 TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {
   // JR -2 forever: DIV moves once per 16384 clocks, about 4.3 times a frame.
   for (int i = 0; i < 30; ++i) run_frame(*game_boy, false);
-  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
-  EXPECT_NEAR(m->io[kDiv], 30 * 70224 / 16384, 1);
+  EXPECT_EQ(m->cpu.cpu_registers.pc, 0x0100);
+  EXPECT_NEAR(m->mem.io[kDiv], 30 * 70224 / 16384, 1);
 }
 
 // Switching the LCD on sets LY back to 0, so these games never reach the end
@@ -137,10 +137,10 @@ TEST(RunFrame, EndsEvenWhenTheGameKeepsRestartingTheLcd) {
     const Machine* m = &game_boy->machine;
     // The first frame may still end at line 143, before the first V-blank.
     run_frame(*game_boy, true);
-    const uint8_t div_before = m->io[kDiv];
+    const uint8_t div_before = m->mem.io[kDiv];
     run_frame(*game_boy, true);
-    EXPECT_EQ(m->frame_done, 0);
-    EXPECT_NEAR(static_cast<uint8_t>(m->io[kDiv] - div_before), kMaxFrameClocks / kDivPeriod, 1);
+    EXPECT_EQ(m->lcd.frame_done, 0);
+    EXPECT_NEAR(static_cast<uint8_t>(m->mem.io[kDiv] - div_before), kMaxFrameClocks / kDivPeriod, 1);
   }
 }
 
@@ -157,22 +157,22 @@ TEST(Log, MessagesAreCutTo127Characters) {
 // Reset starts the same cartridge again from its image in memory: the file
 // may be gone by then, and the battery file is read again.
 TEST_F(LoadRomTest, ResetPowersTheGameOnAgainWithoutItsFile) {
-  m->io[kLcdc] = 0;
+  m->mem.io[kLcdc] = 0;
   std::filesystem::remove(dir.file("first.gb"));
   ASSERT_TRUE(reset_game(*game_boy));
-  EXPECT_EQ(m->rom_path, dir.file("first.gb").string());
-  EXPECT_EQ(m->cpu_registers.pc, 0x0100);
-  EXPECT_EQ(m->cpu_registers.af, 0x01B0);
-  EXPECT_EQ(m->wram[7], 0x00);
-  EXPECT_EQ(m->io[kLcdc], 0x91) << "the I/O registers' power-on values";
+  EXPECT_EQ(m->unsaved.rom_path, dir.file("first.gb").string());
+  EXPECT_EQ(m->cpu.cpu_registers.pc, 0x0100);
+  EXPECT_EQ(m->cpu.cpu_registers.af, 0x01B0);
+  EXPECT_EQ(m->mem.wram[7], 0x00);
+  EXPECT_EQ(m->mem.io[kLcdc], 0x91) << "the I/O registers' power-on values";
   run_frame(*game_boy, false);
-  EXPECT_EQ(m->rom_image[0x100], 0x18) << "the image is still there and runs";
+  EXPECT_EQ(m->cart.rom_image[0x100], 0x18) << "the image is still there and runs";
 }
 
 TEST(ResetGame, WithoutAGameDoesNothing) {
   GameBoy game_boy;
   EXPECT_FALSE(reset_game(game_boy));
-  EXPECT_EQ(game_boy.machine.frame_buffer, nullptr);
+  EXPECT_EQ(game_boy.machine.unsaved.frame_buffer, nullptr);
 }
 
 }  // namespace

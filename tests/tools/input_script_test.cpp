@@ -2,7 +2,7 @@
 // how the changes reach joypad_state.
 #include <gtest/gtest.h>
 
-#include "frontend/input_recorder.h"
+#include "frontend/input/input_recorder.h"
 #include "support/test_support.h"
 #include "tools/input_script.h"
 

@@ -1,7 +1,7 @@
 // vantor-cli --audio: the sound of a run as a WAV file, the same for every run.
 #include <gtest/gtest.h>
 
-#include "core/io_registers.h"
+#include "core/bus/io_registers.h"
 #include "support/test_support.h"
 
 namespace vantor {

@@ -43,13 +43,13 @@ TEST(VramCrc, IsTheCrcOfTheSelectedTilesInIndexOrder) {
   auto game_boy = std::make_unique<GameBoy>();
   Machine* m = &game_boy->machine;
   ColorTables& colors = game_boy->colors;
-  for (size_t i = 0; i < m->vram.size(); ++i) m->vram[i] = static_cast<uint8_t>(i * 7 + 3);
+  for (size_t i = 0; i < m->mem.vram.size(); ++i) m->mem.vram[i] = static_cast<uint8_t>(i * 7 + 3);
   // Runs of neighbours, a lone tile and the last tile.
   const int selected[] = {2, 3, 4, 200, 382, 383};
   for (int tile : selected) select_tile(colors, tile);
   std::vector<uint8_t> joined;
   for (int tile : selected) {
-    joined.insert(joined.end(), m->vram.begin() + tile * kTileBytes, m->vram.begin() + (tile + 1) * kTileBytes);
+    joined.insert(joined.end(), m->mem.vram.begin() + tile * kTileBytes, m->mem.vram.begin() + (tile + 1) * kTileBytes);
   }
   EXPECT_EQ(vram_crc(*m, colors), crc32(0, joined.data(), static_cast<uInt>(joined.size())));
 }
@@ -60,14 +60,14 @@ TEST(VramCrc, OnlySelectedTileDataCounts) {
   ColorTables& colors = game_boy->colors;
   select_tile(colors, 0);
   const uint32_t before = vram_crc(*m, colors);
-  m->vram[0x1800] = 0x55;  // tile map
-  m->vram[16] = 0x55;      // tile 1, not selected
-  m->oam[0] = 0x55;
-  m->io[kLcdc] = 0x55;
+  m->mem.vram[0x1800] = 0x55;  // tile map
+  m->mem.vram[16] = 0x55;      // tile 1, not selected
+  m->mem.oam[0] = 0x55;
+  m->mem.io[kLcdc] = 0x55;
   colors.tile_palette[0] = 3;
   colors.custom_tiles[0][0] = 0x55;
   EXPECT_EQ(vram_crc(*m, colors), before);
-  m->vram[15] = 0x01;
+  m->mem.vram[15] = 0x01;
   EXPECT_NE(vram_crc(*m, colors), before);
 }
 
@@ -77,7 +77,7 @@ TEST(VramCrc, LastTileIsBit7OfTheLastByte) {
   ColorTables& colors = game_boy->colors;
   colors.crc_tiles[47] = 0x80;
   EXPECT_EQ(vram_crc(*m, colors), crc_of_zeros(16));
-  m->vram[383 * kTileBytes + 15] = 1;
+  m->mem.vram[383 * kTileBytes + 15] = 1;
   EXPECT_NE(vram_crc(*m, colors), crc_of_zeros(16));
 }
 

@@ -106,19 +106,19 @@ TEST(RenderBlank, SwitchedOffLcdFillsTheLineWithShadeOfBgpColourZero) {
   scene.set_sprite(0, 16, 20, 1);
   scene.reg(kLcdc) = kLcdcWindowOn | kLcdcSpritesOn | kLcdcBackgroundOn;
   scene.reg(kBgp) = 0x03;  // colour 0 -> shade 3
-  std::fill_n(scene.machine().frame_buffer.get(), kFrameHeight * kFrameWidth, 0x12345678u);
+  std::fill_n(scene.machine().unsaved.frame_buffer.get(), kFrameHeight * kFrameWidth, 0x12345678u);
   scene.render(77);
   for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(scene.raw(x, 77), default_palette[3]) << "x " << x;
   EXPECT_EQ(scene.raw(0, 76), 0x12345678u);
-  EXPECT_EQ(scene.machine().window_line, 0);
+  EXPECT_EQ(scene.machine().lcd.window_line, 0);
 }
 
 TEST(RenderBlank, LineOutsideThePictureIsIgnored) {
   Scene scene;
   const int pixels = kFrameHeight * kFrameWidth;
-  std::fill_n(scene.machine().frame_buffer.get(), pixels, 0x12345678u);
+  std::fill_n(scene.machine().unsaved.frame_buffer.get(), pixels, 0x12345678u);
   for (int ly : {144, 153, 255}) scene.render(static_cast<uint8_t>(ly));
-  const uint32_t* buffer = scene.machine().frame_buffer.get();
+  const uint32_t* buffer = scene.machine().unsaved.frame_buffer.get();
   EXPECT_EQ(std::count(buffer, buffer + pixels, 0x12345678u), pixels);
 }
 
@@ -167,7 +167,7 @@ TEST(RenderScroll, BackgroundCoversEveryColumnAtEveryFineScroll) {
   Scene scene;
   scene.fill_map(kMapLow, 1);
   for (int scx = 0; scx < 8; ++scx) {
-    std::fill_n(scene.machine().frame_buffer.get(), kFrameHeight * kFrameWidth, 0x12345678u);
+    std::fill_n(scene.machine().unsaved.frame_buffer.get(), kFrameHeight * kFrameWidth, 0x12345678u);
     scene.reg(kScx) = static_cast<uint8_t>(scx);
     scene.render(0);
     EXPECT_EQ(scene.columns_of(0, 1).size(), static_cast<size_t>(kScreenWidth)) << "SCX " << scx;
@@ -224,7 +224,7 @@ TEST(RenderMaps, LcdcBitsThreeAndSixChooseEachLayersMap) {
                {kLcdcWindowMapHigh, 1, 2},
                {kLcdcBackgroundMapHigh | kLcdcWindowMapHigh, 2, 2}};
   for (const auto& c : cases) {
-    scene.machine().window_line = 0;
+    scene.machine().lcd.window_line = 0;
     scene.reg(kLcdc) = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcBackgroundOn | kLcdcWindowOn | c.map_bits;
     scene.render(0);
     EXPECT_EQ(scene.pixel(0, 0).palette, c.background_tile) << "LCDC " << int(scene.reg(kLcdc));

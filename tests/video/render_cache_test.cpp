@@ -17,7 +17,7 @@ namespace {
 // repeated and not.
 void fill_randomly(Scene& scene, uint32_t seed) {
   std::mt19937 random(seed);
-  auto& vram = scene.machine().vram;
+  auto& vram = scene.machine().mem.vram;
   for (int i = 0; i < kMapLow; ++i) vram[i] = static_cast<uint8_t>(random());
   for (int i = kMapLow; i < static_cast<int>(vram.size()); ++i) {
     vram[i] = random() % 3 == 0 ? vram[i - 1] : static_cast<uint8_t>(random());
@@ -79,7 +79,7 @@ TEST(RenderCache, ChangesBetweenLinesShowOnTheNextLine) {
   EXPECT_EQ(scene.pixel(40, 10), (Pixel{2, 1}));
 
   scene.reg(kBgp) = 0x1B;  // colour 1 -> shade 2
-  scene.machine().oam[1] = 8 + 80;
+  scene.machine().mem.oam[1] = 8 + 80;
   scene.render(10);
   EXPECT_EQ(scene.pixel(0, 10), (Pixel{2, 2}));
   EXPECT_EQ(scene.columns_of(10, 2).size(), static_cast<size_t>(kScreenWidth)) << "the sprite has the same tile";
@@ -91,7 +91,7 @@ TEST(RenderCache, ChangesBetweenLinesShowOnTheNextLine) {
   EXPECT_EQ(scene.pixel(0, 10), (Pixel{0x77, 2}));
 
   scene.reg(kLcdc) |= kLcdcTallSprites;
-  scene.machine().oam[0] = 16 + 2;  // rows 8-15 of a tall sprite cross line 10
+  scene.machine().mem.oam[0] = 16 + 2;  // rows 8-15 of a tall sprite cross line 10
   scene.render(10);
   EXPECT_EQ(scene.pixel(80, 10), (Pixel{0x77, 2})) << "tall sprite tile 3 is empty";
   scene.set_tile_row(3, 0, "11111111");

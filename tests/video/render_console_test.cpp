@@ -126,7 +126,7 @@ TEST(ConsoleSprites, WithoutBackgroundNeitherWindowNorBackgroundShowAndSpritesLi
   scene.set_sprite(0, kTopLine, 8, kFirstSpriteTile, kSpriteBehind);
   scene.render(0);
   EXPECT_EQ(scene.describe(0, 6, 4), "20:1 20:1 00:0 00:0");
-  EXPECT_EQ(scene.machine().window_line, 0) << "the window did not count a line";
+  EXPECT_EQ(scene.machine().lcd.window_line, 0) << "the window did not count a line";
 }
 
 // Background tile 1 everywhere, window tile 2 everywhere from screen x 0.

@@ -56,7 +56,7 @@ TEST_P(WindowEdgeTest, WindowCoversFromItsLeftEdgeToTheRight) {
   const int left = drawn ? c.first_column : kScreenWidth;
   EXPECT_EQ(scene.columns_of(c.ly, 2), drawn ? columns(left, kScreenWidth - 1) : std::vector<int>());
   EXPECT_EQ(scene.columns_of(c.ly, 1), left > 0 ? columns(0, left - 1) : std::vector<int>());
-  EXPECT_EQ(scene.machine().window_line, drawn ? 1 : 0);
+  EXPECT_EQ(scene.machine().lcd.window_line, drawn ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, WindowEdgeTest, ::testing::ValuesIn(kWindowEdgeCases),
@@ -116,13 +116,13 @@ TEST(RenderWindowCounter, WindowEnabledMidFrameStartsAtItsRowZero) {
   Scene scene = counter_scene();
   scene.reg(kLcdc) &= ~kLcdcWindowOn;
   scene.render_lines(0, 99);
-  EXPECT_EQ(scene.machine().window_line, 0);
+  EXPECT_EQ(scene.machine().lcd.window_line, 0);
   scene.reg(kLcdc) |= kLcdcWindowOn;
   scene.render_lines(100, 143);
   EXPECT_EQ(scene.pixel(0, 100), (Pixel{7, 3}));
   EXPECT_EQ(scene.pixel(0, 101), (Pixel{7, 1}));
   EXPECT_EQ(scene.pixel(0, 108), (Pixel{8, 3}));
-  EXPECT_EQ(scene.machine().window_line, 44);
+  EXPECT_EQ(scene.machine().lcd.window_line, 44);
 }
 
 TEST(RenderWindowCounter, LinesWithoutTheWindowDoNotCount) {
@@ -134,7 +134,7 @@ TEST(RenderWindowCounter, LinesWithoutTheWindowDoNotCount) {
   scene.render_lines(60, 66);
   EXPECT_EQ(scene.pixel(0, 60), (Pixel{7, 1})) << "window row 2";
   EXPECT_EQ(scene.pixel(0, 66), (Pixel{8, 3})) << "window row 8";
-  EXPECT_EQ(scene.machine().window_line, 9);
+  EXPECT_EQ(scene.machine().lcd.window_line, 9);
 }
 
 }  // namespace

@@ -41,20 +41,20 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 Scene::Scene() : machine_(std::make_unique<Machine>()), colors_(std::make_unique<ColorTables>()) {
   Machine& m = *machine_;
-  m.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
+  m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
   colorize_reset(*colors_);
   for (int palette = 0; palette < kPaletteCount; ++palette) {
     for (int shade = 0; shade < 4; ++shade) colors_->color_palettes[palette][shade] = colour_of(palette, shade);
   }
   for (int tile = 0; tile < kTileCount; ++tile) set_tile_palette(*colors_, tile, static_cast<uint8_t>(tile));
-  m.io[kLcdc] = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
-  m.io[kBgp] = kIdentityPalette;
-  m.io[kObp0] = kIdentityPalette;
-  m.io[kObp1] = kIdentityPalette;
+  m.mem.io[kLcdc] = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
+  m.mem.io[kBgp] = kIdentityPalette;
+  m.mem.io[kObp0] = kIdentityPalette;
+  m.mem.io[kObp1] = kIdentityPalette;
 }
 
 void Scene::set_tile_row(int tile, int row, const std::string& colour_numbers) {
-  store_row(machine_->vram.data() + tile * kTileBytes, row, colour_numbers);
+  store_row(machine_->mem.vram.data() + tile * kTileBytes, row, colour_numbers);
 }
 
 void Scene::fill_tile(int tile, const std::string& colour_numbers) {
@@ -71,13 +71,13 @@ void Scene::set_custom_tile_row(int custom, int row, const std::string& colour_n
 }
 
 void Scene::fill_map(int map, uint8_t entry) {
-  std::fill(machine_->vram.begin() + map, machine_->vram.begin() + map + 0x400, entry);
+  std::fill(machine_->mem.vram.begin() + map, machine_->mem.vram.begin() + map + 0x400, entry);
 }
 
-void Scene::set_map(int map, int row, int column, uint8_t entry) { machine_->vram[map + row * 32 + column] = entry; }
+void Scene::set_map(int map, int row, int column, uint8_t entry) { machine_->mem.vram[map + row * 32 + column] = entry; }
 
 void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes) {
-  uint8_t* sprite = machine_->oam.data() + entry * 4;
+  uint8_t* sprite = machine_->mem.oam.data() + entry * 4;
   sprite[0] = y;
   sprite[1] = x;
   sprite[2] = tile;
@@ -85,7 +85,7 @@ void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t at
 }
 
 void Scene::render(uint8_t ly) {
-  machine_->io[kLy] = ly;
+  machine_->mem.io[kLy] = ly;
   render_line(*machine_, *colors_);
 }
 
@@ -93,7 +93,7 @@ void Scene::render_lines(uint8_t first, uint8_t last) {
   for (int ly = first; ly <= last; ++ly) render(static_cast<uint8_t>(ly));
 }
 
-uint32_t Scene::raw(int x, int y) const { return machine_->frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
+uint32_t Scene::raw(int x, int y) const { return machine_->unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
 
 Pixel Scene::pixel(int x, int y) const {
   const uint32_t value = raw(x, y);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/io_registers.h"
+#include "core/bus/io_registers.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/lcd_layout.h"
@@ -40,7 +40,7 @@ class Scene {
 
   Machine& machine() { return *machine_; }
   ColorTables& colors() { return *colors_; }
-  uint8_t& reg(IoOffset offset) { return machine_->io[offset]; }
+  uint8_t& reg(IoOffset offset) { return machine_->mem.io[offset]; }
 
   // Sets row `row` of tile index `tile` from eight colour numbers, e.g. "01230000".
   void set_tile_row(int tile, int row, const std::string& colour_numbers);

@@ -17,13 +17,13 @@ namespace {
 // in the scratch columns that must not reach the file.
 std::unique_ptr<Machine> machine_with_picture() {
   auto m = std::make_unique<Machine>();
-  m->frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
+  m->unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
   for (int y = 0; y < kFrameHeight; ++y) {
     for (int column = 0; column < kFrameWidth; ++column) {
       const int x = column - kScreenLeft;
       const bool visible = x >= 0 && x < kScreenWidth;
       const uint32_t colour = static_cast<uint32_t>(x << 16 | y << 8 | ((x ^ y) & 0xFF));
-      m->frame_buffer[y * kFrameWidth + column] = visible ? colour | (x % 3 == 0 ? 0xFF000000 : 0) : 0xFFFFFFFF;
+      m->unsaved.frame_buffer[y * kFrameWidth + column] = visible ? colour | (x % 3 == 0 ? 0xFF000000 : 0) : 0xFFFFFFFF;
     }
   }
   return m;

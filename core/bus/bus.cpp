@@ -1,0 +1,42 @@
+#include "core/bus/bus.h"
+
+#include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr uint32_t kPageSize = 0x1000;
+
+// Maps count pages from first onwards to consecutive 4 KiB of base, or
+// leaves them to the handlers when there is no base.
+void map_pages(Machine& m, int first, int count, const uint8_t* base) {
+  for (int i = 0; i < count; ++i) m.unsaved.read_pages[first + i] = base != nullptr ? base + i * kPageSize : nullptr;
+}
+
+}  // namespace
+
+void map_read_pages(Machine& m) {
+  const uint8_t* rom = m.cart.rom_image.get();
+  map_pages(m, 0x0, 4, rom);
+  map_pages(m, 0x4, 4, rom != nullptr ? rom + cart_switchable_rom_bank(m) * kRomBankSize : nullptr);
+  map_pages(m, 0x8, 2, m.mem.vram.data());
+  // The window is not masked by the cartridge's RAM size, and reads work
+  // whether or not the RAM is enabled. A clock register shown there instead
+  // is read through the handlers.
+  map_pages(m, 0xA, 2, m.cart.clock.selected != 0 ? nullptr : m.cart.cart_ram.data() + m.cart.ram_bank * kRamBankSize);
+  map_pages(m, 0xC, 2, m.mem.wram.data());
+  map_pages(m, 0xE, 1, m.mem.wram.data());
+}
+
+uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
+  if (address >= 0xFF00) return high_page_read(m, static_cast<uint8_t>(address));
+  if (address < 0x4000) return m.cart.rom_image[address];
+  if (address < 0x8000) return m.cart.cart_read(m, address);
+  if (address < 0xC000) return clock_read(m.cart.clock);
+  if (address < 0xFE00) return m.mem.wram[address - 0xE000];
+  return m.mem.oam[address - 0xFE00];
+}
+
+}  // namespace vantor

@@ -1,0 +1,94 @@
+// The memory bus: maps the 16-bit address space onto the machine's memories,
+// the cartridge handlers and the I/O page. Every access of the processor, of
+// OAM DMA and of the trace output goes through here.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cart/cart_clock.h"
+#include "core/bus/io.h"
+#include "core/machine.h"
+
+namespace vantor {
+
+// Points read_pages at the memories as rom_image and the selected ROM and RAM
+// banks now map them. Called whenever one of those changes.
+void map_read_pages(Machine& m);
+
+// The pages that read_pages leaves null: the ROM of a machine set up without
+// a cartridge, and the last page, which holds the echo of work RAM, OAM and
+// the I/O registers.
+uint8_t mem_read_unmapped(Machine& m, uint16_t address);
+
+// 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
+// fastest variables and often their stack.
+inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && address < kHighRamEnd; }
+
+// A read of the I/O page, with high RAM and IE read in place.
+inline uint8_t high_page_read(Machine& m, uint8_t offset) {
+  return offset >= (kHighRamStart & 0xFF) ? m.mem.io[offset] : io_read(m, offset);
+}
+
+inline uint8_t mem_read(Machine& m, uint16_t address) {
+  const uint8_t* page = m.unsaved.read_pages[address >> 12];
+  if (page != nullptr) [[likely]]
+    return page[address & 0x0FFF];
+  return mem_read_unmapped(m, address);
+}
+
+inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 12) {
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7: m.cart.cart_write(m, address, value); return;
+    case 0x8:
+    case 0x9:
+      m.mem.vram[address - 0x8000] = value;
+      // A store rather than a branch: this is the busiest path of the bus.
+      m.mem.tile_data_written |= address < 0x8000 + kVramTileDataSize;
+      return;
+    case 0xA:
+    case 0xB:
+      if (m.cart.ram_enabled != 0) {
+        if (m.cart.clock.selected != 0) [[unlikely]] {
+          clock_write(m.cart.clock, value);
+          return;
+        }
+        m.cart.cart_ram[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
+        ++m.unsaved.cart_ram_writes;
+      }
+      return;
+    case 0xC:
+    case 0xD: m.mem.wram[address - 0xC000] = value; return;
+    case 0xE: m.mem.wram[address - 0xE000] = value; return;
+    default:
+      if (address < 0xFE00) {
+        m.mem.wram[address - 0xE000] = value;
+      } else if (address < 0xFF00) {
+        m.mem.oam[address - 0xFE00] = value;
+      } else if (is_high_ram(address)) {
+        m.mem.io[address & 0xFF] = value;
+      } else {
+        io_write(m, static_cast<uint8_t>(address), value);
+      }
+      return;
+  }
+}
+
+inline uint16_t mem_read16(Machine& m, uint16_t address) {
+  uint8_t low = mem_read(m, address);
+  uint8_t high = mem_read(m, static_cast<uint16_t>(address + 1));
+  return static_cast<uint16_t>(low | (high << 8));
+}
+
+inline void mem_write16(Machine& m, uint16_t address, uint16_t value) {
+  mem_write(m, address, static_cast<uint8_t>(value));
+  mem_write(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+}
+
+}  // namespace vantor

@@ -1,0 +1,35 @@
+// The console's own memories: video RAM, work RAM, the sprite table and the
+// I/O page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/bus/io_registers.h"
+
+namespace vantor {
+
+inline constexpr int kVramSize = 8192;
+inline constexpr int kWramSize = 8192;
+// The sprite table at 0xFE00: 40 entries of 4 bytes, what OAM DMA copies and
+// a save state keeps.
+inline constexpr int kOamSize = 160;
+// The bus reads and writes the unused 0xFEA0-0xFEFF after the sprite table as
+// plain memory, so the sprite table's page is stored whole.
+inline constexpr int kOamPageSize = 256;
+
+// The tile data of video RAM, 0x8000-0x97FF; the two maps follow it.
+inline constexpr int kVramTileDataSize = 0x1800;
+
+struct Memories {
+  std::array<uint8_t, kVramSize> vram{};
+  // Set by every write to the tile data of video RAM, cleared by whoever
+  // looks for new scenes at the end of a frame: so that a frame without
+  // such writes needs no new checksum.
+  bool tile_data_written = false;
+  std::array<uint8_t, kWramSize> wram{};
+  std::array<uint8_t, kOamPageSize> oam{};
+  IoPage io{};
+};
+
+}  // namespace vantor

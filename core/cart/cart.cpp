@@ -1,0 +1,246 @@
+#include "core/cart/cart.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/bus/bus.h"
+#include "core/cart/cart_type.h"
+#include "core/log.h"
+#include "core/machine.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr uint8_t kRamEnableValue = 0x0A;
+constexpr uint32_t kMbc2RamSize = 512;  // 512 half-bytes, each kept in a whole byte
+constexpr uint8_t kMbc2BatteryType = 0x06;
+
+bool is_mbc2(const Machine& m) {
+  return m.cart.rom_image != nullptr && cart_type(m.cart.rom_image[kHeaderType]).controller == CartController::Mbc2;
+}
+
+uint32_t rom_bank_count(const Machine& m) { return m.cart.rom_size / kRomBankSize; }
+
+// Every computed ROM bank is reduced modulo the bank count. An image with no
+// whole bank (an invalid size code) has nothing to reduce by, so the bank
+// stays where it was rather than dividing by zero.
+void select_rom_bank(Machine& m, uint32_t bank) {
+  const uint32_t banks = rom_bank_count(m);
+  if (banks == 0) return;
+  const uint32_t selected = bank % banks;
+  m.cart.rom_bank = static_cast<uint8_t>(selected);
+  m.cart.rom_bank_high = static_cast<uint8_t>(selected >> 8);
+  map_read_pages(m);
+}
+
+// MBC1 and MBC3 have two RAM bank lines, MBC5 four.
+void select_ram_bank(Machine& m, uint8_t value, uint8_t bank_bits = 3) {
+  if (m.cart.cart_ram_size < kRamBankSize) return;
+  m.cart.ram_bank = static_cast<uint8_t>((value & bank_bits) % (m.cart.cart_ram_size / kRamBankSize));
+  map_read_pages(m);
+}
+
+uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.rom_bank_high << 8; }
+
+// The RAM-enable register of every controller: only 0x0A switches the RAM on.
+void write_ram_enable(Machine& m, uint8_t value) {
+  const uint8_t enabled = value == kRamEnableValue ? 1 : 0;
+  if (enabled != 0 && m.cart.ram_enabled == 0) m.unsaved.cart_ram_writes_at_on = m.unsaved.cart_ram_writes;
+  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on) ++m.unsaved.cart_ram_closes;
+  m.cart.ram_enabled = enabled;
+}
+
+uint8_t nonzero_bank_value(uint8_t value) { return value == 0 ? 1 : value; }
+
+uint8_t plain_read(Machine& m, uint16_t address) { return m.cart.rom_image[address]; }
+
+uint8_t banked_read(Machine& m, uint16_t address) {
+  if (address < 0x4000) return m.cart.rom_image[address];
+  return m.cart.rom_image[selected_rom_bank(m) * kRomBankSize + (address & 0x3FFF)];
+}
+
+void no_mapper_write(Machine&, uint16_t, uint8_t) {}
+
+void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0: write_ram_enable(m, value); break;
+    case 1: select_rom_bank(m, (m.cart.rom_bank & 0xE0u) | (nonzero_bank_value(value) & 0x1Fu)); break;
+    case 2:
+      if (m.cart.mbc1_mode == 0) {
+        select_rom_bank(m, ((value & 3u) << 5) | (m.cart.rom_bank & 0x1Fu));
+      } else {
+        select_ram_bank(m, value);
+      }
+      break;
+    default: m.cart.mbc1_mode = value & 1; break;
+  }
+}
+
+// The console's MBC1 tests only the five bits the register keeps for 0, so
+// writing 0x20, 0x40 or 0x60 selects bank 1 of the low bits, never 0.
+void mbc1_hardware_write(Machine& m, uint16_t address, uint8_t value) {
+  if (address >> 13 == 1) {
+    select_rom_bank(m, (m.cart.rom_bank & 0xE0u) | nonzero_bank_value(value & 0x1Fu));
+    return;
+  }
+  mbc1_write(m, address, value);
+}
+
+void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
+  const bool address_bit8 = (address & 0x0100) != 0;
+  switch (address >> 13) {
+    case 0:
+      if (!address_bit8) write_ram_enable(m, value);
+      break;
+    case 1:
+      if (address_bit8) select_rom_bank(m, value & 0x0Fu);
+      break;
+    default: break;
+  }
+}
+
+void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0: write_ram_enable(m, value); break;
+    case 1: select_rom_bank(m, nonzero_bank_value(value) & 0x7Fu); break;
+    case 2:
+      // Clock register numbers are not special: there is no clock.
+      select_ram_bank(m, value);
+      break;
+    default: break;
+  }
+}
+
+// Values 0x08-0x0C of the RAM bank register show a clock register instead of
+// the RAM.
+void mbc3_clock_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 2: {
+      const bool clock_register = value >= kFirstClockRegister && value < kFirstClockRegister + kClockRegisters;
+      m.cart.clock.selected = clock_register ? value : 0;
+      if (!clock_register) select_ram_bank(m, value);
+      map_read_pages(m);
+      break;
+    }
+    case 3: clock_latch_write(m.cart.clock, value); break;
+    default: mbc3_write(m, address, value); break;
+  }
+}
+
+void mbc5_write(Machine& m, uint16_t address, uint8_t value, uint8_t ram_bank_bits) {
+  switch (address >> 12) {
+    case 0x0:
+    case 0x1: write_ram_enable(m, value); break;
+    case 0x2: select_rom_bank(m, (m.cart.rom_bank_high << 8u) | value); break;
+    case 0x3: select_rom_bank(m, ((value & 1u) << 8) | m.cart.rom_bank); break;
+    case 0x4:
+    case 0x5: select_ram_bank(m, value, ram_bank_bits); break;
+    default: break;
+  }
+}
+
+constexpr uint8_t kMbc5RamBankBits = 0x0F;
+// On rumble cartridges bit 3 drives the motor, not the RAM.
+constexpr uint8_t kMbc5RumbleRamBankBits = 0x07;
+
+void mbc5_plain_write(Machine& m, uint16_t address, uint8_t value) { mbc5_write(m, address, value, kMbc5RamBankBits); }
+
+void mbc5_rumble_write(Machine& m, uint16_t address, uint8_t value) {
+  mbc5_write(m, address, value, kMbc5RumbleRamBankBits);
+}
+
+// The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5,
+// which only the hardware profile has.
+uint8_t last_rom_size_code(EmulationProfile profile) { return profile == EmulationProfile::kHardware ? 0x08 : 0x07; }
+
+uint32_t header_rom_size(const Host& host, uint8_t code, EmulationProfile profile) {
+  if (code <= last_rom_size_code(profile)) return kMinRomSize << code;
+  if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
+  log_warning(host, "Invalid ROM size byte");
+  return 0;
+}
+
+uint32_t header_ram_size(const Host& host, uint8_t code) {
+  if (code < kHeaderRamSizes.size()) return kHeaderRamSizes[code];
+  log_warning(host, "Invalid RAM size byte");
+  return 0;
+}
+
+void bind_controller(Machine& m, uint8_t type) {
+  const bool hardware = m.profile == EmulationProfile::kHardware;
+  const CartType kind = cart_type(type, m.profile);
+  switch (kind.controller) {
+    case CartController::None:
+      m.cart.cart_read = plain_read;
+      m.cart.cart_write = no_mapper_write;
+      m.cart.ram_enabled = 1;
+      log_info(m.host, "No mapper");
+      return;
+    case CartController::Mbc1:
+      m.cart.cart_read = banked_read;
+      m.cart.cart_write = hardware ? mbc1_hardware_write : mbc1_write;
+      log_info(m.host, "MBC1 mapper");
+      return;
+    case CartController::Mbc2:
+      m.cart.cart_read = banked_read;
+      m.cart.cart_write = mbc2_write;
+      log_info(m.host, "MBC2 mapper");
+      return;
+    case CartController::Mbc3:
+      m.cart.cart_read = banked_read;
+      m.cart.cart_write = kind.clock ? mbc3_clock_write : mbc3_write;
+      m.cart.clock.present = kind.clock;
+      if (kind.known) {
+        log_info(m.host, "MBC3 mapper");
+      } else {
+        log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
+      }
+      return;
+    case CartController::Mbc5:
+      m.cart.cart_read = banked_read;
+      m.cart.cart_write = kind.rumble ? mbc5_rumble_write : mbc5_plain_write;
+      log_info(m.host, "MBC5 mapper");
+      return;
+  }
+}
+
+}  // namespace
+
+uint32_t cart_image_size(uint32_t file_size) {
+  const uint32_t raised = file_size < kMinRomSize ? kMinRomSize : file_size;
+  return (raised + kRomBankSize - 1) / kRomBankSize * kRomBankSize;
+}
+
+void cart_init(Machine& m, uint32_t buffer_size) {
+  const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize], m.profile);
+  if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
+  m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
+  m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize]);
+  std::memset(m.cart.cart_ram.data(), 0, cart_ram_in_use(m));
+  m.cart.rom_bank = 1;
+  m.cart.ram_bank = 0;
+  m.cart.mbc1_mode = 0;
+  m.cart.ram_enabled = 0;
+  m.cart.rom_bank_high = 0;
+  m.cart.clock = CartClock{};
+  m.cart.kept_clock_trailer_size = 0;
+  bind_controller(m, m.cart.rom_image[kHeaderType]);
+  map_read_pages(m);
+}
+
+// Without a controller the image's second bank is always there, whatever
+// rom_bank a save state may hold.
+uint32_t cart_switchable_rom_bank(const Machine& m) { return m.cart.cart_read == plain_read ? 1 : selected_rom_bank(m); }
+
+uint32_t cart_ram_in_use(const Machine& m) {
+  const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, kCartRamCapacity);
+  return is_mbc2(m) ? std::max(declared, kMbc2RamSize) : declared;
+}
+
+bool cart_ram_has_battery(const Machine& m) {
+  if (is_mbc2(m) && m.cart.cart_ram_size == 0) return m.cart.rom_image[kHeaderType] == kMbc2BatteryType;
+  return m.cart.cart_ram_size != 0;
+}
+
+}  // namespace vantor

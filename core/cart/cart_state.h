@@ -1,0 +1,61 @@
+// The cartridge: its image, its RAM and the banking state of its controller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/cart/cart_clock.h"
+
+namespace vantor {
+
+struct Machine;
+using CartRead = uint8_t (*)(Machine&, uint16_t address);
+using CartWrite = void (*)(Machine&, uint16_t address, uint8_t value);
+
+inline constexpr uint32_t kRomBankSize = 16384;
+inline constexpr uint32_t kRamBankSize = 8192;
+inline constexpr int kCartRamCapacity = 32768;  // four RAM banks
+// The smallest cartridge, ROM size code 0: the two banks the bus shows at
+// 0x0000-0x7FFF. Code n stands for this many bytes shifted left by n.
+inline constexpr uint32_t kMinRomSize = 2 * kRomBankSize;
+// The cartridge RAM sizes of RAM size codes 0-3.
+inline constexpr std::array<uint32_t, 4> kHeaderRamSizes = {0, 2048, kRamBankSize, kCartRamCapacity};
+// The clock as battery files keep it after the RAM: the five counters and
+// the five latched ones as 32-bit little-endian words, then the UNIX time of
+// the save as a 64-bit word (some programs write it as a 32-bit one).
+inline constexpr int kClockTrailerSize = 48;
+inline constexpr int kShortClockTrailerSize = 44;
+// No cartridge is larger: a file beyond it is no cartridge image.
+inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
+
+struct CartState {
+  std::unique_ptr<uint8_t[]> rom_image;
+  uint32_t rom_image_size = 0;  // bytes in rom_image (the raised file size)
+  std::array<uint8_t, kCartRamCapacity> cart_ram{};
+
+  uint32_t rom_size = 0;
+  uint32_t cart_ram_size = 0;
+  uint8_t rom_bank = 0;
+  uint8_t ram_bank = 0;
+  uint8_t mbc1_mode = 0;
+  uint8_t ram_enabled = 0;
+  uint8_t rom_bank_high = 0;  // bit 8 of the ROM bank, which only MBC5 has
+  CartClock clock;
+  // The clock trailer of the battery file as it was read, for a profile that
+  // runs no clock: written back unchanged, so switching profiles loses no time.
+  std::array<uint8_t, kClockTrailerSize> kept_clock_trailer{};
+  uint8_t kept_clock_trailer_size = 0;
+  CartRead cart_read = nullptr;
+  CartWrite cart_write = nullptr;
+
+  // What the game did to its RAM, for whoever keeps the battery file; they
+  // only ever count up and are no part of a save state. Games write their
+  // save and then switch the RAM off, which makes that the moment the save is
+  // complete.
+  uint32_t cart_ram_writes = 0;        // writes that reached the RAM
+  uint32_t cart_ram_closes = 0;        // the RAM switched off with writes since it was switched on
+  uint32_t cart_ram_writes_at_on = 0;  // cart_ram_writes when the RAM was last switched on
+};
+
+}  // namespace vantor

@@ -1,0 +1,208 @@
+// The emulation thread: runs the console one frame at a time on the frame
+// schedule, hands each drawn frame to the display, and carries the gates, the
+// emulation lock and the turbo flag through which the user-interface thread
+// holds, pauses and stops it. Written on the standard library alone, so that
+// any front end (and the tests) can drive it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "frontend/files/battery_keeper.h"
+#include "frontend/emulation/emulation_gates.h"
+#include "frontend/emulation/emulation_lock.h"
+#include "frontend/emulation/frame_pacer.h"
+#include "frontend/input/input_recorder.h"
+#include "frontend/picture/picture.h"
+#include "frontend/emulation/rewind_buffer.h"
+#include "frontend/picture/video_snapshot_feed.h"
+#include "persist/state.h"
+#include "platform/audio_output.h"
+#include "platform/file_io.h"
+#include "platform/file_lock.h"
+#include "sound/dc_blocker.h"
+#include "system/game_boy.h"
+
+namespace vantor {
+
+class RefreshManager {
+ public:
+  // Starts the thread, which starts the audio output and then waits at the
+  // run gate until a game is loaded. Throws std::system_error when the thread
+  // cannot be started.
+  RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
+                 std::unique_ptr<PacingClock> clock = std::make_unique<SteadyPacingClock>());
+  ~RefreshManager();
+  RefreshManager(const RefreshManager&) = delete;
+  RefreshManager& operator=(const RefreshManager&) = delete;
+
+  // User-interface thread only, from here on.
+  void HoldPause();
+  void ReleasePause();
+  // Ends and joins the thread, whatever holds are taken; later calls do nothing.
+  void Stop();
+
+  // The Pause key's own hold, taken and released in turn. Returns whether
+  // the game is now held by it.
+  bool TogglePauseKey();
+  bool IsPausedByKey() const { return m_pausedByKey; }
+
+  // A game has been loaded and runs (possibly paused).
+  bool IsRunning() const { return m_running.load(); }
+  void SetTurbo(bool turbo) { m_turbo.store(turbo); }
+  bool IsTurbo() const { return m_turbo.load(); }
+  // How fast turbo runs: a frame speed of the pacer, by default unlimited.
+  void SetFastForwardSpeed(int speed) { m_fastForwardSpeed.store(speed); }
+  // While set, the game runs backwards through the states the frames left
+  // behind, one frame's worth per frame period, in silence.
+  void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
+  bool IsRewinding() const { return m_rewinding.load(); }
+  // Muted, the sound unit plays on unheard, so that unmuting brings back the
+  // game's sound where it stands rather than where it was muted.
+  void SetMuted(bool muted) { m_muted.store(muted); }
+  // As if every key had gone up: the eight buttons released, turbo and
+  // rewinding ended. Any thread.
+  void ReleaseAllInput();
+  // Where keys and controllers press and release the buttons: the console's
+  // own byte, which the game sees at once; while the pad is recorded, a
+  // pending byte that the console takes at the next frame boundary.
+  std::atomic<uint8_t>& JoypadState() {
+    return m_recorder.IsRecording() ? m_pendingJoypad : m_gameBoy->machine.unsaved.joypad_state;
+  }
+
+  // With the emulation lock held, right after a ROM's load: records the pad
+  // from the game's first frame, where the headless runner starts too.
+  void StartRecordingLocked();
+  // With the emulation lock held: ends the recording and gives what it
+  // recorded; nothing when none runs. The buttons held stay held.
+  std::optional<InputRecording> StopRecordingLocked();
+  bool IsRecording() const { return m_recorder.IsRecording(); }
+
+  // The video-memory views' snapshots, taken after each drawn frame while
+  // a view wants them.
+  VideoSnapshotFeed& VideoFeed() { return m_videoFeed; }
+
+  // Runs action on the console between two frames, under the emulation lock.
+  template <typename Action>
+  decltype(auto) WithGame(Action&& action) {
+    std::lock_guard lock(m_frameLock);
+    return action(*m_gameBoy);
+  }
+
+  // WithGame, unless the emulation thread holds the lock for longer than
+  // timeout (a script's message box waits to be closed): then nothing, and
+  // action does not run. The user-interface thread never freezes on it.
+  template <typename Action>
+  auto TryWithGame(std::chrono::milliseconds timeout, Action&& action)
+      -> std::optional<decltype(action(std::declval<GameBoy&>()))> {
+    std::unique_lock lock(m_frameLock, timeout);
+    if (!lock.owns_lock()) return std::nullopt;
+    return action(*m_gameBoy);
+  }
+
+  // Before the first game is loaded: observer hears, on the emulation thread,
+  // when the autosave starts failing and when it works again.
+  void SetAutosaveObserver(BatteryKeeper::AutosaveObserver observer) {
+    m_battery.SetAutosaveObserver(std::move(observer));
+  }
+
+  // With the emulation lock held: writes the running game's battery file
+  // now (a copy the emulation thread made may still be on its way; it is
+  // older and is dropped). Nothing due counts as written.
+  WriteResult SaveBatteryLocked() { return m_battery.SaveNow(m_gameBoy->machine); }
+
+  struct Replacement {
+    WriteResult battery;  // writing the running game's battery file; none due counts as written
+    RomLoad rom;          // loaded: the new game runs; otherwise the running one is untouched
+    // Another program runs the same ROM (it holds the ROM's lock): this one
+    // writes neither battery file nor state until AllowSavesLocked.
+    bool shared = false;
+  };
+  // With the emulation lock held (inside WithGame): keeps the running game's
+  // battery RAM, then loads path in its place and lets the emulation run it,
+  // also when the Pause key held the game before (a game just opened that
+  // shows nothing would look hung). When the battery file cannot be written,
+  // the running game goes on and nothing is loaded: replacing it would lose
+  // the game's progress. The game's ROM is locked while it runs, so that a
+  // second program on it can tell.
+  Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
+
+  // With the emulation lock held: the running game starts again from power
+  // on, its battery file written first (when that fails, the game goes on
+  // untouched and the result says why); the Pause key's hold ends as for a
+  // game opened.
+  WriteResult ResetGameLocked(GameBoy& game_boy);
+
+  // With the emulation lock held: loads the slot's state and shows its
+  // picture at once, drawn from the restored video memory, so that a game
+  // held by a pause shows the moment it was put back to.
+  StateLoadOutcome LoadStateLocked(GameBoy& game_boy, int slot);
+
+  // With the emulation lock held: whether the running game may write its
+  // battery file and save states; AllowSavesLocked lets it write them even
+  // though another program runs the same ROM.
+  bool SavesAllowedLocked() const { return m_battery.Writing(); }
+  void AllowSavesLocked() { m_battery.SetWriting(true); }
+
+  // Tests: waits at most timeout for the emulation thread to stand at a
+  // closed gate, where it runs no frame.
+  bool WaitUntilHeld(std::chrono::milliseconds timeout) { return m_gates.WaitUntilHeld(timeout); }
+
+ private:
+  void Run();
+  void RunFrame(bool render);
+  // One frame period of rewinding: the machine goes back one frame and its
+  // picture is drawn from video memory.
+  void RewindFrame();
+  int FrameSpeed() const;
+  // A game has just been loaded or reset: it runs from here on.
+  void StartGameLocked(GameBoy& game_boy);
+  // Audio thread.
+  void FillAudio(int16_t* frames);
+
+  FrameDisplay& m_display;
+  std::unique_ptr<GameBoy> m_gameBoy;
+  // Declared after the console it plays from, so it stops first.
+  std::unique_ptr<platform::AudioOutput> m_audio;
+  std::unique_ptr<PacingClock> m_clock;
+  // Writes the battery file while the game runs, on the clock above.
+  BatteryKeeper m_battery{*m_clock};
+  // The running game's ROM, locked while it runs.
+  FileLock m_romLock;
+  EmulationGates m_gates;
+  EmulationLock m_frameLock;
+  std::atomic<bool> m_running{false};
+  std::atomic<bool> m_turbo{false};
+  std::atomic<int> m_fastForwardSpeed{kUnlimitedSpeed};
+  std::atomic<bool> m_rewinding{false};
+  std::atomic<bool> m_muted{false};
+  InputRecorder m_recorder;
+  VideoSnapshotFeed m_videoFeed;
+  std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
+  // User-interface thread only.
+  bool m_pausedByKey = false;
+  // Under the emulation lock.
+  RewindBuffer m_rewind;
+  // Touched only by the audio thread.
+  DcBlocker m_dcBlocker;
+  std::thread m_thread;
+};
+
+// Holds the emulation paused for as long as it lives.
+class PauseHold {
+ public:
+  explicit PauseHold(RefreshManager& refresh) : m_refresh(refresh) { m_refresh.HoldPause(); }
+  ~PauseHold() { m_refresh.ReleasePause(); }
+  PauseHold(const PauseHold&) = delete;
+  PauseHold& operator=(const PauseHold&) = delete;
+
+ private:
+  RefreshManager& m_refresh;
+};
+
+}  // namespace vantor

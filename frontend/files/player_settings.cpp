@@ -1,0 +1,89 @@
+#include "frontend/files/player_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "frontend/files/config_files.h"
+#include "platform/file_io.h"
+
+namespace vantor {
+
+namespace {
+
+// A few lines; anything longer is not a settings file of ours.
+constexpr size_t kMaxFileBytes = 65536;
+
+constexpr std::string_view kRewindKey = "rewind_key";
+constexpr std::string_view kFastForward = "fast_forward";
+constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::optional<int32_t> ParseInteger(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+bool IsOfferedSpeed(int32_t speed) {
+  return std::ranges::find(kFastForwardSpeeds, speed) != std::end(kFastForwardSpeeds);
+}
+
+void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_view value) {
+  if (name == kRewindKey) {
+    if (const auto key = ParseInteger(value)) settings.rewindKey = *key;
+  } else if (name == kFastForward) {
+    if (const auto speed = ParseInteger(value); speed && IsOfferedSpeed(*speed)) settings.fastForwardSpeed = *speed;
+  } else if (name == kKeepAspectRatio) {
+    if (const auto keep = ParseBool(value)) settings.keepAspectRatio = *keep;
+  }
+}
+
+}  // namespace
+
+PlayerSettings ParseSettings(std::string_view text) {
+  PlayerSettings settings;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;  // comments, section headers, noise
+    ApplySetting(settings, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+  }
+  return settings;
+}
+
+std::string FormatSettings(const PlayerSettings& settings) {
+  return "# Vantor's settings; the keys of the game are in config.cfg.\n"
+         "# fast_forward: 2, 3, 4 or 8 times the normal speed, or 0 for as fast as it goes.\n" +
+         std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) + "=" +
+         std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
+         (settings.keepAspectRatio ? "true" : "false") + "\n";
+}
+
+PlayerSettings LoadSettings(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (path.empty() || read_file_head(path, kMaxFileBytes, bytes) != ReadStatus::Ok) return {};
+  return ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool SaveSettings(const PlayerSettings& settings, const std::string& path) {
+  return path.empty() || WriteConfigFile(path, FormatSettings(settings));
+}
+
+}  // namespace vantor

@@ -1,0 +1,37 @@
+// The player's settings beyond the fourteen keys of config.cfg, whose format
+// stays as it is: the rewind key, the fast-forward speed and whether the
+// picture keeps its shape. They live in a small "name=value" file of their
+// own, read leniently: a line it does not know, or a value out of range,
+// leaves that setting at its default and the others as the file says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend/emulation/frame_pacer.h"
+
+namespace vantor {
+
+inline constexpr char kSettingsFileName[] = "settings.ini";
+
+// The speeds the Fast-forward menu offers, unlimited (the default) last.
+inline constexpr int kFastForwardSpeeds[] = {2, 3, 4, 8, kUnlimitedSpeed};
+
+struct PlayerSettings {
+  int32_t rewindKey = 82;  // R
+  int fastForwardSpeed = kUnlimitedSpeed;
+  bool keepAspectRatio = false;
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+PlayerSettings ParseSettings(std::string_view text);
+std::string FormatSettings(const PlayerSettings& settings);
+
+// A missing, unreadable or foreign file gives the defaults.
+PlayerSettings LoadSettings(const std::string& path);
+// Replaces the file whole, making its folder; false when it could not be
+// written. Nothing is written for an empty path.
+bool SaveSettings(const PlayerSettings& settings, const std::string& path);
+
+}  // namespace vantor

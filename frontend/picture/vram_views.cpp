@@ -1,0 +1,128 @@
+#include "frontend/picture/vram_views.h"
+
+#include <algorithm>
+
+#include "video/render_tile_row.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kFirstSignedAreaTile = 128;
+constexpr int kVisibleWindowColumns = kScreenWidth + kWindowXOffset;
+
+int map_offset(const VideoSnapshot& snapshot, TileMap map) {
+  const uint8_t high_bit = map == TileMap::background ? kLcdcBackgroundMapHigh : kLcdcWindowMapHigh;
+  return (snapshot.lcdc & high_bit) ? kMapHigh : kMapLow;
+}
+
+// The one to four pieces of a screen-sized view that starts at (x, y) of
+// the map and wraps around its edges.
+void add_wrapped(std::vector<MapRect>& rects, int x, int y, int width, int height) {
+  const int right_part = std::max(0, x + width - kMapPixelsPerSide);
+  const int bottom_part = std::max(0, y + height - kMapPixelsPerSide);
+  const int left_width = width - right_part;
+  const int top_height = height - bottom_part;
+  rects.push_back({x, y, left_width, top_height});
+  if (right_part > 0) rects.push_back({0, y, right_part, top_height});
+  if (bottom_part > 0) rects.push_back({x, 0, left_width, bottom_part});
+  if (right_part > 0 && bottom_part > 0) rects.push_back({0, 0, right_part, bottom_part});
+}
+
+}  // namespace
+
+void draw_tile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
+  const Palette& colours = render::tile_colours(snapshot.colors, tile);
+  const render::Shades& shades = render::decode_shades(snapshot.bgp);
+  for (int row = 0; row < kTilePixelsPerSide; ++row) {
+    const render::TileRow bits = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
+    for (int column = 0; column < kTilePixelsPerSide; ++column) {
+      const int bit = 7 - column;
+      const int colour_number = ((bits.low >> bit) & 1) | (((bits.high >> bit) & 1) << 1);
+      const uint32_t rgb = colours[shades[colour_number]] & render::kColourBits;
+      for (int dy = 0; dy < scale; ++dy) {
+        uint32_t* line = &image.pixels[static_cast<size_t>(top + row * scale + dy) * image.width];
+        std::fill_n(line + left + column * scale, scale, rgb);
+      }
+    }
+  }
+}
+
+RgbImage draw_tile_map(const VideoSnapshot& snapshot, TileMap map) {
+  RgbImage image(kMapPixelsPerSide, kMapPixelsPerSide);
+  const int offset = map_offset(snapshot, map);
+  for (int row = 0; row < kMapWidth; ++row) {
+    for (int column = 0; column < kMapWidth; ++column) {
+      const int tile = map_tile_index(snapshot.vram[offset + row * kMapWidth + column], snapshot.lcdc);
+      draw_tile(snapshot, tile, image, column * kTilePixelsPerSide, row * kTilePixelsPerSide, 1);
+    }
+  }
+  return image;
+}
+
+std::vector<MapRect> visible_map_area(const VideoSnapshot& snapshot, TileMap map) {
+  std::vector<MapRect> rects;
+  if (!(snapshot.lcdc & kLcdcDisplayOn)) return rects;
+  if (map == TileMap::background) {
+    if (snapshot.lcdc & kLcdcBackgroundOn) add_wrapped(rects, snapshot.scx, snapshot.scy, kScreenWidth, kScreenHeight);
+    return rects;
+  }
+  const bool shown = (snapshot.lcdc & kLcdcWindowOn) && (snapshot.lcdc & kLcdcBackgroundOn) &&
+                     snapshot.wx < kVisibleWindowColumns && snapshot.wy < kScreenHeight;
+  if (!shown) return rects;
+  // A window placed left of the edge (WX below 7) shows from further in.
+  const int hidden_columns = std::max(0, kWindowXOffset - snapshot.wx);
+  const int screen_left = std::max(0, snapshot.wx - kWindowXOffset);
+  rects.push_back({hidden_columns, 0, kScreenWidth - screen_left, kScreenHeight - snapshot.wy});
+  return rects;
+}
+
+std::string tile_number_text(int tile) {
+  if (tile < kFirstSignedAreaTile) return std::to_string(tile);
+  return std::to_string(tile) + " (+" + std::to_string(tile - kFirstSignedAreaTile) + ")";
+}
+
+std::string describe_tile(const VideoSnapshot& snapshot, int tile, int times_on_screen) {
+  const ColorTables& colors = snapshot.colors;
+  const uint16_t custom = colors.tile_custom[tile];
+  std::string text = "Tile " + tile_number_text(tile) + ": palette " + std::to_string(colors.tile_palette[tile]);
+  text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
+  text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
+  text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
+  return text;
+}
+
+std::string addtilerule_line(const VideoSnapshot& snapshot, int tile) {
+  return "addtilerule " + std::to_string(tile) + ", " + std::to_string(snapshot.colors.tile_palette[tile]);
+}
+
+std::string describe_map_cell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {
+  const int tile = map_tile_index(snapshot.vram[map_offset(snapshot, map) + row * kMapWidth + column], snapshot.lcdc);
+  return std::string(map == TileMap::background ? "Background" : "Window") + " map (" + std::to_string(column) + ", " +
+         std::to_string(row) + "): tile " + tile_number_text(tile) + ", palette " +
+         std::to_string(snapshot.colors.tile_palette[tile]);
+}
+
+std::string describe_screen_point(const ScreenPoint& point, int x, int y) {
+  std::string text = "(" + std::to_string(x) + ", " + std::to_string(y) + "): ";
+  if (point.tile == kNoTile) return text + "nothing drawn";
+  text += "tile " + tile_number_text(point.tile) + ", ";
+  switch (point.layer) {
+    case ScreenLayer::background: text += "background"; break;
+    case ScreenLayer::window: text += "window"; break;
+    case ScreenLayer::sprite: text += "sprite " + std::to_string(point.sprite); break;
+  }
+  return text + ", palette " + std::to_string(point.palette);
+}
+
+std::vector<int> palettes_in_use(const ColorTables& colors) {
+  std::array<bool, kPaletteCount> used{};
+  for (const uint8_t palette : colors.tile_palette) used[palette] = true;
+  std::vector<int> palettes;
+  for (int palette = 0; palette < kPaletteCount; ++palette) {
+    if (used[palette]) palettes.push_back(palette);
+  }
+  return palettes;
+}
+
+}  // namespace vantor

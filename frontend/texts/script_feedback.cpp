@@ -1,0 +1,45 @@
+#include "frontend/texts/script_feedback.h"
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+
+namespace vantor {
+
+namespace {
+
+std::string counted(int count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The checker's line with the file's own name: the status bar has no room
+// for the folders.
+std::string short_diagnostic(ScriptDiagnostic diagnostic) {
+  diagnostic.file = file_name_of(diagnostic.file);
+  return format_diagnostic(diagnostic);
+}
+
+}  // namespace
+
+std::string script_status_text(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
+  if (check.checked_path.empty()) return "";
+  if (check.checked_path != check.expected_path && !check.diagnostics.empty()) {
+    return "Script not used: " + check.diagnostics.front().message;
+  }
+  if (run.count > 0) {
+    const std::string more = run.count > 1 ? " (" + counted(run.count, "error") + ")" : "";
+    return "Script error: " + run.first + more;
+  }
+  std::string text = event == ScriptEvent::Loaded ? "script loaded" : "script reloaded";
+  if (check.diagnostics.empty()) return text;
+  const int errors = check.errors();
+  const int warnings = check.warnings();
+  text += ", ";
+  if (errors > 0) text += counted(errors, "error") + (warnings > 0 ? ", " : "");
+  if (warnings > 0) text += counted(warnings, "warning");
+  const auto first = std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
+                                  [errors](const ScriptDiagnostic& d) { return d.error == (errors > 0); });
+  return text + ": " + short_diagnostic(*first);
+}
+
+}  // namespace vantor

@@ -8,31 +8,62 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/bus/memories.h"
 #include "core/cart/cart_state.h"
 #include "core/cpu/cpu_state.h"
 #include "core/hooks.h"
 #include "core/host.h"
 #include "core/lcd/lcd_state.h"
-#include "core/bus/memories.h"
 #include "core/profile.h"
 #include "core/step_state.h"
 #include "core/timer/timer_state.h"
 
 namespace vantor {
 
-struct Machine : CpuState, CartState, TimerState, LcdState, Memories, StepState {
+// What the machine keeps besides the console's own state: nothing here is
+// part of a save state, and loading one leaves it alone.
+struct UnsavedState {
   // Written by the user-interface thread, read by the emulation thread.
   std::atomic<uint8_t> joypad_state{0};
 
   std::string rom_path;
+
+  // kFrameHeight rows of kFrameWidth pixels, drawn line by line by the renderer.
+  std::unique_ptr<uint32_t[]> frame_buffer;
 
   // Where the bus reads each 4 KiB page of the address space: the page's
   // first byte, or null for a page read through its handlers (the I/O page,
   // and the ROM of a machine without a loaded cartridge). map_read_pages
   // keeps it in step with rom_image and the selected banks.
   std::array<const uint8_t*, 16> read_pages{};
+
+  // Set while the processor sits on an opcode it cannot execute, so that the
+  // report is printed once rather than at every step.
+  uint16_t reported_opcode_address = 0;
+  bool unimplemented_reported = false;
+
+  // What the game did to its cartridge RAM, for whoever keeps the battery
+  // file; they only ever count up. Games write their save and then switch
+  // the RAM off, which makes that the moment the save is complete.
+  uint32_t cart_ram_writes = 0;        // writes that reached the RAM
+  uint32_t cart_ram_closes = 0;        // the RAM switched off with writes since it was switched on
+  uint32_t cart_ram_writes_at_on = 0;  // cart_ram_writes when the RAM was last switched on
+};
+
+// The console, unit by unit: each member is one part of the hardware, so a
+// reader sees at m.lcd.window_line or m.cart.ram_enabled which part a field
+// belongs to, and a function can take only the unit it needs.
+struct Machine {
+  CpuState cpu;
+  CartState cart;
+  TimerState timer;
+  LcdState lcd;
+  Memories mem;
+  StepState step;
+  UnsavedState unsaved;
 
   // Set by the loader before power-on; the hot paths are chosen from it.
   EmulationProfile profile = EmulationProfile::kSpecified;

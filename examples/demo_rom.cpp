@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/cart/cart_type.h"
 #include "core/bus/io_registers.h"
+#include "core/cart/cart_type.h"
 #include "examples/assembler.h"
 #include "examples/demo_graphics.h"
 #include "video/lcd_layout.h"

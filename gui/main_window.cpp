@@ -12,14 +12,14 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/files/config_files.h"
 #include "frontend/console/console_sinks.h"
-#include "frontend/input/key_dispatch.h"
+#include "frontend/files/config_files.h"
 #include "frontend/files/rom_files.h"
-#include "frontend/texts/save_status.h"
-#include "frontend/texts/scene_status.h"
+#include "frontend/input/key_dispatch.h"
 #include "frontend/picture/screenshot_file.h"
 #include "frontend/picture/size_snap.h"
+#include "frontend/texts/save_status.h"
+#include "frontend/texts/scene_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"

@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/emulation/refresh_manager.h"
+#include "frontend/files/player_settings.h"
+#include "frontend/files/recent_games.h"
 #include "frontend/input/controller_input.h"
 #include "frontend/input/key_bindings.h"
 #include "frontend/picture/picture.h"
 #include "frontend/picture/picture_scaler.h"
-#include "frontend/files/player_settings.h"
-#include "frontend/files/recent_games.h"
-#include "frontend/emulation/refresh_manager.h"
-#include "frontend/texts/script_messages.h"
 #include "frontend/picture/size_snap.h"
+#include "frontend/texts/script_messages.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
 

@@ -30,7 +30,9 @@ size_t extension_start(const std::string& path) {
 uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
 // A cartridge clock keeps its time in the file even without RAM.
-bool has_battery_file(const Machine& m) { return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present); }
+bool has_battery_file(const Machine& m) {
+  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present);
+}
 
 // The bytes after the RAM: a running clock takes them up; otherwise they are
 // kept as they are, to be written back unchanged.

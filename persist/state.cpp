@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "core/bus/bus.h"
+#include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
-#include "core/bus/io.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
@@ -251,8 +251,8 @@ bool rom_loaded(const Machine& m) { return !m.unsaved.rom_path.empty(); }
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.mem.wram.size() + m.mem.vram.size() + m.mem.io.size() +
-         kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
+  return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.mem.wram.size() + m.mem.vram.size() +
+         m.mem.io.size() + kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "colorize/script.h"
+#include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
-#include "core/bus/io.h"
 #include "core/log.h"
 #include "core/step_loop.h"
 #include "persist/battery.h"

@@ -76,8 +76,9 @@ std::string script_line(const Machine& machine) {
 
 std::string describe_rom(const Machine& machine) {
   const uint8_t* header = machine.cart.rom_image.get();
-  return "ROM: " + printable_text(machine.unsaved.rom_path) + "\n" + "title: " + printable_text(cartridge_title(machine)) +
-         "\n" + script_line(machine) + cartridge_type_line(header[kHeaderType]) +
+  return "ROM: " + printable_text(machine.unsaved.rom_path) + "\n" +
+         "title: " + printable_text(cartridge_title(machine)) + "\n" + script_line(machine) +
+         cartridge_type_line(header[kHeaderType]) +
          size_line("ROM size", machine.cart.rom_size, header[kHeaderRomSize]) +
          size_line("RAM size", machine.cart.cart_ram_size, header[kHeaderRamSize]) + battery_line(machine) +
          state_files_line(machine);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/bus/io_registers.h"
-#include "core/lcd/lcd_state.h"
 #include "core/bus/memories.h"
+#include "core/lcd/lcd_state.h"
 
 namespace vantor {
 

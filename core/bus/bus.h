@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/cart/cart_clock.h"
 #include "core/bus/io.h"
+#include "core/cart/cart_clock.h"
 #include "core/machine.h"
 
 namespace vantor {

@@ -47,7 +47,8 @@ uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.r
 void write_ram_enable(Machine& m, uint8_t value) {
   const uint8_t enabled = value == kRamEnableValue ? 1 : 0;
   if (enabled != 0 && m.cart.ram_enabled == 0) m.unsaved.cart_ram_writes_at_on = m.unsaved.cart_ram_writes;
-  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on) ++m.unsaved.cart_ram_closes;
+  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on)
+    ++m.unsaved.cart_ram_closes;
   m.cart.ram_enabled = enabled;
 }
 
@@ -231,7 +232,9 @@ void cart_init(Machine& m, uint32_t buffer_size) {
 
 // Without a controller the image's second bank is always there, whatever
 // rom_bank a save state may hold.
-uint32_t cart_switchable_rom_bank(const Machine& m) { return m.cart.cart_read == plain_read ? 1 : selected_rom_bank(m); }
+uint32_t cart_switchable_rom_bank(const Machine& m) {
+  return m.cart.cart_read == plain_read ? 1 : selected_rom_bank(m);
+}
 
 uint32_t cart_ram_in_use(const Machine& m) {
   const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, kCartRamCapacity);

@@ -48,14 +48,6 @@ struct CartState {
   uint8_t kept_clock_trailer_size = 0;
   CartRead cart_read = nullptr;
   CartWrite cart_write = nullptr;
-
-  // What the game did to its RAM, for whoever keeps the battery file; they
-  // only ever count up and are no part of a save state. Games write their
-  // save and then switch the RAM off, which makes that the moment the save is
-  // complete.
-  uint32_t cart_ram_writes = 0;        // writes that reached the RAM
-  uint32_t cart_ram_closes = 0;        // the RAM switched off with writes since it was switched on
-  uint32_t cart_ram_writes_at_on = 0;  // cart_ram_writes when the RAM was last switched on
 };
 
 }  // namespace vantor

@@ -7,8 +7,8 @@
 #include "core/bus/bus.h"
 #include "core/cpu/cpu_alu.h"
 #include "core/cpu/disasm.h"
-#include "core/log.h"
 #include "core/cpu/opcode_timing.h"
+#include "core/log.h"
 #include "core/timing.h"
 
 namespace vantor {

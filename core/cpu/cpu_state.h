@@ -24,11 +24,6 @@ struct CpuState {
   uint8_t ime = 0;
   uint8_t halted = 0;
 
-  // Set while the processor sits on an opcode it cannot execute, so that the
-  // report is printed once rather than at every step.
-  uint16_t reported_opcode_address = 0;
-  bool unimplemented_reported = false;
-
   uint8_t a() const { return static_cast<uint8_t>(cpu_registers.af >> 8); }
   uint8_t f() const { return static_cast<uint8_t>(cpu_registers.af); }
 };

@@ -22,7 +22,9 @@ constexpr uint8_t kPassingLine = 255;
 
 bool lcd_on(const Machine& m) { return (m.mem.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
-void set_mode(Machine& m, LcdMode mode) { m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode); }
+void set_mode(Machine& m, LcdMode mode) {
+  m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode);
+}
 
 bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
 

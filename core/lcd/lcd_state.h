@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace vantor {
 
@@ -28,7 +27,6 @@ struct LcdState {
   // The hardware profile's LCD status interrupt line: the OR of the
   // conditions STAT selects. Only its rising edge requests the interrupt.
   bool stat_line = false;
-  std::unique_ptr<uint32_t[]> frame_buffer;  // kFrameHeight rows of kFrameWidth pixels
 };
 
 }  // namespace vantor

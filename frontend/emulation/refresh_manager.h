@@ -13,13 +13,13 @@
 #include <string>
 #include <thread>
 
-#include "frontend/files/battery_keeper.h"
 #include "frontend/emulation/emulation_gates.h"
 #include "frontend/emulation/emulation_lock.h"
 #include "frontend/emulation/frame_pacer.h"
+#include "frontend/emulation/rewind_buffer.h"
+#include "frontend/files/battery_keeper.h"
 #include "frontend/input/input_recorder.h"
 #include "frontend/picture/picture.h"
-#include "frontend/emulation/rewind_buffer.h"
 #include "frontend/picture/video_snapshot_feed.h"
 #include "persist/state.h"
 #include "platform/audio_output.h"

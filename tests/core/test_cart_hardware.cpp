@@ -98,7 +98,7 @@ TEST(Mbc5, FourBitRamBankAndTheRumbleBitIgnored) {
 
   Cart rumble = load(0x1E, 0x01, 0x03);
   Machine& r = *rumble.machine;
-  r.cart_ram[2 * kRamBankSize] = 0x77;
+  r.cart.cart_ram[2 * kRamBankSize] = 0x77;
   mem_write(r, 0x4000, 0x0A);  // motor on, bank 2
   EXPECT_EQ(mem_read(r, 0xA000), 0x77);
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/bus/bus.h"
-#include "core/cpu/cpu.h"
 #include "core/bus/io.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 #include "support/bare_machine.h"

@@ -414,7 +414,9 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
 TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromThere) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
-  const auto counter = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.mem.wram[0]; }); };
+  const auto counter = [&] {
+    return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.mem.wram[0]; });
+  };
   ASSERT_TRUE(WaitForFrames(60));
   const int frames = display.frames.load();
   const uint8_t before = counter();

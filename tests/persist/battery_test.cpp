@@ -67,7 +67,8 @@ TEST(BatteryLoad, WithoutAFileTheRamStaysCleared) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode8K), "game.gb");
   Machine* machine = &game_boy->machine;
-  EXPECT_TRUE(std::all_of(machine->cart.cart_ram.begin(), machine->cart.cart_ram.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(machine->cart.cart_ram.begin(), machine->cart.cart_ram.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(BatterySave, WritesExactlyTheCartridgeRam) {

@@ -139,9 +139,9 @@ TEST(ProfileStates, HardwareStatesKeepTheNinthBankBitAndTheClock) {
   auto other = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
   Machine& restored = other->machine;
   ASSERT_EQ(state_restore(restored, state).result, StateLoadResult::Loaded);
-  EXPECT_EQ(restored.clock.counters, m.cart.clock.counters);
-  EXPECT_EQ(restored.clock.latched, m.cart.clock.latched);
-  EXPECT_EQ(restored.clock.clocks, 123456);
+  EXPECT_EQ(restored.cart.clock.counters, m.cart.clock.counters);
+  EXPECT_EQ(restored.cart.clock.latched, m.cart.clock.latched);
+  EXPECT_EQ(restored.cart.clock.clocks, 123456);
   EXPECT_EQ(mem_read(restored, 0xA000), 8) << "the latched day counter is shown";
   mem_write(restored, 0x6000, 0x01);
   mem_write(restored, 0x4000, 0x08);

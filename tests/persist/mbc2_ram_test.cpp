@@ -73,8 +73,8 @@ TEST(Mbc2Ram, LoadingAnotherGameClearsTheRam) {
   auto game_boy = game_boy_with_rom(dir, mbc2_cartridge(kTypeMbc2), "game.gb");
   write_ram_through_bus(game_boy->machine, pattern(kMbc2RamSize, 0x55));
   ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
-  EXPECT_TRUE(std::all_of(game_boy->machine.cart.cart_ram.begin(), game_boy->machine.cart.cart_ram.begin() + kMbc2RamSize,
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(game_boy->machine.cart.cart_ram.begin(),
+                          game_boy->machine.cart.cart_ram.begin() + kMbc2RamSize, [](uint8_t b) { return b == 0; }));
 }
 
 TEST(Mbc2Ram, AStateCarriesTheRamAs512BytesOfCartridgeRam) {

@@ -416,8 +416,9 @@ TEST(ForeignCartridgeRam, ALongerBlockFillsOnlyTheCartridgeRam) {
   const Moment own = Moment::of(*small);
   ASSERT_EQ(state_load(*small, 0), StateLoadResult::Loaded);
 
-  EXPECT_TRUE(std::equal(large->cart_ram.begin(), large->cart_ram.begin() + 8192, small->cart_ram.begin()));
-  EXPECT_TRUE(std::equal(own.cart_ram.begin() + 8192, own.cart_ram.end(), small->cart_ram.begin() + 8192));
+  EXPECT_TRUE(
+      std::equal(large->cart.cart_ram.begin(), large->cart.cart_ram.begin() + 8192, small->cart.cart_ram.begin()));
+  EXPECT_TRUE(std::equal(own.cart_ram.begin() + 8192, own.cart_ram.end(), small->cart.cart_ram.begin() + 8192));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ namespace {
 constexpr uint32_t kSentinel = 0x12345678;
 constexpr uint32_t kOpaqueMark = 0xFF000000;
 
-uint32_t frame_pixel(const Machine& m, int x, int y) { return m.unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }
+uint32_t frame_pixel(const Machine& m, int x, int y) {
+  return m.unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x];
+}
 
 TEST(FrameRender, SkippedFrameLeavesTheBufferAloneAndADrawnOneFillsIt) {
   TempDir dir;

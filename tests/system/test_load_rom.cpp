@@ -104,7 +104,8 @@ TEST_F(LoadRomTest, ReloadingResetsTheMachine) {
   EXPECT_EQ(m->cpu.cpu_registers.pc, 0x0100);
   EXPECT_EQ(m->mem.wram[7], 0);
   EXPECT_EQ(m->mem.io[kLcdc], 0x91);
-  EXPECT_EQ(m->unsaved.frame_buffer[kFrameWidth * 70 + kScreenLeft + 80], 0u) << "the picture is blank until the first frame";
+  EXPECT_EQ(m->unsaved.frame_buffer[kFrameWidth * 70 + kScreenLeft + 80], 0u)
+      << "the picture is blank until the first frame";
 }
 
 TEST_F(LoadRomTest, RunFrameEndsOncePer70224Clocks) {

@@ -66,7 +66,7 @@ TEST(ConsoleSprites, TenPerLineInOamOrderCountingThoseOffTheEdges) {
 
 struct OverlapCase {
   const char* name;
-  uint8_t x0, x1;          // entries 0 and 1, overlapping at screen column 12
+  uint8_t x0, x1;           // entries 0 and 1, overlapping at screen column 12
   int hardware, specified;  // the tile shown there
 };
 

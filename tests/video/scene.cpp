@@ -74,7 +74,9 @@ void Scene::fill_map(int map, uint8_t entry) {
   std::fill(machine_->mem.vram.begin() + map, machine_->mem.vram.begin() + map + 0x400, entry);
 }
 
-void Scene::set_map(int map, int row, int column, uint8_t entry) { machine_->mem.vram[map + row * 32 + column] = entry; }
+void Scene::set_map(int map, int row, int column, uint8_t entry) {
+  machine_->mem.vram[map + row * 32 + column] = entry;
+}
 
 void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes) {
   uint8_t* sprite = machine_->mem.oam.data() + entry * 4;

@@ -201,8 +201,9 @@ void fill_blank(const Line& line) {
 }
 
 // Colour 0 of the background keeps the pixels behind-background sprites
-// marked; on lines without such sprites it can simply paint.
-void draw_background(const Line& line, bool marks_below) {
+// marked; on lines without such sprites it can simply paint. Inlined into
+// both profiles' lines, as it runs on every line.
+[[gnu::always_inline]] inline void draw_background(const Line& line, bool marks_below) {
   const Machine& machine = line.machine;
   const uint8_t y = static_cast<uint8_t>(line.ly + machine.mem.io[kScy]);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);

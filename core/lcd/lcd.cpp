@@ -31,11 +31,12 @@ bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardwar
 // The specified rules compare LYC only when lines 0-144 begin and request the
 // interrupt on every match; the hardware profile compares on every line and
 // leaves the request to the interrupt line.
-void compare_lyc(Machine& m, bool hardware) {
+template <bool kConsole>
+void compare_lyc(Machine& m) {
   m.mem.io[kStat] &= ~kCoincidenceBit;
   if (m.mem.io[kLy] == m.mem.io[kLyc] && lcd_on(m)) {
     m.mem.io[kStat] |= kCoincidenceBit;
-    if (!hardware) m.mem.io[kIf] |= kIntLcdStat;
+    if constexpr (!kConsole) m.mem.io[kIf] |= kIntLcdStat;
   }
 }
 
@@ -73,7 +74,8 @@ void end_transfer(Machine& m, bool render) {
   if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
 }
 
-void end_hblank(Machine& m, bool hardware) {
+template <bool kConsole>
+void end_hblank(Machine& m) {
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kFirstVblankLine) {
     if (lcd_on(m)) m.mem.io[kIf] |= kIntVblank;
@@ -84,12 +86,13 @@ void end_hblank(Machine& m, bool hardware) {
     set_mode(m, kModeOamSearch);
     m.lcd.lcd_counter += kOamSearchClocks;
   }
-  compare_lyc(m, hardware);
+  compare_lyc<kConsole>(m);
 }
 
 // After the last V-blank line LY passes through 255 and the loop at once
 // treats it as the end of an H-blank, which wraps LY to line 0.
-void end_vblank_line(Machine& m, bool hardware) {
+template <bool kConsole>
+void end_vblank_line(Machine& m) {
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kLinesPerFrame) {
     set_mode(m, kModeHblank);
@@ -98,14 +101,13 @@ void end_vblank_line(Machine& m, bool hardware) {
     m.lcd.window_y_reached = false;
   } else {
     m.lcd.lcd_counter += kLineClocks;
-    if (hardware) compare_lyc(m, hardware);
+    if constexpr (kConsole) compare_lyc<kConsole>(m);
   }
 }
 
-}  // namespace
-
-void lcd_mode_end(Machine& m, bool render) {
-  const bool console_rules = hardware(m);
+// The rules of each profile are chosen once per call, not at every mode end.
+template <bool kConsole>
+void end_modes(Machine& m, bool render) {
   while (m.lcd.lcd_counter < 0) {
     switch (m.mem.io[kStat] & kModeBits) {
       case kModeOamSearch:
@@ -113,17 +115,29 @@ void lcd_mode_end(Machine& m, bool render) {
         m.lcd.lcd_counter += kTransferClocks;
         break;
       case kModeTransfer: end_transfer(m, render); break;
-      case kModeHblank: end_hblank(m, console_rules); break;
-      default: end_vblank_line(m, console_rules); break;
+      case kModeHblank: end_hblank<kConsole>(m); break;
+      default: end_vblank_line<kConsole>(m); break;
     }
     // The passage through LY 255 is no H-blank the console has.
-    if (console_rules && m.mem.io[kLy] != kPassingLine) update_stat_line(m);
+    if constexpr (kConsole) {
+      if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
+    }
+  }
+}
+
+}  // namespace
+
+void lcd_mode_end(Machine& m, bool render) {
+  if (hardware(m)) {
+    end_modes<true>(m, render);
+  } else {
+    end_modes<false>(m, render);
   }
 }
 
 void lcd_stat_or_lyc_written(Machine& m) {
   if (!hardware(m)) return;
-  compare_lyc(m, true);
+  compare_lyc<true>(m);
   update_stat_line(m);
 }
 

@@ -95,6 +95,18 @@ TEST(ClockBattery, AFileOfAnotherLengthHasNoClock) {
   EXPECT_EQ(m.cart.clock.counters, ClockCounters{});
 }
 
+// The first frame after loading is short (it starts at line 1), so 59
+// frames are a little under a second of emulated time and 60 a little over.
+TEST(ClockBattery, TheClockCountsEmulatedTimeWhileTheGameRuns) {
+  TempDir dir;
+  auto game_boy = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
+  Machine& m = game_boy->machine;
+  for (int frame = 0; frame < 59; ++frame) run_frame(*game_boy, false);
+  EXPECT_EQ(m.cart.clock.counters[kClockSeconds], 0);
+  run_frame(*game_boy, false);
+  EXPECT_EQ(m.cart.clock.counters[kClockSeconds], 1);
+}
+
 // A player who tries the specified profile for a while and comes back finds
 // the clock where the other profile left it.
 TEST(ClockBattery, TheSpecifiedProfileWritesTheTrailerBackUnchanged) {

@@ -37,6 +37,8 @@ void machine_power_on(Machine& m) {
   m.cpu.stopped = 0;
   m.cpu.ei_delay = 0;
   m.cpu.locked = 0;
+  m.lcd.window_y_reached = false;
+  m.lcd.stat_line = false;
   m.unsaved.unimplemented_reported = false;
   m.unsaved.hardware_need_told = false;
   m.timer.divider = 0;

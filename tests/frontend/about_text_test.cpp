@@ -7,9 +7,10 @@ namespace {
 
 TEST(AboutText, NamesTheDefaultKeysAsTheBindingsHoldThem) {
   const std::string text = AboutText(KeyBindings{});
-  for (const char* line : {"W, S, A, D: Up, Down, Left, Right\n", "L: A    K: B    Return: Start    Backspace: Select\n",
-                           "P: Pause    T: Turbo (while held)    R: Rewind (while held)\n",
-                           "F5: Save State    F6: Load State\n", "F8: Next slot    F7: Previous slot\n"}) {
+  for (const char* line :
+       {"W, S, A, D: Up, Down, Left, Right\n", "L: A    K: B    Return: Start    Backspace: Select\n",
+        "P: Pause    T: Turbo (while held)    R: Rewind (while held)\n", "F5: Save State    F6: Load State\n",
+        "F8: Next slot    F7: Previous slot\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
 }

@@ -99,7 +99,8 @@ TEST_P(BlarggRomOnHardware, Passes) {
   EXPECT_EQ(output.find("Failed"), std::string::npos) << "output:\n" << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware, ::testing::Values("cpu_instrs.gb", "instr_timing.gb"),
+INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
+                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            const std::string rom = info.param;
                            return rom.substr(0, rom.find('.'));
@@ -107,10 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware, ::testing::Values("cpu_i
 
 // halt_bug.gb halts once for each pair of IE and IF it prints, with
 // LD DE,0x0C04 after the HALT. Where IE and IF share a bit the processor does
-// not halt and reads the opcode byte twice, loading 0x0411 instead. Its
-// verdict is a checksum of every column, the IF read after the wait among
-// them, which also needs the LCD status interrupt to come only when STAT
-// asks for it.
+// not halt and reads the opcode byte twice, loading 0x0411 instead. The ROM's
+// own verdict is a checksum of every column, the IF read after the wait (an
+// LCD matter) among them; this says which row the processor got wrong.
 TEST(BlarggHaltBug, RepeatsTheByteAfterHaltExactlyWhenAnInterruptIsPending) {
   VANTOR_REQUIRE_TESTROM(path, "blargg/halt_bug.gb");
   const std::string output = run_until_verdict(path, EmulationProfile::kHardware);

@@ -39,12 +39,12 @@ class TempDir {
 };
 
 struct RomSpec {
-  std::vector<uint8_t> code;  // placed at 0x0100, the entry point
-  uint8_t type = 0x00;        // header byte 0x147
-  uint8_t rom_code = 0x00;    // header byte 0x148
-  uint8_t ram_code = 0x00;    // header byte 0x149
-  std::string title;          // header bytes 0x134-0x142
-  size_t size = 32768;        // file size
+  std::vector<uint8_t> code{};  // placed at 0x0100, the entry point
+  uint8_t type = 0x00;          // header byte 0x147
+  uint8_t rom_code = 0x00;      // header byte 0x148
+  uint8_t ram_code = 0x00;      // header byte 0x149
+  std::string title{};          // header bytes 0x134-0x142
+  size_t size = 32768;          // file size
 };
 
 // A ROM image built from the spec (zero filled elsewhere).

@@ -202,6 +202,7 @@ void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t
 
 void MainWindow::OnDropFiles(wxDropFilesEvent& event) {
   std::vector<std::string> paths;
+  paths.reserve(static_cast<size_t>(event.GetNumberOfFiles()));
   for (int index = 0; index < event.GetNumberOfFiles(); ++index) {
     paths.emplace_back(event.GetFiles()[index].fn_str());
   }

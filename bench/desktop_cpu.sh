@@ -28,7 +28,7 @@ cp "$root/examples/vantor-demo.gb" "$root/examples/VANTORDEMO.pal.ini" "$work/"
 app=$!
 window=""
 for _ in $(seq 100); do
-  window="$(xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -1)" && [[ -n "$window" ]] && break
+  window="$(xdotool search --onlyvisible --name '^Vantor' 2>/dev/null | head -1)" && [[ -n "$window" ]] && break
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "the window did not appear"

@@ -32,6 +32,8 @@ void machine_power_on(Machine& m) {
   m.cpu.ime = 0;
   m.cpu.halted = 0;
   m.lcd.lcd_counter = 0;
+  m.lcd.window_y_reached = false;
+  m.lcd.stat_line = false;
   m.unsaved.unimplemented_reported = false;
   m.mem.wram.fill(0);
   m.mem.vram.fill(0);

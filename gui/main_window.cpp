@@ -1,5 +1,5 @@
-// The window itself: its event table, its menus, the commands of the File
-// menu that reach no further, and closing it.
+// The window itself: its event table, its menus, the dialogs and the
+// commands of the File menu that reach no further, and closing it.
 #include "gui/main_window.h"
 
 #include <wx/intl.h>
@@ -15,13 +15,13 @@
 #include "frontend/files/config_files.h"
 #include "frontend/files/rom_files.h"
 #include "frontend/picture/size_snap.h"
+#include "frontend/texts/about_text.h"
 #include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
 
 namespace vantor {
-namespace {}  // namespace
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE(MainWindow::OnSize)
     EVT_ACTIVATE(MainWindow::OnActivate) EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit)
@@ -185,6 +185,12 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   ConfigDialog dialog(this, &m_keyBindings);
   // The rewind key is kept with the settings, config.cfg holding the others.
   if (dialog.ShowModal() == wxID_OK) StoreSettings();
+}
+
+void MainWindow::OnAbout(wxCommandEvent&) {
+  ReleaseInputs();
+  const PauseHold hold(*m_refresh);
+  wxMessageBox(AboutText(KeyBindings{}), "About Vantor", wxOK | wxICON_INFORMATION, this);
 }
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {

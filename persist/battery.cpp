@@ -6,6 +6,8 @@
 
 #include "core/cart/cart.h"
 #include "core/machine.h"
+#include "persist/clock_trailer.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -27,7 +29,22 @@ size_t extension_start(const std::string& path) {
 
 uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
-bool has_battery_file(const Machine& m) { return !m.unsaved.rom_path.empty() && cart_ram_has_battery(m); }
+// A cartridge clock keeps its time in the file even without RAM.
+bool has_battery_file(const Machine& m) {
+  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present);
+}
+
+// The bytes after the RAM: a running clock takes them up; otherwise they are
+// kept as they are, to be written back unchanged.
+void take_clock_trailer(Machine& m, std::span<const uint8_t> trailer, int64_t now) {
+  if (!is_clock_trailer(trailer)) return;
+  if (m.cart.clock.present) {
+    if (std::optional<CartClock> clock = decode_clock_trailer(trailer, now)) m.cart.clock = *clock;
+    return;
+  }
+  std::copy(trailer.begin(), trailer.end(), m.cart.kept_clock_trailer.begin());
+  m.cart.kept_clock_trailer_size = static_cast<uint8_t>(trailer.size());
+}
 
 }  // namespace
 
@@ -42,19 +59,30 @@ std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
   return name;
 }
 
-void battery_load(Machine& m) {
+void battery_load(Machine& m, int64_t now) {
   if (!has_battery_file(m)) return;
+  const size_t ram_size = battery_size(m);
   std::vector<uint8_t> bytes;
-  if (read_file_head(battery_path(m), battery_size(m), bytes) != ReadStatus::Ok) {
+  // One byte past the longest trailer, so that a longer file shows no trailer.
+  if (read_file_head(battery_path(m), ram_size + kClockTrailerSize + 1, bytes) != ReadStatus::Ok) {
     return;
   }
-  std::copy(bytes.begin(), bytes.end(), m.cart.cart_ram.begin());
+  const size_t ram_read = std::min(bytes.size(), ram_size);
+  std::copy_n(bytes.begin(), ram_read, m.cart.cart_ram.begin());
+  take_clock_trailer(m, std::span<const uint8_t>(bytes).subspan(ram_read), now);
 }
 
-bool battery_image(const Machine& m, BatteryImage& image) {
+bool battery_image(const Machine& m, BatteryImage& image, int64_t now) {
   if (!has_battery_file(m)) return false;
   image.path = battery_path(m);
   image.bytes.assign(m.cart.cart_ram.begin(), m.cart.cart_ram.begin() + battery_size(m));
+  if (m.cart.clock.present) {
+    const ClockTrailer trailer = encode_clock_trailer(m.cart.clock, now);
+    image.bytes.insert(image.bytes.end(), trailer.begin(), trailer.end());
+  } else {
+    image.bytes.insert(image.bytes.end(), m.cart.kept_clock_trailer.begin(),
+                       m.cart.kept_clock_trailer.begin() + m.cart.kept_clock_trailer_size);
+  }
   return true;
 }
 
@@ -87,7 +115,7 @@ WriteResult battery_write(const std::string& path, std::span<const uint8_t> ram)
 
 WriteResult battery_save(const Machine& m) {
   BatteryImage image;
-  if (!battery_image(m, image)) return {};
+  if (!battery_image(m, image, platform::unix_time_now())) return {};
   return battery_write(image.path, image.bytes);
 }
 

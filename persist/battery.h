@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -25,8 +26,10 @@ std::string battery_path(const Machine& machine);
 
 // Reads the ".sav" file beside the ROM into cart_ram: at most cart_ram_size
 // bytes; a shorter file fills its own length. A missing or unreadable file
-// leaves the RAM as cart_init cleared it.
-void battery_load(Machine& machine);
+// leaves the RAM as cart_init cleared it. A clock trailer after the RAM sets
+// a running cartridge clock, counted on to now (UNIX seconds); without one it
+// is kept to be written back as it was.
+void battery_load(Machine& machine, int64_t now = platform::unix_time_now());
 
 // The cartridge RAM as it stood and the file it belongs in, so that the copy
 // can be taken under the emulation lock and written after it.
@@ -35,10 +38,12 @@ struct BatteryImage {
   std::vector<uint8_t> bytes;
 };
 
-// Copies the cartridge RAM into image, reusing its buffers. False, with image
-// untouched, for a cartridge without RAM or when no ROM is loaded: such a
-// game has no battery file.
-bool battery_image(const Machine& machine, BatteryImage& image);
+// Copies the cartridge RAM into image, reusing its buffers, with the clock
+// trailer after it: the running clock's, saved at now (UNIX seconds), or the
+// one battery_load kept. False, with image untouched, for a cartridge
+// without RAM or clock or when no ROM is loaded: such a game has no battery
+// file.
+bool battery_image(const Machine& machine, BatteryImage& image, int64_t now = platform::unix_time_now());
 
 // Writes ram to the battery file at path, replacing the previous file only
 // once the new one is complete. A file that already holds exactly these

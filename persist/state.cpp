@@ -10,7 +10,9 @@
 #include "core/bus/bus.h"
 #include "core/bus/io.h"
 #include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
 #include "core/machine.h"
+#include "core/timing.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
 
@@ -43,8 +45,29 @@ enum RegisterByte {
 };
 using RegisterBlock = std::array<uint8_t, kRegisterBlockSize>;
 
-enum BankByte { kRomBankByte, kMbc1ModeByte, kRamBankByte, kRamEnabledByte, kBankBlockSize };
+// The bank block: the four bytes every profile writes, then what only the
+// hardware profile has: MBC5's ninth ROM bank bit and the cartridge clock.
+// A reader takes the leading part it knows, so each profile loads the
+// other's states.
+enum BankByte {
+  kRomBankByte,
+  kMbc1ModeByte,
+  kRamBankByte,
+  kRamEnabledByte,
+  kSpecifiedBankBlockSize,
+  kRomBankHighByte = kSpecifiedBankBlockSize,
+  kClockSelectedByte,
+  kClockLatchArmedByte,
+  kClockCountersByte,
+  kClockLatchedByte = kClockCountersByte + kClockRegisters,
+  kClockClocksByte = kClockLatchedByte + kClockRegisters,
+  kBankBlockSize = kClockClocksByte + 4
+};
 using BankBlock = std::array<uint8_t, kBankBlockSize>;
+
+size_t bank_block_size(const Machine& m) {
+  return m.profile == EmulationProfile::kHardware ? kBankBlockSize : kSpecifiedBankBlockSize;
+}
 
 void put_word(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -52,6 +75,12 @@ void put_word(uint8_t* at, uint16_t value) {
 }
 
 uint16_t get_word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+// A longer block gives only its leading part; a shorter one fills its own
+// length and the rest of the destination keeps what it held.
+void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block) {
+  std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
+}
 
 RegisterBlock encode_registers(const Machine& m) {
   RegisterBlock block{};
@@ -78,7 +107,17 @@ void decode_registers(Machine& m, const RegisterBlock& block) {
 }
 
 BankBlock encode_banks(const Machine& m) {
-  return {m.cart.rom_bank, m.cart.mbc1_mode, m.cart.ram_bank, m.cart.ram_enabled};
+  BankBlock block{m.cart.rom_bank,      m.cart.mbc1_mode,      m.cart.ram_bank,         m.cart.ram_enabled,
+                  m.cart.rom_bank_high, m.cart.clock.selected, m.cart.clock.latch_armed};
+  std::copy(m.cart.clock.counters.begin(), m.cart.clock.counters.end(), &block[kClockCountersByte]);
+  std::copy(m.cart.clock.latched.begin(), m.cart.clock.latched.end(), &block[kClockLatchedByte]);
+  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.clock.clocks));
+  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.clock.clocks >> 16));
+  return block;
+}
+
+int32_t clock_clocks(const BankBlock& block) {
+  return get_word(&block[kClockClocksByte]) | get_word(&block[kClockClocksByte + 2]) << 16;
 }
 
 void decode_banks(Machine& m, const BankBlock& block) {
@@ -86,16 +125,53 @@ void decode_banks(Machine& m, const BankBlock& block) {
   m.cart.mbc1_mode = block[kMbc1ModeByte];
   m.cart.ram_bank = block[kRamBankByte];
   m.cart.ram_enabled = block[kRamEnabledByte];
+  if (m.profile != EmulationProfile::kHardware) return;
+  m.cart.rom_bank_high = block[kRomBankHighByte];
+  m.cart.clock.latch_armed = block[kClockLatchArmedByte];
+  if (!m.cart.clock.present) return;
+  m.cart.clock.selected = block[kClockSelectedByte];
+  for (size_t i = 0; i < kClockRegisters; ++i) {
+    m.cart.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
+    m.cart.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
+  }
+  m.cart.clock.clocks = clock_clocks(block);
+}
+
+// The bank block as the machine will take it: the leading part its profile
+// knows, over the machine's own values. A state without the hardware
+// profile's bytes shows the RAM and the low ROM banks; a running clock goes
+// on from where it is, since that state never knew it.
+BankBlock read_banks(const Machine& m, std::span<const uint8_t> block) {
+  BankBlock banks = encode_banks(m);
+  if (block.size() < kBankBlockSize) {
+    banks[kRomBankHighByte] = 0;
+    banks[kClockSelectedByte] = 0;
+    banks[kClockLatchArmedByte] = 0;
+  }
+  fill_leading(std::span<uint8_t>(banks.data(), bank_block_size(m)), block);
+  return banks;
+}
+
+bool valid_clock_selection(uint8_t selected) {
+  return selected == 0 || (selected >= kFirstClockRegister && selected < kFirstClockRegister + kClockRegisters);
 }
 
 // The bus reads the selected banks without bounds checks, so a state may only
-// select a ROM bank inside the loaded image and one of the four RAM banks.
+// select a ROM bank inside the loaded image, one of the four RAM banks and a
+// clock register that exists.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
-  if (block[kRomBankByte] >= m.cart.rom_image_size / kRomBankSize) {
-    return "damaged (ROM bank " + std::to_string(block[kRomBankByte]) + " is not on this cartridge)";
+  const uint32_t rom_bank = block[kRomBankByte] | block[kRomBankHighByte] << 8;
+  if (rom_bank >= m.cart.rom_image_size / kRomBankSize) {
+    return "damaged (ROM bank " + std::to_string(rom_bank) + " is not on this cartridge)";
   }
   if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
     return "damaged (RAM bank " + std::to_string(block[kRamBankByte]) + " does not exist)";
+  }
+  if (!valid_clock_selection(block[kClockSelectedByte])) {
+    return "damaged (clock register " + std::to_string(block[kClockSelectedByte]) + " does not exist)";
+  }
+  if (clock_clocks(block) < 0 || clock_clocks(block) >= kClockRate) {
+    return "damaged (the clock's second is " + std::to_string(clock_clocks(block)) + " clocks long)";
   }
   return std::nullopt;
 }
@@ -151,12 +227,6 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
   return blocks;
 }
 
-// A longer block gives only its leading part; a shorter one fills its own
-// length and the rest of the destination keeps what it held.
-void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block) {
-  std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
-}
-
 void restore_io(Machine& m, std::span<const uint8_t> block) {
   fill_leading(m.mem.io, block);
   // Writing the registers again redoes their side effects: DIV restarts at 0,
@@ -166,6 +236,10 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   for (size_t offset = kP1; offset < replayed; ++offset) {
     if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
   }
+  // An interrupt that the replayed writes requested (the console's LCD
+  // status line rising as STAT and LYC come back) was not pending in the
+  // saved moment.
+  if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
@@ -178,7 +252,7 @@ std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix
 
 size_t state_encoded_size(const Machine& m) {
   return kMagic.size() + kBlockCount * kLengthSize + kRegisterBlockSize + m.mem.wram.size() + m.mem.vram.size() +
-         m.mem.io.size() + kOamSize + cart_ram_in_state(m).size() + kBankBlockSize;
+         m.mem.io.size() + kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -192,7 +266,8 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   rest = put_block(rest, m.mem.io);
   rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
   rest = put_block(rest, cart_ram_in_state(m));
-  put_block(rest, encode_banks(m));
+  const BankBlock banks = encode_banks(m);
+  put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
   return size;
 }
 
@@ -208,8 +283,7 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   if (!blocks) return {StateLoadResult::Invalid, cause};
   RegisterBlock registers = encode_registers(m);
   fill_leading(registers, (*blocks)[kRegisterBlock]);
-  BankBlock banks = encode_banks(m);
-  fill_leading(banks, (*blocks)[kBankBlock]);
+  const BankBlock banks = read_banks(m, (*blocks)[kBankBlock]);
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
 
   decode_registers(m, registers);

@@ -21,4 +21,6 @@ void sleep_until_monotonic_ns(uint64_t deadline_ns) {
   }
 }
 
+int64_t unix_time_now() { return static_cast<int64_t>(std::time(nullptr)); }
+
 }  // namespace vantor::platform

@@ -11,6 +11,7 @@
 #include "colorize/script.h"
 #include "core/bus/io.h"
 #include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
 #include "core/log.h"
 #include "core/step_loop.h"
@@ -111,7 +112,10 @@ bool reset_game(GameBoy& game_boy) {
 void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.lcd.frame_done = 0;
-  run_steps(m, render, kMaxFrameClocks);
+  const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
+  // A cartridge clock keeps emulated time while the game runs; it only needs
+  // whole seconds, so a frame's clocks are given at its end.
+  if (m.cart.clock.present) clock_run(m.cart.clock, clocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.mem.io);
@@ -134,14 +138,17 @@ void redraw_frame(GameBoy& game_boy) {
   if (!m.unsaved.frame_buffer) return;
   const uint8_t ly = m.mem.io[kLy];
   const uint8_t window_line = m.lcd.window_line;
+  const bool window_y_reached = m.lcd.window_y_reached;
   // The window's rows count from 0 at the top of every picture.
   m.lcd.window_line = 0;
+  m.lcd.window_y_reached = false;
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
     render_line(m, game_boy.colors);
   }
   m.mem.io[kLy] = ly;
   m.lcd.window_line = window_line;
+  m.lcd.window_y_reached = window_y_reached;
 }
 
 }  // namespace vantor

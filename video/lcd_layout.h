@@ -25,6 +25,8 @@ inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or pas
 inline constexpr int kSmallSpriteRows = 8;
 inline constexpr int kTallSpriteRows = 16;
 inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
+// The console draws at most this many sprites on a line.
+inline constexpr int kSpritesPerLine = 10;
 
 // The bits of a sprite's attribute byte, the fourth of its OAM entry.
 enum SpriteAttribute : uint8_t {

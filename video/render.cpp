@@ -201,8 +201,9 @@ void fill_blank(const Line& line) {
 }
 
 // Colour 0 of the background keeps the pixels behind-background sprites
-// marked; on lines without such sprites it can simply paint.
-void draw_background(const Line& line, bool marks_below) {
+// marked; on lines without such sprites it can simply paint. Inlined into
+// both profiles' lines, as it runs on every line.
+[[gnu::always_inline]] inline void draw_background(const Line& line, bool marks_below) {
   const Machine& machine = line.machine;
   const uint8_t y = static_cast<uint8_t>(line.ly + machine.mem.io[kScy]);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcBackgroundMapHigh, y);
@@ -220,11 +221,12 @@ void draw_background(const Line& line, bool marks_below) {
 
 // The window counts its own lines, so it resumes where it stopped when it was
 // hidden for some lines. It first clears everything under it, marks
-// included, so its colour 0 always paints.
-void draw_window(const Line& line) {
+// included, so its colour 0 always paints. from_wy says whether the line is
+// at or below where WY starts the window, a rule of each profile.
+void draw_window(const Line& line, bool from_wy) {
   Machine& machine = line.machine;
   const int left = machine.mem.io[kWx] - kWindowXOffset;
-  if (!(line.lcdc & kLcdcWindowOn) || line.ly < machine.mem.io[kWy] || left >= kScreenWidth) return;
+  if (!(line.lcdc & kLcdcWindowOn) || !from_wy || left >= kScreenWidth) return;
   const uint8_t window_row = machine.lcd.window_line++;
   uint32_t* destination = line.pixels + kScreenLeft + left;
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
@@ -287,7 +289,13 @@ LineSprites find_line_sprites(const Line& line) {
   return found;
 }
 
-void draw_sprite(const Line& line, const uint8_t* sprite) {
+// A sprite's row on this line, flipped as its attributes say, and its ink.
+struct SpriteRow {
+  TileRow pixels;
+  Ink ink;
+};
+
+SpriteRow sprite_row_pixels(const Line& line, const uint8_t* sprite) {
   const uint8_t attributes = sprite[3];
   int row = sprite_row(line, sprite);
   if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
@@ -296,8 +304,12 @@ void draw_sprite(const Line& line, const uint8_t* sprite) {
   TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
   const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
-  draw_tile_row<ColourZero::kTransparent>(pixels, line.pixels + sprite[1],
-                                          make_ink(tile_colours(line.colors, tile), shades));
+  return {pixels, make_ink(tile_colours(line.colors, tile), shades)};
+}
+
+void draw_sprite(const Line& line, const uint8_t* sprite) {
+  const SpriteRow row = sprite_row_pixels(line, sprite);
+  draw_tile_row<ColourZero::kTransparent>(row.pixels, line.pixels + sprite[1], row.ink);
 }
 
 void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
@@ -305,6 +317,72 @@ void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
     const uint8_t* sprite = oam_entry(line.machine, sprites.entries[i]);
     if ((sprite[3] & kSpriteBehind ? Layer::kBehind : Layer::kFront) == layer) draw_sprite(line, sprite);
   }
+}
+
+// The console's sprites: the first ten entries in OAM order that cross the
+// line, those off the left or right edge included, since the search looks at
+// Y alone.
+struct ConsoleSprites {
+  std::array<uint8_t, kSpritesPerLine> entries;
+  int count = 0;
+};
+
+ConsoleSprites find_console_sprites(const Line& line) {
+  ConsoleSprites found;
+  for (int entry = 0; entry < kOamEntries && found.count < kSpritesPerLine; ++entry) {
+    if (sprite_row(line, oam_entry(line.machine, entry)) < line.sprite_rows) {
+      found.entries[found.count++] = static_cast<uint8_t>(entry);
+    }
+  }
+  return found;
+}
+
+// Highest priority first: the lower X, then the lower OAM entry. The entries
+// come in OAM order, so a stable sort by X gives both.
+void order_by_priority(const Line& line, ConsoleSprites& sprites) {
+  const auto x_of = [&line](uint8_t entry) { return oam_entry(line.machine, entry)[1]; };
+  std::stable_sort(sprites.entries.begin(), sprites.entries.begin() + sprites.count,
+                   [&x_of](uint8_t a, uint8_t b) { return x_of(a) < x_of(b); });
+}
+
+// Each pixel goes to the sprite of highest priority with a colour there;
+// that sprite alone then decides, by its behind-background bit, whether
+// background and window colours 1-3 (the marked pixels) cover it. A sprite
+// behind the background thus also hides the sprites it wins over.
+void draw_console_sprites(const Line& line, const ConsoleSprites& sprites) {
+  std::array<bool, kFrameWidth> taken{};
+  for (int i = 0; i < sprites.count; ++i) {
+    const uint8_t* sprite = oam_entry(line.machine, sprites.entries[i]);
+    if (sprite[1] == 0 || sprite[1] >= kSpriteXLimit) continue;
+    const SpriteRow row = sprite_row_pixels(line, sprite);
+    const unsigned numbers = render::colour_numbers(row.pixels);
+    const bool behind = (sprite[3] & kSpriteBehind) != 0;
+    for (int pixel = 0; pixel < kTilePixels; ++pixel) {
+      const unsigned number = (numbers >> (14 - 2 * pixel)) & 3;
+      const int column = sprite[1] + pixel;
+      if (number == 0 || taken[column]) continue;
+      taken[column] = true;
+      uint32_t& destination = line.pixels[column];
+      if (!behind || (destination & render::kOpaqueMark) == 0) destination = row.ink[number];
+    }
+  }
+}
+
+// A line by the console's rules. With LCDC bit 0 clear the console shows
+// neither background nor window, and sprites lie over the blank line.
+void render_console_line(const Line& line) {
+  Machine& machine = line.machine;
+  if (line.ly == machine.mem.io[kWy]) machine.lcd.window_y_reached = true;
+  if (line.lcdc & kLcdcBackgroundOn) {
+    draw_background(line, false);
+    draw_window(line, machine.lcd.window_y_reached);
+  } else {
+    fill_blank(line);
+  }
+  if (!(line.lcdc & kLcdcSpritesOn)) return;
+  ConsoleSprites sprites = find_console_sprites(line);
+  order_by_priority(line, sprites);
+  draw_console_sprites(line, sprites);
 }
 
 }  // namespace
@@ -327,6 +405,10 @@ void render_line(Machine& machine, const ColorTables& colors) {
     fill_blank(line);
     return;
   }
+  if (machine.profile == EmulationProfile::kHardware) {
+    render_console_line(line);
+    return;
+  }
   const LineSprites sprites = find_line_sprites(line);
   const bool background_on = lcdc & kLcdcBackgroundOn;
   // A background that simply paints covers every column of the blank fill.
@@ -334,7 +416,7 @@ void render_line(Machine& machine, const ColorTables& colors) {
   // Most lines have no sprites; they skip both sprite passes.
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
   if (background_on) draw_background(line, sprites.any_behind);
-  draw_window(line);
+  draw_window(line, ly >= machine.mem.io[kWy]);
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/bus/io.h"
+#include "core/cart/cart_clock.h"
 #include "core/machine.h"
 
 namespace vantor {
@@ -54,6 +55,10 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {
+        if (m.cart.clock.selected != 0) [[unlikely]] {
+          clock_write(m.cart.clock, value);
+          return;
+        }
         m.cart.cart_ram[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
         ++m.unsaved.cart_ram_writes;
       }

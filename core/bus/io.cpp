@@ -1,7 +1,9 @@
 #include "core/bus/io.h"
 
 #include "core/bus/bus.h"
+#include "core/bus/console_sound_registers.h"
 #include "core/bus/joypad.h"
+#include "core/lcd/lcd.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 
@@ -24,6 +26,7 @@ void write_lcdc(Machine& m, uint8_t value) {
   const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.mem.io[kLcdc] & kLcdcDisplayOn) == 0;
   if (switching_on) {
     m.lcd.window_line = 0;
+    m.lcd.window_y_reached = false;
     m.mem.io[kLy] = 0;
     m.hooks->scene_check(m);
   }
@@ -41,20 +44,30 @@ void write_serial_control(Machine& m, uint8_t value) {
   if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.mem.io[kSb]);
 }
 
+bool is_sound_register(uint8_t offset) { return offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount; }
+
+bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+
 }  // namespace
 
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
     case kP1: return read_p1(m);
     case kDma: return 0xFF;
-    default: return m.mem.io[offset];
+    default:
+      if (is_sound_register(offset) && hardware(m)) return console_sound_read(m, offset);
+      return m.mem.io[offset];
   }
 }
 
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
   recheck_after_step(m.step);
-  if (offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount) {
-    m.hooks->sound_write(m, offset, value);
+  if (is_sound_register(offset)) {
+    if (hardware(m)) {
+      console_sound_write(m, offset, value);
+    } else {
+      m.hooks->sound_write(m, offset, value);
+    }
     return;
   }
   switch (offset) {
@@ -67,7 +80,14 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       return;
     case kSc: write_serial_control(m, value); return;
     case kLcdc: write_lcdc(m, value); return;
-    case kStat: m.mem.io[kStat] = (value & kStatWritableBits) | (m.mem.io[kStat] & ~kStatWritableBits); return;
+    case kStat:
+      m.mem.io[kStat] = (value & kStatWritableBits) | (m.mem.io[kStat] & ~kStatWritableBits);
+      lcd_stat_or_lyc_written(m);
+      return;
+    case kLyc:
+      m.mem.io[kLyc] = value;
+      lcd_stat_or_lyc_written(m);
+      return;
     case kLy: return;
     case kDma:
       m.mem.io[kDma] = value;
@@ -83,11 +103,13 @@ void io_reset(Machine& m) {
     uint8_t value;
   };
   // The order matters: each write has its side effects (TAC loads the timer
-  // period, the sound registers reach the sound unit, LCDC switches the LCD on).
+  // period, the sound registers reach the sound unit, LCDC switches the LCD
+  // on). NR52 comes first among the sound registers: the console's rules
+  // ignore writes to the others while the sound is off.
   static constexpr PowerOnValue kPowerOn[] = {
-      {kTima, 0x00}, {kTma, 0x00},  {kTac, 0x00},  {kNr10, 0x80}, {kNr11, 0xBF}, {kNr12, 0x03}, {kNr14, 0xBF},
-      {kNr21, 0x3F}, {kNr22, 0x00}, {kNr24, 0xBF}, {kNr30, 0x7F}, {kNr31, 0xFF}, {kNr32, 0x9F}, {kNr33, 0xBF},
-      {kNr41, 0xFF}, {kNr42, 0x00}, {kNr43, 0x00}, {kNr44, 0xBF}, {kNr50, 0x77}, {kNr51, 0xF3}, {kNr52, 0xF1},
+      {kTima, 0x00}, {kTma, 0x00},  {kTac, 0x00},  {kNr52, 0xF1}, {kNr10, 0x80}, {kNr11, 0xBF}, {kNr12, 0x03},
+      {kNr14, 0xBF}, {kNr21, 0x3F}, {kNr22, 0x00}, {kNr24, 0xBF}, {kNr30, 0x7F}, {kNr31, 0xFF}, {kNr32, 0x9F},
+      {kNr33, 0xBF}, {kNr41, 0xFF}, {kNr42, 0x00}, {kNr43, 0x00}, {kNr44, 0xBF}, {kNr50, 0x77}, {kNr51, 0xF3},
       {kLcdc, 0x91}, {kScy, 0x00},  {kScx, 0x00},  {kLyc, 0x00},  {kBgp, 0xFC},  {kObp0, 0xFF}, {kObp1, 0xFF},
       {kWy, 0x00},   {kWx, 0x00},   {kIe, 0x00},
   };

@@ -28,15 +28,20 @@ uint32_t rom_bank_count(const Machine& m) { return m.cart.rom_size / kRomBankSiz
 void select_rom_bank(Machine& m, uint32_t bank) {
   const uint32_t banks = rom_bank_count(m);
   if (banks == 0) return;
-  m.cart.rom_bank = static_cast<uint8_t>(bank % banks);
+  const uint32_t selected = bank % banks;
+  m.cart.rom_bank = static_cast<uint8_t>(selected);
+  m.cart.rom_bank_high = static_cast<uint8_t>(selected >> 8);
   map_read_pages(m);
 }
 
-void select_ram_bank(Machine& m, uint8_t value) {
+// MBC1 and MBC3 have two RAM bank lines, MBC5 four.
+void select_ram_bank(Machine& m, uint8_t value, uint8_t bank_bits = 3) {
   if (m.cart.cart_ram_size < kRamBankSize) return;
-  m.cart.ram_bank = static_cast<uint8_t>((value & 3) % (m.cart.cart_ram_size / kRamBankSize));
+  m.cart.ram_bank = static_cast<uint8_t>((value & bank_bits) % (m.cart.cart_ram_size / kRamBankSize));
   map_read_pages(m);
 }
+
+uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.rom_bank_high << 8; }
 
 // The RAM-enable register of every controller: only 0x0A switches the RAM on.
 void write_ram_enable(Machine& m, uint8_t value) {
@@ -53,7 +58,7 @@ uint8_t plain_read(Machine& m, uint16_t address) { return m.cart.rom_image[addre
 
 uint8_t banked_read(Machine& m, uint16_t address) {
   if (address < 0x4000) return m.cart.rom_image[address];
-  return m.cart.rom_image[m.cart.rom_bank * kRomBankSize + (address & 0x3FFF)];
+  return m.cart.rom_image[selected_rom_bank(m) * kRomBankSize + (address & 0x3FFF)];
 }
 
 void no_mapper_write(Machine&, uint16_t, uint8_t) {}
@@ -71,6 +76,16 @@ void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
       break;
     default: m.cart.mbc1_mode = value & 1; break;
   }
+}
+
+// The console's MBC1 tests only the five bits the register keeps for 0, so
+// writing 0x20, 0x40 or 0x60 selects bank 1 of the low bits, never 0.
+void mbc1_hardware_write(Machine& m, uint16_t address, uint8_t value) {
+  if (address >> 13 == 1) {
+    select_rom_bank(m, (m.cart.rom_bank & 0xE0u) | nonzero_bank_value(value & 0x1Fu));
+    return;
+  }
+  mbc1_write(m, address, value);
 }
 
 void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
@@ -98,8 +113,50 @@ void mbc3_write(Machine& m, uint16_t address, uint8_t value) {
   }
 }
 
-uint32_t header_rom_size(const Host& host, uint8_t code) {
-  if (code <= 0x07) return kMinRomSize << code;
+// Values 0x08-0x0C of the RAM bank register show a clock register instead of
+// the RAM.
+void mbc3_clock_write(Machine& m, uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 2: {
+      const bool clock_register = value >= kFirstClockRegister && value < kFirstClockRegister + kClockRegisters;
+      m.cart.clock.selected = clock_register ? value : 0;
+      if (!clock_register) select_ram_bank(m, value);
+      map_read_pages(m);
+      break;
+    }
+    case 3: clock_latch_write(m.cart.clock, value); break;
+    default: mbc3_write(m, address, value); break;
+  }
+}
+
+void mbc5_write(Machine& m, uint16_t address, uint8_t value, uint8_t ram_bank_bits) {
+  switch (address >> 12) {
+    case 0x0:
+    case 0x1: write_ram_enable(m, value); break;
+    case 0x2: select_rom_bank(m, (m.cart.rom_bank_high << 8u) | value); break;
+    case 0x3: select_rom_bank(m, ((value & 1u) << 8) | m.cart.rom_bank); break;
+    case 0x4:
+    case 0x5: select_ram_bank(m, value, ram_bank_bits); break;
+    default: break;
+  }
+}
+
+constexpr uint8_t kMbc5RamBankBits = 0x0F;
+// On rumble cartridges bit 3 drives the motor, not the RAM.
+constexpr uint8_t kMbc5RumbleRamBankBits = 0x07;
+
+void mbc5_plain_write(Machine& m, uint16_t address, uint8_t value) { mbc5_write(m, address, value, kMbc5RamBankBits); }
+
+void mbc5_rumble_write(Machine& m, uint16_t address, uint8_t value) {
+  mbc5_write(m, address, value, kMbc5RumbleRamBankBits);
+}
+
+// The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5,
+// which only the hardware profile has.
+uint8_t last_rom_size_code(EmulationProfile profile) { return profile == EmulationProfile::kHardware ? 0x08 : 0x07; }
+
+uint32_t header_rom_size(const Host& host, uint8_t code, EmulationProfile profile) {
+  if (code <= last_rom_size_code(profile)) return kMinRomSize << code;
   if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
   log_warning(host, "Invalid ROM size byte");
   return 0;
@@ -112,7 +169,8 @@ uint32_t header_ram_size(const Host& host, uint8_t code) {
 }
 
 void bind_controller(Machine& m, uint8_t type) {
-  const CartType kind = cart_type(type);
+  const bool hardware = m.profile == EmulationProfile::kHardware;
+  const CartType kind = cart_type(type, m.profile);
   switch (kind.controller) {
     case CartController::None:
       m.cart.cart_read = plain_read;
@@ -122,7 +180,7 @@ void bind_controller(Machine& m, uint8_t type) {
       return;
     case CartController::Mbc1:
       m.cart.cart_read = banked_read;
-      m.cart.cart_write = mbc1_write;
+      m.cart.cart_write = hardware ? mbc1_hardware_write : mbc1_write;
       log_info(m.host, "MBC1 mapper");
       return;
     case CartController::Mbc2:
@@ -132,12 +190,18 @@ void bind_controller(Machine& m, uint8_t type) {
       return;
     case CartController::Mbc3:
       m.cart.cart_read = banked_read;
-      m.cart.cart_write = mbc3_write;
+      m.cart.cart_write = kind.clock ? mbc3_clock_write : mbc3_write;
+      m.cart.clock.present = kind.clock;
       if (kind.known) {
         log_info(m.host, "MBC3 mapper");
       } else {
         log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
       }
+      return;
+    case CartController::Mbc5:
+      m.cart.cart_read = banked_read;
+      m.cart.cart_write = kind.rumble ? mbc5_rumble_write : mbc5_plain_write;
+      log_info(m.host, "MBC5 mapper");
       return;
   }
 }
@@ -150,7 +214,7 @@ uint32_t cart_image_size(uint32_t file_size) {
 }
 
 void cart_init(Machine& m, uint32_t buffer_size) {
-  const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize]);
+  const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize], m.profile);
   if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
   m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
   m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize]);
@@ -159,13 +223,18 @@ void cart_init(Machine& m, uint32_t buffer_size) {
   m.cart.ram_bank = 0;
   m.cart.mbc1_mode = 0;
   m.cart.ram_enabled = 0;
+  m.cart.rom_bank_high = 0;
+  m.cart.clock = CartClock{};
+  m.cart.kept_clock_trailer_size = 0;
   bind_controller(m, m.cart.rom_image[kHeaderType]);
   map_read_pages(m);
 }
 
 // Without a controller the image's second bank is always there, whatever
 // rom_bank a save state may hold.
-uint32_t cart_switchable_rom_bank(const Machine& m) { return m.cart.cart_read == plain_read ? 1 : m.cart.rom_bank; }
+uint32_t cart_switchable_rom_bank(const Machine& m) {
+  return m.cart.cart_read == plain_read ? 1 : selected_rom_bank(m);
+}
 
 uint32_t cart_ram_in_use(const Machine& m) {
   const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, kCartRamCapacity);

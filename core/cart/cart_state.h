@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/cart/cart_clock.h"
+
 namespace vantor {
 
 struct Machine;
@@ -19,6 +21,11 @@ inline constexpr int kCartRamCapacity = 32768;  // four RAM banks
 inline constexpr uint32_t kMinRomSize = 2 * kRomBankSize;
 // The cartridge RAM sizes of RAM size codes 0-3.
 inline constexpr std::array<uint32_t, 4> kHeaderRamSizes = {0, 2048, kRamBankSize, kCartRamCapacity};
+// The clock as battery files keep it after the RAM: the five counters and
+// the five latched ones as 32-bit little-endian words, then the UNIX time of
+// the save as a 64-bit word (some programs write it as a 32-bit one).
+inline constexpr int kClockTrailerSize = 48;
+inline constexpr int kShortClockTrailerSize = 44;
 // No cartridge is larger: a file beyond it is no cartridge image.
 inline constexpr uint32_t kMaxRomFileSize = 8u * 1024 * 1024;
 
@@ -33,6 +40,12 @@ struct CartState {
   uint8_t ram_bank = 0;
   uint8_t mbc1_mode = 0;
   uint8_t ram_enabled = 0;
+  uint8_t rom_bank_high = 0;  // bit 8 of the ROM bank, which only MBC5 has
+  CartClock clock;
+  // The clock trailer of the battery file as it was read, for a profile that
+  // runs no clock: written back unchanged, so switching profiles loses no time.
+  std::array<uint8_t, kClockTrailerSize> kept_clock_trailer{};
+  uint8_t kept_clock_trailer_size = 0;
   CartRead cart_read = nullptr;
   CartWrite cart_write = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/profile.h"
+
 namespace vantor {
 
 inline constexpr uint16_t kHeaderLogo = 0x104;
@@ -45,14 +47,31 @@ inline std::string header_fault(const uint8_t* header) {
   return std::string("its header fails the console's ") + (logo ? "header-checksum" : "logo") + " test";
 }
 
-enum class CartController : uint8_t { None, Mbc1, Mbc2, Mbc3 };
+enum class CartController : uint8_t { None, Mbc1, Mbc2, Mbc3, Mbc5 };
 
 struct CartType {
   CartController controller;
-  bool known;  // false for a type byte no controller claims: it runs as MBC3
+  bool known;           // false for a type byte no controller claims: it runs as MBC3
+  bool clock = false;   // an MBC3 with its real-time clock
+  bool rumble = false;  // an MBC5 whose RAM bank register's bit 3 drives a motor
 };
 
-constexpr CartType cart_type(uint8_t type_byte) {
+// The specified profile knows MBC1-3 only and runs everything else as MBC3;
+// the hardware profile adds MBC5 and the clock of MBC3 cartridges.
+constexpr CartType cart_type(uint8_t type_byte, EmulationProfile profile = EmulationProfile::kSpecified) {
+  if (profile == EmulationProfile::kHardware) {
+    switch (type_byte) {
+      case 0x0F:
+      case 0x10: return {CartController::Mbc3, true, true};
+      case 0x19:
+      case 0x1A:
+      case 0x1B: return {CartController::Mbc5, true};
+      case 0x1C:
+      case 0x1D:
+      case 0x1E: return {CartController::Mbc5, true, false, true};
+      default: break;
+    }
+  }
   switch (type_byte) {
     case 0x00:
     case 0x08:
@@ -77,6 +96,7 @@ constexpr const char* controller_name(CartController controller) {
     case CartController::Mbc1: return "MBC1";
     case CartController::Mbc2: return "MBC2";
     case CartController::Mbc3: return "MBC3";
+    case CartController::Mbc5: return "MBC5";
   }
   return "";
 }

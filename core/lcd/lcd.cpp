@@ -10,8 +10,15 @@ enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, k
 
 constexpr uint8_t kModeBits = 0x03;
 constexpr uint8_t kCoincidenceBit = 0x04;
+// STAT's interrupt selections.
+constexpr uint8_t kStatHblankSelect = 0x08;
+constexpr uint8_t kStatVblankSelect = 0x10;
+constexpr uint8_t kStatOamSelect = 0x20;
+constexpr uint8_t kStatLycSelect = 0x40;
 constexpr uint8_t kLastVisibleLine = 143;
 constexpr uint8_t kFirstVblankLine = 144;
+// LY between the last V-blank line and line 0, within one call only.
+constexpr uint8_t kPassingLine = 255;
 
 bool lcd_on(const Machine& m) { return (m.mem.io[kLcdc] & kLcdcDisplayOn) != 0; }
 
@@ -19,13 +26,45 @@ void set_mode(Machine& m, LcdMode mode) {
   m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode);
 }
 
-// LYC is compared only when lines 0-144 begin.
+bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+
+// The specified rules compare LYC only when lines 0-144 begin and request the
+// interrupt on every match; the hardware profile compares on every line and
+// leaves the request to the interrupt line.
+template <bool kConsole>
 void compare_lyc(Machine& m) {
   m.mem.io[kStat] &= ~kCoincidenceBit;
   if (m.mem.io[kLy] == m.mem.io[kLyc] && lcd_on(m)) {
     m.mem.io[kStat] |= kCoincidenceBit;
-    m.mem.io[kIf] |= kIntLcdStat;
+    if constexpr (!kConsole) m.mem.io[kIf] |= kIntLcdStat;
   }
+}
+
+// The line is high while any selected condition holds; the console also
+// raises it for the OAM selection as V-blank begins.
+bool stat_line_level(const Machine& m) {
+  if (!lcd_on(m)) return false;
+  const uint8_t stat = m.mem.io[kStat];
+  switch (stat & kModeBits) {
+    case kModeHblank:
+      if (stat & kStatHblankSelect) return true;
+      break;
+    case kModeVblank:
+      if (stat & kStatVblankSelect) return true;
+      if ((stat & kStatOamSelect) && m.mem.io[kLy] == kFirstVblankLine) return true;
+      break;
+    case kModeOamSearch:
+      if (stat & kStatOamSelect) return true;
+      break;
+    default: break;
+  }
+  return (stat & kStatLycSelect) && (stat & kCoincidenceBit);
+}
+
+void update_stat_line(Machine& m) {
+  const bool level = stat_line_level(m);
+  if (level && !m.lcd.stat_line) m.mem.io[kIf] |= kIntLcdStat;
+  m.lcd.stat_line = level;
 }
 
 void end_transfer(Machine& m, bool render) {
@@ -35,6 +74,7 @@ void end_transfer(Machine& m, bool render) {
   if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
 }
 
+template <bool kConsole>
 void end_hblank(Machine& m) {
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kFirstVblankLine) {
@@ -46,25 +86,28 @@ void end_hblank(Machine& m) {
     set_mode(m, kModeOamSearch);
     m.lcd.lcd_counter += kOamSearchClocks;
   }
-  compare_lyc(m);
+  compare_lyc<kConsole>(m);
 }
 
 // After the last V-blank line LY passes through 255 and the loop at once
 // treats it as the end of an H-blank, which wraps LY to line 0.
+template <bool kConsole>
 void end_vblank_line(Machine& m) {
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kLinesPerFrame) {
     set_mode(m, kModeHblank);
-    m.mem.io[kLy] = 255;
+    m.mem.io[kLy] = kPassingLine;
     m.lcd.window_line = 0;
+    m.lcd.window_y_reached = false;
   } else {
     m.lcd.lcd_counter += kLineClocks;
+    if constexpr (kConsole) compare_lyc<kConsole>(m);
   }
 }
 
-}  // namespace
-
-void lcd_mode_end(Machine& m, bool render) {
+// The rules of each profile are chosen once per call, not at every mode end.
+template <bool kConsole>
+void end_modes(Machine& m, bool render) {
   while (m.lcd.lcd_counter < 0) {
     switch (m.mem.io[kStat] & kModeBits) {
       case kModeOamSearch:
@@ -72,10 +115,30 @@ void lcd_mode_end(Machine& m, bool render) {
         m.lcd.lcd_counter += kTransferClocks;
         break;
       case kModeTransfer: end_transfer(m, render); break;
-      case kModeHblank: end_hblank(m); break;
-      default: end_vblank_line(m); break;
+      case kModeHblank: end_hblank<kConsole>(m); break;
+      default: end_vblank_line<kConsole>(m); break;
+    }
+    // The passage through LY 255 is no H-blank the console has.
+    if constexpr (kConsole) {
+      if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
     }
   }
+}
+
+}  // namespace
+
+void lcd_mode_end(Machine& m, bool render) {
+  if (hardware(m)) {
+    end_modes<true>(m, render);
+  } else {
+    end_modes<false>(m, render);
+  }
+}
+
+void lcd_stat_or_lyc_written(Machine& m) {
+  if (!hardware(m)) return;
+  compare_lyc<true>(m);
+  update_stat_line(m);
 }
 
 }  // namespace vantor

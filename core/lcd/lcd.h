@@ -12,6 +12,10 @@ namespace vantor {
 // Handles the mode ends once lcd_counter has gone negative.
 void lcd_mode_end(Machine& machine, bool render);
 
+// After a write to STAT or LYC: in the hardware profile the coincidence bit
+// and the LCD status interrupt line follow at once, as on the console.
+void lcd_stat_or_lyc_written(Machine& machine);
+
 // Counts the clocks off the current mode, ending it when they run out.
 inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   machine.lcd.lcd_counter -= cycles;

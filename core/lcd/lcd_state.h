@@ -21,6 +21,12 @@ struct LcdState {
   int32_t frame_done = 0;
   int32_t lcd_counter = 0;
   uint8_t window_line = 0;
+  // The hardware profile's window starts on the first line whose LY equals
+  // WY and stays on for the rest of the frame, whatever WY does after.
+  bool window_y_reached = false;
+  // The hardware profile's LCD status interrupt line: the OR of the
+  // conditions STAT selects. Only its rising edge requests the interrupt.
+  bool stat_line = false;
 };
 
 }  // namespace vantor

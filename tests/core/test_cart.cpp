@@ -15,17 +15,22 @@ struct LoadedCart {
   std::unique_ptr<Machine> machine;
 };
 
-LoadedCart load_cart(uint8_t type, uint8_t rom_code, uint8_t ram_code, size_t size) {
+LoadedCart load_cart(uint8_t type, uint8_t rom_code, uint8_t ram_code, size_t size,
+                     EmulationProfile profile = EmulationProfile::kSpecified) {
   test::RomSpec spec;
   spec.type = type;
   spec.rom_code = rom_code;
   spec.ram_code = ram_code;
   spec.size = size;
   std::vector<uint8_t> rom = test::make_rom(spec);
-  // Mark every bank with its own number so reads show which bank is mapped.
-  for (size_t bank = 1; bank < size / 16384; ++bank) rom[bank * 16384] = static_cast<uint8_t>(bank);
+  // Mark every bank with its own number, low byte first, so reads show
+  // which bank is mapped.
+  for (size_t bank = 1; bank < size / 16384; ++bank) {
+    rom[bank * 16384] = static_cast<uint8_t>(bank);
+    rom[bank * 16384 + 1] = static_cast<uint8_t>(bank >> 8);
+  }
   LoadedCart cart;
-  cart.machine = test::machine_with_image(rom, cart.output.get());
+  cart.machine = test::machine_with_image(rom, cart.output.get(), profile);
   return cart;
 }
 

@@ -26,8 +26,10 @@ void put_rom(Machine& machine, uint16_t address, const std::vector<uint8_t>& byt
   std::copy(bytes.begin(), bytes.end(), machine.cart.rom_image.get() + address);
 }
 
-std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, std::string* reports) {
+std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, std::string* reports,
+                                            EmulationProfile profile) {
   auto m = std::make_unique<Machine>();
+  m->profile = profile;
   if (reports != nullptr) write_reports_into(m->host, *reports);
   const uint32_t size = cart_image_size(static_cast<uint32_t>(image.size()));
   m->cart.rom_image = std::make_unique<uint8_t[]>(size);
@@ -38,8 +40,8 @@ std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, s
   return m;
 }
 
-std::unique_ptr<Machine> machine_with_rom(const RomSpec& spec, std::string* reports) {
-  return machine_with_image(make_rom(spec), reports);
+std::unique_ptr<Machine> machine_with_rom(const RomSpec& spec, std::string* reports, EmulationProfile profile) {
+  return machine_with_image(make_rom(spec), reports, profile);
 }
 
 }  // namespace vantor::test

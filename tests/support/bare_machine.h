@@ -23,10 +23,12 @@ std::unique_ptr<Machine> bare_machine();
 void put_rom(Machine& machine, uint16_t address, const std::vector<uint8_t>& bytes);
 
 // A machine started as loading a ROM starts one, with image as its
-// cartridge: powered on, its controller chosen by the header. What it
-// reports meanwhile is written into reports when given (see
-// write_reports_into), which must then outlive the machine.
-std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, std::string* reports = nullptr);
-std::unique_ptr<Machine> machine_with_rom(const RomSpec& spec, std::string* reports = nullptr);
+// cartridge: powered on under the given profile, its controller chosen by
+// the header. What it reports meanwhile is written into reports when given
+// (see write_reports_into), which must then outlive the machine.
+std::unique_ptr<Machine> machine_with_image(const std::vector<uint8_t>& image, std::string* reports = nullptr,
+                                            EmulationProfile profile = EmulationProfile::kSpecified);
+std::unique_ptr<Machine> machine_with_rom(const RomSpec& spec, std::string* reports = nullptr,
+                                          EmulationProfile profile = EmulationProfile::kSpecified);
 
 }  // namespace vantor::test

@@ -5,15 +5,17 @@
 
 namespace vantor::test {
 
-std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name) {
-  return game_boy_with_image(dir, make_rom(spec), name);
+std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name,
+                                           EmulationProfile profile) {
+  return game_boy_with_image(dir, make_rom(spec), name, profile);
 }
 
 std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
-                                             const std::string& name) {
+                                             const std::string& name, EmulationProfile profile) {
   const std::filesystem::path path = dir.file(name);
   write_file(path, image);
   auto game_boy = std::make_unique<GameBoy>();
+  game_boy->machine.profile = profile;
   if (!load_rom(*game_boy, path.string())) throw std::runtime_error("cannot load " + path.string());
   return game_boy;
 }

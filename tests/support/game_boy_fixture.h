@@ -10,10 +10,12 @@
 
 namespace vantor::test {
 
-// A console on the heap with the ROM written into dir as name and loaded.
-std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec,
-                                           const std::string& name = "test.gb");
+// A console on the heap with the ROM written into dir as name and loaded
+// under the given profile.
+std::unique_ptr<GameBoy> game_boy_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name = "test.gb",
+                                           EmulationProfile profile = EmulationProfile::kSpecified);
 std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vector<uint8_t>& image,
-                                             const std::string& name = "test.gb");
+                                             const std::string& name = "test.gb",
+                                             EmulationProfile profile = EmulationProfile::kSpecified);
 
 }  // namespace vantor::test

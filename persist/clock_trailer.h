@@ -1,0 +1,31 @@
+// The cartridge clock in a battery file: the trailer after the RAM that
+// emulators commonly write for MBC3 cartridges with a clock, so that a save
+// moves between them with its clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/cart/cart_state.h"
+
+namespace vantor {
+
+using ClockTrailer = std::array<uint8_t, kClockTrailerSize>;
+
+// The counters and the latched copy as ten 32-bit little-endian words, then
+// saved_at, the UNIX time of the save, as a 64-bit one.
+ClockTrailer encode_clock_trailer(const CartClock& clock, int64_t saved_at);
+
+// Whether bytes have the length of a trailer: 48 bytes, or 44 with a 32-bit
+// time.
+bool is_clock_trailer(std::span<const uint8_t> bytes);
+
+// Sets the counters and the latched copy from a trailer and counts the clock
+// on by the time between the save and now, as its battery did meanwhile. A
+// save time after now (a wall clock set back) counts nothing. Nullopt, with
+// the clock untouched, when bytes are no trailer.
+std::optional<CartClock> decode_clock_trailer(std::span<const uint8_t> bytes, int64_t now);
+
+}  // namespace vantor

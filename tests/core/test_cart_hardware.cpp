@@ -1,0 +1,241 @@
+// The hardware profile's cartridges: MBC5, the clock of MBC3 and the
+// console's MBC1 bank mapping.
+#include <gtest/gtest.h>
+
+#include "core/bus/bus.h"
+#include "core/cart/cart.h"
+#include "core/cart/cart_clock.h"
+#include "core/machine.h"
+#include "core/timing.h"
+#include "support/bare_machine.h"
+#include "support/test_support.h"
+
+namespace vantor {
+namespace {
+
+constexpr EmulationProfile kHardware = EmulationProfile::kHardware;
+
+struct Cart {
+  std::unique_ptr<std::string> output = std::make_unique<std::string>();
+  std::unique_ptr<Machine> machine;
+};
+
+Cart load(uint8_t type, uint8_t rom_code, uint8_t ram_code, EmulationProfile profile = kHardware) {
+  test::RomSpec spec;
+  spec.type = type;
+  spec.rom_code = rom_code;
+  spec.ram_code = ram_code;
+  spec.size = size_t{32768} << rom_code;
+  std::vector<uint8_t> rom = test::make_rom(spec);
+  // Each bank starts with its number, low byte first.
+  for (size_t bank = 1; bank < spec.size / 16384; ++bank) {
+    rom[bank * 16384] = static_cast<uint8_t>(bank);
+    rom[bank * 16384 + 1] = static_cast<uint8_t>(bank >> 8);
+  }
+  Cart cart;
+  cart.machine = test::machine_with_image(rom, cart.output.get(), profile);
+  return cart;
+}
+
+int mapped_bank(Machine& m) { return mem_read(m, 0x4000) | mem_read(m, 0x4001) << 8; }
+
+TEST(HardwareCartTypes, Mbc5AndTheLargestRomOnlyInTheHardwareProfile) {
+  for (uint8_t type = 0x19; type <= 0x1E; ++type) {
+    EXPECT_EQ(*load(type, 0x01, 0x00).output, "Info: MBC5 mapper\n") << int(type);
+  }
+  EXPECT_EQ(*load(0x19, 0x01, 0x00, EmulationProfile::kSpecified).output,
+            "Warning: Unknown cartridge type 19. Will be emulated as MBC3\n");
+
+  Cart largest = load(0x19, 0x08, 0x00);
+  EXPECT_EQ(*largest.output, "Info: MBC5 mapper\n");
+  EXPECT_EQ(largest.machine->cart.rom_size, 8u << 20);
+  EXPECT_NE(load(0x19, 0x08, 0x00, EmulationProfile::kSpecified).output->find("Invalid ROM size byte"),
+            std::string::npos);
+}
+
+struct BankWrite {
+  uint16_t address;
+  uint8_t value;
+  int bank;  // mapped at 0x4000 afterwards
+};
+
+TEST(Mbc5, NineBitRomBankWithBankZeroSelectable) {
+  Cart cart = load(0x19, 0x08, 0x00);  // 512 banks
+  Machine& m = *cart.machine;
+  const BankWrite writes[] = {
+      {0x2000, 0x00, 0},      // bank 0 is not replaced by 1
+      {0x3000, 0x01, 0x100},  // bit 8 alone
+      {0x2FFF, 0x23, 0x123},  // the low register ends at 0x2FFF
+      {0x3FFF, 0xFE, 0x023},  // only bit 0 of the high register counts
+      {0x2000, 0xFF, 0x0FF},  //
+      {0x3000, 0x03, 0x1FF},  //
+  };
+  for (const BankWrite& write : writes) {
+    mem_write(m, write.address, write.value);
+    EXPECT_EQ(mapped_bank(m), write.bank) << std::hex << write.address << " " << int(write.value);
+  }
+  EXPECT_EQ(mem_read(m, 0x0000), m.cart.rom_image[0]) << "0x0000-0x3FFF stays bank 0";
+}
+
+TEST(Mbc5, BanksPastTheRomWrapToIt) {
+  Cart cart = load(0x19, 0x05, 0x00);  // 64 banks
+  Machine& m = *cart.machine;
+  mem_write(m, 0x3000, 0x01);
+  mem_write(m, 0x2000, 0x45);
+  EXPECT_EQ(mapped_bank(m), 0x05);
+}
+
+TEST(Mbc5, FourBitRamBankAndTheRumbleBitIgnored) {
+  Cart cart = load(0x1B, 0x01, 0x03);  // 32 KiB of RAM
+  Machine& m = *cart.machine;
+  mem_write(m, 0x0000, 0x0A);
+  for (uint8_t bank = 0; bank < 4; ++bank) {
+    mem_write(m, 0x4000, bank);
+    mem_write(m, 0xA000, static_cast<uint8_t>(0x40 + bank));
+  }
+  mem_write(m, 0x4000, 0x0E);  // 14 of 4 banks
+  EXPECT_EQ(mem_read(m, 0xA000), 0x42);
+
+  Cart rumble = load(0x1E, 0x01, 0x03);
+  Machine& r = *rumble.machine;
+  r.cart.cart_ram[2 * kRamBankSize] = 0x77;
+  mem_write(r, 0x4000, 0x0A);  // motor on, bank 2
+  EXPECT_EQ(mem_read(r, 0xA000), 0x77);
+}
+
+TEST(Mbc1, HardwareProfileNeverMapsBanks20_40_60) {
+  Cart cart = load(0x01, 0x06, 0x00);  // 128 banks
+  Machine& m = *cart.machine;
+  mem_write(m, 0x2000, 0x20);
+  EXPECT_EQ(mapped_bank(m), 1);
+  mem_write(m, 0x4000, 0x01);
+  EXPECT_EQ(mapped_bank(m), 0x21);
+  mem_write(m, 0x4000, 0x03);
+  mem_write(m, 0x2000, 0x00);
+  EXPECT_EQ(mapped_bank(m), 0x61);
+
+  Cart specified = load(0x01, 0x06, 0x00, EmulationProfile::kSpecified);
+  mem_write(*specified.machine, 0x2000, 0x20);
+  EXPECT_EQ(mapped_bank(*specified.machine), 0) << "the specified rules keep their own mapping";
+}
+
+// A clock cartridge with its RAM switched on, ready for the clock registers.
+Cart clock_cart() {
+  Cart cart = load(0x10, 0x01, 0x02);
+  mem_write(*cart.machine, 0x0000, 0x0A);
+  return cart;
+}
+
+void write_clock(Machine& m, uint8_t reg, uint8_t value) {
+  mem_write(m, 0x4000, reg);
+  mem_write(m, 0xA000, value);
+}
+
+uint8_t read_clock(Machine& m, uint8_t reg) {
+  mem_write(m, 0x4000, reg);
+  return mem_read(m, 0xA000);
+}
+
+void latch(Machine& m) {
+  mem_write(m, 0x6000, 0);
+  mem_write(m, 0x6000, 1);
+}
+
+TEST(Mbc3Clock, RegistersAreSelectedBesideTheRamAndReadWhenLatched) {
+  Cart cart = clock_cart();
+  Machine& m = *cart.machine;
+  ASSERT_TRUE(m.cart.clock.present);
+  mem_write(m, 0xA000, 0x5A);  // RAM bank 0
+  write_clock(m, 0x08, 0x3B);
+  write_clock(m, 0x09, 0xFF);  // six bits kept
+  write_clock(m, 0x0A, 0x17);
+  write_clock(m, 0x0B, 0x34);
+  write_clock(m, 0x0C, 0x01);
+  EXPECT_EQ(read_clock(m, 0x08), 0) << "nothing latched yet";
+  latch(m);
+  const uint8_t expected[] = {0x3B, 0x3F, 0x17, 0x34, 0x01};
+  for (uint8_t reg = 0x08; reg <= 0x0C; ++reg) EXPECT_EQ(read_clock(m, reg), expected[reg - 0x08]) << int(reg);
+  mem_write(m, 0x4000, 0x00);
+  EXPECT_EQ(mem_read(m, 0xA000), 0x5A) << "the RAM is back and was not written";
+
+  clock_run(m.cart.clock, kClockRate);
+  EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "the latched copy holds still";
+  mem_write(m, 0x6000, 1);
+  EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "1 without 0 before it latches nothing";
+  latch(m);
+  EXPECT_EQ(read_clock(m, 0x08), 0);
+  EXPECT_EQ(read_clock(m, 0x09), 0) << "minutes past 59 wrap at 64";
+  EXPECT_EQ(read_clock(m, 0x0A), 0x17) << "without a carry into the hours";
+}
+
+TEST(Mbc3Clock, WritesNeedTheRamSwitchedOn) {
+  Cart cart = clock_cart();
+  Machine& m = *cart.machine;
+  mem_write(m, 0x0000, 0x00);
+  write_clock(m, 0x0A, 5);
+  latch(m);
+  EXPECT_EQ(read_clock(m, 0x0A), 0);
+}
+
+TEST(Mbc3Clock, HaltStopsItAndTheDayCounterCarries) {
+  Cart cart = clock_cart();
+  Machine& m = *cart.machine;
+  write_clock(m, 0x08, 59);
+  write_clock(m, 0x09, 59);
+  write_clock(m, 0x0A, 23);
+  write_clock(m, 0x0B, 0xFF);
+  write_clock(m, 0x0C, kClockDayBit8 | kClockHalt);  // day 511, halted
+  clock_run(m.cart.clock, 10 * kClockRate);
+  latch(m);
+  EXPECT_EQ(read_clock(m, 0x08), 59) << "halted";
+
+  write_clock(m, 0x0C, kClockDayBit8);
+  clock_run(m.cart.clock, kClockRate);
+  latch(m);
+  const uint8_t after_carry[] = {0, 0, 0, 0, kClockDayCarry};
+  for (uint8_t reg = 0x08; reg <= 0x0C; ++reg) EXPECT_EQ(read_clock(m, reg), after_carry[reg - 0x08]) << int(reg);
+
+  clock_run(m.cart.clock, 3 * kClockRate / 2);
+  latch(m);
+  EXPECT_EQ(read_clock(m, 0x08), 1);
+  EXPECT_EQ(read_clock(m, 0x0C), kClockDayCarry) << "the carry stays until the game clears it";
+  write_clock(m, 0x0C, 0);
+  latch(m);
+  EXPECT_EQ(read_clock(m, 0x0C), 0);
+}
+
+struct SecondsCase {
+  ClockCounters start;
+  uint64_t seconds;
+  ClockCounters end;
+};
+
+TEST(Mbc3Clock, CountsLongAbsencesAsTheChipWould) {
+  const SecondsCase cases[] = {
+      {{0, 0, 0, 0, 0}, 90061, {1, 1, 1, 1, 0}},
+      {{30, 59, 23, 0xFF, kClockDayBit8}, 30, {0, 0, 0, 0, kClockDayCarry}},
+      {{0, 0, 0, 0, 0}, 1000 * 86400ull + 5, {5, 0, 0, 1000 - 512 - 256, kClockDayCarry | kClockDayBit8}},
+      {{63, 0, 0, 0, 0}, 1, {0, 0, 0, 0, 0}},     // no carry out of a seconds count past 59
+      {{61, 59, 0, 0, 0}, 63, {0, 0, 1, 0, 0}},   // 62, 63, 0 without carry, then a minute on
+      {{0, 0, 31, 0, 0}, 3600, {0, 0, 0, 0, 0}},  // hours past 23 wrap at 32 without a day
+  };
+  for (const SecondsCase& c : cases) {
+    CartClock clock;
+    clock.counters = c.start;
+    clock_add_seconds(clock, c.seconds);
+    EXPECT_EQ(clock.counters, c.end) << c.seconds;
+  }
+}
+
+TEST(Mbc3Clock, TheSpecifiedProfileHasNoClock) {
+  Cart cart = load(0x10, 0x01, 0x03, EmulationProfile::kSpecified);
+  Machine& m = *cart.machine;
+  EXPECT_FALSE(m.cart.clock.present);
+  mem_write(m, 0x0000, 0x0A);
+  mem_write(m, 0x4000, 0x0A);  // RAM bank 2 there
+  mem_write(m, 0xA000, 0x99);
+  EXPECT_EQ(m.cart.cart_ram[2 * kRamBankSize], 0x99);
+}
+
+}  // namespace
+}  // namespace vantor

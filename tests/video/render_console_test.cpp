@@ -1,0 +1,183 @@
+// The hardware profile's lines: ten sprites at most, priority by X, the
+// background-priority bit of the winning sprite, and the window's WY rule.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "scene.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr uint8_t kFirstSpriteTile = 0x20;
+constexpr uint8_t kTopLine = 16;  // sprite Y of a sprite whose row 0 is on line 0
+
+Scene scene_for(EmulationProfile profile) {
+  Scene scene;
+  scene.machine().profile = profile;
+  scene.fill_map(kMapLow, 1);
+  for (int tile = kFirstSpriteTile; tile < kFirstSpriteTile + 12; ++tile) scene.fill_tile(tile, "11111111");
+  return scene;
+}
+
+// The sprite tiles (their palettes) that line 0 shows.
+std::set<int> sprites_on_line_0(const Scene& scene) {
+  std::set<int> tiles;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    const int palette = scene.pixel(x, 0).palette;
+    if (palette >= kFirstSpriteTile) tiles.insert(palette);
+  }
+  return tiles;
+}
+
+std::set<int> tile_range(int first, int last) {
+  std::set<int> tiles;
+  for (int tile = first; tile <= last; ++tile) tiles.insert(kFirstSpriteTile + tile);
+  return tiles;
+}
+
+struct LimitCase {
+  const char* name;
+  uint8_t entry0_y, entry0_x;  // entries 1-11 cross line 0 side by side
+  std::set<int> hardware, specified;
+};
+
+TEST(ConsoleSprites, TenPerLineInOamOrderCountingThoseOffTheEdges) {
+  const LimitCase cases[] = {
+      {"AllOnScreen", kTopLine, 8, tile_range(0, 9), tile_range(0, 11)},
+      {"FirstOffTheLeftEdgeStillCounts", kTopLine, 0, tile_range(1, 9), tile_range(1, 11)},
+      {"FirstPastTheRightEdgeStillCounts", kTopLine, 168, tile_range(1, 9), tile_range(1, 11)},
+      {"FirstOnAnotherLineDoesNot", 40, 8, tile_range(1, 10), tile_range(1, 11)},
+  };
+  for (const LimitCase& c : cases) {
+    for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+      Scene scene = scene_for(profile);
+      scene.set_sprite(0, c.entry0_y, c.entry0_x, kFirstSpriteTile);
+      for (int entry = 1; entry < 12; ++entry) {
+        scene.set_sprite(entry, kTopLine, static_cast<uint8_t>(8 + 12 * entry), kFirstSpriteTile + entry);
+      }
+      scene.render(0);
+      const bool hardware = profile == EmulationProfile::kHardware;
+      EXPECT_EQ(sprites_on_line_0(scene), hardware ? c.hardware : c.specified) << c.name << " hardware " << hardware;
+    }
+  }
+}
+
+struct OverlapCase {
+  const char* name;
+  uint8_t x0, x1;           // entries 0 and 1, overlapping at screen column 12
+  int hardware, specified;  // the tile shown there
+};
+
+TEST(ConsoleSprites, TheLowerXWinsThenTheLowerEntry) {
+  const OverlapCase cases[] = {
+      {"LowerXOnTheHigherEntry", 20, 16, kFirstSpriteTile + 1, kFirstSpriteTile},
+      {"LowerXOnTheLowerEntry", 16, 20, kFirstSpriteTile, kFirstSpriteTile},
+      {"SameX", 20, 20, kFirstSpriteTile, kFirstSpriteTile},
+  };
+  for (const OverlapCase& c : cases) {
+    for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+      Scene scene = scene_for(profile);
+      scene.set_sprite(0, kTopLine, c.x0, kFirstSpriteTile);
+      scene.set_sprite(1, kTopLine, c.x1, kFirstSpriteTile + 1);
+      scene.render(0);
+      const bool hardware = profile == EmulationProfile::kHardware;
+      EXPECT_EQ(scene.pixel(12, 0).palette, hardware ? c.hardware : c.specified) << c.name << " hardware " << hardware;
+    }
+  }
+}
+
+// A transparent pixel of the winner lets the sprite under it show.
+TEST(ConsoleSprites, TheWinnersColourZeroShowsTheNextSprite) {
+  Scene scene = scene_for(EmulationProfile::kHardware);
+  scene.fill_tile(kFirstSpriteTile + 1, "11110000");
+  scene.set_sprite(0, kTopLine, 12, kFirstSpriteTile);
+  scene.set_sprite(1, kTopLine, 8, kFirstSpriteTile + 1);
+  scene.render(0);
+  EXPECT_EQ(scene.describe(0, 0, 12), "21:1 21:1 21:1 21:1 20:1 20:1 20:1 20:1 20:1 20:1 20:1 20:1");
+}
+
+// Entry 0 (screen 0-7, behind the background) wins over entry 1 (screen
+// 4-11, in front) by its lower X. Where the background has colours 1-3
+// (screen 4-7 of each tile), the console shows the background there: the
+// winning sprite hides the front one although itself hidden.
+TEST(ConsoleSprites, TheWinnersBackgroundPriorityDecides) {
+  for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+    Scene scene = scene_for(profile);
+    scene.fill_tile(1, "00002222");
+    scene.set_sprite(0, kTopLine, 8, kFirstSpriteTile, kSpriteBehind);
+    scene.set_sprite(1, kTopLine, 12, kFirstSpriteTile + 1);
+    scene.render(0);
+    const bool hardware = profile == EmulationProfile::kHardware;
+    EXPECT_EQ(scene.describe(0, 0, 12), hardware ? "20:1 20:1 20:1 20:1 01:2 01:2 01:2 01:2 21:1 21:1 21:1 21:1"
+                                                 : "20:1 20:1 20:1 20:1 21:1 21:1 21:1 21:1 21:1 21:1 21:1 21:1")
+        << "hardware " << hardware;
+  }
+}
+
+TEST(ConsoleSprites, WithoutBackgroundNeitherWindowNorBackgroundShowAndSpritesLieOnTop) {
+  Scene scene = scene_for(EmulationProfile::kHardware);
+  scene.fill_tile(1, "22222222");
+  scene.fill_tile(2, "33333333");
+  scene.fill_map(kMapHigh, 2);
+  scene.reg(kLcdc) = static_cast<uint8_t>((scene.reg(kLcdc) & ~kLcdcBackgroundOn) | kLcdcWindowOn | kLcdcWindowMapHigh);
+  scene.reg(kWx) = 7;
+  scene.set_sprite(0, kTopLine, 8, kFirstSpriteTile, kSpriteBehind);
+  scene.render(0);
+  EXPECT_EQ(scene.describe(0, 6, 4), "20:1 20:1 00:0 00:0");
+  EXPECT_EQ(scene.machine().lcd.window_line, 0) << "the window did not count a line";
+}
+
+// Background tile 1 everywhere, window tile 2 everywhere from screen x 0.
+Scene window_scene(EmulationProfile profile) {
+  Scene scene = scene_for(profile);
+  scene.fill_tile(1, "11111111");
+  scene.fill_tile(2, "22222222");
+  scene.fill_map(kMapHigh, 2);
+  scene.reg(kLcdc) |= kLcdcWindowOn | kLcdcWindowMapHigh;
+  scene.reg(kWx) = 7;
+  return scene;
+}
+
+std::vector<int> window_lines(const Scene& scene, int last) {
+  std::vector<int> lines;
+  for (int y = 0; y <= last; ++y) {
+    if (scene.pixel(0, y).palette == 2) lines.push_back(y);
+  }
+  return lines;
+}
+
+std::vector<int> lines(int first, int last) {
+  std::vector<int> result;
+  for (int y = first; y <= last; ++y) result.push_back(y);
+  return result;
+}
+
+struct WyCase {
+  const char* name;
+  uint8_t wy_before, wy_after;  // WY for lines 0-9, then for lines 10-20
+  std::vector<int> hardware, specified;
+};
+
+TEST(ConsoleWindow, StartsWhereLyEqualsWyAndStaysForTheFrame) {
+  const WyCase cases[] = {
+      {"WyMovedDownAfterTheWindowBegan", 5, 50, lines(5, 20), lines(5, 9)},
+      {"WyMovedAboveTheCurrentLine", 200, 3, {}, lines(10, 20)},
+      {"Unchanged", 8, 8, lines(8, 20), lines(8, 20)},
+  };
+  for (const WyCase& c : cases) {
+    for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+      Scene scene = window_scene(profile);
+      scene.reg(kWy) = c.wy_before;
+      scene.render_lines(0, 9);
+      scene.reg(kWy) = c.wy_after;
+      scene.render_lines(10, 20);
+      const bool hardware = profile == EmulationProfile::kHardware;
+      EXPECT_EQ(window_lines(scene, 20), hardware ? c.hardware : c.specified) << c.name << " hardware " << hardware;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor::test

@@ -467,7 +467,7 @@ std::string case_variant_of(const std::string& path) {
   const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
   const std::string wanted_name = lower(wanted.filename().string());
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+    std::string name = entry->path().filename().string();
     if (lower(name) == wanted_name) return name;
   }
   return "";

@@ -1,65 +1,27 @@
+// The window itself: its event table, its menus, the dialogs and the
+// commands of the File menu that reach no further, and closing it.
 #include "gui/main_window.h"
 
-#include <cairo.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "frontend/console/console_sinks.h"
 #include "frontend/files/config_files.h"
 #include "frontend/files/rom_files.h"
-#include "frontend/input/key_dispatch.h"
-#include "frontend/picture/screenshot_file.h"
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/about_text.h"
 #include "frontend/texts/save_status.h"
-#include "frontend/texts/scene_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
-#include "gui/script_box.h"
-#include "persist/state.h"
-#include "platform/file_io.h"
-#include "system/hardware_hint.h"
 
 namespace vantor {
-namespace {
-
-std::string rom_path_of(GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }
-
-void PaintBlack(cairo_t* context) {
-  cairo_save(context);
-  cairo_set_source_rgb(context, 0, 0, 0);
-  cairo_paint(context);
-  cairo_restore(context);
-}
-
-// The toolkit's bitmaps would convert the whole picture twice at every paint
-// (into a GdkPixbuf, then into a cairo surface); the scaled words are already
-// what cairo paints, so they are handed to it as they are. GTK has clipped
-// the context to the rows asked for, and only they are copied.
-void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<uint32_t>& scaled) {
-  const int stride = place.width * static_cast<int>(sizeof(uint32_t));
-  // Cairo only reads a source surface.
-  cairo_surface_t* picture =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(scaled.data())),
-                                          CAIRO_FORMAT_RGB24, place.width, place.height, stride);
-  cairo_save(context);
-  cairo_set_source_surface(context, picture, place.x, place.y);
-  cairo_rectangle(context, place.x, place.y, place.width, place.height);
-  cairo_fill(context);
-  cairo_restore(context);
-  cairo_surface_destroy(picture);
-}
-
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE(MainWindow::OnSize)
     EVT_ACTIVATE(MainWindow::OnActivate) EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit)
@@ -188,171 +150,9 @@ void MainWindow::UpdateRecentMenu() {
   m_fileMenu->Enable(ID_RECENT, !games.empty());
 }
 
-void MainWindow::ConnectHost() {
-  m_refresh->WithGame([this](GameBoy& game_boy) {
-    attach_console(game_boy.machine.host);
-    // Emulation thread, under the emulation lock; said once per game.
-    game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
-    game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
-      // The box takes the keyboard; runs on the emulation thread.
-      m_refresh->ReleaseAllInput();
-      m_scriptMessages->Show(icon, title, text);
-    };
-    // Emulation thread, under the emulation lock.
-    game_boy.script.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
-      const bool asked = game_boy.colors.show_scene_checksum;
-      CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
-    };
-    ConnectScriptReload(game_boy);
-  });
-}
-
-void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
-  if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
-  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
-}
-
-void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
-  if (!m_scriptMessages->IsOpen(id)) return;
-  auto* box = new ScriptBox(this, icon, wxString::FromUTF8(title), wxString::FromUTF8(text), [this, id] {
-    m_scriptBoxes.erase(id);
-    m_scriptMessages->Closed(id);
-  });
-  m_scriptBoxes[id] = box;
-  box->Show();
-}
-
-void MainWindow::DismissScriptBoxes() {
-  m_scriptMessages->DismissAll();
-  const std::map<int, wxWindow*> open = m_scriptBoxes;
-  for (const auto& [id, box] : open) box->Close();
-}
+std::string MainWindow::RomPathOf(GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }
 
 void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
-
-void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
-  // A picture like the last one (a still screen) wakes nothing up.
-  if (!m_image.Store(frame_buffer)) return;
-  if (m_repaintPending.exchange(true)) return;
-  // Windows may only be touched on the user-interface thread.
-  CallAfter([this] {
-    m_repaintPending = false;
-    RefreshChangedRows();
-  });
-}
-
-// Takes the new picture and asks for a repaint of the rows that differ from
-// the one shown: the rest of the window keeps its pixels.
-void MainWindow::RefreshChangedRows() {
-  m_image.CopyRgb(m_nextRgb);
-  const std::vector<RowSpan> changed = ChangedRows(m_rgb, m_nextRgb);
-  m_rgb = m_nextRgb;
-  const PictureRect place = PicturePlace();
-  for (const RowSpan& rows : changed) {
-    const RowSpan shown = ScaledRows(rows, place.height);
-    m_canvas->RefreshRect(wxRect(place.x, place.y + shown.first, place.width, shown.end - shown.first), false);
-  }
-}
-
-// In a window each factor on its own, so that the picture fills the whole
-// client area; in full screen the proportions kept, on black. Keeping the
-// aspect ratio, a whole multiple of the picture on black, everywhere.
-PictureRect MainWindow::PicturePlace() const {
-  const wxSize size = m_canvas->GetClientSize();
-  if (m_settings.keepAspectRatio) return FitPictureWholeTimes({size.x, size.y});
-  return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
-}
-
-// Painted straight on the cairo context GTK paints the window with: a
-// wxPaintDC would make a graphics context and a cairo font at every frame
-// for nothing drawn through it (GTK, unlike other systems, validates the
-// window without one).
-void MainWindow::OnPaint(wxPaintEvent&) {
-  cairo_t* context = m_canvas->GTKPaintContext();
-  const wxSize size = m_canvas->GetClientSize();
-  if (!m_refresh->IsRunning()) {
-    PaintEmptyWindow(context, size);
-    return;
-  }
-  const PictureRect place = PicturePlace();
-  if (place.width <= 0 || place.height <= 0) return;
-  if (place.x != 0 || place.y != 0 || place.width != size.x || place.height != size.y) PaintBlack(context);
-  PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
-}
-
-// GTK shows a key to the focused window before the menu accelerators: keys
-// held with Ctrl or Alt, and keys of no special function, are passed on so
-// that Ctrl+O, Ctrl+P, Ctrl+Q and F1 still reach the menus.
-void MainWindow::OnKeyDown(wxKeyEvent& event) {
-  if (event.HasAnyModifiers()) {
-    event.Skip();
-    return;
-  }
-  // The way out of full screen that every program has, whatever it is bound to.
-  if (IsFullScreen() && event.GetKeyCode() == WXK_ESCAPE) {
-    ToggleFullScreen();
-    return;
-  }
-  switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
-    case SpecialFunction::None: event.Skip(); break;
-    case SpecialFunction::Pause: TogglePause(); break;
-    case SpecialFunction::SaveState: SaveState(); break;
-    case SpecialFunction::LoadState: LoadState(); break;
-    case SpecialFunction::Turbo: m_refresh->SetTurbo(true); break;
-    case SpecialFunction::IncSlot: SelectSlot(NextSlot(m_slot)); break;
-    case SpecialFunction::DecSlot: SelectSlot(PreviousSlot(m_slot)); break;
-    case SpecialFunction::Rewind: SetRewinding(true); break;
-  }
-}
-
-void MainWindow::OnKeyUp(wxKeyEvent& event) {
-  switch (ReleaseKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
-    case SpecialFunction::Turbo: m_refresh->SetTurbo(false); break;
-    case SpecialFunction::Rewind: SetRewinding(false); break;
-    default: break;
-  }
-}
-
-void MainWindow::TogglePause() {
-  m_refresh->TogglePauseKey();
-  ShowRunState();
-}
-
-// Key repeats arrive while the key is held: only a change is shown.
-void MainWindow::SetRewinding(bool rewinding) {
-  if (m_refresh->IsRewinding() == rewinding) return;
-  m_refresh->SetRewinding(rewinding);
-  ShowRunState();
-}
-
-void MainWindow::SaveState() {
-  const std::optional<std::string> status = ReachGame([this](GameBoy& game_boy) -> std::string {
-    if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
-    const WriteResult state = state_save(game_boy.machine, m_slot);
-    return state_save_status(state, m_refresh->SaveBatteryLocked());
-  });
-  if (status) SetStatusText(wxString::FromUTF8(*status));
-}
-
-void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
-    FinishRecordingLocked(game_boy);
-    return m_refresh->LoadStateLocked(game_boy, m_slot).result;
-  });
-  if (!loaded) return;
-  switch (*loaded) {
-    case StateLoadResult::Loaded: SetStatusText(_("Etat precedent charge")); break;
-    case StateLoadResult::Missing: SetStatusText(_("Slot vide")); break;
-    case StateLoadResult::Invalid: SetStatusText(_("Etat invalide")); break;
-  }
-}
-
-void MainWindow::SelectSlot(int slot) {
-  m_slot = slot;
-  SetStatusText(wxString::Format("Slot courant : %d", m_slot));
-  SetStatusText(SlotFieldText(m_slot), kSlotField);
-  m_slotMenu->Check(ID_SLOT_FIRST + m_slot, true);
-}
 
 bool MainWindow::ConfirmExit() {
   if (!m_refresh->IsRunning()) return true;
@@ -378,55 +178,6 @@ void MainWindow::OnClose(wxCloseEvent& event) {
   Destroy();
 }
 
-void MainWindow::OnSize(wxSizeEvent&) {
-  const wxSize client = GetClientSize();
-  // The screen's size is not ours to snap.
-  if (IsFullScreen()) {
-    m_canvas->SetSize(client);
-    return;
-  }
-  // No larger than the screen can show; and GTK keeps the window as wide as
-  // its menu bar: snapping below that would ask for a size it refuses, over
-  // and over.
-  const ClientSize largest = LargestClientSize(AvailableClientSize());
-  const ClientSize snapped = SnapClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
-  const wxSize least = GetMinClientSize();
-  const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
-  if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);
-  m_canvas->SetSize(GetClientSize());
-}
-
-void MainWindow::OnActivate(wxActivateEvent& event) {
-  if (event.GetActive()) {
-    m_canvas->SetFocus();
-  } else {
-    ReleaseInputs();
-  }
-  event.Skip();
-}
-
-void MainWindow::OnMenuOpen(wxMenuEvent& event) {
-  ReleaseInputs();
-  UpdateSlotMenu();
-  event.Skip();
-}
-
-void MainWindow::ReleaseInputs() {
-  m_refresh->ReleaseAllInput();
-  m_controllerInput->Forget();
-  ShowRunState();
-}
-
-void MainWindow::OnControllerTimer(wxTimerEvent&) { PollControllers(); }
-
-// The timer's pace follows what the poll found: a controller plugged in or
-// pulled out changes it.
-void MainWindow::PollControllers() {
-  m_controllerInput->Poll(IsActive());
-  const int interval = static_cast<int>(m_controllerInput->PollInterval().count());
-  if (!m_controllerTimer.IsRunning() || m_controllerTimer.GetInterval() != interval) m_controllerTimer.Start(interval);
-}
-
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainWindow::OnOpenRom(wxCommandEvent&) { SelectRom(); }
@@ -439,52 +190,15 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   if (dialog.ShowModal() == wxID_OK) StoreSettings();
 }
 
-void MainWindow::OnReloadRom(wxCommandEvent&) {
-  if (!m_refresh->IsRunning()) return;
-  if (const std::optional<std::string> path = ReachGame(rom_path_of)) OpenRom(*path);
-}
-
-// Checked, the scene the game shows now, so that a game that stays on one
-// scene for long (or changes scenes by fading) is not silent until the next.
-void MainWindow::OnShowScene(wxCommandEvent&) {
-  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
-    SetStatusText("");
-    return;
-  }
-  const auto status = ReachGame(current_scene_status);
-  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
-}
-
 void MainWindow::OnAbout(wxCommandEvent&) {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
   wxMessageBox(AboutText(KeyBindings{}), "About Vantor", wxOK | wxICON_INFORMATION, this);
 }
 
-void MainWindow::OnScreenshot(wxCommandEvent&) { TakeScreenshot(); }
-
-void MainWindow::TakeScreenshot() {
-  const std::optional<std::string> rom = ReachGame(rom_path_of);
-  if (!rom) return;
-  const auto rgb = std::make_unique<PictureRgb>();
-  m_image.CopyRgb(*rgb);
-  const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
-  if (result.saved) {
-    SetStatusText(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))));
-  } else {
-    SetStatusText(wxString::Format("Capture impossible : %s", FileNameText(result.error)));
-  }
-}
-
-void MainWindow::OnFullScreen(wxCommandEvent&) { ToggleFullScreen(); }
-
-// Menu bar and status bar go too: the screen is the picture's alone. F11
-// still reaches the window, and brings back the window as it was.
-void MainWindow::ToggleFullScreen() {
-  const bool full = !IsFullScreen();
-  ShowFullScreen(full, wxFULLSCREEN_ALL);
-  m_viewMenu->Check(ID_FULLSCREEN, full);
-  m_canvas->Refresh(false);
+void MainWindow::OnReloadRom(wxCommandEvent&) {
+  if (!m_refresh->IsRunning()) return;
+  if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path);
 }
 
 void MainWindow::OnMute(wxCommandEvent&) {
@@ -497,6 +211,7 @@ void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t
 
 void MainWindow::OnDropFiles(wxDropFilesEvent& event) {
   std::vector<std::string> paths;
+  paths.reserve(static_cast<size_t>(event.GetNumberOfFiles()));
   for (int index = 0; index < event.GetNumberOfFiles(); ++index) {
     paths.emplace_back(event.GetFiles()[index].fn_str());
   }

@@ -178,6 +178,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Shown in the status bar when the emulation thread keeps the console
   // longer than a key may wait: a script's box holds it.
   void ShowBusy();
+  static std::string RomPathOf(GameBoy& game_boy);
   // Every key and command reaches the console this way: an unbounded wait
   // would freeze the window while a script's box, which only this thread can
   // close, holds the emulation thread. Nothing, and the status bar says the

@@ -3,15 +3,14 @@
 #   1. the normal build (gcc, warnings as errors) and the whole test suite;
 #   2. a clang build with warnings as errors (without the desktop program);
 #   3. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the tests of the threaded layers (frontend, sound, system, persist)
+#   4. clang-tidy with the checks in .clang-tidy;
+#   5. the tests of the threaded layers (frontend, sound, system, persist)
 #      under ThreadSanitizer;
-#   5. every fuzz target for VANTOR_FUZZ_SECONDS (60) on its seed corpus;
-#   6. clang-tidy with the checks in .clang-tidy;
+#   6. every fuzz target for VANTOR_FUZZ_SECONDS (60) on its seed corpus;
 #   7. the formatting of every source (scripts/format.sh --gate).
-# VANTOR_SKIP_SANITIZERS=1 leaves out 2-6 while iterating. Steps 3-6 run
-# only with VANTOR_FULL_GATE=1 until they have passed on the whole tree as it
-# now stands: four changes were merged at once and these passes have not yet
-# been run over their result.
+# VANTOR_SKIP_SANITIZERS=1 leaves out 2-6 while iterating. Steps 3, 5 and 6
+# run only with VANTOR_FULL_GATE=1 until each has passed over the merged
+# tree; the others have.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -39,6 +38,9 @@ run_suite "${BUILD_DIR:-$root/build}"
 if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]; then
   step "clang build"
   build "$root/build-clang" "${clang_options[@]}"
+
+  step "clang-tidy"
+  "$root/scripts/tidy.sh" "$root/build-clang"
 fi
 if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ] && [ "${VANTOR_FULL_GATE:-0}" = 1 ]; then
   step "the test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -55,9 +57,6 @@ if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ] && [ "${VANTOR_FULL_GATE:-0}" = 1 ]; 
 
   step "the fuzz targets, ${VANTOR_FUZZ_SECONDS:-60} s each on their seed corpus"
   "$root/scripts/fuzz.sh" "$root/build-fuzz"
-
-  step "clang-tidy"
-  "$root/scripts/tidy.sh" "$root/build-clang"
 fi
 
 step "formatting"

@@ -130,10 +130,17 @@ start_vantor() {
 
 focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
 
+# The colour of pixel ($2, $3) of the image $1 as "R G B", written the same
+# way whether the file holds colour or grey pixels.
+pixel_rgb() {
+  local channel format=""
+  for channel in r g b; do format+="%[fx:int(255*p{$2,$3}.$channel+0.5)] "; done
+  convert "$1" -format "${format% }" info: 2>/dev/null
+}
+
 # The colour of one pixel of the main window, inside the picture.
 picture_colour() {
-  import -window "$main_window" "$work/colour.png" 2>/dev/null &&
-    convert "$work/colour.png" -format '%[pixel:p{160,150}]' info: 2>/dev/null
+  import -window "$main_window" "$work/colour.png" 2>/dev/null && pixel_rgb "$work/colour.png" 160 150
 }
 
 # Waits until the picture's colour is (or, with "not", is no longer) $2.
@@ -184,12 +191,20 @@ open_recent() {
 
 # Scenario 0: a button held while the window loses the focus, released in
 # another window, is released in the game too.
+# The colours to wait for come from vantor-cli: until the game's first frame
+# the window may show anything (an unpainted window, the empty window's
+# black), which must not pass for the released screen.
 make_button_rom "$work/buttons.gb"
+"$cli" --frames 10 --screenshot "$work/released.png" buttons.gb >/dev/null 2>&1 &&
+  "$cli" --frames 10 --input-text "0 a" --screenshot "$work/pressed.png" buttons.gb >/dev/null 2>&1 ||
+  fail "vantor-cli could not draw the button ROM"
+released="$(pixel_rgb "$work/released.png" 80 72)"
+pressed="$(pixel_rgb "$work/pressed.png" 80 72)"
+[[ -n "$released" && "$released" != "$pressed" ]] || fail "holding A does not change the button ROM's screen ($released)"
 start_vantor buttons.gb
-black="srgb(0,0,0)"
-released="$(wait_colour not "$black")" || fail "the button ROM never showed its picture"
+wait_colour is "$released" >/dev/null || fail "the button ROM never showed its released screen $released"
 xdotool keydown l
-pressed="$(wait_colour not "$released")" || fail "holding L (A) did not darken the button ROM's screen"
+wait_colour is "$pressed" >/dev/null || fail "holding L (A) did not darken the button ROM's screen to $pressed"
 xmessage -title other "another window" >/dev/null 2>&1 &
 other_pid=$!
 other="$(wait_window other)" || fail "the other window did not appear"
@@ -246,16 +261,16 @@ windowed="$(window_size)"
 xdotool key F11
 wait_fullscreen 1 || fail "F11 did not make the window full screen"
 # The window manager may grant the state before the picture fills the screen.
+black="0 0 0"
 picture_in_the_middle() {
-  import -window root "$work/screen.png" &&
-    [[ "$(convert "$work/screen.png" -format '%[pixel:p{512,300}]' info:)" != "$black" ]]
+  import -window root "$work/screen.png" && [[ "$(pixel_rgb "$work/screen.png" 512 300)" != "$black" ]]
 }
 wait_until picture_in_the_middle
 for bar in 85x768+0+0 85x768+939+0; do
   [[ "$(convert "$work/screen.png" -crop "$bar" +repage -format '%[max]' info:)" == 0 ]] ||
     fail "the bar $bar beside the full-screen picture is not black"
 done
-[[ "$(convert "$work/screen.png" -format '%[pixel:p{512,300}]' info:)" != "$black" ]] ||
+[[ "$(pixel_rgb "$work/screen.png" 512 300)" != "$black" ]] ||
   fail "no picture in the middle of the screen"
 focus_main
 xdotool key F11

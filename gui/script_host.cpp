@@ -1,0 +1,66 @@
+// What the colorization script shows through the window: its message boxes
+// and its scene checksums in the status bar.
+#include <wx/menu.h>
+
+#include <map>
+
+#include "frontend/console/console_sinks.h"
+#include "frontend/texts/scene_status.h"
+#include "gui/main_window.h"
+#include "gui/script_box.h"
+#include "system/hardware_hint.h"
+
+namespace vantor {
+
+void MainWindow::ConnectHost() {
+  m_refresh->WithGame([this](GameBoy& game_boy) {
+    attach_console(game_boy.machine.host);
+    // Emulation thread, under the emulation lock; said once per game.
+    game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
+    game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
+      // The box takes the keyboard; runs on the emulation thread.
+      m_refresh->ReleaseAllInput();
+      m_scriptMessages->Show(icon, title, text);
+    };
+    // Emulation thread, under the emulation lock.
+    game_boy.script.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
+      const bool asked = game_boy.colors.show_scene_checksum;
+      CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
+    };
+    ConnectScriptReload(game_boy);
+  });
+}
+
+void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
+  if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
+  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
+}
+
+void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
+  if (!m_scriptMessages->IsOpen(id)) return;
+  auto* box = new ScriptBox(this, icon, wxString::FromUTF8(title), wxString::FromUTF8(text), [this, id] {
+    m_scriptBoxes.erase(id);
+    m_scriptMessages->Closed(id);
+  });
+  m_scriptBoxes[id] = box;
+  box->Show();
+}
+
+void MainWindow::DismissScriptBoxes() {
+  m_scriptMessages->DismissAll();
+  const std::map<int, wxWindow*> open = m_scriptBoxes;
+  for (const auto& [id, box] : open) box->Close();
+}
+
+// Checked, the scene the game shows now, so that a game that stays on one
+// scene for long (or changes scenes by fading) is not silent until the next.
+void MainWindow::OnShowScene(wxCommandEvent&) {
+  if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
+    SetStatusText("");
+    return;
+  }
+  const auto status = ReachGame(current_scene_status);
+  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
+}
+
+}  // namespace vantor

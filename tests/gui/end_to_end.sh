@@ -44,36 +44,9 @@ for tool in Xvfb openbox xdotool xprop xwininfo xmessage import compare convert 
 done
 [[ -f "$testroms/blargg/$rom_name" ]] || skip "shared test ROM $testroms/blargg/$rom_name not found"
 
-# A ThreadSanitizer build reports races as exit status 66; only those of
-# uninstrumented system libraries are suppressed.
 here="$(cd "$(dirname "$0")" && pwd)"
-export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
-
-# The physical path: the program keeps absolute paths of the games it opened.
-work="$(cd "$(mktemp -d)" && pwd -P)"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-other_pid=""
-
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
-  [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  [[ -f "$work/vantor.log" ]] && sed 's/^/  vantor: /' "$work/vantor.log" | tail -20
-  exit 1
-}
-
 source "$here/../support/x_session.sh"
-start_x_session
+begin_window_test
 
 # Save files land beside the copy, never in the shared folder; config.cfg and
 # the list of recent games in the scratch folder, never in the user's.

@@ -32,30 +32,8 @@ for tool in Xvfb openbox xdotool xprop xclip import compare; do
 done
 
 here="$(cd "$(dirname "$0")" && pwd)"
-export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
-
-work="$(cd "$(mktemp -d)" && pwd -P)"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  [[ -f "$work/vantor.log" ]] && sed 's/^/  vantor: /' "$work/vantor.log" | tail -20
-  exit 1
-}
-
 source "$here/../support/x_session.sh"
-start_x_session
+begin_window_test
 
 cp "$examples/vantor-demo.gb" "$examples/VANTORDEMO.pal.ini" "$work/"
 cd "$work" || exit 1

@@ -1,6 +1,7 @@
 # Sourced by the desktop-program scripts: starts a private X server on a free
 # display with a window manager, and exports DISPLAY. Needs $work (a scratch
 # folder) and a fail function; sets xvfb_pid and wm_pid for the caller's cleanup.
+# begin_window_test does all of it for a script that drives one program.
 start_x_session() {
   # Xvfb picks a free display itself and tells which one on the descriptor.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -48,3 +49,38 @@ wait_no_window() {
   done
   return 1
 }
+
+# The start of a script that drives the program's window, run from the
+# script's folder $here: the ThreadSanitizer suppressions (a ThreadSanitizer
+# build reports races as exit status 66; only those of uninstrumented system
+# libraries are suppressed), a scratch folder $work, a cleanup at exit that
+# stops $app_pid and $other_pid (set them to the programs started), the
+# window manager and the X server, and the X session itself.
+begin_window_test() {
+  export TSAN_OPTIONS="suppressions=$here/tsan.supp ${TSAN_OPTIONS:-}"
+  # The physical path: the program keeps absolute paths of the games it opened.
+  work="$(cd "$(mktemp -d)" && pwd -P)"
+  xvfb_pid=""
+  wm_pid=""
+  app_pid=""
+  other_pid=""
+  trap end_window_test EXIT
+  start_x_session
+}
+
+end_window_test() {
+  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+  for pid in $other_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# Ends the script with the reason and the end of the program's log, unless
+# the script brought a fail of its own (one that shows several logs).
+if ! declare -F fail >/dev/null; then
+  fail() {
+    echo "FAILED: $*"
+    [[ -f "$work/vantor.log" ]] && sed 's/^/  vantor: /' "$work/vantor.log" | tail -20
+    exit 1
+  }
+fi

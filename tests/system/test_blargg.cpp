@@ -52,6 +52,15 @@ std::string run_until_verdict(const std::string& path, EmulationProfile profile 
   return output();
 }
 
+// "rom_" and the ROM's path up to its extension, in the letters a test name allows.
+std::string case_name(const char* rom) {
+  std::string name;
+  for (const char* c = rom; *c != '\0' && *c != '.'; ++c) {
+    name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+  }
+  return "rom_" + name;
+}
+
 struct BlarggCase {
   const char* rom;
   const char* verdict;  // how the ROM's output ends
@@ -82,13 +91,7 @@ const BlarggCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CpuInstrs, BlarggRom, ::testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BlarggCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.rom; *c != '\0' && *c != '.'; ++c) {
-                             name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
-                           }
-                           return "rom_" + name;
-                         });
+                         [](const testing::TestParamInfo<BlarggCase>& info) { return case_name(info.param.rom); });
 
 class BlarggRomOnHardware : public ::testing::TestWithParam<const char*> {};
 
@@ -99,12 +102,12 @@ TEST_P(BlarggRomOnHardware, Passes) {
   EXPECT_EQ(output.find("Failed"), std::string::npos) << "output:\n" << output;
 }
 
+// Of the sound tests, only the register read-back rules pass: the others need
+// the length, envelope and sweep counters clocked by emulated time.
 INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
-                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           const std::string rom = info.param;
-                           return rom.substr(0, rom.find('.'));
-                         });
+                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb",
+                                           "dmg_sound/01-registers.gb"),
+                         [](const testing::TestParamInfo<const char*>& info) { return case_name(info.param); });
 
 // halt_bug.gb halts once for each pair of IE and IF it prints, with
 // LD DE,0x0C04 after the HALT. Where IE and IF share a bit the processor does

@@ -51,7 +51,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   if (!battery) return {battery, {}};
   RomLoad rom = load_rom(game_boy, path, m_profile);
   if (!rom) return {battery, rom};
-  const bool shared = m_romLock.Lock(path) == FileLock::State::HeldElsewhere;
+  const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
   m_battery.SetWriting(!shared);
   StartGameLocked(game_boy);
   return {battery, rom, shared};

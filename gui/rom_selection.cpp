@@ -80,7 +80,7 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   const auto ask = [this, may_ask, &battery_file](const WriteResult& failure) {
     const wxString reason = battery_failure(battery_file, failure);
     if (!may_ask) {
-      message_to_stderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
+      MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
     wxMessageDialog dialog(this, reason + "\n\nThe game's progress since its last save would be lost.", "Error",

@@ -17,7 +17,7 @@ ScriptRunErrors run_errors_of(const GameBoy& game_boy) {
 
 void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path) {
   const ScriptCheck check = check_rom_script(game_boy.machine, rom_path);
-  ShowScriptStatus(script_status_text(ScriptEvent::Loaded, run_errors_of(game_boy), check));
+  ShowScriptStatus(ScriptStatusText(ScriptEvent::Loaded, run_errors_of(game_boy), check));
 }
 
 // Emulation thread, under the emulation lock: the file is checked on the
@@ -25,7 +25,7 @@ void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path
 void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
   game_boy.script.host.on_script_reload = [this, &game_boy] {
     CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = run_errors_of(game_boy)] {
-      ShowScriptStatus(script_status_text(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
+      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
     });
   };
 }

@@ -128,7 +128,7 @@ void RefreshManager::FillAudio(int16_t* frames) {
 }
 
 void RefreshManager::RunFrame(bool render) {
-  m_frameLock.lock_for_frame();
+  m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
   run_frame(*m_gameBoy, render);
@@ -140,7 +140,7 @@ void RefreshManager::RunFrame(bool render) {
 }
 
 void RefreshManager::RewindFrame() {
-  m_frameLock.lock_for_frame();
+  m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
   if (!m_rewind.StepBack(m_gameBoy->machine)) return;
   redraw_frame(*m_gameBoy);

@@ -30,8 +30,14 @@ constexpr uint32_t kMaxBlockLength = 32768;
 enum Block { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kBlockCount };
 using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
 
-// Bytes past the last block are never looked at.
-constexpr size_t kMaxStateFileSize = kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength);
+// The hardware profile's cartridge RAM beyond what the cartridge RAM block
+// holds (MBC5's 64 and 128 KiB) follows the last block as one more block,
+// only when there is such RAM. The specified profile never looks past the
+// last block, so it loads these states as it loads any other.
+constexpr uint32_t kMaxRamBeyondLength = kLargeCartRamCapacity - kMaxBlockLength;
+// Bytes past the blocks are never looked at.
+constexpr size_t kMaxStateFileSize =
+    kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength) + kLengthSize + kMaxRamBeyondLength;
 
 // The register block: the pairs BC, DE, HL, AF low byte first, then SP, PC,
 // ime and halted. The hardware profile adds its processor states at the end,
@@ -198,14 +204,14 @@ bool valid_clock_selection(uint8_t selected) {
 }
 
 // The bus reads the selected banks without bounds checks, so a state may only
-// select a ROM bank inside the loaded image, one of the four RAM banks and a
-// clock register that exists.
+// select a ROM bank inside the loaded image, one of the four RAM banks (or
+// of the larger RAM's banks) and a clock register that exists.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
   const uint32_t rom_bank = block[kRomBankByte] | block[kRomBankHighByte] << 8;
   if (rom_bank >= m.cart.rom_image_size / kRomBankSize) {
     return "damaged (ROM bank " + std::to_string(rom_bank) + " is not on this cartridge)";
   }
-  if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
+  if (block[kRamBankByte] >= std::max<uint32_t>(kCartRamCapacity, cart_ram_in_use(m)) / kRamBankSize) {
     return "damaged (RAM bank " + std::to_string(block[kRamBankByte]) + " does not exist)";
   }
   if (!valid_clock_selection(block[kClockSelectedByte])) {
@@ -217,7 +223,25 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart.cart_ram.data(), cart_ram_in_use(m)}; }
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {cart_ram_banks(m.cart), cart_ram_in_use(m)}; }
+std::span<uint8_t> cart_ram_in_state(Machine& m) { return {cart_ram_banks(m.cart), cart_ram_in_use(m)}; }
+
+// The cartridge RAM block's share of the RAM, and the rest, which follows
+// the blocks.
+template <typename Byte>
+std::span<Byte> ram_in_block(std::span<Byte> ram) {
+  return ram.first(std::min<size_t>(ram.size(), kMaxBlockLength));
+}
+
+template <typename Byte>
+std::span<Byte> ram_beyond_block(std::span<Byte> ram) {
+  return ram.subspan(ram_in_block(ram).size());
+}
+
+size_t ram_beyond_size_in_file(const Machine& m) {
+  const size_t beyond = ram_beyond_block(cart_ram_in_state(m)).size();
+  return beyond == 0 ? 0 : kLengthSize + beyond;
+}
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -241,7 +265,8 @@ std::string block_damage(size_t block, const std::string& what) {
 // Splits the file into its blocks, or says why it cannot: the magic is
 // wrong, a length runs past the end of the file or exceeds what a reader can
 // hold.
-std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& cause) {
+std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::span<const uint8_t>& after_blocks,
+                                   std::string& cause) {
   if (file.empty()) {
     cause = "not a save state (empty file)";
     return std::nullopt;
@@ -265,7 +290,25 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
     blocks[index] = rest.subspan(kLengthSize, length);
     rest = rest.subspan(kLengthSize + length);
   }
+  after_blocks = rest;
   return blocks;
+}
+
+// The block of RAM beyond the cartridge RAM block, for a machine that has
+// such RAM; empty when the state has none (one saved without it).
+std::optional<std::span<const uint8_t>> read_ram_beyond(const Machine& m, std::span<const uint8_t> after_blocks,
+                                                        std::string& cause) {
+  if (ram_beyond_block(cart_ram_in_state(m)).empty() || after_blocks.empty()) return std::span<const uint8_t>();
+  const uint32_t length = after_blocks.size() < kLengthSize ? 0 : get_length(after_blocks);
+  if (after_blocks.size() < kLengthSize || length > after_blocks.size() - kLengthSize) {
+    cause = block_damage(kBlockCount, "runs past the end");
+    return std::nullopt;
+  }
+  if (length > kMaxRamBeyondLength) {
+    cause = block_damage(kBlockCount, "is longer than " + std::to_string(kMaxRamBeyondLength) + " bytes");
+    return std::nullopt;
+  }
+  return after_blocks.subspan(kLengthSize, length);
 }
 
 // The hardware profile's divider goes on from where it was; without its low
@@ -305,7 +348,8 @@ std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix
 
 size_t state_encoded_size(const Machine& m) {
   return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.mem.wram.size() + m.mem.vram.size() +
-         io_block_size(m) + kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
+         io_block_size(m) + kOamSize + ram_in_block(cart_ram_in_state(m)).size() + bank_block_size(m) +
+         ram_beyond_size_in_file(m);
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -320,9 +364,11 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   rest = put_block(rest, m.mem.vram);
   rest = put_block(rest, std::span(io).first(io_block_size(m)));
   rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
-  rest = put_block(rest, cart_ram_in_state(m));
+  rest = put_block(rest, ram_in_block(cart_ram_in_state(m)));
   const BankBlock banks = encode_banks(m);
-  put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
+  rest = put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
+  const std::span<const uint8_t> ram_beyond = ram_beyond_block(cart_ram_in_state(m));
+  if (!ram_beyond.empty()) put_block(rest, ram_beyond);
   return size;
 }
 
@@ -334,8 +380,11 @@ std::vector<uint8_t> state_encode(const Machine& m) {
 
 StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   std::string cause;
-  const std::optional<Blocks> blocks = split_blocks(file, cause);
+  std::span<const uint8_t> after_blocks;
+  const std::optional<Blocks> blocks = split_blocks(file, after_blocks, cause);
   if (!blocks) return {StateLoadResult::Invalid, cause};
+  const std::optional<std::span<const uint8_t>> ram_beyond = read_ram_beyond(m, after_blocks, cause);
+  if (!ram_beyond) return {StateLoadResult::Invalid, cause};
   const RegisterBlock registers = registers_to_restore(m, (*blocks)[kRegisterBlock]);
   const BankBlock banks = read_banks(m, (*blocks)[kBankBlock]);
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
@@ -345,7 +394,8 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
   fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(std::span<uint8_t>(m.cart.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  fill_leading(ram_in_block(cart_ram_in_state(m)), (*blocks)[kCartRamBlock]);
+  fill_leading(ram_beyond_block(cart_ram_in_state(m)), *ram_beyond);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video

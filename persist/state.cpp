@@ -59,9 +59,23 @@ enum RegisterByte {
 using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 
 // The I/O block is the I/O page; the hardware profile adds the low byte of
-// its divider, whose high byte is DIV.
-constexpr size_t kDividerLowByte = sizeof(IoPage);
-using IoBlock = std::array<uint8_t, kDividerLowByte + 1>;
+// its divider, whose high byte is DIV, and its sound counters: the frame
+// sequencer's next step, the four length counters (16-bit), the four
+// volumes and envelope timers (the wave channel's unused), then the sweep's
+// frequency (16-bit), timer and two flags.
+enum HardwareIoByte : size_t {
+  kDividerLowByte = sizeof(IoPage),
+  kSequencerStepByte,
+  kLengthBytes,
+  kVolumeBytes = kLengthBytes + 2 * kSoundChannels,
+  kEnvelopeTimerBytes = kVolumeBytes + kSoundChannels,
+  kSweepFrequencyByte = kEnvelopeTimerBytes + kSoundChannels,
+  kSweepTimerByte = kSweepFrequencyByte + 2,
+  kSweepOnByte,
+  kSweepSubtractedByte,
+  kHardwareIoBlockSize
+};
+using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
 bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
 
@@ -150,6 +164,17 @@ IoBlock encode_io(const Machine& m) {
   IoBlock block{};
   std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
   block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
+  const ConsoleSoundState& sound = m.apu;
+  block[kSequencerStepByte] = sound.sequencer_step;
+  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
+    put_word(&block[kLengthBytes + 2 * channel], sound.length[channel]);
+    block[kVolumeBytes + channel] = sound.volume[channel];
+    block[kEnvelopeTimerBytes + channel] = sound.envelope_timer[channel];
+  }
+  put_word(&block[kSweepFrequencyByte], sound.sweep_frequency);
+  block[kSweepTimerByte] = sound.sweep_timer;
+  block[kSweepOnByte] = sound.sweep_on;
+  block[kSweepSubtractedByte] = sound.sweep_subtracted;
   return block;
 }
 
@@ -320,6 +345,24 @@ void restore_divider(Machine& m, std::span<const uint8_t> block) {
   m.mem.io[kDiv] = div;
 }
 
+// The counters as the console can hold them, whatever the file says: a
+// step of the sequencer's eight, lengths up to the wave channel's 256,
+// volumes up to 15, timers up to 8 and frequencies of 11 bits.
+void restore_sound_counters(Machine& m, std::span<const uint8_t> block) {
+  if (block.size() < kHardwareIoBlockSize) return;
+  ConsoleSoundState& sound = m.apu;
+  sound.sequencer_step = block[kSequencerStepByte] & 0x07;
+  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
+    sound.length[channel] = std::min<uint16_t>(get_word(&block[kLengthBytes + 2 * channel]), 256);
+    sound.volume[channel] = block[kVolumeBytes + channel] & 0x0F;
+    sound.envelope_timer[channel] = std::min<uint8_t>(block[kEnvelopeTimerBytes + channel], 8);
+  }
+  sound.sweep_frequency = get_word(&block[kSweepFrequencyByte]) & 0x07FF;
+  sound.sweep_timer = std::min<uint8_t>(block[kSweepTimerByte], 8);
+  sound.sweep_on = block[kSweepOnByte] != 0;
+  sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
+}
+
 void restore_io(Machine& m, std::span<const uint8_t> block) {
   fill_leading(m.mem.io, block);
   // Writing the registers again redoes their side effects: DIV restarts at 0,
@@ -335,7 +378,11 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // status line rising as STAT and LYC come back) was not pending in the
   // saved moment.
   if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
-  if (hardware(m)) restore_divider(m, block);
+  if (!hardware(m)) return;
+  restore_divider(m, block);
+  // The replayed writes start and stop channels; NR52 says which played.
+  if (block.size() > kNr52) m.mem.io[kNr52] = block[kNr52];
+  restore_sound_counters(m, block);
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }

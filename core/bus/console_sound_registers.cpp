@@ -72,6 +72,16 @@ bool in_first_half_of_length_period(const Machine& m) { return (m.apu.sequencer_
 
 uint8_t timer_period(uint8_t period) { return period == 0 ? kTimerPeriodForZero : period; }
 
+// Counts a timer down; true when it runs out (one that never started runs
+// out at once), and the caller reloads it.
+bool timer_runs_out(uint8_t& timer) {
+  if (timer > 1) {
+    --timer;
+    return false;
+  }
+  return true;
+}
+
 uint8_t sweep_period(const Machine& m) { return (m.mem.io[kNr10] >> 4) & 0x07; }
 
 uint8_t sweep_shift(const Machine& m) { return m.mem.io[kNr10] & 0x07; }
@@ -102,7 +112,7 @@ void sweep_trigger(Machine& m) {
 
 // The swept frequency goes back into NR13 and NR14 as the console writes it.
 void sweep_clock(Machine& m) {
-  if (--m.apu.sweep_timer != 0) return;
+  if (!timer_runs_out(m.apu.sweep_timer)) return;
   m.apu.sweep_timer = timer_period(sweep_period(m));
   if (!m.apu.sweep_on || sweep_period(m) == 0) return;
   const uint16_t next = sweep_next_frequency(m);
@@ -115,7 +125,7 @@ void sweep_clock(Machine& m) {
 
 void envelope_clock(Machine& m, size_t channel) {
   const uint8_t period = envelope_period(m, channel);
-  if (period == 0 || --m.apu.envelope_timer[channel] != 0) return;
+  if (period == 0 || !timer_runs_out(m.apu.envelope_timer[channel])) return;
   m.apu.envelope_timer[channel] = period;
   uint8_t& volume = m.apu.volume[channel];
   const bool up = (m.mem.io[kChannels[channel].dac_register] & kEnvelopeUp) != 0;

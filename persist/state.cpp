@@ -383,6 +383,7 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // The replayed writes start and stop channels; NR52 says which played.
   if (block.size() > kNr52) m.mem.io[kNr52] = block[kNr52];
   restore_sound_counters(m, block);
+  m.hooks->sound_counters_changed(m);
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }

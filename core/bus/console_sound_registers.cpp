@@ -220,12 +220,14 @@ uint8_t console_sound_read(const Machine& m, uint8_t offset) {
 void console_sound_write(Machine& m, uint8_t offset, uint8_t value) {
   if (offset == kNr52) {
     write_nr52(m, value);
+    m.hooks->sound_counters_changed(m);
     return;
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
   const uint8_t before = m.mem.io[offset];
   m.hooks->sound_write(m, offset, value);
   register_written(m, offset, before, value);
+  m.hooks->sound_counters_changed(m);
 }
 
 void frame_sequencer_clock(Machine& m) {
@@ -241,6 +243,8 @@ void frame_sequencer_clock(Machine& m) {
       if (kChannels[channel].has_envelope) envelope_clock(m, channel);
     }
   }
+  // The odd steps but 7 count nothing.
+  if ((step & 1) == 0 || step == kEnvelopeStep) m.hooks->sound_counters_changed(m);
 }
 
 }  // namespace vantor

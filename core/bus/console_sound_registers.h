@@ -3,7 +3,8 @@
 // play, and switching the sound off clears the registers and locks them.
 // The frame sequencer, clocked from the divider, runs the length counters
 // (which stop channels), the envelopes and channel 1's sweep (which stops
-// it on overflow). The sound unit still makes the sound from what reaches it.
+// it on overflow). The sound unit makes the sound from the registers and
+// takes what the counters did through the machine's hooks.
 #pragma once
 
 #include <cstdint>

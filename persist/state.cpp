@@ -287,6 +287,25 @@ std::string block_damage(size_t block, const std::string& what) {
   return "damaged (block " + std::to_string(block + 1) + " " + what + ")";
 }
 
+// The block at the front of rest, which then starts after it; or why there
+// is none: its length runs past the end or exceeds max_length. index counts
+// the blocks from 0, for the message.
+std::optional<std::span<const uint8_t>> take_block(std::span<const uint8_t>& rest, size_t index, uint32_t max_length,
+                                                   std::string& cause) {
+  const uint32_t length = rest.size() < kLengthSize ? 0 : get_length(rest);
+  if (rest.size() < kLengthSize || length > rest.size() - kLengthSize) {
+    cause = block_damage(index, "runs past the end");
+    return std::nullopt;
+  }
+  if (length > max_length) {
+    cause = block_damage(index, "is longer than " + std::to_string(max_length) + " bytes");
+    return std::nullopt;
+  }
+  const std::span<const uint8_t> block = rest.subspan(kLengthSize, length);
+  rest = rest.subspan(kLengthSize + length);
+  return block;
+}
+
 // Splits the file into its blocks, or says why it cannot: the magic is
 // wrong, a length runs past the end of the file or exceeds what a reader can
 // hold.
@@ -303,17 +322,9 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::span<cons
   std::span<const uint8_t> rest = file.subspan(kMagic.size());
   Blocks blocks;
   for (size_t index = 0; index < blocks.size(); ++index) {
-    const uint32_t length = rest.size() < kLengthSize ? 0 : get_length(rest);
-    if (rest.size() < kLengthSize || length > rest.size() - kLengthSize) {
-      cause = block_damage(index, "runs past the end");
-      return std::nullopt;
-    }
-    if (length > kMaxBlockLength) {
-      cause = block_damage(index, "is longer than " + std::to_string(kMaxBlockLength) + " bytes");
-      return std::nullopt;
-    }
-    blocks[index] = rest.subspan(kLengthSize, length);
-    rest = rest.subspan(kLengthSize + length);
+    const std::optional<std::span<const uint8_t>> block = take_block(rest, index, kMaxBlockLength, cause);
+    if (!block) return std::nullopt;
+    blocks[index] = *block;
   }
   after_blocks = rest;
   return blocks;
@@ -324,16 +335,7 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::span<cons
 std::optional<std::span<const uint8_t>> read_ram_beyond(const Machine& m, std::span<const uint8_t> after_blocks,
                                                         std::string& cause) {
   if (ram_beyond_block(cart_ram_in_state(m)).empty() || after_blocks.empty()) return std::span<const uint8_t>();
-  const uint32_t length = after_blocks.size() < kLengthSize ? 0 : get_length(after_blocks);
-  if (after_blocks.size() < kLengthSize || length > after_blocks.size() - kLengthSize) {
-    cause = block_damage(kBlockCount, "runs past the end");
-    return std::nullopt;
-  }
-  if (length > kMaxRamBeyondLength) {
-    cause = block_damage(kBlockCount, "is longer than " + std::to_string(kMaxRamBeyondLength) + " bytes");
-    return std::nullopt;
-  }
-  return after_blocks.subspan(kLengthSize, length);
+  return take_block(after_blocks, kBlockCount, kMaxRamBeyondLength, cause);
 }
 
 // The hardware profile's divider goes on from where it was; without its low

@@ -73,9 +73,11 @@ void write_p1(Machine& m, uint8_t value) {
 }
 
 // DIV and TAC writes can take the selected divider bit from 1 to 0, which
-// TIMA counts as it counts the divider's own falling edges.
+// TIMA counts as it counts the divider's own falling edges; so does the
+// sound's frame sequencer for its bit.
 void write_div_hardware(Machine& m) {
   if (tima_signal(m.timer.divider, m.mem.io[kTac])) tima_count(m);
+  if ((m.timer.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(m);
   m.timer.divider = 0;
   m.mem.io[kDiv] = 0;
 }

@@ -105,8 +105,8 @@ TEST_P(BlarggRomOnHardware, Passes) {
 // Of the sound tests, only the register read-back rules pass: the others need
 // the length, envelope and sweep counters clocked by emulated time.
 INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
-                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb",
-                                           "dmg_sound/01-registers.gb"),
+                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb", "mem_timing.gb",
+                                           "mem_timing-2.gb", "dmg_sound/01-registers.gb"),
                          [](const testing::TestParamInfo<const char*>& info) { return case_name(info.param); });
 
 // halt_bug.gb halts once for each pair of IE and IF it prints, with

@@ -179,5 +179,29 @@ TEST(ConsoleWindow, StartsWhereLyEqualsWyAndStaysForTheFrame) {
   }
 }
 
+// At WX 0 the console's window also takes the pixels that SCX's fine scroll
+// drops, so it sits SCX mod 8 further left; WX 1-6 only cut off 7 - WX.
+TEST(ConsoleWindow, AtWx0TheFineScrollMovesTheWindowLeft) {
+  struct Case {
+    EmulationProfile profile;
+    uint8_t wx, scx;
+    std::vector<int> columns_of_second_tile;
+  };
+  const Case cases[] = {
+      {EmulationProfile::kHardware, 0, 0, lines(1, 8)},  {EmulationProfile::kHardware, 0, 3, lines(0, 5)},
+      {EmulationProfile::kHardware, 0, 7, lines(0, 1)},  {EmulationProfile::kHardware, 1, 7, lines(2, 9)},
+      {EmulationProfile::kSpecified, 0, 7, lines(1, 8)},
+  };
+  for (const Case& c : cases) {
+    Scene scene = window_scene(c.profile);
+    for (int column = 0; column < 3; ++column) scene.set_map(kMapHigh, 0, column, static_cast<uint8_t>(5 + column));
+    scene.reg(kWx) = c.wx;
+    scene.reg(kScx) = c.scx;
+    scene.render(0);
+    EXPECT_EQ(scene.columns_of(0, 6), c.columns_of_second_tile)
+        << "WX " << int(c.wx) << " SCX " << int(c.scx) << " hardware " << (c.profile == EmulationProfile::kHardware);
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -242,8 +242,9 @@ int window_left(const Machine& machine) { return machine.mem.io[kWx] - kWindowXO
 
 // At WX 0 the console switches to the window before it drops the pixels the
 // fine scroll hides, so those are window pixels: the window moves left by SCX
-// mod 8 more.
+// mod 8 more. WX written during the line's transfer has decided already.
 int console_window_left(const Machine& machine) {
+  if (machine.lcd.window_left_set) return machine.lcd.window_left;
   const int left = window_left(machine);
   return machine.mem.io[kWx] == 0 ? left - machine.mem.io[kScx] % kTilePixels : left;
 }

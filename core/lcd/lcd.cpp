@@ -103,6 +103,13 @@ void pass_to_line_0(Machine& m) {
   m.lcd.window_y_reached = false;
 }
 
+// The console starts the window at the first pixel x where x + 7 equals WX.
+// The transfer sends its first pixel after two tile fetches, then one pixel
+// per clock; the extra clocks that sprites cost are not counted.
+constexpr int32_t kClocksBeforeFirstPixel = 12;
+
+int transfer_pixel(const Machine& m) { return kTransferClocks - (m.lcd.lcd_counter + 1) - kClocksBeforeFirstPixel; }
+
 // The console's line 153 in two parts: LY reads 153 for its first machine
 // cycle, then 0 until line 0 begins. LY 0 in V-blank is that second part.
 void end_console_last_line_part(Machine& m) {
@@ -136,6 +143,7 @@ void end_modes(Machine& m, bool render) {
       case kModeOamSearch:
         set_mode(m, kModeTransfer);
         m.lcd.lcd_counter += kTransferClocks;
+        if constexpr (kConsole) m.lcd.window_left_set = false;
         break;
       case kModeTransfer: end_transfer(m, render); break;
       case kModeHblank: end_hblank<kConsole>(m); break;
@@ -156,6 +164,23 @@ void lcd_mode_end(Machine& m, bool render) {
   } else {
     end_modes<false>(m, render);
   }
+}
+
+void lcd_wx_written(Machine& m, uint8_t value) {
+  if ((m.mem.io[kStat] & kModeBits) == kModeTransfer) {
+    const int sent = transfer_pixel(m);
+    if (!m.lcd.window_left_set) {
+      m.lcd.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
+      m.lcd.window_left_set = true;
+    }
+    // A window already started stays; otherwise the new WX decides, if its
+    // pixel is still to come.
+    if (m.lcd.window_left >= sent) {
+      const int left = value - kWindowXOffset;
+      m.lcd.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
+    }
+  }
+  m.mem.io[kWx] = value;
 }
 
 void lcd_stat_or_lyc_written(Machine& m) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "core/bus/io.h"
+#include "core/lcd/lcd.h"
 #include "scene.h"
 
 namespace vantor::test {
@@ -200,6 +202,40 @@ TEST(ConsoleWindow, AtWx0TheFineScrollMovesTheWindowLeft) {
     scene.render(0);
     EXPECT_EQ(scene.columns_of(0, 6), c.columns_of_second_tile)
         << "WX " << int(c.wx) << " SCX " << int(c.scx) << " hardware " << (c.profile == EmulationProfile::kHardware);
+  }
+}
+
+// WX written while a line's pixels are being sent: the console starts the
+// window at the first pixel still to come that matches WX, and a window
+// already started stays; a WX behind the pixels sent shows no window there.
+TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
+  struct Case {
+    const char* what;
+    uint8_t wx_before;
+    int written_at_pixel;
+    uint8_t wx_after;
+    int first_column;  // -1: no window on the line
+  };
+  const Case cases[] = {
+      {"moved right, ahead of the pixels", 7 + 80, 40, 7 + 120, 120},
+      {"moved after the window began", 7 + 80, 100, 7 + 120, 80},
+      {"moved behind the pixels sent", 7 + 80, 40, 7 + 20, -1},
+      {"brought in from past the edge", 200, 30, 7 + 60, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene = window_scene(EmulationProfile::kHardware);
+    Machine& m = scene.machine();
+    scene.reg(kWy) = 1;
+    scene.reg(kWx) = c.wx_before;
+    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_step(m, false, 1);
+    const int clocks_before_first_pixel = 12;
+    lcd_step(m, false, clocks_before_first_pixel + c.written_at_pixel);
+    io_write(m, kWx, c.wx_after);
+    const uint8_t ly = m.mem.io[kLy];
+    scene.render(ly);
+    EXPECT_EQ(scene.columns_of(ly, 2), c.first_column < 0 ? std::vector<int>() : lines(c.first_column, 159));
+    EXPECT_EQ(m.lcd.window_line, c.first_column < 0 ? 0 : 1);
   }
 }
 

@@ -8,7 +8,7 @@
 # Needs Xvfb, openbox, xdotool and xwininfo, as the desktop tests do.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-vantor="${1:-$root/build/vantor}"
+vantor="$(realpath "${1:-$root/build/vantor}")"
 work="$(mktemp -d)"
 fail() { echo "desktop_cpu: $*" >&2; exit 1; }
 app=""
@@ -31,7 +31,7 @@ for _ in $(seq 100); do
   window="$(xdotool search --onlyvisible --name '^Vantor' 2>/dev/null | head -1)" && [[ -n "$window" ]] && break
   sleep 0.1
 done
-[[ -n "$window" ]] || fail "the window did not appear"
+[[ -n "$window" ]] || fail "the window did not appear: $(cat "$work/vantor.log")"
 xdotool windowactivate --sync "$window"
 sleep 1
 xdotool keydown Return; sleep 0.5; xdotool keyup Return  # past the title

@@ -191,6 +191,10 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       check_lyc_in_vblank(m);
       return;
     case kLy: return;
+    case kWx:
+      if (hardware(m)) return lcd_wx_written(m, value);
+      m.mem.io[kWx] = value;
+      return;
     case kDma:
       m.mem.io[kDma] = value;
       run_oam_dma(m, value);

@@ -105,8 +105,8 @@ TEST_P(BlarggRomOnHardware, Passes) {
 // Of the sound tests, those on wave RAM while the wave channel plays (09, 10
 // and 12) still fail: they need the channel's sample position at the clock.
 INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
-                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb",
-                                           "dmg_sound/01-registers.gb", "dmg_sound/02-len_ctr.gb",
+                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb", "mem_timing.gb",
+                                           "mem_timing-2.gb", "dmg_sound/01-registers.gb", "dmg_sound/02-len_ctr.gb",
                                            "dmg_sound/03-trigger.gb", "dmg_sound/04-sweep.gb",
                                            "dmg_sound/05-sweep_details.gb", "dmg_sound/06-overflow_on_trigger.gb",
                                            "dmg_sound/07-len_sweep_period_sync.gb",

@@ -20,6 +20,10 @@ class MachineHooks {
   virtual void scene_check(Machine& machine) = 0;
   // A write to the sound registers 0xFF10-0xFF3F.
   virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value) = 0;
+  // The hardware profile's sound counters (machine.apu) or the channels
+  // NR52 shows playing may have changed: after each sound register write
+  // and each step of the frame sequencer.
+  virtual void sound_counters_changed(Machine& machine) = 0;
 
  protected:
   MachineHooks() = default;

@@ -14,6 +14,7 @@ class BareMachineHooks final : public MachineHooks {
   void render_line(Machine&) override {}
   void scene_check(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
+  void sound_counters_changed(Machine&) override {}
 };
 
 }  // namespace
@@ -43,6 +44,7 @@ void machine_power_on(Machine& m) {
   m.unsaved.hardware_need_told = false;
   m.timer.divider = 0;
   m.timer.serial_clocks = 0;
+  m.apu = ConsoleSoundState{};
   m.unsaved.joypad_lines = kJoypadLinesHigh;
   m.mem.wram.fill(0);
   m.mem.vram.fill(0);

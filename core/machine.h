@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/bus/console_sound_state.h"
 #include "core/bus/joypad.h"
 #include "core/bus/memories.h"
 #include "core/cart/cart_state.h"
@@ -69,6 +70,9 @@ struct Machine {
   CartState cart;
   TimerState timer;
   LcdState lcd;
+  // The hardware profile's sound counters; the specified profile leaves
+  // them alone.
+  ConsoleSoundState apu;
   Memories mem;
   StepState step;
   UnsavedState unsaved;

@@ -34,20 +34,19 @@ int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
   return m.step.counted_clocks;
 }
 
-// The hardware profile gives every step's clocks to the LCD and the divider
-// at once, so that TIMA counts every edge it passes and a program reads DIV
-// as it stands after each instruction. Buttons are looked at once a frame,
+// The hardware profile's steps give all their clocks to the LCD and the
+// divider as they run (see cpu_step_hardware), so that TIMA counts every
+// edge it passes and a program reads DIV and TIMA as they stand at the cycle
+// of its access. Buttons are looked at once a frame,
 // as often as they change: a press raises the joypad interrupt and ends
 // STOP. A stopped machine runs no clocks at all, LCD included; the frame
 // ends at once and the picture stays as it was.
 int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
   joypad_lines_update(m);
+  m.step.render = render;
   int32_t clocks = 0;
   while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.stopped == 0) {
-    const int32_t step = cpu_step_hardware(m) * kClocksPerCycle;
-    clocks += step;
-    lcd_step(m, render, step);
-    hardware_timers_step(m, step);
+    clocks += cpu_step_hardware(m) * kClocksPerCycle;
   }
   return clocks;
 }

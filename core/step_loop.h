@@ -57,6 +57,21 @@ inline void settle_uncounted_clocks(Machine& m) {
   if (m.step.uncounted_clocks > 0) count_clocks(m, false);
 }
 
+// The hardware profile gives clocks to the LCD and the divider as they pass.
+inline void hardware_clocks_step(Machine& m, int32_t clocks) {
+  lcd_step(m, m.step.render, clocks);
+  hardware_timers_step(m, clocks);
+}
+
+// The hardware profile's bus access: the LCD and the divider run on by the
+// access's machine cycle before it is made, so that it sees them as they
+// stand at its own cycle of the instruction. The step gives them its other
+// cycles at its end.
+inline void hardware_bus_cycle(Machine& m) {
+  ++m.step.cycles_on_bus;
+  hardware_clocks_step(m, kClocksPerCycle);
+}
+
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,
 // drawing the lines only when render is set. Returns the clocks run. Each
 // profile has its own loop, chosen here once per frame; all of the above

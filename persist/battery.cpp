@@ -68,14 +68,14 @@ void battery_load(Machine& m, int64_t now) {
     return;
   }
   const size_t ram_read = std::min(bytes.size(), ram_size);
-  std::copy_n(bytes.begin(), ram_read, m.cart.cart_ram.begin());
+  std::copy_n(bytes.begin(), ram_read, cart_ram_banks(m.cart));
   take_clock_trailer(m, std::span<const uint8_t>(bytes).subspan(ram_read), now);
 }
 
 bool battery_image(const Machine& m, BatteryImage& image, int64_t now) {
   if (!has_battery_file(m)) return false;
   image.path = battery_path(m);
-  image.bytes.assign(m.cart.cart_ram.begin(), m.cart.cart_ram.begin() + battery_size(m));
+  image.bytes.assign(cart_ram_banks(m.cart), cart_ram_banks(m.cart) + battery_size(m));
   if (m.cart.clock.present) {
     const ClockTrailer trailer = encode_clock_trailer(m.cart.clock, now);
     image.bytes.insert(image.bytes.end(), trailer.begin(), trailer.end());

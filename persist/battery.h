@@ -24,8 +24,8 @@ std::string rom_path_with_suffix(const Machine& machine, std::string_view suffix
 // The battery file beside the ROM: <rom>.sav.
 std::string battery_path(const Machine& machine);
 
-// Reads the ".sav" file beside the ROM into cart_ram: at most cart_ram_size
-// bytes; a shorter file fills its own length. A missing or unreadable file
+// Reads the ".sav" file beside the ROM into the cartridge RAM: at most the
+// RAM in use; a shorter file fills its own length. A missing or unreadable file
 // leaves the RAM as cart_init cleared it. A clock trailer after the RAM sets
 // a running cartridge clock, counted on to now (UNIX seconds); without one it
 // is kept to be written back as it was.

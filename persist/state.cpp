@@ -30,8 +30,14 @@ constexpr uint32_t kMaxBlockLength = 32768;
 enum Block { kRegisterBlock, kWramBlock, kVramBlock, kIoBlock, kOamBlock, kCartRamBlock, kBankBlock, kBlockCount };
 using Blocks = std::array<std::span<const uint8_t>, kBlockCount>;
 
-// Bytes past the last block are never looked at.
-constexpr size_t kMaxStateFileSize = kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength);
+// The hardware profile's cartridge RAM beyond what the cartridge RAM block
+// holds (MBC5's 64 and 128 KiB) follows the last block as one more block,
+// only when there is such RAM. The specified profile never looks past the
+// last block, so it loads these states as it loads any other.
+constexpr uint32_t kMaxRamBeyondLength = kLargeCartRamCapacity - kMaxBlockLength;
+// Bytes past the blocks are never looked at.
+constexpr size_t kMaxStateFileSize =
+    kMagic.size() + kBlockCount * (kLengthSize + kMaxBlockLength) + kLengthSize + kMaxRamBeyondLength;
 
 // The register block: the pairs BC, DE, HL, AF low byte first, then SP, PC,
 // ime and halted. The hardware profile adds its processor states at the end,
@@ -53,9 +59,23 @@ enum RegisterByte {
 using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 
 // The I/O block is the I/O page; the hardware profile adds the low byte of
-// its divider, whose high byte is DIV.
-constexpr size_t kDividerLowByte = sizeof(IoPage);
-using IoBlock = std::array<uint8_t, kDividerLowByte + 1>;
+// its divider, whose high byte is DIV, and its sound counters: the frame
+// sequencer's next step, the four length counters (16-bit), the four
+// volumes and envelope timers (the wave channel's unused), then the sweep's
+// frequency (16-bit), timer and two flags.
+enum HardwareIoByte : size_t {
+  kDividerLowByte = sizeof(IoPage),
+  kSequencerStepByte,
+  kLengthBytes,
+  kVolumeBytes = kLengthBytes + 2 * kSoundChannels,
+  kEnvelopeTimerBytes = kVolumeBytes + kSoundChannels,
+  kSweepFrequencyByte = kEnvelopeTimerBytes + kSoundChannels,
+  kSweepTimerByte = kSweepFrequencyByte + 2,
+  kSweepOnByte,
+  kSweepSubtractedByte,
+  kHardwareIoBlockSize
+};
+using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
 bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
 
@@ -144,6 +164,17 @@ IoBlock encode_io(const Machine& m) {
   IoBlock block{};
   std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
   block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
+  const ConsoleSoundState& sound = m.apu;
+  block[kSequencerStepByte] = sound.sequencer_step;
+  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
+    put_word(&block[kLengthBytes + 2 * channel], sound.length[channel]);
+    block[kVolumeBytes + channel] = sound.volume[channel];
+    block[kEnvelopeTimerBytes + channel] = sound.envelope_timer[channel];
+  }
+  put_word(&block[kSweepFrequencyByte], sound.sweep_frequency);
+  block[kSweepTimerByte] = sound.sweep_timer;
+  block[kSweepOnByte] = sound.sweep_on;
+  block[kSweepSubtractedByte] = sound.sweep_subtracted;
   return block;
 }
 
@@ -198,14 +229,14 @@ bool valid_clock_selection(uint8_t selected) {
 }
 
 // The bus reads the selected banks without bounds checks, so a state may only
-// select a ROM bank inside the loaded image, one of the four RAM banks and a
-// clock register that exists.
+// select a ROM bank inside the loaded image, one of the four RAM banks (or
+// of the larger RAM's banks) and a clock register that exists.
 std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block) {
   const uint32_t rom_bank = block[kRomBankByte] | block[kRomBankHighByte] << 8;
   if (rom_bank >= m.cart.rom_image_size / kRomBankSize) {
     return "damaged (ROM bank " + std::to_string(rom_bank) + " is not on this cartridge)";
   }
-  if (block[kRamBankByte] >= kCartRamCapacity / kRamBankSize) {
+  if (block[kRamBankByte] >= std::max<uint32_t>(kCartRamCapacity, cart_ram_in_use(m)) / kRamBankSize) {
     return "damaged (RAM bank " + std::to_string(block[kRamBankByte]) + " does not exist)";
   }
   if (!valid_clock_selection(block[kClockSelectedByte])) {
@@ -217,7 +248,25 @@ std::optional<std::string> banks_misfit(const Machine& m, const BankBlock& block
   return std::nullopt;
 }
 
-std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {m.cart.cart_ram.data(), cart_ram_in_use(m)}; }
+std::span<const uint8_t> cart_ram_in_state(const Machine& m) { return {cart_ram_banks(m.cart), cart_ram_in_use(m)}; }
+std::span<uint8_t> cart_ram_in_state(Machine& m) { return {cart_ram_banks(m.cart), cart_ram_in_use(m)}; }
+
+// The cartridge RAM block's share of the RAM, and the rest, which follows
+// the blocks.
+template <typename Byte>
+std::span<Byte> ram_in_block(std::span<Byte> ram) {
+  return ram.first(std::min<size_t>(ram.size(), kMaxBlockLength));
+}
+
+template <typename Byte>
+std::span<Byte> ram_beyond_block(std::span<Byte> ram) {
+  return ram.subspan(ram_in_block(ram).size());
+}
+
+size_t ram_beyond_size_in_file(const Machine& m) {
+  const size_t beyond = ram_beyond_block(cart_ram_in_state(m)).size();
+  return beyond == 0 ? 0 : kLengthSize + beyond;
+}
 
 // Writes one block, its length first, at the front of out; returns what is
 // left of out after it.
@@ -238,10 +287,30 @@ std::string block_damage(size_t block, const std::string& what) {
   return "damaged (block " + std::to_string(block + 1) + " " + what + ")";
 }
 
+// The block at the front of rest, which then starts after it; or why there
+// is none: its length runs past the end or exceeds max_length. index counts
+// the blocks from 0, for the message.
+std::optional<std::span<const uint8_t>> take_block(std::span<const uint8_t>& rest, size_t index, uint32_t max_length,
+                                                   std::string& cause) {
+  const uint32_t length = rest.size() < kLengthSize ? 0 : get_length(rest);
+  if (rest.size() < kLengthSize || length > rest.size() - kLengthSize) {
+    cause = block_damage(index, "runs past the end");
+    return std::nullopt;
+  }
+  if (length > max_length) {
+    cause = block_damage(index, "is longer than " + std::to_string(max_length) + " bytes");
+    return std::nullopt;
+  }
+  const std::span<const uint8_t> block = rest.subspan(kLengthSize, length);
+  rest = rest.subspan(kLengthSize + length);
+  return block;
+}
+
 // Splits the file into its blocks, or says why it cannot: the magic is
 // wrong, a length runs past the end of the file or exceeds what a reader can
 // hold.
-std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& cause) {
+std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::span<const uint8_t>& after_blocks,
+                                   std::string& cause) {
   if (file.empty()) {
     cause = "not a save state (empty file)";
     return std::nullopt;
@@ -253,19 +322,20 @@ std::optional<Blocks> split_blocks(std::span<const uint8_t> file, std::string& c
   std::span<const uint8_t> rest = file.subspan(kMagic.size());
   Blocks blocks;
   for (size_t index = 0; index < blocks.size(); ++index) {
-    const uint32_t length = rest.size() < kLengthSize ? 0 : get_length(rest);
-    if (rest.size() < kLengthSize || length > rest.size() - kLengthSize) {
-      cause = block_damage(index, "runs past the end");
-      return std::nullopt;
-    }
-    if (length > kMaxBlockLength) {
-      cause = block_damage(index, "is longer than " + std::to_string(kMaxBlockLength) + " bytes");
-      return std::nullopt;
-    }
-    blocks[index] = rest.subspan(kLengthSize, length);
-    rest = rest.subspan(kLengthSize + length);
+    const std::optional<std::span<const uint8_t>> block = take_block(rest, index, kMaxBlockLength, cause);
+    if (!block) return std::nullopt;
+    blocks[index] = *block;
   }
+  after_blocks = rest;
   return blocks;
+}
+
+// The block of RAM beyond the cartridge RAM block, for a machine that has
+// such RAM; empty when the state has none (one saved without it).
+std::optional<std::span<const uint8_t>> read_ram_beyond(const Machine& m, std::span<const uint8_t> after_blocks,
+                                                        std::string& cause) {
+  if (ram_beyond_block(cart_ram_in_state(m)).empty() || after_blocks.empty()) return std::span<const uint8_t>();
+  return take_block(after_blocks, kBlockCount, kMaxRamBeyondLength, cause);
 }
 
 // The hardware profile's divider goes on from where it was; without its low
@@ -275,6 +345,24 @@ void restore_divider(Machine& m, std::span<const uint8_t> block) {
   const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
   m.timer.divider = static_cast<uint16_t>(div << 8 | low);
   m.mem.io[kDiv] = div;
+}
+
+// The counters as the console can hold them, whatever the file says: a
+// step of the sequencer's eight, lengths up to the wave channel's 256,
+// volumes up to 15, timers up to 8 and frequencies of 11 bits.
+void restore_sound_counters(Machine& m, std::span<const uint8_t> block) {
+  if (block.size() < kHardwareIoBlockSize) return;
+  ConsoleSoundState& sound = m.apu;
+  sound.sequencer_step = block[kSequencerStepByte] & 0x07;
+  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
+    sound.length[channel] = std::min<uint16_t>(get_word(&block[kLengthBytes + 2 * channel]), 256);
+    sound.volume[channel] = block[kVolumeBytes + channel] & 0x0F;
+    sound.envelope_timer[channel] = std::min<uint8_t>(block[kEnvelopeTimerBytes + channel], 8);
+  }
+  sound.sweep_frequency = get_word(&block[kSweepFrequencyByte]) & 0x07FF;
+  sound.sweep_timer = std::min<uint8_t>(block[kSweepTimerByte], 8);
+  sound.sweep_on = block[kSweepOnByte] != 0;
+  sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
 }
 
 void restore_io(Machine& m, std::span<const uint8_t> block) {
@@ -292,7 +380,12 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // status line rising as STAT and LYC come back) was not pending in the
   // saved moment.
   if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
-  if (hardware(m)) restore_divider(m, block);
+  if (!hardware(m)) return;
+  restore_divider(m, block);
+  // The replayed writes start and stop channels; NR52 says which played.
+  if (block.size() > kNr52) m.mem.io[kNr52] = block[kNr52];
+  restore_sound_counters(m, block);
+  m.hooks->sound_counters_changed(m);
 }
 
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
@@ -305,7 +398,8 @@ std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix
 
 size_t state_encoded_size(const Machine& m) {
   return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.mem.wram.size() + m.mem.vram.size() +
-         io_block_size(m) + kOamSize + cart_ram_in_state(m).size() + bank_block_size(m);
+         io_block_size(m) + kOamSize + ram_in_block(cart_ram_in_state(m)).size() + bank_block_size(m) +
+         ram_beyond_size_in_file(m);
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
@@ -320,9 +414,11 @@ size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   rest = put_block(rest, m.mem.vram);
   rest = put_block(rest, std::span(io).first(io_block_size(m)));
   rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
-  rest = put_block(rest, cart_ram_in_state(m));
+  rest = put_block(rest, ram_in_block(cart_ram_in_state(m)));
   const BankBlock banks = encode_banks(m);
-  put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
+  rest = put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
+  const std::span<const uint8_t> ram_beyond = ram_beyond_block(cart_ram_in_state(m));
+  if (!ram_beyond.empty()) put_block(rest, ram_beyond);
   return size;
 }
 
@@ -334,8 +430,11 @@ std::vector<uint8_t> state_encode(const Machine& m) {
 
 StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   std::string cause;
-  const std::optional<Blocks> blocks = split_blocks(file, cause);
+  std::span<const uint8_t> after_blocks;
+  const std::optional<Blocks> blocks = split_blocks(file, after_blocks, cause);
   if (!blocks) return {StateLoadResult::Invalid, cause};
+  const std::optional<std::span<const uint8_t>> ram_beyond = read_ram_beyond(m, after_blocks, cause);
+  if (!ram_beyond) return {StateLoadResult::Invalid, cause};
   const RegisterBlock registers = registers_to_restore(m, (*blocks)[kRegisterBlock]);
   const BankBlock banks = read_banks(m, (*blocks)[kBankBlock]);
   if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
@@ -345,7 +444,8 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
   restore_io(m, (*blocks)[kIoBlock]);
   fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(std::span<uint8_t>(m.cart.cart_ram.data(), cart_ram_in_state(m).size()), (*blocks)[kCartRamBlock]);
+  fill_leading(ram_in_block(cart_ram_in_state(m)), (*blocks)[kCartRamBlock]);
+  fill_leading(ram_beyond_block(cart_ram_in_state(m)), *ram_beyond);
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video

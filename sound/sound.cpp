@@ -16,6 +16,37 @@ constexpr int kEnvelopeUnitsPerSecond = 64;
 constexpr int kSweepUnitsPerSecond = 128;
 constexpr uint8_t kChannel2FirstRegister = kNr21 - 1;  // 0xFF15 holds no register
 
+// A length that the sample count never reaches between two hand-overs of a
+// unit that follows the console, whose own length counters stop channels.
+constexpr uint16_t kFollowedLength = 0xFFFF;
+
+// What a unit that follows the console leaves to its counters: the lengths,
+// envelopes and sweep set by these registers.
+bool counted_by_console(uint8_t index) {
+  switch (index) {
+    case kNr10:
+    case kNr11:
+    case kNr12:
+    case kNr21:
+    case kNr22:
+    case kNr31:
+    case kNr41:
+    case kNr42: return true;
+    default: return false;
+  }
+}
+
+// Silent from the start, until the console says the channel plays.
+template <typename Channel>
+void follow_lengths(Channel& channel) {
+  channel.length_limit = kFollowedLength;
+  channel.length_count = kFollowedLength;
+}
+
+void follow_playing(uint16_t& length_count, uint8_t nr52, int channel) {
+  length_count = (nr52 >> channel) & 1 ? 0 : kFollowedLength;
+}
+
 bool is_sound_register(uint8_t index) {
   return index >= kSoundFirstRegister && index < kSoundFirstRegister + kSoundRegisterCount;
 }
@@ -79,6 +110,7 @@ void trigger_noise(SoundUnit& unit) {
 
 // Lock held; the value is already stored.
 void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
+  if (unit.follows_console && counted_by_console(index)) return;
   switch (index) {
     case kNr10:
       unit.ch1.sweep_period = samples_for(sweep_time_of(value), kSweepUnitsPerSecond);
@@ -123,9 +155,16 @@ Routing routing_of(uint8_t nr51, int channel, uint8_t left_volume, uint8_t right
 
 SoundUnit::SoundUnit() { reset_channels(*this); }
 
-void sound_reset(SoundUnit& unit, IoPage& io) {
+void sound_reset(SoundUnit& unit, IoPage& io, EmulationProfile profile) {
   std::lock_guard guard(unit.lock);
   reset_channels(unit);
+  unit.follows_console = profile == EmulationProfile::kHardware;
+  if (unit.follows_console) {
+    follow_lengths(unit.ch1);
+    follow_lengths(unit.ch2);
+    follow_lengths(unit.ch3);
+    follow_lengths(unit.ch4);
+  }
   // The page's sound bytes are cleared with the unit's copy, so the two agree
   // from here on whatever the caller does next.
   unit.registers.fill(0);
@@ -140,6 +179,20 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   io[index] = value;
   unit.reg(index) = value;
   apply_write(unit, io, index, value);
+}
+
+void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io) {
+  std::lock_guard guard(unit.lock);
+  const uint8_t nr52 = io[kNr52];
+  follow_playing(unit.ch1.length_count, nr52, 0);
+  follow_playing(unit.ch2.length_count, nr52, 1);
+  follow_playing(unit.ch3.length_count, nr52, 2);
+  follow_playing(unit.ch4.length_count, nr52, 3);
+  unit.ch1.volume = counters.volume[0];
+  unit.ch2.volume = counters.volume[1];
+  unit.ch4.volume = counters.volume[3];
+  unit.reg(kNr13) = io[kNr13];
+  unit.reg(kNr14) = io[kNr14];
 }
 
 void sound_sync_io(SoundUnit& unit, IoPage& io) {

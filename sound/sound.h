@@ -5,15 +5,18 @@
 
 #include <cstdint>
 
+#include "core/bus/console_sound_state.h"
 #include "core/bus/io_registers.h"
+#include "core/profile.h"
 #include "sound/sound_unit.h"
 
 namespace vantor {
 
 // Clears the channels and the sound registers of the unit and of the I/O
 // page, binds the channels to their registers and rebuilds the noise table.
+// In the hardware profile the unit then follows the console's counters.
 // Emulation thread.
-void sound_reset(SoundUnit& unit, IoPage& io);
+void sound_reset(SoundUnit& unit, IoPage& io, EmulationProfile profile = EmulationProfile::kSpecified);
 
 // Stores value in the I/O page at index (0x10-0x3F, others are ignored) and
 // applies its effect on the channels. Emulation thread.
@@ -24,6 +27,11 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value);
 // it at any time, also before any ROM was loaded (silence). False when every
 // sample is 0 because no channel was heard.
 bool sound_mix(SoundUnit& unit, int16_t* buffer);
+
+// A unit that follows the console takes over which channels play (NR52),
+// the volumes of the envelopes and the frequency channel 1's sweep wrote
+// back into NR13/NR14. Emulation thread.
+void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io);
 
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page

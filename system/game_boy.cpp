@@ -59,7 +59,7 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
   // The sound unit first, so that the power-on writes to its registers reach
   // a unit that starts from silence.
-  sound_reset(game_boy.sound, m.mem.io);
+  sound_reset(game_boy.sound, m.mem.io, profile);
   machine_power_on(m);
   cart_init(m, m.cart.rom_image_size);
   battery_load(m);
@@ -80,6 +80,8 @@ void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
 }
+
+void GameBoy::sound_counters_changed(Machine& m) { sound_follow_console(sound, m.apu, m.mem.io); }
 
 RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile profile) {
   Machine& m = game_boy.machine;

@@ -40,6 +40,7 @@ struct GameBoy final : MachineHooks {
   void render_line(Machine& machine) override;
   void scene_check(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
+  void sound_counters_changed(Machine& machine) override;
 };
 
 // How a load went: whether the game runs, and what is wrong with the file.

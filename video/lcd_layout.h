@@ -16,8 +16,6 @@ inline constexpr int kMapHigh = 0x1C00;
 inline constexpr int kMapWidth = 32;
 inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing
 
-inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
-
 inline constexpr int kOamEntryBytes = 4;
 inline constexpr int kOamEntries = kOamSize / kOamEntryBytes;
 inline constexpr int kSpriteYOffset = 16;

@@ -222,17 +222,31 @@ void fill_blank(const Line& line) {
 // The window counts its own lines, so it resumes where it stopped when it was
 // hidden for some lines. It first clears everything under it, marks
 // included, so its colour 0 always paints. from_wy says whether the line is
-// at or below where WY starts the window, a rule of each profile.
-void draw_window(const Line& line, bool from_wy) {
+// at or below where WY starts the window, and left is the screen column of
+// its first pixel: rules of each profile.
+void draw_window(const Line& line, bool from_wy, int left) {
   Machine& machine = line.machine;
-  const int left = machine.mem.io[kWx] - kWindowXOffset;
   if (!(line.lcdc & kLcdcWindowOn) || !from_wy || left >= kScreenWidth) return;
   const uint8_t window_row = machine.lcd.window_line++;
+  // A first tile wholly left of the margin is not drawn.
+  const unsigned first_column = left < -kScreenLeft ? 1 : 0;
+  left += static_cast<int>(first_column) * kTilePixels;
   uint32_t* destination = line.pixels + kScreenLeft + left;
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
   const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
   const int tiles = (kScreenWidth - 1 - left) / kTilePixels + 1;
-  draw_painted_map_row(line, entries, 0, tiles, window_row % kTilePixels, destination);
+  draw_painted_map_row(line, entries, first_column, tiles, window_row % kTilePixels, destination);
+}
+
+int window_left(const Machine& machine) { return machine.mem.io[kWx] - kWindowXOffset; }
+
+// At WX 0 the console switches to the window before it drops the pixels the
+// fine scroll hides, so those are window pixels: the window moves left by SCX
+// mod 8 more. WX written during the line's transfer has decided already.
+int console_window_left(const Machine& machine) {
+  if (machine.lcd.window_left_set) return machine.lcd.window_left;
+  const int left = window_left(machine);
+  return machine.mem.io[kWx] == 0 ? left - machine.mem.io[kScx] % kTilePixels : left;
 }
 
 const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.mem.oam.data() + entry * kOamEntryBytes; }
@@ -375,7 +389,7 @@ void render_console_line(const Line& line) {
   if (line.ly == machine.mem.io[kWy]) machine.lcd.window_y_reached = true;
   if (line.lcdc & kLcdcBackgroundOn) {
     draw_background(line, false);
-    draw_window(line, machine.lcd.window_y_reached);
+    draw_window(line, machine.lcd.window_y_reached, console_window_left(machine));
   } else {
     fill_blank(line);
   }
@@ -416,7 +430,7 @@ void render_line(Machine& machine, const ColorTables& colors) {
   // Most lines have no sprites; they skip both sprite passes.
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
   if (background_on) draw_background(line, sprites.any_behind);
-  draw_window(line, ly >= machine.mem.io[kWy]);
+  draw_window(line, ly >= machine.mem.io[kWy], window_left(machine));
   if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
 }
 

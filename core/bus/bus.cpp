@@ -25,7 +25,7 @@ void map_read_pages(Machine& m) {
   // The window is not masked by the cartridge's RAM size, and reads work
   // whether or not the RAM is enabled. A clock register shown there instead
   // is read through the handlers.
-  map_pages(m, 0xA, 2, m.cart.clock.selected != 0 ? nullptr : m.cart.cart_ram.data() + m.cart.ram_bank * kRamBankSize);
+  map_pages(m, 0xA, 2, m.cart.clock.selected != 0 ? nullptr : cart_ram_banks(m.cart) + m.cart.ram_bank * kRamBankSize);
   map_pages(m, 0xC, 2, m.mem.wram.data());
   map_pages(m, 0xE, 1, m.mem.wram.data());
 }

@@ -59,7 +59,7 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
           clock_write(m.cart.clock, value);
           return;
         }
-        m.cart.cart_ram[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
+        cart_ram_banks(m.cart)[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
         ++m.unsaved.cart_ram_writes;
       }
       return;

@@ -73,9 +73,11 @@ void write_p1(Machine& m, uint8_t value) {
 }
 
 // DIV and TAC writes can take the selected divider bit from 1 to 0, which
-// TIMA counts as it counts the divider's own falling edges.
+// TIMA counts as it counts the divider's own falling edges; so does the
+// sound's frame sequencer for its bit.
 void write_div_hardware(Machine& m) {
   if (tima_signal(m.timer.divider, m.mem.io[kTac])) tima_count(m);
+  if ((m.timer.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(m);
   m.timer.divider = 0;
   m.mem.io[kDiv] = 0;
 }
@@ -189,6 +191,10 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       check_lyc_in_vblank(m);
       return;
     case kLy: return;
+    case kWx:
+      if (hardware(m)) return lcd_wx_written(m, value);
+      m.mem.io[kWx] = value;
+      return;
     case kDma:
       m.mem.io[kDma] = value;
       run_oam_dma(m, value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/bus/bus.h"
 #include "core/cart/cart_type.h"
@@ -162,10 +163,22 @@ uint32_t header_rom_size(const Host& host, uint8_t code, EmulationProfile profil
   return 0;
 }
 
-uint32_t header_ram_size(const Host& host, uint8_t code) {
+uint32_t header_ram_size(const Host& host, uint8_t code, EmulationProfile profile) {
   if (code < kHeaderRamSizes.size()) return kHeaderRamSizes[code];
+  if (profile == EmulationProfile::kHardware && code < kHardwareHeaderRamSizes.size()) {
+    return kHardwareHeaderRamSizes[code];
+  }
   log_warning(host, "Invalid RAM size byte");
   return 0;
+}
+
+// RAM beyond cart_ram's 32 KiB gets storage of its own, for this cartridge only.
+void provide_ram_storage(CartState& cart) {
+  if (cart.cart_ram_size <= kCartRamCapacity) {
+    cart.large_ram.reset();
+    return;
+  }
+  cart.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
 }
 
 void bind_controller(Machine& m, uint8_t type) {
@@ -218,8 +231,9 @@ void cart_init(Machine& m, uint32_t buffer_size) {
   const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize], m.profile);
   if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
   m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
-  m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize]);
-  std::memset(m.cart.cart_ram.data(), 0, cart_ram_in_use(m));
+  m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize], m.profile);
+  provide_ram_storage(m.cart);
+  std::memset(cart_ram_banks(m.cart), 0, cart_ram_in_use(m));
   m.cart.rom_bank = 1;
   m.cart.ram_bank = 0;
   m.cart.mbc1_mode = 0;
@@ -238,7 +252,8 @@ uint32_t cart_switchable_rom_bank(const Machine& m) {
 }
 
 uint32_t cart_ram_in_use(const Machine& m) {
-  const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, kCartRamCapacity);
+  const uint32_t capacity = m.cart.large_ram ? m.cart.cart_ram_size : kCartRamCapacity;
+  const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, capacity);
   return is_mbc2(m) ? std::max(declared, kMbc2RamSize) : declared;
 }
 

@@ -19,9 +19,9 @@ void cart_init(Machine& machine, uint32_t buffer_size);
 // The ROM bank that the controller shows at 0x4000-0x7FFF.
 uint32_t cart_switchable_rom_bank(const Machine& machine);
 
-// The bytes of cart_ram that hold the game's data, from offset 0: what the
-// header declares, or the 512 built into an MBC2 chip, whose header declares
-// none. Save states carry exactly these bytes.
+// The bytes of cart_ram_banks that hold the game's data, from offset 0: what
+// the header declares, or the 512 built into an MBC2 chip, whose header
+// declares none. Save states carry exactly these bytes.
 uint32_t cart_ram_in_use(const Machine& machine);
 
 // Whether that RAM outlives power-off and so belongs in a battery file. Every

@@ -21,6 +21,11 @@ inline constexpr int kCartRamCapacity = 32768;  // four RAM banks
 inline constexpr uint32_t kMinRomSize = 2 * kRomBankSize;
 // The cartridge RAM sizes of RAM size codes 0-3.
 inline constexpr std::array<uint32_t, 4> kHeaderRamSizes = {0, 2048, kRamBankSize, kCartRamCapacity};
+// The hardware profile also knows codes 4 (128 KiB, sixteen banks) and 5
+// (64 KiB, eight), which only MBC5's four bank lines reach.
+inline constexpr uint32_t kLargeCartRamCapacity = 131072;
+inline constexpr std::array<uint32_t, 6> kHardwareHeaderRamSizes = {
+    0, 2048, kRamBankSize, kCartRamCapacity, kLargeCartRamCapacity, kLargeCartRamCapacity / 2};
 // The clock as battery files keep it after the RAM: the five counters and
 // the five latched ones as 32-bit little-endian words, then the UNIX time of
 // the save as a 64-bit word (some programs write it as a 32-bit one).
@@ -33,6 +38,9 @@ struct CartState {
   std::unique_ptr<uint8_t[]> rom_image;
   uint32_t rom_image_size = 0;  // bytes in rom_image (the raised file size)
   std::array<uint8_t, kCartRamCapacity> cart_ram{};
+  // The hardware profile's RAM of more than 32 KiB, in place of cart_ram;
+  // null otherwise. cart_ram_banks says which one holds the banks.
+  std::unique_ptr<uint8_t[]> large_ram;
 
   uint32_t rom_size = 0;
   uint32_t cart_ram_size = 0;
@@ -49,5 +57,11 @@ struct CartState {
   CartRead cart_read = nullptr;
   CartWrite cart_write = nullptr;
 };
+
+// Where the RAM banks lie, bank 0 first.
+inline uint8_t* cart_ram_banks(CartState& cart) { return cart.large_ram ? cart.large_ram.get() : cart.cart_ram.data(); }
+inline const uint8_t* cart_ram_banks(const CartState& cart) {
+  return cart.large_ram ? cart.large_ram.get() : cart.cart_ram.data();
+}
 
 }  // namespace vantor

@@ -11,6 +11,7 @@
 #include "core/cpu/disasm.h"
 #include "core/cpu/opcode_timing.h"
 #include "core/log.h"
+#include "core/step_loop.h"
 #include "core/timing.h"
 
 namespace vantor {
@@ -44,23 +45,99 @@ constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycl
 
 inline uint16_t& sp(Machine& m) { return m.cpu.cpu_registers.sp; }
 
-inline uint8_t fetch8(Machine& m, uint16_t& pc) { return mem_read(m, pc++); }
+constexpr bool on_console(EmulationProfile profile) { return profile == EmulationProfile::kHardware; }
 
-inline uint16_t fetch16(Machine& m, uint16_t& pc) {
-  uint8_t low = fetch8(m, pc);
-  uint8_t high = fetch8(m, pc);
+// ---- The bus as the processor sees it ----------------------------------------
+//
+// Every access of an instruction goes through these. In the hardware profile
+// each one first runs the LCD and the timers on by its machine cycle, so that
+// a read of TIMA on an instruction's third cycle sees what that cycle sees;
+// the instruction's other cycles are given at its end. The specified profile
+// reaches the bus directly, as if every access were made at the start.
+
+// A machine cycle in which the processor works without touching the bus.
+template <EmulationProfile Profile>
+inline void machine_cycle(Machine& m) {
+  if constexpr (on_console(Profile)) hardware_bus_cycle(m);
+}
+
+template <EmulationProfile Profile>
+inline uint8_t read8(Machine& m, uint16_t address) {
+  machine_cycle<Profile>(m);
+  return mem_read(m, address);
+}
+
+template <EmulationProfile Profile>
+inline void write8(Machine& m, uint16_t address, uint8_t value) {
+  machine_cycle<Profile>(m);
+  mem_write(m, address, value);
+}
+
+template <EmulationProfile Profile>
+inline uint8_t high_read8(Machine& m, uint8_t offset) {
+  machine_cycle<Profile>(m);
+  return high_page_read(m, offset);
+}
+
+// The register by its code, the byte at HL through the bus.
+template <EmulationProfile Profile>
+inline uint8_t operand_read(Machine& m, int code) {
+  if (code == kRegAtHl) return read8<Profile>(m, m.cpu.cpu_registers.hl);
+  return reg8_read(m, code);
+}
+
+template <EmulationProfile Profile>
+inline void operand_write(Machine& m, int code, uint8_t value) {
+  if (code == kRegAtHl) {
+    write8<Profile>(m, m.cpu.cpu_registers.hl, value);
+  } else {
+    reg8_write(m, code, value);
+  }
+}
+
+template <EmulationProfile Profile>
+inline uint8_t fetch8(Machine& m, uint16_t& pc) {
+  return read8<Profile>(m, pc++);
+}
+
+template <EmulationProfile Profile>
+inline int8_t fetch_offset(Machine& m, uint16_t& pc) {
+  return static_cast<int8_t>(fetch8<Profile>(m, pc));
+}
+
+template <EmulationProfile Profile>
+inline uint16_t read16(Machine& m, uint16_t address) {
+  uint8_t low = read8<Profile>(m, address);
+  uint8_t high = read8<Profile>(m, static_cast<uint16_t>(address + 1));
   return static_cast<uint16_t>(low | (high << 8));
 }
 
-inline int8_t fetch_offset(Machine& m, uint16_t& pc) { return static_cast<int8_t>(fetch8(m, pc)); }
-
-inline void push(Machine& m, uint16_t value) {
-  sp(m) = static_cast<uint16_t>(sp(m) - 2);
-  mem_write16(m, sp(m), value);
+template <EmulationProfile Profile>
+inline uint16_t fetch16(Machine& m, uint16_t& pc) {
+  const uint16_t value = read16<Profile>(m, pc);
+  pc = static_cast<uint16_t>(pc + 2);
+  return value;
 }
 
+// The console spends a cycle moving SP before it writes, and writes the high
+// byte first.
+template <EmulationProfile Profile>
+inline void push(Machine& m, uint16_t value) {
+  if constexpr (on_console(Profile)) {
+    machine_cycle<Profile>(m);
+    sp(m) = static_cast<uint16_t>(sp(m) - 1);
+    write8<Profile>(m, sp(m), high_byte(value));
+    sp(m) = static_cast<uint16_t>(sp(m) - 1);
+    write8<Profile>(m, sp(m), low_byte(value));
+  } else {
+    sp(m) = static_cast<uint16_t>(sp(m) - 2);
+    mem_write16(m, sp(m), value);
+  }
+}
+
+template <EmulationProfile Profile>
 inline uint16_t pop(Machine& m) {
-  uint16_t value = mem_read16(m, sp(m));
+  uint16_t value = read16<Profile>(m, sp(m));
   sp(m) = static_cast<uint16_t>(sp(m) + 2);
   return value;
 }
@@ -75,29 +152,29 @@ inline void jump_relative(uint16_t& pc, int8_t offset) { pc = static_cast<uint16
 
 int op_nop(Machine&, uint16_t&) { return kAsTabled; }
 
-template <int Pair>
+template <int Pair, EmulationProfile Profile>
 [[gnu::flatten]] int op_store_a_at_pair(Machine& m, uint16_t&) {
-  mem_write(m, reg16_read(m, Pair), reg_a(m));
+  write8<Profile>(m, reg16_read(m, Pair), reg_a(m));
   return kAsTabled;
 }
 
-template <int Pair>
+template <int Pair, EmulationProfile Profile>
 [[gnu::flatten]] int op_load_a_from_pair(Machine& m, uint16_t&) {
-  set_reg_a(m, mem_read(m, reg16_read(m, Pair)));
+  set_reg_a(m, read8<Profile>(m, reg16_read(m, Pair)));
   return kAsTabled;
 }
 
 // LD (HL+),A and LD (HL-),A.
-template <int Step>
+template <int Step, EmulationProfile Profile>
 [[gnu::flatten]] int op_store_a_at_hl_step(Machine& m, uint16_t&) {
-  mem_write(m, m.cpu.cpu_registers.hl, reg_a(m));
+  write8<Profile>(m, m.cpu.cpu_registers.hl, reg_a(m));
   m.cpu.cpu_registers.hl = static_cast<uint16_t>(m.cpu.cpu_registers.hl + Step);
   return kAsTabled;
 }
 
-template <int Step>
+template <int Step, EmulationProfile Profile>
 [[gnu::flatten]] int op_load_a_from_hl_step(Machine& m, uint16_t&) {
-  set_reg_a(m, mem_read(m, m.cpu.cpu_registers.hl));
+  set_reg_a(m, read8<Profile>(m, m.cpu.cpu_registers.hl));
   m.cpu.cpu_registers.hl = static_cast<uint16_t>(m.cpu.cpu_registers.hl + Step);
   return kAsTabled;
 }
@@ -110,13 +187,17 @@ template <int Shift>
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_store_sp_at_immediate(Machine& m, uint16_t& pc) {
-  mem_write16(m, fetch16(m, pc), sp(m));
+  const uint16_t address = fetch16<Profile>(m, pc);
+  write8<Profile>(m, address, low_byte(sp(m)));
+  write8<Profile>(m, static_cast<uint16_t>(address + 1), high_byte(sp(m)));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_jr(Machine& m, uint16_t& pc) {
-  jump_relative(pc, fetch_offset(m, pc));
+  jump_relative(pc, fetch_offset<Profile>(m, pc));
   return kAsTabled;
 }
 
@@ -154,47 +235,55 @@ template <EmulationProfile Profile>
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_jp(Machine& m, uint16_t& pc) {
-  pc = fetch16(m, pc);
+  pc = fetch16<Profile>(m, pc);
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_ret(Machine& m, uint16_t& pc) {
-  pc = pop(m);
+  pc = pop<Profile>(m);
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_call(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16(m, pc);
-  push(m, pc);
+  uint16_t target = fetch16<Profile>(m, pc);
+  push<Profile>(m, pc);
   pc = target;
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_reti(Machine& m, uint16_t& pc) {
   m.cpu.ime = 1;
   recheck_after_step(m.step);
-  pc = pop(m);
+  pc = pop<Profile>(m);
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_store_a_high_immediate(Machine& m, uint16_t& pc) {
-  mem_write(m, static_cast<uint16_t>(kHighPage + fetch8(m, pc)), reg_a(m));
+  write8<Profile>(m, static_cast<uint16_t>(kHighPage + fetch8<Profile>(m, pc)), reg_a(m));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_load_a_high_immediate(Machine& m, uint16_t& pc) {
-  set_reg_a(m, high_page_read(m, fetch8(m, pc)));
+  set_reg_a(m, high_read8<Profile>(m, fetch8<Profile>(m, pc)));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_store_a_high_c(Machine& m, uint16_t&) {
-  mem_write(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
+  write8<Profile>(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_load_a_high_c(Machine& m, uint16_t&) {
-  set_reg_a(m, high_page_read(m, reg8_read(m, kRegC)));
+  set_reg_a(m, high_read8<Profile>(m, reg8_read(m, kRegC)));
   return kAsTabled;
 }
 
@@ -207,13 +296,13 @@ inline uint16_t sp_plus(Machine& m, int8_t offset) {
 
 template <EmulationProfile Profile>
 [[gnu::flatten]] int op_add_sp_offset(Machine& m, uint16_t& pc) {
-  sp(m) = sp_plus<Profile>(m, fetch_offset(m, pc));
+  sp(m) = sp_plus<Profile>(m, fetch_offset<Profile>(m, pc));
   return kAsTabled;
 }
 
 template <EmulationProfile Profile>
 [[gnu::flatten]] int op_load_hl_sp_offset(Machine& m, uint16_t& pc) {
-  m.cpu.cpu_registers.hl = sp_plus<Profile>(m, fetch_offset(m, pc));
+  m.cpu.cpu_registers.hl = sp_plus<Profile>(m, fetch_offset<Profile>(m, pc));
   return kAsTabled;
 }
 
@@ -222,13 +311,15 @@ template <EmulationProfile Profile>
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_store_a_at_immediate(Machine& m, uint16_t& pc) {
-  mem_write(m, fetch16(m, pc), reg_a(m));
+  write8<Profile>(m, fetch16<Profile>(m, pc), reg_a(m));
   return kAsTabled;
 }
 
+template <EmulationProfile Profile>
 [[gnu::flatten]] int op_load_a_from_immediate(Machine& m, uint16_t& pc) {
-  set_reg_a(m, mem_read(m, fetch16(m, pc)));
+  set_reg_a(m, read8<Profile>(m, fetch16<Profile>(m, pc)));
   return kAsTabled;
 }
 
@@ -306,7 +397,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 
 // F's low four bits do not exist on the console: they always read 0.
 [[gnu::flatten]] int op_pop_af_hardware(Machine& m, uint16_t&) {
-  m.cpu.cpu_registers.af = static_cast<uint16_t>(pop(m) & 0xFFF0);
+  m.cpu.cpu_registers.af = static_cast<uint16_t>(pop<EmulationProfile::kHardware>(m) & 0xFFF0);
   return kAsTabled;
 }
 
@@ -335,18 +426,18 @@ template <int Code, EmulationProfile Profile>
   constexpr int x = Code >> 6;
   constexpr int y = (Code >> 3) & 7;
   constexpr int z = Code & 7;
-  uint8_t value = reg8_read(m, z);
+  uint8_t value = operand_read<Profile>(m, z);
   if constexpr (x == 0) {
     const uint8_t result = shift(m, y, value);
     // The console's SWAP clears N, H and C as the other shifts do.
     if constexpr (Profile == EmulationProfile::kHardware && y == kSwap) update_flags(m, kAllFlags, zero_flag(result));
-    reg8_write(m, z, result);
+    operand_write<Profile>(m, z, result);
   } else if constexpr (x == 1) {
     bit_test(m, y, value);
   } else if constexpr (x == 2) {
-    reg8_write(m, z, static_cast<uint8_t>(value & ~(1 << y)));
+    operand_write<Profile>(m, z, static_cast<uint8_t>(value & ~(1 << y)));
   } else {
-    reg8_write(m, z, static_cast<uint8_t>(value | (1 << y)));
+    operand_write<Profile>(m, z, static_cast<uint8_t>(value | (1 << y)));
   }
   return cb_cycles(Code) - kOpcodeTimings[kCbPrefix].cycles;
 }
@@ -361,22 +452,22 @@ constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table<Profile>(std::m
 
 template <EmulationProfile Profile>
 [[gnu::flatten]] int op_cb(Machine& m, uint16_t& pc) {
-  return kCbHandlers<Profile>[fetch8(m, pc)](m);
+  return kCbHandlers<Profile>[fetch8<Profile>(m, pc)](m);
 }
 
 // ---- The generic decoder, resolved per opcode at compile time ----------------
 
-template <int Cc>
+template <int Cc, EmulationProfile Profile>
 [[gnu::flatten]] int op_jr_cc(Machine& m, uint16_t& pc) {
-  int8_t offset = fetch_offset(m, pc);
+  int8_t offset = fetch_offset<Profile>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
   jump_relative(pc, offset);
   return taken_extra(0x20 | Cc << 3);
 }
 
-template <int Pair>
+template <int Pair, EmulationProfile Profile>
 [[gnu::flatten]] int op_load_pair_immediate(Machine& m, uint16_t& pc) {
-  reg16_write(m, Pair, fetch16(m, pc));
+  reg16_write(m, Pair, fetch16<Profile>(m, pc));
   return kAsTabled;
 }
 
@@ -392,151 +483,154 @@ template <int Pair, int Step>
   return kAsTabled;
 }
 
-template <int Code>
+template <int Code, EmulationProfile Profile>
 [[gnu::flatten]] int op_inc_r(Machine& m, uint16_t&) {
-  reg8_write(m, Code, inc8(m, reg8_read(m, Code)));
+  operand_write<Profile>(m, Code, inc8(m, operand_read<Profile>(m, Code)));
   return kAsTabled;
 }
 
-template <int Code>
+template <int Code, EmulationProfile Profile>
 [[gnu::flatten]] int op_dec_r(Machine& m, uint16_t&) {
-  reg8_write(m, Code, dec8(m, reg8_read(m, Code)));
+  operand_write<Profile>(m, Code, dec8(m, operand_read<Profile>(m, Code)));
   return kAsTabled;
 }
 
-template <int Code>
+template <int Code, EmulationProfile Profile>
 [[gnu::flatten]] int op_load_r_immediate(Machine& m, uint16_t& pc) {
-  reg8_write(m, Code, fetch8(m, pc));
+  operand_write<Profile>(m, Code, fetch8<Profile>(m, pc));
   return kAsTabled;
 }
 
-template <int Destination, int Source>
+template <int Destination, int Source, EmulationProfile Profile>
 [[gnu::flatten]] int op_load_r_r(Machine& m, uint16_t&) {
-  reg8_write(m, Destination, reg8_read(m, Source));
+  operand_write<Profile>(m, Destination, operand_read<Profile>(m, Source));
   return kAsTabled;
 }
 
-template <int Op, int Code>
+template <int Op, int Code, EmulationProfile Profile>
 [[gnu::flatten]] int op_alu_r(Machine& m, uint16_t&) {
-  alu(m, Op, reg8_read(m, Code));
+  alu(m, Op, operand_read<Profile>(m, Code));
   return kAsTabled;
 }
 
-template <int Cc>
+// The console takes a cycle to test the condition before it pops.
+template <int Cc, EmulationProfile Profile>
 [[gnu::flatten]] int op_ret_cc(Machine& m, uint16_t& pc) {
+  machine_cycle<Profile>(m);
   if (!condition(m, Cc)) return kAsTabled;
-  pc = pop(m);
+  pc = pop<Profile>(m);
   return taken_extra(0xC0 | Cc << 3);
 }
 
-template <int Pair>
+template <int Pair, EmulationProfile Profile>
 [[gnu::flatten]] int op_pop(Machine& m, uint16_t&) {
-  stack_pair_ref(m, Pair) = pop(m);
+  stack_pair_ref(m, Pair) = pop<Profile>(m);
   return kAsTabled;
 }
 
-template <int Cc>
+template <int Cc, EmulationProfile Profile>
 [[gnu::flatten]] int op_jp_cc(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16(m, pc);
+  uint16_t target = fetch16<Profile>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
   pc = target;
   return taken_extra(0xC2 | Cc << 3);
 }
 
-template <int Cc>
+template <int Cc, EmulationProfile Profile>
 [[gnu::flatten]] int op_call_cc(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16(m, pc);
+  uint16_t target = fetch16<Profile>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
-  push(m, pc);
+  push<Profile>(m, pc);
   pc = target;
   return taken_extra(0xC4 | Cc << 3);
 }
 
-template <int Pair>
+template <int Pair, EmulationProfile Profile>
 [[gnu::flatten]] int op_push(Machine& m, uint16_t&) {
-  push(m, stack_pair_ref(m, Pair));
+  push<Profile>(m, stack_pair_ref(m, Pair));
   return kAsTabled;
 }
 
-template <int Op>
+template <int Op, EmulationProfile Profile>
 [[gnu::flatten]] int op_alu_immediate(Machine& m, uint16_t& pc) {
-  alu(m, Op, fetch8(m, pc));
+  alu(m, Op, fetch8<Profile>(m, pc));
   return kAsTabled;
 }
 
-template <int Y>
+template <int Y, EmulationProfile Profile>
 [[gnu::flatten]] int op_rst(Machine& m, uint16_t& pc) {
-  push(m, pc);
+  push<Profile>(m, pc);
   pc = static_cast<uint16_t>(Y * 8);
   return kAsTabled;
 }
 
 // The generic decoder, by x, y and z. An opcode that matches none of its rows
 // and has no handler of its own is one the processor does not implement.
-template <int Op>
+template <int Op, EmulationProfile Profile>
 constexpr Handler generic_handler() {
   constexpr int x = Op >> 6;
   constexpr int y = (Op >> 3) & 7;
   constexpr int z = Op & 7;
   constexpr int p = y >> 1;
   constexpr int q = y & 1;
-  if constexpr (x == 1) return &op_load_r_r<y, z>;
-  if constexpr (x == 2) return &op_alu_r<y, z>;
-  if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3>;
-  if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p>;
+  if constexpr (x == 1) return &op_load_r_r<y, z, Profile>;
+  if constexpr (x == 2) return &op_alu_r<y, z, Profile>;
+  if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3, Profile>;
+  if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p, Profile>;
   if constexpr (x == 0 && z == 1 && q == 1) return &op_add_hl_pair<p>;
   if constexpr (x == 0 && z == 3) return &op_step_pair < p, q == 0 ? 1 : -1 > ;
-  if constexpr (x == 0 && z == 4) return &op_inc_r<y>;
-  if constexpr (x == 0 && z == 5) return &op_dec_r<y>;
-  if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y>;
-  if constexpr (x == 3 && z == 0 && y < 4) return &op_ret_cc<y>;
-  if constexpr (x == 3 && z == 1 && q == 0) return &op_pop<p>;
-  if constexpr (x == 3 && z == 2 && y < 4) return &op_jp_cc<y>;
+  if constexpr (x == 0 && z == 4) return &op_inc_r<y, Profile>;
+  if constexpr (x == 0 && z == 5) return &op_dec_r<y, Profile>;
+  if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y, Profile>;
+  if constexpr (x == 3 && z == 0 && y < 4) return &op_ret_cc<y, Profile>;
+  if constexpr (x == 3 && z == 1 && q == 0) return &op_pop<p, Profile>;
+  if constexpr (x == 3 && z == 2 && y < 4) return &op_jp_cc<y, Profile>;
   // Every y, so 0xE4, 0xEC, 0xF4 and 0xFC act as CALL NZ, Z, NC and C.
-  if constexpr (x == 3 && z == 4) return &op_call_cc<y & 3>;
-  if constexpr (x == 3 && z == 5 && q == 0) return &op_push<p>;
-  if constexpr (x == 3 && z == 6) return &op_alu_immediate<y>;
-  if constexpr (x == 3 && z == 7) return &op_rst<y>;
+  if constexpr (x == 3 && z == 4) return &op_call_cc<y & 3, Profile>;
+  if constexpr (x == 3 && z == 5 && q == 0) return &op_push<p, Profile>;
+  if constexpr (x == 3 && z == 6) return &op_alu_immediate<y, Profile>;
+  if constexpr (x == 3 && z == 7) return &op_rst<y, Profile>;
   return &op_unimplemented;
 }
 
 // The opcodes with a handler of their own; the rest go to the generic decoder.
+template <EmulationProfile Profile>
 constexpr Handler dedicated_handler(int opcode, Handler generic) {
   switch (opcode) {
     case 0x00: return &op_nop;
-    case 0x02: return &op_store_a_at_pair<kPairBc>;
-    case 0x12: return &op_store_a_at_pair<kPairDe>;
-    case 0x0A: return &op_load_a_from_pair<kPairBc>;
-    case 0x1A: return &op_load_a_from_pair<kPairDe>;
-    case 0x22: return &op_store_a_at_hl_step<1>;
-    case 0x32: return &op_store_a_at_hl_step<-1>;
-    case 0x2A: return &op_load_a_from_hl_step<1>;
-    case 0x3A: return &op_load_a_from_hl_step<-1>;
+    case 0x02: return &op_store_a_at_pair<kPairBc, Profile>;
+    case 0x12: return &op_store_a_at_pair<kPairDe, Profile>;
+    case 0x0A: return &op_load_a_from_pair<kPairBc, Profile>;
+    case 0x1A: return &op_load_a_from_pair<kPairDe, Profile>;
+    case 0x22: return &op_store_a_at_hl_step<1, Profile>;
+    case 0x32: return &op_store_a_at_hl_step<-1, Profile>;
+    case 0x2A: return &op_load_a_from_hl_step<1, Profile>;
+    case 0x3A: return &op_load_a_from_hl_step<-1, Profile>;
     case 0x07: return &op_rotate_a<kRlc>;
     case 0x0F: return &op_rotate_a<kRrc>;
     case 0x17: return &op_rotate_a<kRl>;
     case 0x1F: return &op_rotate_a<kRr>;
-    case 0x08: return &op_store_sp_at_immediate;
-    case 0x18: return &op_jr;
+    case 0x08: return &op_store_sp_at_immediate<Profile>;
+    case 0x18: return &op_jr<Profile>;
     case 0x27: return &op_daa<EmulationProfile::kSpecified>;
     case 0x2F: return &op_cpl<EmulationProfile::kSpecified>;
     case 0x37: return &op_scf;
     case 0x3F: return &op_ccf;
     case 0x76: return &op_halt;
-    case 0xC3: return &op_jp;
-    case 0xC9: return &op_ret;
+    case 0xC3: return &op_jp<Profile>;
+    case 0xC9: return &op_ret<Profile>;
     case 0xCB: return &op_cb<EmulationProfile::kSpecified>;
-    case 0xCD: return &op_call;
-    case 0xD9: return &op_reti;
-    case 0xE0: return &op_store_a_high_immediate;
-    case 0xF0: return &op_load_a_high_immediate;
-    case 0xE2: return &op_store_a_high_c;
-    case 0xF2: return &op_load_a_high_c;
+    case 0xCD: return &op_call<Profile>;
+    case 0xD9: return &op_reti<Profile>;
+    case 0xE0: return &op_store_a_high_immediate<Profile>;
+    case 0xF0: return &op_load_a_high_immediate<Profile>;
+    case 0xE2: return &op_store_a_high_c<Profile>;
+    case 0xF2: return &op_load_a_high_c<Profile>;
     case 0xE8: return &op_add_sp_offset<EmulationProfile::kSpecified>;
     case 0xF8: return &op_load_hl_sp_offset<EmulationProfile::kSpecified>;
     case 0xE9: return &op_jp_hl;
-    case 0xEA: return &op_store_a_at_immediate;
-    case 0xFA: return &op_load_a_from_immediate;
+    case 0xEA: return &op_store_a_at_immediate<Profile>;
+    case 0xFA: return &op_load_a_from_immediate<Profile>;
     case 0xF3: return &op_di;
     case 0xFB: return &op_ei;
     case 0xF9: return &op_load_sp_hl;
@@ -578,7 +672,7 @@ constexpr Handler handler_for() {
   if constexpr (Profile == EmulationProfile::kHardware) {
     if constexpr (hardware_handler(Op) != nullptr) return hardware_handler(Op);
   }
-  return dedicated_handler(Op, generic_handler<Op>());
+  return dedicated_handler<Profile>(Op, generic_handler<Op, Profile>());
 }
 
 // What an executed instruction hands back: PC after it in the low 16 bits,
@@ -614,20 +708,22 @@ constexpr std::array<TimedHandler, 256> kHandlers = make_table<Profile>(std::mak
 // HALT bug's fetch.
 template <EmulationProfile Profile>
 inline int execute(Machine& m, uint32_t& pc, uint32_t pc_step = 1) {
-  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc));
+  const uint8_t opcode = read8<Profile>(m, static_cast<uint16_t>(pc));
   const uint32_t result = kHandlers<Profile>[opcode](m, pc + pc_step);
   pc = result & kPcBits;
   return static_cast<int>(result >> kCyclesShift);
 }
 
 // The hardware profile takes one interrupt at a time, the highest priority
-// (lowest bit) first.
+// (lowest bit) first: a cycle of waiting, the push (which waits one more) and
+// the jump to the vector.
 int dispatch_one_interrupt(Machine& m) {
   const uint8_t pending = m.mem.io[kIf] & m.mem.io[kIe] & kInterruptMask;
   const int bit = std::countr_zero(pending);
   m.cpu.ime = 0;
   m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~(1 << bit));
-  push(m, m.cpu.cpu_registers.pc);
+  machine_cycle<EmulationProfile::kHardware>(m);
+  push<EmulationProfile::kHardware>(m, m.cpu.cpu_registers.pc);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
   return kDispatchCycles;
 }
@@ -649,7 +745,9 @@ int execute_instruction(Machine& m) {
   return cycles;
 }
 
-int cpu_step_hardware(Machine& m) {
+namespace {
+
+int hardware_step_cycles(Machine& m) {
   if ((m.cpu.locked | m.cpu.stopped) != 0) [[unlikely]]
     return kHaltedCycles;
   const bool pending = enabled_interrupt_pending(m);
@@ -671,6 +769,15 @@ int cpu_step_hardware(Machine& m) {
   return cycles;
 }
 
+}  // namespace
+
+int cpu_step_hardware(Machine& m) {
+  m.step.cycles_on_bus = 0;
+  const int cycles = hardware_step_cycles(m);
+  hardware_clocks_step(m, (cycles - m.step.cycles_on_bus) * kClocksPerCycle);
+  return cycles;
+}
+
 // Every pending enabled interrupt is dispatched in the same step: each push
 // saves the vector the previous dispatch set, so the highest-numbered handler
 // runs first and returns into the next lower vector. IF and IE are read again
@@ -681,7 +788,7 @@ void dispatch_interrupts(Machine& m) {
     if ((m.mem.io[kIf] & m.mem.io[kIe] & mask) == 0) continue;
     m.cpu.ime = 0;
     m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~mask);
-    push(m, m.cpu.cpu_registers.pc);
+    push<EmulationProfile::kSpecified>(m, m.cpu.cpu_registers.pc);
     m.cpu.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
     m.cpu.halted = 0;
   }

@@ -30,7 +30,9 @@ int execute_instruction(Machine& machine);
 // The hardware profile's step: takes one pending interrupt (IME set) in 5
 // machine cycles, or wakes a halted processor (IME clear, without taking
 // it), or executes one instruction; a halted, stopped or locked processor
-// idles a machine cycle. Returns the machine cycles taken.
+// idles a machine cycle. The LCD and the timers run along: each bus access
+// is made at its own machine cycle, and the step's other cycles are given
+// at its end. Returns the machine cycles taken.
 int cpu_step_hardware(Machine& machine);
 
 // Executes instructions until the machine's uncounted clocks reach its

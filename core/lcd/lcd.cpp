@@ -17,6 +17,11 @@ constexpr uint8_t kStatOamSelect = 0x20;
 constexpr uint8_t kStatLycSelect = 0x40;
 constexpr uint8_t kLastVisibleLine = 143;
 constexpr uint8_t kFirstVblankLine = 144;
+constexpr uint8_t kLastLine = kLinesPerFrame - 1;
+// The console's LY reads 153 only for the first machine cycle of line 153
+// and 0 for the rest of it; LYC is compared with what LY reads, so a match
+// with 153 lasts that cycle and a match with 0 comes a line early.
+constexpr int32_t kLastLineAsItselfClocks = kClocksPerCycle;
 // LY between the last V-blank line and line 0, within one call only.
 constexpr uint8_t kPassingLine = 255;
 
@@ -91,17 +96,42 @@ void end_hblank(Machine& m) {
 
 // After the last V-blank line LY passes through 255 and the loop at once
 // treats it as the end of an H-blank, which wraps LY to line 0.
+void pass_to_line_0(Machine& m) {
+  set_mode(m, kModeHblank);
+  m.mem.io[kLy] = kPassingLine;
+  m.lcd.window_line = 0;
+  m.lcd.window_y_reached = false;
+}
+
+// The console starts the window at the first pixel x where x + 7 equals WX.
+// The transfer sends its first pixel after two tile fetches, then one pixel
+// per clock; the extra clocks that sprites cost are not counted.
+constexpr int32_t kClocksBeforeFirstPixel = 12;
+
+int transfer_pixel(const Machine& m) { return kTransferClocks - (m.lcd.lcd_counter + 1) - kClocksBeforeFirstPixel; }
+
+// The console's line 153 in two parts: LY reads 153 for its first machine
+// cycle, then 0 until line 0 begins. LY 0 in V-blank is that second part.
+void end_console_last_line_part(Machine& m) {
+  if (m.mem.io[kLy] == 0) return pass_to_line_0(m);
+  m.mem.io[kLy] = 0;
+  m.lcd.lcd_counter += kLineClocks - kLastLineAsItselfClocks;
+  compare_lyc<true>(m);
+}
+
 template <bool kConsole>
 void end_vblank_line(Machine& m) {
+  if constexpr (kConsole) {
+    if (m.mem.io[kLy] == kLastLine || m.mem.io[kLy] == 0) return end_console_last_line_part(m);
+  }
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kLinesPerFrame) {
-    set_mode(m, kModeHblank);
-    m.mem.io[kLy] = kPassingLine;
-    m.lcd.window_line = 0;
-    m.lcd.window_y_reached = false;
+    pass_to_line_0(m);
+  } else if constexpr (kConsole) {
+    m.lcd.lcd_counter += m.mem.io[kLy] == kLastLine ? kLastLineAsItselfClocks : kLineClocks;
+    compare_lyc<kConsole>(m);
   } else {
     m.lcd.lcd_counter += kLineClocks;
-    if constexpr (kConsole) compare_lyc<kConsole>(m);
   }
 }
 
@@ -113,6 +143,7 @@ void end_modes(Machine& m, bool render) {
       case kModeOamSearch:
         set_mode(m, kModeTransfer);
         m.lcd.lcd_counter += kTransferClocks;
+        if constexpr (kConsole) m.lcd.window_left_set = false;
         break;
       case kModeTransfer: end_transfer(m, render); break;
       case kModeHblank: end_hblank<kConsole>(m); break;
@@ -133,6 +164,23 @@ void lcd_mode_end(Machine& m, bool render) {
   } else {
     end_modes<false>(m, render);
   }
+}
+
+void lcd_wx_written(Machine& m, uint8_t value) {
+  if ((m.mem.io[kStat] & kModeBits) == kModeTransfer) {
+    const int sent = transfer_pixel(m);
+    if (!m.lcd.window_left_set) {
+      m.lcd.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
+      m.lcd.window_left_set = true;
+    }
+    // A window already started stays; otherwise the new WX decides, if its
+    // pixel is still to come.
+    if (m.lcd.window_left >= sent) {
+      const int left = value - kWindowXOffset;
+      m.lcd.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
+    }
+  }
+  m.mem.io[kWx] = value;
 }
 
 void lcd_stat_or_lyc_written(Machine& m) {

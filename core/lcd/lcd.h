@@ -16,6 +16,10 @@ void lcd_mode_end(Machine& machine, bool render);
 // and the LCD status interrupt line follow at once, as on the console.
 void lcd_stat_or_lyc_written(Machine& machine);
 
+// A WX write in the hardware profile: during the pixel transfer only the
+// pixels still to come can start the window.
+void lcd_wx_written(Machine& machine, uint8_t value);
+
 // Counts the clocks off the current mode, ending it when they run out.
 inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   machine.lcd.lcd_counter -= cycles;

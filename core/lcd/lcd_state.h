@@ -15,7 +15,8 @@ inline constexpr int kFrameWidth = 256;   // pixels per frame_buffer row
 inline constexpr int kFrameHeight = 144;  // rows of frame_buffer
 inline constexpr int kScreenWidth = 160;  // visible columns of each row
 inline constexpr int kScreenHeight = kFrameHeight;
-inline constexpr int kScreenLeft = 8;  // column of screen pixel x = 0
+inline constexpr int kScreenLeft = 8;     // column of screen pixel x = 0
+inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
 
 struct LcdState {
   int32_t frame_done = 0;
@@ -27,6 +28,14 @@ struct LcdState {
   // The hardware profile's LCD status interrupt line: the OR of the
   // conditions STAT selects. Only its rising edge requests the interrupt.
   bool stat_line = false;
+  // The hardware profile's WX written while the current line's pixels were
+  // being sent: the screen column where that line's window starts, as the
+  // console's pixel-by-pixel match of WX decides it (kNoWindowOnLine when
+  // the new WX lies behind the pixels already sent).
+  bool window_left_set = false;
+  int16_t window_left = 0;
 };
+
+inline constexpr int16_t kNoWindowOnLine = 255;
 
 }  // namespace vantor

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/bus/console_sound_registers.h"
 #include "core/machine.h"
 #include "core/timing.h"
 
@@ -81,14 +82,15 @@ inline void serial_transfer_done(Machine& m) {
   m.mem.io[kIf] |= kIntSerial;
 }
 
-// Runs the divider on by clocks; TIMA counts once per falling edge of its
-// bit on the way, which a run of clocks passes once per multiple of twice
-// the bit's value.
+// Runs the divider on by clocks; TIMA and the sound's frame sequencer count
+// once per falling edge of their bits on the way, which a run of clocks
+// passes once per multiple of twice the bit's value.
 inline void hardware_timers_step(Machine& m, int32_t clocks) {
   const uint32_t before = m.timer.divider;
   const uint32_t after = before + static_cast<uint32_t>(clocks);
   m.timer.divider = static_cast<uint16_t>(after);
   m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.divider >> 8);
+  frame_sequencer_follow_divider(m, before, after);
   if (timer_running(m)) {
     const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
     for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);

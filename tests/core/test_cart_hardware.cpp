@@ -53,6 +53,17 @@ TEST(HardwareCartTypes, Mbc5AndTheLargestRomOnlyInTheHardwareProfile) {
             std::string::npos);
 }
 
+TEST(HardwareCartTypes, RamOf64And128KiBOnlyInTheHardwareProfile) {
+  for (const auto& [code, size] : {std::pair<uint8_t, uint32_t>{0x04, 131072}, {0x05, 65536}}) {
+    Cart cart = load(0x1B, 0x01, code);
+    EXPECT_EQ(*cart.output, "Info: MBC5 mapper\n");
+    EXPECT_EQ(cart_ram_in_use(*cart.machine), size);
+    Cart specified = load(0x1B, 0x01, code, EmulationProfile::kSpecified);
+    EXPECT_NE(specified.output->find("Invalid RAM size byte"), std::string::npos);
+    EXPECT_EQ(cart_ram_in_use(*specified.machine), 0u);
+  }
+}
+
 struct BankWrite {
   uint16_t address;
   uint8_t value;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bus/io.h"
+#include "core/timer/timers.h"
 #include "support/bare_machine.h"
 
 namespace vantor {
@@ -53,6 +54,83 @@ TEST_F(ConsoleSoundRegisters, SwitchedOffTheRegistersClearAndOnlyLengthsAndWaveR
   io_write(*m, kNr52, 0x80);
   io_write(*m, kNr50, 0x55);
   EXPECT_EQ(io_read(*m, kNr50), 0x55);
+}
+
+// The frame sequencer counts once per 8192 clocks of the divider, from step
+// 0 after power-on: lengths on the even steps, the sweep on 2 and 6.
+class FrameSequencer : public ConsoleSoundRegisters {
+ protected:
+  static constexpr int32_t kSequencerPeriod = 8192;
+
+  void sequencer_clocks(int count) { hardware_timers_step(*m, kSequencerPeriod * count); }
+
+  // Channel 2 with its DAC on and a length of length_clocks.
+  void play_channel_2(uint8_t length_clocks, uint8_t nr24) {
+    io_write(*m, kNr22, 0xF0);
+    io_write(*m, kNr21, static_cast<uint8_t>(64 - length_clocks));
+    io_write(*m, kNr24, nr24);
+  }
+
+  bool channel_2_plays() { return (io_read(*m, kNr52) & 0x02) != 0; }
+};
+
+TEST_F(FrameSequencer, TheLengthStopsTheChannelOnlyWhenEnabled) {
+  play_channel_2(2, 0xC0);  // steps 0 and 2 count it out
+  sequencer_clocks(2);
+  EXPECT_TRUE(channel_2_plays());
+  sequencer_clocks(1);
+  EXPECT_FALSE(channel_2_plays());
+
+  play_channel_2(1, 0x80);
+  sequencer_clocks(8);
+  EXPECT_TRUE(channel_2_plays()) << "without the length enabled the channel plays on";
+}
+
+// In the first half of a length period (the last step counted the lengths)
+// enabling the length counts it once more, and a trigger that reloads a
+// spent length reloads one less.
+TEST_F(FrameSequencer, EnablingTheLengthInTheFirstHalfCountsItOnceMore) {
+  sequencer_clocks(1);
+  play_channel_2(2, 0x80);
+  io_write(*m, kNr24, 0x40);
+  sequencer_clocks(2);  // steps 1 and 2
+  EXPECT_FALSE(channel_2_plays());
+
+  play_channel_2(64, 0x00);  // a length of 64 is written as 0
+  m->apu.length[1] = 0;
+  io_write(*m, kNr24, 0xC0);
+  EXPECT_EQ(m->apu.length[1], 63);
+  EXPECT_TRUE(channel_2_plays());
+}
+
+TEST_F(FrameSequencer, ADivWriteThatClearsItsBitCountsOnce) {
+  hardware_timers_step(*m, kSequencerPeriod / 2);  // the bit is set now
+  play_channel_2(1, 0xC0);
+  io_write(*m, kDiv, 0);
+  EXPECT_FALSE(channel_2_plays());
+}
+
+TEST_F(FrameSequencer, TheSweepStopsChannel1OnOverflowAndAfterSubtractingThenAdding) {
+  const auto trigger_channel_1 = [&](uint8_t nr10, uint16_t frequency) {
+    io_write(*m, kNr10, nr10);
+    io_write(*m, kNr12, 0xF0);
+    io_write(*m, kNr13, static_cast<uint8_t>(frequency));
+    io_write(*m, kNr14, static_cast<uint8_t>(0x80 | frequency >> 8));
+    return (io_read(*m, kNr52) & 0x01) != 0;
+  };
+  EXPECT_FALSE(trigger_channel_1(0x01, 0x7FF)) << "the trigger's own check overflows";
+  EXPECT_TRUE(trigger_channel_1(0x11, 0x500));
+  sequencer_clocks(2);
+  EXPECT_TRUE(io_read(*m, kNr52) & 0x01);
+  // Step 2 sweeps to 0x780 and writes it back; the step after that would
+  // overflow, which the console checks at once.
+  sequencer_clocks(1);
+  EXPECT_EQ(m->mem.io[kNr13] | (m->mem.io[kNr14] & 0x07) << 8, 0x780);
+  EXPECT_FALSE(io_read(*m, kNr52) & 0x01);
+
+  EXPECT_TRUE(trigger_channel_1(0x19, 0x400));
+  io_write(*m, kNr10, 0x11);
+  EXPECT_FALSE(io_read(*m, kNr52) & 0x01);
 }
 
 TEST(SpecifiedSoundRegisters, ReadBackAsWritten) {

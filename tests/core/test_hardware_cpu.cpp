@@ -189,6 +189,100 @@ TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {
   }
 }
 
+// ---- Memory accesses at their own machine cycle -----------------------------------
+
+// The memory-timing ROMs' method: TIMA (0x10) counts once, on the falling edge
+// of divider bit 5 at the end of machine cycle edge_cycle of the code (cycle 1
+// fetches the opcode), and the code reads or writes TIMA. A NOP follows, so
+// that a count after the code's last cycle is seen too.
+class AccessCycleTest : public HardwareCpuTest {
+ protected:
+  static constexpr uint8_t kTimaStart = 0x10;
+  static constexpr uint8_t kWritten = 0x40;
+  static constexpr int kNoEdge = 16;  // past the end of any instruction and the NOP
+
+  struct Outcome {
+    uint16_t af;
+    uint8_t tima;
+    int cycles;  // of the code and the NOP
+  };
+
+  Outcome run_with_edge_at(std::vector<uint8_t> code, int edge_cycle) {
+    set_af(kWritten, 0);
+    regs().bc = 0xFF00 | kTima;
+    regs().de = 0xFF00 | kTima;
+    regs().hl = 0xFF00 | kTima;
+    m->mem.io[kTac] = 0x06;  // bit 5: one count per 64 clocks
+    m->mem.io[kTima] = kTimaStart;
+    m->timer.divider = static_cast<uint16_t>(64 - kClocksPerCycle * edge_cycle);
+    code.push_back(0x00);
+    const int cycles = run(code, 2);
+    return {regs().af, m->mem.io[kTima], cycles};
+  }
+
+  // The last cycle whose count the access sees: a read sees it in what it
+  // loads, a write overwrites it.
+  int access_cycle(const std::vector<uint8_t>& code, bool write) {
+    const Outcome without = run_with_edge_at(code, kNoEdge);
+    int last_seen = 0;
+    for (int cycle = 1; cycle <= without.cycles; ++cycle) {
+      const Outcome with = run_with_edge_at(code, cycle);
+      const bool seen = write ? with.tima == without.tima : with.af != without.af;
+      if (seen) last_seen = cycle;
+    }
+    return last_seen;
+  }
+};
+
+TEST_F(AccessCycleTest, ReadsAndWritesHappenOnTheLastCycleOfTheirInstruction) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    bool write;
+    int cycle;
+  };
+  const Case cases[] = {
+      {"LD A,(HL)", {0x7E}, false, 2},
+      {"LD A,(BC)", {0x0A}, false, 2},
+      {"ADD A,(HL)", {0x86}, false, 2},
+      {"LDH A,(C)", {0xF2}, false, 2},
+      {"LDH A,(n)", {0xF0, kTima}, false, 3},
+      {"LD A,(nn)", {0xFA, kTima, 0xFF}, false, 4},
+      {"BIT 0,(HL)", {0xCB, 0x46}, false, 3},
+      {"LD (HL),A", {0x77}, true, 2},
+      {"LD (DE),A", {0x12}, true, 2},
+      {"LDH (C),A", {0xE2}, true, 2},
+      {"LD (HL),n", {0x36, kWritten}, true, 3},
+      {"LDH (n),A", {0xE0, kTima}, true, 3},
+      {"LD (nn),A", {0xEA, kTima, 0xFF}, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(access_cycle(c.code, c.write), c.cycle);
+  }
+}
+
+// A read-modify-write reads on its next-to-last cycle and writes on its last:
+// a count up to the read is modified with the value, one between the read and
+// the write is overwritten, a later one counts on top of the write.
+TEST_F(AccessCycleTest, ReadModifyWriteReadsThenWritesOnItsLastTwoCycles) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    std::vector<uint8_t> tima_by_edge_cycle;  // edge at the end of cycle 1, 2, ...
+  };
+  const Case cases[] = {
+      {"INC (HL)", {0x34}, {0x12, 0x12, 0x11, 0x12}},
+      {"SET 7,(HL)", {0xCB, 0xFE}, {0x91, 0x91, 0x91, 0x90, 0x91}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 0; i < c.tima_by_edge_cycle.size(); ++i) {
+      EXPECT_EQ(run_with_edge_at(c.code, static_cast<int>(i) + 1).tima, c.tima_by_edge_cycle[i]) << "cycle " << i + 1;
+    }
+  }
+}
+
 // ---- STOP and the opcodes the console does not know ----------------------------
 
 TEST_F(HardwareCpuTest, StopWaitsForASelectedButtonAndResetsTheDivider) {

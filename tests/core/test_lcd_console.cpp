@@ -50,6 +50,43 @@ TEST_F(ConsoleLcd, LycIsComparedOnTheVblankLinesToo) {
   }
 }
 
+// Line 153 shows LY 153 for its first machine cycle only, then 0 until line 0
+// begins: a full line of 456 clocks, still in V-blank.
+TEST_F(ConsoleLcd, LyReadsZeroForMostOfLine153) {
+  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+  lcd_step(*m, false, 4);
+  EXPECT_EQ(m->mem.io[kLy], 0);
+  EXPECT_EQ(m->mem.io[kStat] & 0x03, 1) << "still V-blank";
+  int clocks = 4;
+  while ((m->mem.io[kStat] & 0x03) == 1) {
+    lcd_step(*m, false, 4);
+    clocks += 4;
+  }
+  EXPECT_EQ(clocks, kLineClocks);
+  EXPECT_EQ(m->mem.io[kLy], 0);
+  EXPECT_EQ(m->mem.io[kStat] & 0x03, 2) << "line 0's OAM search";
+}
+
+// LYC is compared with what LY reads: 153 matches for a cycle, and 0 matches
+// from early in line 153 through line 0, with one request.
+TEST_F(ConsoleLcd, LycMatchesWhatLyReadsOnLine153) {
+  io_write(*m, kStat, kSelectLyc);
+  io_write(*m, kLyc, 153);
+  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
+  lcd_step(*m, false, 4);
+  EXPECT_EQ(m->mem.io[kStat] & kCoincidence, 0);
+
+  io_write(*m, kLyc, 0);
+  m->mem.io[kIf] = 0;
+  EXPECT_EQ(status_requests_over_a_frame(), std::vector<int>{0});
+  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+  m->mem.io[kIf] = 0;
+  lcd_step(*m, false, 4);
+  EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, kIntLcdStat) << "the match with 0 comes in line 153";
+  EXPECT_EQ(m->mem.io[kStat] & 0x03, 1);
+}
+
 TEST_F(ConsoleLcd, TheSpecifiedRulesNeverMatchLine150) {
   m->profile = EmulationProfile::kSpecified;
   io_write(*m, kLyc, 150);

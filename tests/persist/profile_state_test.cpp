@@ -20,6 +20,9 @@ using namespace test;
 
 constexpr size_t kRegisterBlockSize = 14;
 constexpr size_t kIoBlockSize = 256;
+// The sequencer step, four 16-bit lengths, four volumes and envelope timers,
+// the 16-bit sweep frequency, its timer and two flags.
+constexpr size_t kSoundCountersSize = 1 + 8 + 4 + 4 + 2 + 3;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -37,6 +40,14 @@ class ProfileState : public ::testing::Test {
     m.cpu.locked = 1;
     m.timer.divider = 0x5A3C;
     m.mem.io[kDiv] = 0x5A;
+    m.apu.sequencer_step = 5;
+    m.apu.length = {1, 64, 200, 0};
+    m.apu.volume[3] = 9;
+    m.apu.envelope_timer[1] = 7;
+    m.apu.sweep_frequency = 0x5A3;
+    m.apu.sweep_timer = 2;
+    m.apu.sweep_on = true;
+    m.apu.sweep_subtracted = true;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -63,13 +74,23 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize);
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
 
   m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
   m.timer.divider = 0;
+  const ConsoleSoundState saved_sound = m.apu;
+  m.apu = ConsoleSoundState{};
   load(bytes);
+  EXPECT_EQ(m.apu.sequencer_step, saved_sound.sequencer_step);
+  EXPECT_EQ(m.apu.length, saved_sound.length);
+  EXPECT_EQ(m.apu.volume, saved_sound.volume);
+  EXPECT_EQ(m.apu.envelope_timer, saved_sound.envelope_timer);
+  EXPECT_EQ(m.apu.sweep_frequency, saved_sound.sweep_frequency);
+  EXPECT_EQ(m.apu.sweep_timer, saved_sound.sweep_timer);
+  EXPECT_TRUE(m.apu.sweep_on);
+  EXPECT_TRUE(m.apu.sweep_subtracted);
   EXPECT_EQ(m.cpu.halt_bug, 1);
   EXPECT_EQ(m.cpu.stopped, 1);
   EXPECT_EQ(m.cpu.ei_delay, 1);

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "core/bus/io.h"
+#include "core/lcd/lcd.h"
 #include "scene.h"
 
 namespace vantor::test {
@@ -176,6 +178,64 @@ TEST(ConsoleWindow, StartsWhereLyEqualsWyAndStaysForTheFrame) {
       const bool hardware = profile == EmulationProfile::kHardware;
       EXPECT_EQ(window_lines(scene, 20), hardware ? c.hardware : c.specified) << c.name << " hardware " << hardware;
     }
+  }
+}
+
+// At WX 0 the console's window also takes the pixels that SCX's fine scroll
+// drops, so it sits SCX mod 8 further left; WX 1-6 only cut off 7 - WX.
+TEST(ConsoleWindow, AtWx0TheFineScrollMovesTheWindowLeft) {
+  struct Case {
+    EmulationProfile profile;
+    uint8_t wx, scx;
+    std::vector<int> columns_of_second_tile;
+  };
+  const Case cases[] = {
+      {EmulationProfile::kHardware, 0, 0, lines(1, 8)},  {EmulationProfile::kHardware, 0, 3, lines(0, 5)},
+      {EmulationProfile::kHardware, 0, 7, lines(0, 1)},  {EmulationProfile::kHardware, 1, 7, lines(2, 9)},
+      {EmulationProfile::kSpecified, 0, 7, lines(1, 8)},
+  };
+  for (const Case& c : cases) {
+    Scene scene = window_scene(c.profile);
+    for (int column = 0; column < 3; ++column) scene.set_map(kMapHigh, 0, column, static_cast<uint8_t>(5 + column));
+    scene.reg(kWx) = c.wx;
+    scene.reg(kScx) = c.scx;
+    scene.render(0);
+    EXPECT_EQ(scene.columns_of(0, 6), c.columns_of_second_tile)
+        << "WX " << int(c.wx) << " SCX " << int(c.scx) << " hardware " << (c.profile == EmulationProfile::kHardware);
+  }
+}
+
+// WX written while a line's pixels are being sent: the console starts the
+// window at the first pixel still to come that matches WX, and a window
+// already started stays; a WX behind the pixels sent shows no window there.
+TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
+  struct Case {
+    const char* what;
+    uint8_t wx_before;
+    int written_at_pixel;
+    uint8_t wx_after;
+    int first_column;  // -1: no window on the line
+  };
+  const Case cases[] = {
+      {"moved right, ahead of the pixels", 7 + 80, 40, 7 + 120, 120},
+      {"moved after the window began", 7 + 80, 100, 7 + 120, 80},
+      {"moved behind the pixels sent", 7 + 80, 40, 7 + 20, -1},
+      {"brought in from past the edge", 200, 30, 7 + 60, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene = window_scene(EmulationProfile::kHardware);
+    Machine& m = scene.machine();
+    scene.reg(kWy) = 1;
+    scene.reg(kWx) = c.wx_before;
+    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_step(m, false, 1);
+    const int clocks_before_first_pixel = 12;
+    lcd_step(m, false, clocks_before_first_pixel + c.written_at_pixel);
+    io_write(m, kWx, c.wx_after);
+    const uint8_t ly = m.mem.io[kLy];
+    scene.render(ly);
+    EXPECT_EQ(scene.columns_of(ly, 2), c.first_column < 0 ? std::vector<int>() : lines(c.first_column, 159));
+    EXPECT_EQ(m.lcd.window_line, c.first_column < 0 ? 0 : 1);
   }
 }
 

@@ -29,10 +29,10 @@ void BM_DrawTilesAndMaps(benchmark::State& state) {
   vantor::RgbImage tiles(16 * 25, 24 * 25);
   for (auto _ : state) {
     for (int tile = 0; tile < vantor::kTileCount; ++tile) {
-      vantor::draw_tile(*snapshot, tile, tiles, tile % 16 * 25, tile / 16 * 25, 3);
+      vantor::DrawTile(*snapshot, tile, tiles, tile % 16 * 25, tile / 16 * 25, 3);
     }
-    benchmark::DoNotOptimize(vantor::draw_tile_map(*snapshot, vantor::TileMap::background));
-    benchmark::DoNotOptimize(vantor::draw_tile_map(*snapshot, vantor::TileMap::window));
+    benchmark::DoNotOptimize(vantor::DrawTileMap(*snapshot, vantor::TileMap::background));
+    benchmark::DoNotOptimize(vantor::DrawTileMap(*snapshot, vantor::TileMap::window));
   }
 }
 BENCHMARK(BM_DrawTilesAndMaps)->Unit(benchmark::kMicrosecond);

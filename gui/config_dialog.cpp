@@ -18,7 +18,7 @@ namespace vantor {
 
 // The front end keeps the toolkit's key codes without including the toolkit.
 static_assert(wxk::kBack == WXK_BACK && wxk::kReturn == WXK_RETURN);
-static_assert(wxk::kNumpad0 == WXK_NUMPAD0 && wxk::kF1 == WXK_F1 && wxk::function_key(24) == WXK_F24);
+static_assert(wxk::kNumpad0 == WXK_NUMPAD0 && wxk::kF1 == WXK_F1 && wxk::FunctionKey(24) == WXK_F24);
 
 // One cell of a layout grid: a key button, a label under a button, or an
 // empty spacer.

@@ -83,7 +83,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_refresh->SetAutosaveObserver([this](const WriteResult& outcome) {
-    CallAfter([this, text = autosave_status(outcome)] { SetStatusText(wxString::FromUTF8(text)); });
+    CallAfter([this, text = AutosaveStatus(outcome)] { SetStatusText(wxString::FromUTF8(text)); });
   });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();

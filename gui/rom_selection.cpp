@@ -24,12 +24,12 @@ constexpr char kRomNotFound[] = "Could not find ROM file.";
 
 // A file that is not there gets the usual words; one that is there but is
 // no cartridge, or cannot be read, gets its reason.
-wxString load_failure(const std::string& path, const std::string& problem) {
+wxString LoadFailure(const std::string& path, const std::string& problem) {
   if (problem == std::strerror(ENOENT)) return kRomNotFound;
   return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
 }
 
-wxString battery_failure(const std::string& battery_file, const WriteResult& failure) {
+wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure) {
   return wxString::Format("Could not write the battery file %s: %s.", wxString::FromUTF8(battery_file),
                           wxString::FromUTF8(failure.reason()));
 }
@@ -51,7 +51,7 @@ void MainWindow::OpenRom(const std::string& path) {
   std::string problem;
   const std::optional<Replaced> replaced =
       ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
-  if (replaced == Replaced::RomMissing) wxMessageBox(load_failure(path, problem), "Error", wxOK | wxCENTRE, this);
+  if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
 }
 
 // A game that is gone (moved, deleted, on a disk no longer there) would stay
@@ -78,9 +78,9 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
     });
   };
   const auto ask = [this, may_ask, &battery_file](const WriteResult& failure) {
-    const wxString reason = battery_failure(battery_file, failure);
+    const wxString reason = BatteryFailure(battery_file, failure);
     if (!may_ask) {
-      message_to_stderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
+      MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
     wxMessageDialog dialog(this, reason + "\n\nThe game's progress since its last save would be lost.", "Error",
@@ -126,7 +126,7 @@ void MainWindow::ResetGame() {
   });
   if (!battery) return;
   if (!*battery) {
-    wxMessageBox(battery_failure(battery_file, *battery) + "\n\nThe game goes on; it was not reset.", "Error",
+    wxMessageBox(BatteryFailure(battery_file, *battery) + "\n\nThe game goes on; it was not reset.", "Error",
                  wxOK | wxCENTRE, this);
     return;
   }
@@ -140,7 +140,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = battery_failure(battery_path(game_boy.machine), replacement.battery) +
+    const wxString text = BatteryFailure(battery_path(game_boy.machine), replacement.battery) +
                           "\n\nThe running game goes on; the other one was not loaded.";
     CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;

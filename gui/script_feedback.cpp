@@ -8,7 +8,7 @@ namespace vantor {
 
 namespace {
 
-ScriptRunErrors run_errors_of(const GameBoy& game_boy) {
+ScriptRunErrors RunErrorsOf(const GameBoy& game_boy) {
   const Lexer& lexer = game_boy.script.interpreter.lexer;
   return {lexer.script_errors(), lexer.first_error()};
 }
@@ -17,15 +17,15 @@ ScriptRunErrors run_errors_of(const GameBoy& game_boy) {
 
 void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path) {
   const ScriptCheck check = check_rom_script(game_boy.machine, rom_path);
-  ShowScriptStatus(script_status_text(ScriptEvent::Loaded, run_errors_of(game_boy), check));
+  ShowScriptStatus(ScriptStatusText(ScriptEvent::Loaded, RunErrorsOf(game_boy), check));
 }
 
 // Emulation thread, under the emulation lock: the file is checked on the
 // user-interface thread, where reading it holds up no frame.
 void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
   game_boy.script.host.on_script_reload = [this, &game_boy] {
-    CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = run_errors_of(game_boy)] {
-      ShowScriptStatus(script_status_text(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
+    CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
+      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
     });
   };
 }

@@ -14,7 +14,7 @@ namespace vantor {
 
 void MainWindow::ConnectHost() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
-    attach_console(game_boy.machine.host);
+    AttachConsole(game_boy.machine.host);
     // Emulation thread, under the emulation lock; said once per game.
     game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
     game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
@@ -25,7 +25,7 @@ void MainWindow::ConnectHost() {
     // Emulation thread, under the emulation lock.
     game_boy.script.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
       const bool asked = game_boy.colors.show_scene_checksum;
-      CallAfter([this, text = wxString(scene_status(crc, section)), asked] { ShowScene(text, asked); });
+      CallAfter([this, text = wxString(SceneStatus(crc, section)), asked] { ShowScene(text, asked); });
     };
     ConnectScriptReload(game_boy);
   });
@@ -59,7 +59,7 @@ void MainWindow::OnShowScene(wxCommandEvent&) {
     SetStatusText("");
     return;
   }
-  const auto status = ReachGame(current_scene_status);
+  const auto status = ReachGame(CurrentSceneStatus);
   if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
 }
 

@@ -118,7 +118,7 @@ class TilesView final : public SnapshotView {
     m_uses = tile_use_counts(snapshot);
     std::fill(m_image.pixels.begin(), m_image.pixels.end(), kGapColour);
     for (int tile = 0; tile < kTileCount; ++tile) {
-      draw_tile(snapshot, tile, m_image, tile % kTileColumns * kTileCell, tile / kTileColumns * kTileCell, kTileScale);
+      DrawTile(snapshot, tile, m_image, tile % kTileColumns * kTileCell, tile / kTileColumns * kTileCell, kTileScale);
     }
     m_bitmap = ToBitmap(m_image);
     DescribeHovered();
@@ -151,12 +151,12 @@ class TilesView final : public SnapshotView {
 
   void DescribeHovered() {
     if (m_snapshot == nullptr || m_hovered == kNoTile) return;
-    m_inspector.ShowHover(describe_tile(*m_snapshot, m_hovered, m_uses[m_hovered]));
+    m_inspector.ShowHover(DescribeTile(*m_snapshot, m_hovered, m_uses[m_hovered]));
   }
 
   void OnClick(wxMouseEvent& event) {
     const int tile = TileAt(event.GetPosition());
-    if (m_snapshot != nullptr && tile != kNoTile) m_inspector.CopyLine(addtilerule_line(*m_snapshot, tile));
+    if (m_snapshot != nullptr && tile != kNoTile) m_inspector.CopyLine(AddTileRuleLine(*m_snapshot, tile));
   }
 
   RgbImage m_image;
@@ -189,8 +189,8 @@ class ScreenView final : public SnapshotView {
     }
     m_pictureBitmap = ToBitmap(m_picture);
     for (int map = 0; map < 2; ++map) {
-      m_mapBitmaps[map] = ToBitmap(draw_tile_map(snapshot, kMaps[map]));
-      m_visible[map] = visible_map_area(snapshot, kMaps[map]);
+      m_mapBitmaps[map] = ToBitmap(DrawTileMap(snapshot, kMaps[map]));
+      m_visible[map] = VisibleMapArea(snapshot, kMaps[map]);
     }
     m_sprites = sprite_entries(snapshot);
   }
@@ -250,14 +250,14 @@ class ScreenView final : public SnapshotView {
     if (point.x >= 0 && point.x < kPictureWidth && point.y >= 0 && point.y < kPictureHeight) {
       const int x = point.x / kScreenScale;
       const int y = point.y / kScreenScale;
-      m_inspector.ShowHover(describe_screen_point(screen_point(*m_snapshot, x, y), x, y));
+      m_inspector.ShowHover(DescribeScreenPoint(screen_point(*m_snapshot, x, y), x, y));
       return;
     }
     for (int map = 0; map < 2; ++map) {
       const int x = point.x - kMapLeft;
       const int y = point.y - kMapTop[map];
       if (x < 0 || y < 0 || x >= kMapPixelsPerSide || y >= kMapPixelsPerSide) continue;
-      m_inspector.ShowHover(describe_map_cell(*m_snapshot, kMaps[map], x / kTilePixelsPerSide, y / kTilePixelsPerSide));
+      m_inspector.ShowHover(DescribeMapCell(*m_snapshot, kMaps[map], x / kTilePixelsPerSide, y / kTilePixelsPerSide));
     }
   }
 
@@ -317,7 +317,7 @@ class PalettesView final : public SnapshotView {
 
  private:
   void Prepare(const VideoSnapshot& snapshot) override {
-    m_palettes = palettes_in_use(snapshot.colors);
+    m_palettes = PalettesInUse(snapshot.colors);
     SetMinSize(wxSize(kSwatchLeft + 8 * kSwatch, static_cast<int>(m_palettes.size() + 5) * kSwatchRow));
   }
 

@@ -9,7 +9,7 @@ namespace vantor::platform {
 
 namespace {
 
-bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 // The toolkit tries Wayland first, then X: either one answering will do.
 bool wayland_answers() {
@@ -31,10 +31,10 @@ bool x_answers() {
 std::string display_problem() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* x = std::getenv("DISPLAY");
-  if (IsSet(wayland) && wayland_answers()) return "";
-  if (IsSet(x) && x_answers()) return "";
-  if (!IsSet(wayland) && !IsSet(x)) return "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  return std::string(IsSet(x) ? x : wayland) + " (no X or Wayland server answers there)";
+  if (is_set(wayland) && wayland_answers()) return "";
+  if (is_set(x) && x_answers()) return "";
+  if (!is_set(wayland) && !is_set(x)) return "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return std::string(is_set(x) ? x : wayland) + " (no X or Wayland server answers there)";
 }
 
 }  // namespace vantor::platform

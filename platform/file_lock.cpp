@@ -8,30 +8,30 @@
 
 namespace vantor {
 
-FileLock::State FileLock::Lock(const std::string& path) {
-  Unlock();
+FileLock::State FileLock::lock(const std::string& path) {
+  unlock();
   // Reading is enough to lock, so a ROM on a read-only disk is locked too.
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (m_fd < 0) return m_state;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return state_;
   int result = 0;
   do {
-    result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    result = ::flock(fd_, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   if (result == 0) {
-    m_state = State::Held;
-    return m_state;
+    state_ = State::Held;
+    return state_;
   }
   const bool taken = errno == EWOULDBLOCK;
-  Unlock();
+  unlock();
   // A file system without locks protects nothing, and stops nobody.
-  m_state = taken ? State::HeldElsewhere : State::Unlocked;
-  return m_state;
+  state_ = taken ? State::HeldElsewhere : State::Unlocked;
+  return state_;
 }
 
-void FileLock::Unlock() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
-  m_state = State::Unlocked;
+void FileLock::unlock() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  state_ = State::Unlocked;
 }
 
 }  // namespace vantor

@@ -10,24 +10,24 @@ namespace vantor {
 class FileLock {
  public:
   enum class State {
-    Unlocked,       // nothing held: the file could not be opened, or Unlock
+    Unlocked,       // nothing held: the file could not be opened, or unlock
     Held,           // this object holds the lock
     HeldElsewhere,  // another open of the file holds it (another program)
   };
 
   FileLock() = default;
-  ~FileLock() { Unlock(); }
+  ~FileLock() { unlock(); }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // Drops the lock held, then tries to take the one of path without waiting.
-  State Lock(const std::string& path);
-  void Unlock();
-  State state() const { return m_state; }
+  State lock(const std::string& path);
+  void unlock();
+  State state() const { return state_; }
 
  private:
-  int m_fd = -1;
-  State m_state = State::Unlocked;
+  int fd_ = -1;
+  State state_ = State::Unlocked;
 };
 
 }  // namespace vantor

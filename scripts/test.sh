@@ -8,9 +8,7 @@
 #      under ThreadSanitizer;
 #   6. every fuzz target for VANTOR_FUZZ_SECONDS (60) on its seed corpus;
 #   7. the formatting of every source (scripts/format.sh --gate).
-# VANTOR_SKIP_SANITIZERS=1 leaves out 2-6 while iterating. Steps 5 and 6 run
-# only with VANTOR_FULL_GATE=1 until each has passed over the merged tree;
-# the others have.
+# VANTOR_SKIP_SANITIZERS=1 leaves out 2-6 while iterating.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -46,8 +44,7 @@ if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]; then
 
   step "clang-tidy"
   "$root/scripts/tidy.sh" "$root/build-clang"
-fi
-if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ] && [ "${VANTOR_FULL_GATE:-0}" = 1 ]; then
+
   step "the threaded layers' tests under ThreadSanitizer"
   threaded=(test_frontend test_sound test_system test_persist)
   BUILD_DIR="$root/build-tsan" "$root/scripts/build.sh" -DVANTOR_TSAN=ON -DVANTOR_GUI=OFF --target "${threaded[@]}"

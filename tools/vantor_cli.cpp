@@ -171,7 +171,7 @@ void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio
 // file and states are that program's: writing them too would silently undo
 // its progress, or it ours. False, said once, unless --write-shared.
 bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
-  if (rom_lock.Lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
+  if (rom_lock.lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
   if (options.battery || options.save_state) {
     report(options.rom +
            " is in use by another program: its battery file and save state are not written "

@@ -11,13 +11,13 @@
 namespace vantor {
 
 // "Info: message" on standard output, coloured on a terminal.
-void log_to_console(LogLevel level, const char* message);
+void LogToConsole(LogLevel level, const char* message);
 // The trace line on standard output, its instruction red on a terminal when unknown.
-void trace_to_console(const TraceLine& line);
+void TraceToConsole(const TraceLine& line);
 // "title: text" on standard error: for runs nobody watches.
-void message_to_stderr(MessageIcon icon, const std::string& title, const std::string& text);
+void MessageToStderr(MessageIcon icon, const std::string& title, const std::string& text);
 
 // Sends the machine's diagnostics and traces to the console.
-void attach_console(Host& host);
+void AttachConsole(Host& host);
 
 }  // namespace vantor

@@ -34,7 +34,7 @@ void EmulationLock::unlock() {
   m_changed.notify_all();
 }
 
-void EmulationLock::lock_for_frame() {
+void EmulationLock::LockForFrame() {
   std::unique_lock guard(m_mutex);
   m_changed.wait(guard, [this] { return !m_held && m_wanted == 0; });
   m_held = true;

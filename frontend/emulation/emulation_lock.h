@@ -20,7 +20,7 @@ class EmulationLock {
   void unlock();
 
   // Emulation thread: waits while the lock is held or wanted.
-  void lock_for_frame();
+  void LockForFrame();
 
   // Tests: waits at most timeout for the user-interface thread to wait for the lock.
   bool WaitUntilWanted(std::chrono::milliseconds timeout);

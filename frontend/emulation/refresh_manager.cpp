@@ -51,7 +51,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy,
   if (!battery) return {battery, {}};
   RomLoad rom = load_rom(game_boy, path, m_profile);
   if (!rom) return {battery, rom};
-  const bool shared = m_romLock.Lock(path) == FileLock::State::HeldElsewhere;
+  const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
   m_battery.SetWriting(!shared);
   StartGameLocked(game_boy);
   return {battery, rom, shared};
@@ -128,7 +128,7 @@ void RefreshManager::FillAudio(int16_t* frames) {
 }
 
 void RefreshManager::RunFrame(bool render) {
-  m_frameLock.lock_for_frame();
+  m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
   run_frame(*m_gameBoy, render);
@@ -140,7 +140,7 @@ void RefreshManager::RunFrame(bool render) {
 }
 
 void RefreshManager::RewindFrame() {
-  m_frameLock.lock_for_frame();
+  m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
   if (!m_rewind.StepBack(m_gameBoy->machine)) return;
   redraw_frame(*m_gameBoy);

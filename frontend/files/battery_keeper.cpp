@@ -1,5 +1,7 @@
 #include "frontend/files/battery_keeper.h"
 
+#include <utility>
+
 #include "core/machine.h"
 
 namespace vantor {
@@ -30,7 +32,7 @@ void AutosavePolicy::WriteFailed() {
   m_closed = true;
 }
 
-BatteryWriter::BatteryWriter() : m_thread([this] { Run(); }) {}
+BatteryWriter::BatteryWriter(FileWrite write) : m_write(std::move(write)), m_thread([this] { Run(); }) {}
 
 BatteryWriter::~BatteryWriter() {
   {
@@ -55,7 +57,8 @@ WriteResult BatteryWriter::WriteNow(const Machine& machine) {
     std::lock_guard lock(m_queueMutex);
     m_hasPending = false;
   }
-  return battery_save(machine);
+  if (!battery_image(machine, m_writing)) return {};
+  return m_write(m_writing.path, m_writing.bytes);
 }
 
 void BatteryWriter::Run() {
@@ -73,7 +76,7 @@ void BatteryWriter::Run() {
       std::swap(m_writing, m_pending);
       m_hasPending = false;
     }
-    m_lastError = battery_write(m_writing.path, m_writing.bytes).error;
+    m_lastError = m_write(m_writing.path, m_writing.bytes).error;
     m_hasOutcome = true;
   }
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <thread>
 
 #include "frontend/emulation/frame_pacer.h"
@@ -57,7 +59,11 @@ class AutosavePolicy {
 // for the one in progress and drops the copy waiting, which is older.
 class BatteryWriter {
  public:
-  BatteryWriter();
+  // What puts the bytes in the file: battery_write, or a test's stand-in that
+  // holds a write in progress to meet another.
+  using FileWrite = std::function<WriteResult(const std::string& path, std::span<const uint8_t> bytes)>;
+
+  explicit BatteryWriter(FileWrite write = battery_write);
   // Writes what is still waiting, then ends the thread.
   ~BatteryWriter();
   BatteryWriter(const BatteryWriter&) = delete;
@@ -79,8 +85,9 @@ class BatteryWriter {
   BatteryImage m_pending;
   bool m_hasPending = false;
   bool m_stop = false;
+  FileWrite m_write;
   std::mutex m_fileMutex;  // held while a file is written
-  BatteryImage m_writing;
+  BatteryImage m_writing;  // the image being written, by either thread
   std::atomic<int> m_lastError{0};
   std::atomic<bool> m_hasOutcome{false};
   std::thread m_thread;

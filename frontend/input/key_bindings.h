@@ -47,11 +47,11 @@ struct KeyBindings {
   int32_t start = wxk::kReturn;
   int32_t select = wxk::kBack;
   int32_t pause = 'P';
-  int32_t saveState = wxk::function_key(5);
-  int32_t loadState = wxk::function_key(6);
+  int32_t saveState = wxk::FunctionKey(5);
+  int32_t loadState = wxk::FunctionKey(6);
   int32_t turbo = 'T';
-  int32_t incSlot = wxk::function_key(8);
-  int32_t decSlot = wxk::function_key(7);
+  int32_t incSlot = wxk::FunctionKey(8);
+  int32_t decSlot = wxk::FunctionKey(7);
   int32_t rewind = 'R';
 
   int32_t& operator[](int index);

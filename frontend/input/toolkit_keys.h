@@ -14,6 +14,6 @@ inline constexpr int32_t kNumpad0 = 324;  // WXK_NUMPAD0, then the other digits
 inline constexpr int32_t kF1 = 340;       // WXK_F1, then F2 to F24
 
 // F(n).
-constexpr int32_t function_key(int n) { return kF1 + n - 1; }
+constexpr int32_t FunctionKey(int n) { return kF1 + n - 1; }
 
 }  // namespace vantor::wxk

@@ -11,14 +11,14 @@ namespace {
 constexpr int kFirstSignedAreaTile = 128;
 constexpr int kVisibleWindowColumns = kScreenWidth + kWindowXOffset;
 
-int map_offset(const VideoSnapshot& snapshot, TileMap map) {
+int MapOffset(const VideoSnapshot& snapshot, TileMap map) {
   const uint8_t high_bit = map == TileMap::background ? kLcdcBackgroundMapHigh : kLcdcWindowMapHigh;
   return (snapshot.lcdc & high_bit) ? kMapHigh : kMapLow;
 }
 
 // The one to four pieces of a screen-sized view that starts at (x, y) of
 // the map and wraps around its edges.
-void add_wrapped(std::vector<MapRect>& rects, int x, int y, int width, int height) {
+void AddWrapped(std::vector<MapRect>& rects, int x, int y, int width, int height) {
   const int right_part = std::max(0, x + width - kMapPixelsPerSide);
   const int bottom_part = std::max(0, y + height - kMapPixelsPerSide);
   const int left_width = width - right_part;
@@ -31,7 +31,7 @@ void add_wrapped(std::vector<MapRect>& rects, int x, int y, int width, int heigh
 
 }  // namespace
 
-void draw_tile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
+void DrawTile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
   const Palette& colours = render::tile_colours(snapshot.colors, tile);
   const render::Shades& shades = render::decode_shades(snapshot.bgp);
   for (int row = 0; row < kTilePixelsPerSide; ++row) {
@@ -48,23 +48,23 @@ void draw_tile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int lef
   }
 }
 
-RgbImage draw_tile_map(const VideoSnapshot& snapshot, TileMap map) {
+RgbImage DrawTileMap(const VideoSnapshot& snapshot, TileMap map) {
   RgbImage image(kMapPixelsPerSide, kMapPixelsPerSide);
-  const int offset = map_offset(snapshot, map);
+  const int offset = MapOffset(snapshot, map);
   for (int row = 0; row < kMapWidth; ++row) {
     for (int column = 0; column < kMapWidth; ++column) {
       const int tile = map_tile_index(snapshot.vram[offset + row * kMapWidth + column], snapshot.lcdc);
-      draw_tile(snapshot, tile, image, column * kTilePixelsPerSide, row * kTilePixelsPerSide, 1);
+      DrawTile(snapshot, tile, image, column * kTilePixelsPerSide, row * kTilePixelsPerSide, 1);
     }
   }
   return image;
 }
 
-std::vector<MapRect> visible_map_area(const VideoSnapshot& snapshot, TileMap map) {
+std::vector<MapRect> VisibleMapArea(const VideoSnapshot& snapshot, TileMap map) {
   std::vector<MapRect> rects;
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return rects;
   if (map == TileMap::background) {
-    if (snapshot.lcdc & kLcdcBackgroundOn) add_wrapped(rects, snapshot.scx, snapshot.scy, kScreenWidth, kScreenHeight);
+    if (snapshot.lcdc & kLcdcBackgroundOn) AddWrapped(rects, snapshot.scx, snapshot.scy, kScreenWidth, kScreenHeight);
     return rects;
   }
   const bool shown = (snapshot.lcdc & kLcdcWindowOn) && (snapshot.lcdc & kLcdcBackgroundOn) &&
@@ -77,36 +77,36 @@ std::vector<MapRect> visible_map_area(const VideoSnapshot& snapshot, TileMap map
   return rects;
 }
 
-std::string tile_number_text(int tile) {
+std::string TileNumberText(int tile) {
   if (tile < kFirstSignedAreaTile) return std::to_string(tile);
   return std::to_string(tile) + " (+" + std::to_string(tile - kFirstSignedAreaTile) + ")";
 }
 
-std::string describe_tile(const VideoSnapshot& snapshot, int tile, int times_on_screen) {
+std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_screen) {
   const ColorTables& colors = snapshot.colors;
   const uint16_t custom = colors.tile_custom[tile];
-  std::string text = "Tile " + tile_number_text(tile) + ": palette " + std::to_string(colors.tile_palette[tile]);
+  std::string text = "Tile " + TileNumberText(tile) + ": palette " + std::to_string(colors.tile_palette[tile]);
   text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
   text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
   text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
   return text;
 }
 
-std::string addtilerule_line(const VideoSnapshot& snapshot, int tile) {
+std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile) {
   return "addtilerule " + std::to_string(tile) + ", " + std::to_string(snapshot.colors.tile_palette[tile]);
 }
 
-std::string describe_map_cell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {
-  const int tile = map_tile_index(snapshot.vram[map_offset(snapshot, map) + row * kMapWidth + column], snapshot.lcdc);
+std::string DescribeMapCell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {
+  const int tile = map_tile_index(snapshot.vram[MapOffset(snapshot, map) + row * kMapWidth + column], snapshot.lcdc);
   return std::string(map == TileMap::background ? "Background" : "Window") + " map (" + std::to_string(column) + ", " +
-         std::to_string(row) + "): tile " + tile_number_text(tile) + ", palette " +
+         std::to_string(row) + "): tile " + TileNumberText(tile) + ", palette " +
          std::to_string(snapshot.colors.tile_palette[tile]);
 }
 
-std::string describe_screen_point(const ScreenPoint& point, int x, int y) {
+std::string DescribeScreenPoint(const ScreenPoint& point, int x, int y) {
   std::string text = "(" + std::to_string(x) + ", " + std::to_string(y) + "): ";
   if (point.tile == kNoTile) return text + "nothing drawn";
-  text += "tile " + tile_number_text(point.tile) + ", ";
+  text += "tile " + TileNumberText(point.tile) + ", ";
   switch (point.layer) {
     case ScreenLayer::background: text += "background"; break;
     case ScreenLayer::window: text += "window"; break;
@@ -115,7 +115,7 @@ std::string describe_screen_point(const ScreenPoint& point, int x, int y) {
   return text + ", palette " + std::to_string(point.palette);
 }
 
-std::vector<int> palettes_in_use(const ColorTables& colors) {
+std::vector<int> PalettesInUse(const ColorTables& colors) {
   std::array<bool, kPaletteCount> used{};
   for (const uint8_t palette : colors.tile_palette) used[palette] = true;
   std::vector<int> palettes;

@@ -2,13 +2,13 @@
 
 namespace vantor {
 
-std::string state_save_status(const WriteResult& state, const WriteResult& battery) {
+std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery) {
   if (!state) return "Sauvegarde impossible : " + state.reason();
   if (!battery) return "Sauvegarde impossible : " + battery.reason();
   return "Etat sauvegarde";
 }
 
-std::string autosave_status(const WriteResult& outcome) {
+std::string AutosaveStatus(const WriteResult& outcome) {
   if (!outcome) return "Sauvegarde automatique impossible : " + outcome.reason();
   return "Sauvegarde automatique retablie";
 }

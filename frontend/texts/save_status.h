@@ -14,9 +14,9 @@ inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert 
 
 // After a state save and the battery write that goes with it: saved, or
 // why not (the state's failure first, as the slot is what the player asked for).
-std::string state_save_status(const WriteResult& state, const WriteResult& battery);
+std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery);
 
 // The autosave failing with its reason, or working again.
-std::string autosave_status(const WriteResult& outcome);
+std::string AutosaveStatus(const WriteResult& outcome);
 
 }  // namespace vantor

@@ -6,16 +6,16 @@
 
 namespace vantor {
 
-std::string scene_status(uint32_t crc, SceneSection section) {
+std::string SceneStatus(uint32_t crc, SceneSection section) {
   char text[24];
   std::snprintf(text, sizeof text, "Scene %08x ", crc);
   return text + scene_section_text(crc, section);
 }
 
-std::optional<std::string> current_scene_status(const GameBoy& game_boy) {
+std::optional<std::string> CurrentSceneStatus(const GameBoy& game_boy) {
   const ScriptState& script = game_boy.script;
   if (script.script_active == 0 || !script.scene_checked) return std::nullopt;
-  return scene_status(script.last_vram_crc, script.last_section);
+  return SceneStatus(script.last_vram_crc, script.last_section);
 }
 
 }  // namespace vantor

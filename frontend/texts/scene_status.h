@@ -13,10 +13,10 @@ namespace vantor {
 
 // "Scene 1f986f2d [1f986f2d]", "Scene 1f986f2d [default]" or
 // "Scene 1f986f2d no section".
-std::string scene_status(uint32_t crc, SceneSection section);
+std::string SceneStatus(uint32_t crc, SceneSection section);
 
 // Under the emulation lock: the text of the scene the game's script chose
 // last; nothing while no script runs or none has checked a scene yet.
-std::optional<std::string> current_scene_status(const GameBoy& game_boy);
+std::optional<std::string> CurrentSceneStatus(const GameBoy& game_boy);
 
 }  // namespace vantor

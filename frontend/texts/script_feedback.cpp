@@ -8,26 +8,26 @@ namespace vantor {
 
 namespace {
 
-std::string counted(int count, const std::string& noun) {
+std::string Counted(int count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // The checker's line with the file's own name: the status bar has no room
 // for the folders.
-std::string short_diagnostic(ScriptDiagnostic diagnostic) {
+std::string ShortDiagnostic(ScriptDiagnostic diagnostic) {
   diagnostic.file = file_name_of(diagnostic.file);
   return format_diagnostic(diagnostic);
 }
 
 }  // namespace
 
-std::string script_status_text(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
+std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
   if (check.checked_path.empty()) return "";
   if (check.checked_path != check.expected_path && !check.diagnostics.empty()) {
     return "Script not used: " + check.diagnostics.front().message;
   }
   if (run.count > 0) {
-    const std::string more = run.count > 1 ? " (" + counted(run.count, "error") + ")" : "";
+    const std::string more = run.count > 1 ? " (" + Counted(run.count, "error") + ")" : "";
     return "Script error: " + run.first + more;
   }
   std::string text = event == ScriptEvent::Loaded ? "script loaded" : "script reloaded";
@@ -35,11 +35,11 @@ std::string script_status_text(ScriptEvent event, const ScriptRunErrors& run, co
   const int errors = check.errors();
   const int warnings = check.warnings();
   text += ", ";
-  if (errors > 0) text += counted(errors, "error") + (warnings > 0 ? ", " : "");
-  if (warnings > 0) text += counted(warnings, "warning");
+  if (errors > 0) text += Counted(errors, "error") + (warnings > 0 ? ", " : "");
+  if (warnings > 0) text += Counted(warnings, "warning");
   const auto first = std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
                                   [errors](const ScriptDiagnostic& d) { return d.error == (errors > 0); });
-  return text + ": " + short_diagnostic(*first);
+  return text + ": " + ShortDiagnostic(*first);
 }
 
 }  // namespace vantor

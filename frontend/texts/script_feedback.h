@@ -22,6 +22,6 @@ struct ScriptRunErrors {
 // is pointed out, as it is not used; then the run's first error; otherwise
 // "script loaded" or "script reloaded", with the checker's counts and its
 // first finding (errors before warnings) when it has any.
-std::string script_status_text(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check);
+std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check);
 
 }  // namespace vantor

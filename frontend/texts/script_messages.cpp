@@ -10,7 +10,7 @@ void ScriptMessages::Show(MessageIcon icon, const std::string& title, const std:
   std::unique_lock lock(m_mutex);
   if (m_dismissed) {
     lock.unlock();
-    message_to_stderr(icon, title, text);
+    MessageToStderr(icon, title, text);
     return;
   }
   const int id = m_nextId++;

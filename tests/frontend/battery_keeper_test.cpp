@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +135,72 @@ TEST_F(BatteryWriterTest, AWriteOnTheSpotIsNeverOvertakenByAnOlderCopy) {
     }
     ASSERT_EQ(file_byte(), 2 * round + 1) << "round " << int{round};
   }
+}
+
+// A stand-in for the file write that holds the first write inside until the
+// test lets it go, and keeps the first byte of every image in the order the
+// writes began, and how many were ever in progress at once.
+class HeldFileWrite {
+ public:
+  WriteResult Write(std::span<const uint8_t> bytes) {
+    std::unique_lock lock(m_mutex);
+    m_order.push_back(bytes.front());
+    m_mostAtOnce = std::max(m_mostAtOnce, ++m_inProgress);
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_released; });
+    --m_inProgress;
+    return {};
+  }
+  // Waits at most timeout for the writes begun to reach count.
+  bool WaitForWrites(size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_order.size() >= count; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+  std::vector<uint8_t> Order() {
+    std::lock_guard lock(m_mutex);
+    return m_order;
+  }
+  int MostAtOnce() {
+    std::lock_guard lock(m_mutex);
+    return m_mostAtOnce;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<uint8_t> m_order;
+  int m_inProgress = 0;
+  int m_mostAtOnce = 0;
+  bool m_released = false;
+};
+
+// The interleaving the test above leaves to chance, forced: the thread is
+// inside the write of an older copy, a newer copy waits behind it, and then
+// the write on the spot comes. It must wait for the write in progress, and
+// the copy that waited may go before it but never after.
+TEST_F(BatteryWriterTest, AWriteOnTheSpotWaitsForTheWriteInProgress) {
+  HeldFileWrite held;
+  {
+    BatteryWriter writer([&held](const std::string&, std::span<const uint8_t> bytes) { return held.Write(bytes); });
+    writer.Submit(ram_of(1));
+    ASSERT_TRUE(held.WaitForWrites(1, std::chrono::seconds(10))) << "the thread never began its write";
+    writer.Submit(ram_of(2));
+    const Machine& newest = ram_of(3);
+    std::thread on_the_spot([&] { EXPECT_TRUE(writer.WriteNow(newest)); });
+    // A write on the spot that did not wait would begin beside the one held.
+    EXPECT_FALSE(held.WaitForWrites(2, std::chrono::milliseconds(100))) << "it began during the older write";
+    held.Release();
+    on_the_spot.join();
+  }
+  const std::vector<uint8_t> order = held.Order();
+  EXPECT_EQ(held.MostAtOnce(), 1);
+  EXPECT_TRUE(order == (std::vector<uint8_t>{1, 3}) || order == (std::vector<uint8_t>{1, 2, 3}))
+      << "writes began in the order " << testing::PrintToString(order);
 }
 
 TEST_F(BatteryWriterTest, ACopyStillWaitingIsWrittenAtTheEnd) {

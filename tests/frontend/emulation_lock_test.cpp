@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 // back; this one serves the user-interface thread first.
 TEST(EmulationLock, TheNextFrameWaitsForTheUserInterface) {
   EmulationLock lock;
-  lock.lock_for_frame();
+  lock.LockForFrame();
   std::atomic<bool> served{false};
   std::thread ui([&] {
     lock.lock();
@@ -26,7 +26,7 @@ TEST(EmulationLock, TheNextFrameWaitsForTheUserInterface) {
   });
   ASSERT_TRUE(lock.WaitUntilWanted(10s));
   lock.unlock();
-  lock.lock_for_frame();
+  lock.LockForFrame();
   EXPECT_TRUE(served);
   lock.unlock();
   ui.join();
@@ -37,12 +37,12 @@ TEST(EmulationLock, TheNextFrameWaitsForTheUserInterface) {
 // thread, which stood back while it waited, goes on afterwards.
 TEST(EmulationLock, AWaitThatGivesUpLeavesTheLockToTheEmulation) {
   EmulationLock lock;
-  lock.lock_for_frame();
+  lock.LockForFrame();
   std::thread ui([&] { EXPECT_FALSE(lock.try_lock_for(20ms)); });
   ui.join();
   lock.unlock();
   auto next_frame = std::async(std::launch::async, [&] {
-    lock.lock_for_frame();
+    lock.LockForFrame();
     lock.unlock();
   });
   EXPECT_EQ(next_frame.wait_for(10s), std::future_status::ready);

@@ -204,7 +204,7 @@ TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
 TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) {
   const std::string path = WriteRom("game.gb");
   auto other = std::make_unique<FileLock>();
-  ASSERT_EQ(other->Lock(path), FileLock::State::Held);
+  ASSERT_EQ(other->lock(path), FileLock::State::Held);
   auto refresh = Start();
   const auto replacement =
       refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
@@ -228,7 +228,7 @@ TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) 
       refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
   EXPECT_FALSE(reloaded.shared);
   FileLock third;
-  EXPECT_EQ(third.Lock(path), FileLock::State::HeldElsewhere) << "the running game holds its ROM's lock";
+  EXPECT_EQ(third.lock(path), FileLock::State::HeldElsewhere) << "the running game holds its ROM's lock";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

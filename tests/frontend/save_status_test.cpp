@@ -9,15 +9,15 @@ namespace vantor {
 namespace {
 
 TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
-  EXPECT_EQ(state_save_status({}, {}), "Etat sauvegarde");
-  EXPECT_EQ(state_save_status({EROFS}, {EROFS}), "Sauvegarde impossible : Read-only file system");
-  EXPECT_EQ(state_save_status({}, {ENOSPC}), "Sauvegarde impossible : No space left on device");
-  EXPECT_EQ(state_save_status({WriteResult::kNotRegularFile}, {}), "Sauvegarde impossible : Not a regular file");
+  EXPECT_EQ(StateSaveStatus({}, {}), "Etat sauvegarde");
+  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), "Sauvegarde impossible : Read-only file system");
+  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), "Sauvegarde impossible : No space left on device");
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}), "Sauvegarde impossible : Not a regular file");
 }
 
 TEST(SaveStatus, TheAutosaveSaysWhyItFailedAndWhenItWorksAgain) {
-  EXPECT_EQ(autosave_status({EACCES}), "Sauvegarde automatique impossible : Permission denied");
-  EXPECT_EQ(autosave_status({}), "Sauvegarde automatique retablie");
+  EXPECT_EQ(AutosaveStatus({EACCES}), "Sauvegarde automatique impossible : Permission denied");
+  EXPECT_EQ(AutosaveStatus({}), "Sauvegarde automatique retablie");
 }
 
 }  // namespace

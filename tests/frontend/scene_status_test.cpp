@@ -8,9 +8,9 @@ namespace vantor {
 namespace {
 
 TEST(SceneStatus, NamesTheChecksumAndTheSectionThatRan) {
-  EXPECT_EQ(scene_status(0x1f986f2d, SceneSection::Own), "Scene 1f986f2d [1f986f2d]");
-  EXPECT_EQ(scene_status(0x1f986f2d, SceneSection::Default), "Scene 1f986f2d [default]");
-  EXPECT_EQ(scene_status(0x0000000a, SceneSection::None), "Scene 0000000a no section");
+  EXPECT_EQ(SceneStatus(0x1f986f2d, SceneSection::Own), "Scene 1f986f2d [1f986f2d]");
+  EXPECT_EQ(SceneStatus(0x1f986f2d, SceneSection::Default), "Scene 1f986f2d [default]");
+  EXPECT_EQ(SceneStatus(0x0000000a, SceneSection::None), "Scene 0000000a no section");
 }
 
 // What Show scene checksum shows at once: the scene the script chose last,
@@ -20,11 +20,11 @@ TEST(SceneStatus, TheCurrentSceneIsTheOneTheScriptChoseLast) {
   ScriptState& script = game_boy->script;
   script.last_vram_crc = 0x1f986f2d;
   script.last_section = SceneSection::Default;
-  EXPECT_FALSE(current_scene_status(*game_boy).has_value()) << "no script runs";
+  EXPECT_FALSE(CurrentSceneStatus(*game_boy).has_value()) << "no script runs";
   script.script_active = 1;
-  EXPECT_FALSE(current_scene_status(*game_boy).has_value()) << "no scene checked yet";
+  EXPECT_FALSE(CurrentSceneStatus(*game_boy).has_value()) << "no scene checked yet";
   script.scene_checked = true;
-  EXPECT_EQ(current_scene_status(*game_boy), "Scene 1f986f2d [default]");
+  EXPECT_EQ(CurrentSceneStatus(*game_boy), "Scene 1f986f2d [default]");
 }
 
 }  // namespace

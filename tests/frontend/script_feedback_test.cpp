@@ -26,20 +26,20 @@ TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
   const ScriptRunErrors ran_clean{};
   const ScriptRunErrors failed{2, "At line 4, col 1: unknown instruction"};
 
-  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, clean), "script reloaded");
-  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, clean), "script loaded");
-  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, warned),
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, clean), "script reloaded");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, clean), "script loaded");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, warned),
             "script reloaded, 2 warnings: " + format_diagnostic(Short(warned.diagnostics[0])));
-  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, ran_clean, mixed),
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, mixed),
             "script reloaded, 1 error, 1 warning: " + format_diagnostic(Short(mixed.diagnostics[1])))
       << "an error comes first, wherever it stands";
-  EXPECT_EQ(script_status_text(ScriptEvent::Reloaded, failed, warned),
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, failed, warned),
             "Script error: At line 4, col 1: unknown instruction (2 errors)");
-  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, {1, "At line 1, col 1: x"}, clean),
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, {1, "At line 1, col 1: x"}, clean),
             "Script error: At line 1, col 1: x");
-  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, wrong_case),
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, wrong_case),
             "Script not used: the script is named \"game.pal.ini\" but ... it is not used");
-  EXPECT_EQ(script_status_text(ScriptEvent::Loaded, ran_clean, none), "");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, none), "");
 }
 
 }  // namespace

@@ -39,20 +39,20 @@ TEST(DrawTile, ColoursThePixelsAsTheScreenDoes) {
   snapshot->bgp = 0x1B;  // inverted: colour number n takes shade 3 - n
 
   RgbImage image(20, 20);
-  draw_tile(*snapshot, 5, image, 2, 2, 2);
+  DrawTile(*snapshot, 5, image, 2, 2, 2);
   const int expected_shades[8] = {0, 0, 2, 2, 1, 1, 3, 3};
   for (int column = 0; column < 8; ++column) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(image.at(2 + 2 * column, 4), kDistinct[expected_shades[column]]);
-    EXPECT_EQ(image.at(3 + 2 * column, 5), kDistinct[expected_shades[column]]);
+    EXPECT_EQ(image.PixelAt(2 + 2 * column, 4), kDistinct[expected_shades[column]]);
+    EXPECT_EQ(image.PixelAt(3 + 2 * column, 5), kDistinct[expected_shades[column]]);
   }
-  EXPECT_EQ(image.at(2, 2), kDistinct[3]) << "row 0, colour number 0";
-  EXPECT_EQ(image.at(1, 1), 0u) << "nothing drawn outside the tile";
+  EXPECT_EQ(image.PixelAt(2, 2), kDistinct[3]) << "row 0, colour number 0";
+  EXPECT_EQ(image.PixelAt(1, 1), 0u) << "nothing drawn outside the tile";
 
   snapshot->colors.custom_tiles[7].fill(0xFF);  // colour number 3 everywhere
   snapshot->colors.tile_custom[5] = 7;
-  draw_tile(*snapshot, 5, image, 2, 2, 2);
-  EXPECT_EQ(image.at(2 + 2 * 6, 4), kDistinct[0]);
+  DrawTile(*snapshot, 5, image, 2, 2, 2);
+  EXPECT_EQ(image.PixelAt(2 + 2 * 6, 4), kDistinct[0]);
 }
 
 // The map entry 5 names tile 5 with unsigned addressing and tile 261 with
@@ -66,13 +66,13 @@ TEST(DrawTileMap, NamesTilesUnderTheAddressingAndMapOfLcdc) {
   snapshot->vram[kMapHigh + 1 * kMapWidth + 2] = 5;
   const int x = 2 * 8 + 3;
   const int y = 1 * 8 + 3;
-  EXPECT_EQ(draw_tile_map(*snapshot, TileMap::background).at(x, y), kDistinct[1]);
+  EXPECT_EQ(DrawTileMap(*snapshot, TileMap::background).PixelAt(x, y), kDistinct[1]);
   snapshot->lcdc = kLcdOn;
-  EXPECT_EQ(draw_tile_map(*snapshot, TileMap::background).at(x, y), kDistinct[2]);
-  EXPECT_EQ(draw_tile_map(*snapshot, TileMap::window).at(x, y), kDistinct[2]);
+  EXPECT_EQ(DrawTileMap(*snapshot, TileMap::background).PixelAt(x, y), kDistinct[2]);
+  EXPECT_EQ(DrawTileMap(*snapshot, TileMap::window).PixelAt(x, y), kDistinct[2]);
   snapshot->vram[kMapHigh + 1 * kMapWidth + 2] = 0;
   snapshot->lcdc = kLcdOn | kLcdcWindowMapHigh;
-  EXPECT_EQ(draw_tile_map(*snapshot, TileMap::window).at(x, y), kDistinct[0]) << "the high map's tile 256";
+  EXPECT_EQ(DrawTileMap(*snapshot, TileMap::window).PixelAt(x, y), kDistinct[0]) << "the high map's tile 256";
 }
 
 TEST(VisibleMapArea, OutlinesWhatTheScreenShowsOfEachMap) {
@@ -108,15 +108,15 @@ TEST(VisibleMapArea, OutlinesWhatTheScreenShowsOfEachMap) {
     snapshot->scy = c.scy;
     snapshot->wx = c.wx;
     snapshot->wy = c.wy;
-    EXPECT_EQ(visible_map_area(*snapshot, c.map), c.rects);
+    EXPECT_EQ(VisibleMapArea(*snapshot, c.map), c.rects);
   }
 }
 
 TEST(InspectorTexts, TileNumbersInTheScriptsTwoForms) {
-  EXPECT_EQ(tile_number_text(5), "5");
-  EXPECT_EQ(tile_number_text(127), "127");
-  EXPECT_EQ(tile_number_text(128), "128 (+0)");
-  EXPECT_EQ(tile_number_text(383), "383 (+255)");
+  EXPECT_EQ(TileNumberText(5), "5");
+  EXPECT_EQ(TileNumberText(127), "127");
+  EXPECT_EQ(TileNumberText(128), "128 (+0)");
+  EXPECT_EQ(TileNumberText(383), "383 (+255)");
 }
 
 TEST(InspectorTexts, TileHoverAndTheLineItCopies) {
@@ -124,35 +124,34 @@ TEST(InspectorTexts, TileHoverAndTheLineItCopies) {
   snapshot->colors.tile_palette[137] = 4;
   snapshot->colors.tile_custom[137] = 12;
   snapshot->colors.crc_tiles[137 / 8] |= 1 << (137 % 8);
-  EXPECT_EQ(describe_tile(*snapshot, 137, 3),
+  EXPECT_EQ(DescribeTile(*snapshot, 137, 3),
             "Tile 137 (+9): palette 4, custom tile 12, in crc_tiles, on screen 3 times");
-  EXPECT_EQ(describe_tile(*snapshot, 136, 1),
+  EXPECT_EQ(DescribeTile(*snapshot, 136, 1),
             "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time");
-  EXPECT_EQ(addtilerule_line(*snapshot, 137), "addtilerule 137, 4");
+  EXPECT_EQ(AddTileRuleLine(*snapshot, 137), "addtilerule 137, 4");
 }
 
 TEST(InspectorTexts, ScreenPointsAndMapCellsNameTheirLayer) {
-  EXPECT_EQ(describe_screen_point({140, ScreenLayer::sprite, 7, 3}, 12, 34),
+  EXPECT_EQ(DescribeScreenPoint({140, ScreenLayer::sprite, 7, 3}, 12, 34),
             "(12, 34): tile 140 (+12), sprite 7, palette 3");
-  EXPECT_EQ(describe_screen_point({2, ScreenLayer::window, -1, 1}, 0, 143), "(0, 143): tile 2, window, palette 1");
-  EXPECT_EQ(describe_screen_point({kNoTile, ScreenLayer::background, -1, 0}, 5, 5), "(5, 5): nothing drawn");
+  EXPECT_EQ(DescribeScreenPoint({2, ScreenLayer::window, -1, 1}, 0, 143), "(0, 143): tile 2, window, palette 1");
+  EXPECT_EQ(DescribeScreenPoint({kNoTile, ScreenLayer::background, -1, 0}, 5, 5), "(5, 5): nothing drawn");
 
   auto snapshot = MakeSnapshot();
   snapshot->lcdc = kLcdOn;
   snapshot->vram[kMapLow + 3 * kMapWidth + 4] = 0xFF;  // signed: tile 255
   snapshot->colors.tile_palette[255] = 6;
-  EXPECT_EQ(describe_map_cell(*snapshot, TileMap::background, 4, 3),
-            "Background map (4, 3): tile 255 (+127), palette 6");
+  EXPECT_EQ(DescribeMapCell(*snapshot, TileMap::background, 4, 3), "Background map (4, 3): tile 255 (+127), palette 6");
 }
 
 TEST(PalettesInUse, EveryPaletteSomeTileIsDrawnWith) {
   auto snapshot = MakeSnapshot();
-  EXPECT_EQ(palettes_in_use(snapshot->colors), std::vector<int>{0});
+  EXPECT_EQ(PalettesInUse(snapshot->colors), std::vector<int>{0});
   snapshot->colors.tile_palette[3] = 7;
   snapshot->colors.tile_palette[300] = 2;
-  EXPECT_EQ(palettes_in_use(snapshot->colors), (std::vector<int>{0, 2, 7}));
+  EXPECT_EQ(PalettesInUse(snapshot->colors), (std::vector<int>{0, 2, 7}));
   snapshot->colors.tile_palette.fill(255);
-  EXPECT_EQ(palettes_in_use(snapshot->colors), std::vector<int>{255});
+  EXPECT_EQ(PalettesInUse(snapshot->colors), std::vector<int>{255});
 }
 
 }  // namespace

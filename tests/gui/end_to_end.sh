@@ -152,13 +152,24 @@ wait_fullscreen() {
   return 1
 }
 
+# How many windows are visible: a menu that opens adds its own.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+more_windows_than() { (($(visible_windows) > $1)); }
+
+# Presses the key $1, which opens the menu $2, and waits until it is open, so
+# that the next key goes to it.
+open_menu() {
+  local shown
+  shown="$(visible_windows)"
+  xdotool key "$1"
+  wait_until more_windows_than "$shown" || fail "the $2 menu did not open"
+}
+
 # Opens entry $1 of File > Open Recent with the keyboard.
 open_recent() {
   focus_main
-  xdotool key alt+f
-  sleep 0.5
-  xdotool key r
-  sleep 0.5
+  open_menu alt+f File
+  open_menu r "Open Recent"
   xdotool key "$1"
 }
 

@@ -16,10 +16,10 @@ TEST(FileLock, ASecondHolderIsToldTheFileIsTakenUntilTheFirstLetsGo) {
   test::write_file(path, {1, 2, 3});
   FileLock first;
   FileLock second;
-  EXPECT_EQ(first.Lock(path), FileLock::State::Held);
-  EXPECT_EQ(second.Lock(path), FileLock::State::HeldElsewhere);
-  first.Unlock();
-  EXPECT_EQ(second.Lock(path), FileLock::State::Held);
+  EXPECT_EQ(first.lock(path), FileLock::State::Held);
+  EXPECT_EQ(second.lock(path), FileLock::State::HeldElsewhere);
+  first.unlock();
+  EXPECT_EQ(second.lock(path), FileLock::State::Held);
 }
 
 TEST(FileLock, AnotherProcessSeesTheLock) {
@@ -27,11 +27,11 @@ TEST(FileLock, AnotherProcessSeesTheLock) {
   const std::string path = dir.file("game.gb").string();
   test::write_file(path, {1});
   FileLock held;
-  ASSERT_EQ(held.Lock(path), FileLock::State::Held);
+  ASSERT_EQ(held.lock(path), FileLock::State::Held);
   const pid_t child = fork();
   if (child == 0) {
     FileLock other;
-    _exit(other.Lock(path) == FileLock::State::HeldElsewhere ? 0 : 1);
+    _exit(other.lock(path) == FileLock::State::HeldElsewhere ? 0 : 1);
   }
   int status = -1;
   waitpid(child, &status, 0);
@@ -46,11 +46,11 @@ TEST(FileLock, LockingAnotherFileDropsTheFirstAndAMissingFileLocksNothing) {
   test::write_file(two, {2});
   FileLock lock;
   FileLock other;
-  ASSERT_EQ(lock.Lock(one), FileLock::State::Held);
-  ASSERT_EQ(lock.Lock(two), FileLock::State::Held);
-  EXPECT_EQ(other.Lock(one), FileLock::State::Held) << "the first file stayed locked";
-  EXPECT_EQ(lock.Lock(dir.file("missing.gb").string()), FileLock::State::Unlocked);
-  EXPECT_EQ(other.Lock(two), FileLock::State::Held);
+  ASSERT_EQ(lock.lock(one), FileLock::State::Held);
+  ASSERT_EQ(lock.lock(two), FileLock::State::Held);
+  EXPECT_EQ(other.lock(one), FileLock::State::Held) << "the first file stayed locked";
+  EXPECT_EQ(lock.lock(dir.file("missing.gb").string()), FileLock::State::Unlocked);
+  EXPECT_EQ(other.lock(two), FileLock::State::Held);
 }
 
 }  // namespace

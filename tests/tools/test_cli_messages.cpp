@@ -118,7 +118,7 @@ TEST(CliOnARomInUse, WritesNoSavesUnlessTold) {
   const std::vector<uint8_t> kept(8192, 0x5A);
   test::write_file(dir.file("game.sav"), kept);
   FileLock window;
-  ASSERT_EQ(window.Lock(rom.string()), FileLock::State::Held);
+  ASSERT_EQ(window.lock(rom.string()), FileLock::State::Held);
 
   const test::CliResult plain = run_cli("--frames 1 " + shell_quote(rom));
   EXPECT_EQ(plain.status, 0) << plain.err;

@@ -98,36 +98,7 @@ start_vantor() {
   "$vantor" "$@" >"$work/vantor.log" 2>&1 &
   app_pid=$!
   main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-  xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
-}
-
-focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
-
-# The colour of pixel ($2, $3) of the image $1 as "R G B", written the same
-# way whether the file holds colour or grey pixels.
-pixel_rgb() {
-  local channel format=""
-  for channel in r g b; do format+="%[fx:int(255*p{$2,$3}.$channel+0.5)] "; done
-  convert "$1" -format "${format% }" info: 2>/dev/null
-}
-
-# The colour of one pixel of the main window, inside the picture.
-picture_colour() {
-  import -window "$main_window" "$work/colour.png" 2>/dev/null && pixel_rgb "$work/colour.png" 160 150
-}
-
-# Waits until the picture's colour is (or, with "not", is no longer) $2.
-wait_colour() {
-  local mode="$1" wanted="$2" colour
-  for _ in $(seq $((wait_seconds * 4))); do
-    colour="$(picture_colour)"
-    if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
-      echo "$colour"
-      return 0
-    fi
-    sleep 0.25
-  done
-  return 1
+  focus_main
 }
 
 # Answers the exit question of a running game with Yes.

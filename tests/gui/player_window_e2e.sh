@@ -59,28 +59,6 @@ wait_title() {
   return 1
 }
 
-focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
-
-# The colour of one pixel of the main window; by default inside the picture.
-picture_colour() {
-  import -window "$main_window" "$work/colour.png" 2>/dev/null &&
-    convert "$work/colour.png" -format "%[pixel:p{${1:-160},${2:-150}}]" info: 2>/dev/null
-}
-
-# Waits until the picture's colour is (or, with "not", is no longer) $2.
-wait_colour() {
-  local mode="$1" wanted="$2" colour
-  for _ in $(seq $((wait_seconds * 4))); do
-    colour="$(picture_colour)"
-    if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
-      echo "$colour"
-      return 0
-    fi
-    sleep 0.25
-  done
-  return 1
-}
-
 window_width() { xwininfo -id "$main_window" | awk '/Width:/ {print $2}'; }
 
 wait_width() {
@@ -128,7 +106,7 @@ file_exists_soon() {
 app_pid=$!
 main_window="$(wait_window Vantor)" || fail "the main window did not appear"
 focus_main
-black="srgb(0,0,0)"
+black="0 0 0"
 
 # The empty window says how to open a game: light letters on black.
 sleep 1

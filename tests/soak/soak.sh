@@ -113,8 +113,6 @@ export XDG_CONFIG_HOME="$work/config"
 app_pid=$!
 main_window="$(wait_window Vantor)" || fail "the main window did not appear"
 
-focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
-
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$app_pid/status" 2>/dev/null; }
 
 # Boxes that only a fault brings up; keys sent meanwhile would go to them.

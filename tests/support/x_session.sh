@@ -50,6 +50,37 @@ wait_no_window() {
   return 1
 }
 
+# The window's picture, for scripts that keep the program's window in
+# $main_window.
+focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
+
+# The colour of pixel ($2, $3) of the image $1 as "R G B", written the same
+# way whether the file holds colour or grey pixels.
+pixel_rgb() {
+  local channel format=""
+  for channel in r g b; do format+="%[fx:int(255*p{$2,$3}.$channel+0.5)] "; done
+  convert "$1" -format "${format% }" info: 2>/dev/null
+}
+
+# The colour of one pixel of the main window; by default inside the picture.
+picture_colour() {
+  import -window "$main_window" "$work/colour.png" 2>/dev/null && pixel_rgb "$work/colour.png" "${1:-160}" "${2:-150}"
+}
+
+# Waits until the picture's colour is (or, with "not", is no longer) $2.
+wait_colour() {
+  local mode="$1" wanted="$2" colour
+  for _ in $(seq $((wait_seconds * 4))); do
+    colour="$(picture_colour)"
+    if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
+      echo "$colour"
+      return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
 # The start of a script that drives the program's window, run from the
 # script's folder $here: the ThreadSanitizer suppressions (a ThreadSanitizer
 # build reports races as exit status 66; only those of uninstrumented system

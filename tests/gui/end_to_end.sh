@@ -79,21 +79,6 @@ write_logo_and_checksum() {
   printf "$2" | dd of="$1" bs=1 seek=333 conv=notrunc status=none
 }
 
-# Waits for the program to end; fails unless it ended with status 0.
-expect_clean_exit() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      wait "$app_pid"
-      local status=$?
-      app_pid=""
-      [[ $status -eq 0 ]] || fail "vantor ended with status $status"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "vantor did not end after its window was closed"
-}
-
 start_vantor() {
   "$vantor" "$@" >"$work/vantor.log" 2>&1 &
   app_pid=$!
@@ -107,7 +92,8 @@ quit_running_game() {
   xdotool key ctrl+q
   wait_window Confirmation >/dev/null || fail "quitting while a game runs asked no question"
   xdotool key Return
-  expect_clean_exit
+  expect_clean_exit "$app_pid"
+  app_pid=""
 }
 
 # Client width and height of the main window, as "W H".
@@ -115,13 +101,7 @@ window_size() { xwininfo -id "$main_window" | awk '/Width:/ {w = $2} /Height:/ {
 
 fullscreen_state() { xprop -id "$main_window" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_FULLSCREEN; }
 
-wait_fullscreen() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ "$(fullscreen_state)" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+fullscreen_is() { [[ "$(fullscreen_state)" == "$1" ]]; }
 
 # How many windows are visible: a menu that opens adds its own.
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
@@ -214,7 +194,7 @@ differing="$(compare -metric AE "$shot" "$work/expected.png" null: 2>&1)"
 # gives the window back as it was.
 windowed="$(window_size)"
 xdotool key F11
-wait_fullscreen 1 || fail "F11 did not make the window full screen"
+wait_until fullscreen_is 1 || fail "F11 did not make the window full screen"
 # The window manager may grant the state before the picture fills the screen.
 black="0 0 0"
 picture_in_the_middle() {
@@ -229,7 +209,7 @@ done
   fail "no picture in the middle of the screen"
 focus_main
 xdotool key F11
-wait_fullscreen 0 || fail "F11 did not leave full screen"
+wait_until fullscreen_is 0 || fail "F11 did not leave full screen"
 window_is() { [[ "$(window_size)" == "$1" ]]; }
 wait_until window_is "$windowed"
 [[ "$(window_size)" == "$windowed" ]] || fail "after full screen the window is $(window_size), was $windowed"
@@ -293,7 +273,8 @@ xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key alt+F4
 wait_window Confirmation >/dev/null || fail "closing while a game runs asked no question"
 xdotool key Return
-expect_clean_exit
+expect_clean_exit "$app_pid"
+app_pid=""
 
 # Scenario 2: a ROM that cannot be loaded leaves the empty window, which then
 # closes without a question; so does a recent game that is gone.
@@ -313,7 +294,8 @@ wait_no_window Error || fail "the error box did not close"
 
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key ctrl+q
-expect_clean_exit
+expect_clean_exit "$app_pid"
+app_pid=""
 
 # Scenario 3: a game that writes its cartridge RAM and switches the LCD on,
 # where its script shows a message box; the box holds the game, not the window.
@@ -350,7 +332,8 @@ xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 xdotool key alt+F4
 wait_window Confirmation >/dev/null || fail "closing while the box was open asked no question"
 xdotool key Return
-expect_clean_exit
+expect_clean_exit "$app_pid"
+app_pid=""
 wait_no_window 'Script message' || fail "the script's box outlived the program"
 [[ "$(od -An -tx1 -N1 boxed.sav 2>/dev/null | tr -d ' ')" == 5a ]] || fail "closing did not keep the battery file"
 

@@ -39,14 +39,6 @@ cp "$examples/vantor-demo.gb" "$examples/VANTORDEMO.pal.ini" "$work/"
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 
-wait_file() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ -s "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
 
 # A key held for a few frames, as a person presses it.
@@ -75,9 +67,9 @@ sleep 0.5
 press p
 sleep 0.5
 xdotool key F12
-wait_file vantor-demo-1.png || fail "F12 wrote no screenshot"
+wait_until test -s vantor-demo-1.png || fail "F12 wrote no screenshot"
 xdotool key ctrl+i
-wait_file vantor-demo-1.input || fail "ending the recording wrote no vantor-demo-1.input"
+wait_until test -s vantor-demo-1.input || fail "ending the recording wrote no vantor-demo-1.input"
 grep -q ' start$' vantor-demo-1.input || fail "the recording holds no Start: $(cat vantor-demo-1.input)"
 
 # The last line tells how many frames ran. A host running late leaves up to
@@ -115,10 +107,8 @@ eval "$(xdotool getwindowgeometry --shell "$inspector")"
 xdotool mousemove $((X + 40)) $((Y + 90))
 sleep 0.3
 xdotool mousemove $((X + 41)) $((Y + 91))
-for _ in $(seq 20); do
-  [[ -n "$(hovered_tile)" ]] && break
-  sleep 0.2
-done
+tile_hovered() { [[ -n "$(hovered_tile)" ]]; }
+wait_until tile_hovered
 seen="$(hovered_tile)"
 [[ -n "$seen" ]] || fail "pointing at the tiles named none: title \"$(hovered_title)\""
 dx=$(((known_tile % tile_columns - seen % tile_columns) * tile_cell))
@@ -131,10 +121,8 @@ title="$(hovered_title)"
 [[ "$title" =~ on\ screen\ [1-9][0-9]*\ times?$ ]] || fail "tile $known_tile is on the title screen, yet: \"$title\""
 
 xdotool click 1
-for _ in $(seq 20); do
-  [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "addtilerule $known_tile, $known_palette" ]] && break
-  sleep 0.2
-done
+clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
+wait_until clipboard_is "addtilerule $known_tile, $known_palette"
 clip="$(xclip -o -selection clipboard 2>/dev/null)"
 [[ "$clip" == "addtilerule $known_tile, $known_palette" ]] || fail "clicking the tile copied \"$clip\""
 

@@ -59,28 +59,6 @@ cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 recent="$XDG_CONFIG_HOME/vantor/recent"
 
-wait_file() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ -e "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits for the program with pid $1 to end with status 0.
-expect_clean_exit() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      local status=$?
-      [[ $status -eq 0 ]] || fail "vantor ended with status $status"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "vantor did not end after its window was closed"
-}
-
 # A 32 KiB cartridge that loops at its entry point, with the console's logo
 # and header checksum: one the console would start.
 make_game() {
@@ -120,10 +98,7 @@ make_game game.gb
 "$vantor" zeros.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-for _ in $(seq $((wait_seconds * 10))); do
-  grep -q "warning: .*zeros.gb: its header fails the console's logo and header-checksum tests" "$work/first.log" && break
-  sleep 0.1
-done
+wait_until grep -q "warning: .*zeros.gb: its header fails the console's logo and header-checksum tests" "$work/first.log"
 grep -q "warning: .*zeros.gb" "$work/first.log" || fail "no warning for a header the console would refuse"
 quit "$main" "$first_pid"
 first_pid=""
@@ -134,7 +109,7 @@ first_pid=""
 "$vantor" game.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the first window did not appear"
-wait_file "$recent" || fail "the game never reached the recent games"
+wait_until test -e "$recent" || fail "the game never reached the recent games"
 grep -qx "$work/game.gb" "$recent" || fail "the recent games are $(cat "$recent")"
 "$vantor" game.gb >"$work/second.log" 2>&1 &
 second_pid=$!
@@ -150,7 +125,7 @@ quit "$second" "$second_pid"
 second_pid=""
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 xdotool key F5
-wait_file game.st0 || fail "the first window could not save a state"
+wait_until test -e game.st0 || fail "the first window could not save a state"
 quit "$main" "$first_pid"
 first_pid=""
 echo "player end to end: ok"

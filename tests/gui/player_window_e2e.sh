@@ -51,23 +51,11 @@ make_rom buttons.gb '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe
 
 title() { xdotool getwindowname "$main_window" 2>/dev/null; }
 
-wait_title() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ "$(title)" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+title_is() { [[ "$(title)" == "$1" ]]; }
 
 window_width() { xwininfo -id "$main_window" | awk '/Width:/ {print $2}'; }
 
-wait_width() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ "$(window_width)" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+width_is() { [[ "$(window_width)" == "$1" ]]; }
 
 # Chooses an item of a menu of the menu bar by its mnemonics: menu_keys e p
 # is Emulation > Pause.
@@ -94,14 +82,6 @@ open_with_dialog() {
   xdotool key Return
 }
 
-file_exists_soon() {
-  for _ in $(seq $((wait_seconds * 10))); do
-    [[ -e "$1" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 "$vantor" >"$work/vantor.log" 2>&1 &
 app_pid=$!
 main_window="$(wait_window Vantor)" || fail "the main window did not appear"
@@ -119,7 +99,7 @@ brightest="$(convert "$work/empty.png" -crop 300x40+10+50 +repage -format '%[fx:
 xdotool key p
 sleep 0.5
 open_with_dialog "$work/clock.gb"
-wait_title "Vantor - clock.gb" || fail "opening after P gave the title '$(title)'"
+wait_until title_is "Vantor - clock.gb" || fail "opening after P gave the title '$(title)'"
 light="$(wait_colour not "$black")" || fail "the game opened after P shows nothing"
 # The earlier picture for the rewind below, and a dark one once it comes.
 cp "$work/colour.png" "$work/early.png"
@@ -141,15 +121,15 @@ wait_colour is "$dark" >/dev/null || fail "after rewinding the game did not go o
 # Pause shows in the title, from the key and from Emulation > Pause.
 focus_main
 xdotool key p
-wait_title "Vantor - clock.gb (Pause)" || fail "P gave the title '$(title)'"
+wait_until title_is "Vantor - clock.gb (Pause)" || fail "P gave the title '$(title)'"
 menu_keys e p
-wait_title "Vantor - clock.gb" || fail "Emulation > Pause did not resume: '$(title)'"
+wait_until title_is "Vantor - clock.gb" || fail "Emulation > Pause did not resume: '$(title)'"
 menu_keys e p
-wait_title "Vantor - clock.gb (Pause)" || fail "Emulation > Pause did not pause: '$(title)'"
+wait_until title_is "Vantor - clock.gb (Pause)" || fail "Emulation > Pause did not pause: '$(title)'"
 
 # Another game opened while paused runs: its buttons darken its screen.
 open_with_dialog "$work/buttons.gb"
-wait_title "Vantor - buttons.gb" || fail "opening while paused gave the title '$(title)'"
+wait_until title_is "Vantor - buttons.gb" || fail "opening while paused gave the title '$(title)'"
 released="$(wait_colour not "$black")" || fail "the game opened while paused shows nothing"
 focus_main
 xdotool keydown l
@@ -164,7 +144,7 @@ xdotool key Escape Escape
 menu_keys e o 3
 focus_main
 xdotool key F5
-file_exists_soon buttons.st3 || fail "F5 after Emulation > Slot > 3 wrote no buttons.st3"
+wait_until test -e buttons.st3 || fail "F5 after Emulation > Slot > 3 wrote no buttons.st3"
 [[ ! -e buttons.st0 ]] || fail "F5 after choosing slot 3 wrote slot 0"
 menu_keys e o
 import -window root "$work/slots_after.png"
@@ -174,25 +154,19 @@ changed="$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" n
 
 # Fast-forward speed, kept in the settings file.
 menu_keys e f 4
-for _ in $(seq 50); do
-  grep -q '^fast_forward=4$' "$settings" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4x was not kept in $settings"
+wait_until grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4x was not kept in $settings"
 
 # View > Size: x3, x1, and x6, which this 1024x768 screen cannot hold, gives
 # the largest that it can.
 menu_keys v z 3
-wait_width 480 || fail "View > Size > 3x gave a width of $(window_width)"
+wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 # At 1x the menu bar keeps the window a little wider than the picture.
 menu_keys v z 1
-for _ in $(seq 50); do
-  (($(window_width) < 320)) && break
-  sleep 0.1
-done
+narrower_than() { (($(window_width) < $1)); }
+wait_until narrower_than 320
 (($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
 menu_keys v z 6
-wait_width 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
+wait_until width_is 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
 
 # Dragged larger than the screen, the window comes back within it.
 xdotool windowsize "$main_window" 2000 1500
@@ -202,7 +176,7 @@ sleep 1
 # Keep aspect ratio: a window three pictures wide and two high shows the
 # picture twice its size with black bars; without, the picture fills it.
 menu_keys v z 3
-wait_width 480 || fail "View > Size > 3x gave a width of $(window_width)"
+wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 xdotool windowsize "$main_window" 480 330
 sleep 1
 [[ "$(picture_colour 20 150)" != "$black" ]] || fail "the stretched picture does not fill the window"
@@ -214,17 +188,11 @@ grep -q '^keep_aspect_ratio=true$' "$settings" || fail "the aspect ratio setting
 # Escape leaves full screen.
 focus_main
 xdotool key F11
-for _ in $(seq 50); do
-  xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN && break
-  sleep 0.1
-done
-xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN || fail "F11 did not go full screen"
+full_screen() { xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN; }
+wait_until full_screen || fail "F11 did not go full screen"
 xdotool key Escape
-for _ in $(seq 50); do
-  xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN || break
-  sleep 0.1
-done
-xprop -id "$main_window" _NET_WM_STATE | grep -q FULLSCREEN && fail "Escape did not leave full screen"
+windowed() { ! full_screen; }
+wait_until windowed || fail "Escape did not leave full screen"
 
 # The key dialog: Escape at "Press any key..." cancels the capture, so that
 # saving writes the keys unchanged.
@@ -270,14 +238,10 @@ wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 # rules, dark by the console's.
 make_rom profile.gb '\xf0\x0f\xe6\xe0\x07\x07\x07\xe0\x47\x18\xf5'
 open_with_dialog "$work/profile.gb"
-wait_title "Vantor - profile.gb" || fail "opening profile.gb gave the title '$(title)'"
+wait_until title_is "Vantor - profile.gb" || fail "opening profile.gb gave the title '$(title)'"
 specified="$(wait_colour not "$black")" || fail "the profile game shows nothing"
 menu_keys e h
-for _ in $(seq 50); do
-  grep -q '^hardware_exact=true$' "$settings" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^hardware_exact=true$' "$settings" 2>/dev/null || fail "Hardware-exact emulation was not kept in $settings"
+wait_until grep -q '^hardware_exact=true$' "$settings" 2>/dev/null || fail "Hardware-exact emulation was not kept in $settings"
 sleep 1
 [[ "$(picture_colour)" == "$specified" ]] || fail "the running game changed its rules before a reset"
 menu_keys e r

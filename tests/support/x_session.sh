@@ -42,6 +42,17 @@ wait_window() {
   return 1
 }
 
+# Waits for the program with pid $1 to end; fails unless it ended with
+# status 0.
+expect_clean_exit() {
+  wait_until program_ended "$1" || fail "vantor did not end after its window was closed"
+  local status=0
+  wait "$1" || status=$?
+  [[ $status -eq 0 ]] || fail "vantor ended with status $status"
+}
+
+program_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 wait_no_window() {
   for _ in $(seq $((wait_seconds * 10))); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0

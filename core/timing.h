@@ -14,6 +14,8 @@ inline constexpr int32_t kTransferClocks = 172;
 inline constexpr int32_t kHblankClocks = 204;
 inline constexpr int32_t kLineClocks = kOamSearchClocks + kTransferClocks + kHblankClocks;
 inline constexpr int32_t kLinesPerFrame = 154;
+inline constexpr int32_t kFirstVblankLine = 144;
+inline constexpr int32_t kLastLine = kLinesPerFrame - 1;
 inline constexpr int32_t kFrameClocks = kLinesPerFrame * kLineClocks;
 inline constexpr double kFramesPerSecond = static_cast<double>(kClockRate) / kFrameClocks;  // about 59.73
 

@@ -22,9 +22,6 @@ constexpr uint8_t kP1DirectionsUnselected = 0x10;
 constexpr uint8_t kP1ButtonsUnselected = 0x20;
 constexpr uint8_t kP1UnusedBits = 0xC0;
 constexpr uint8_t kStatWritableBits = 0xF8;
-constexpr uint8_t kStatLycInterrupt = 0x40;
-constexpr uint8_t kFirstVblankLine = 144;
-constexpr uint8_t kLastLine = 153;
 
 bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
 
@@ -103,7 +100,7 @@ void write_tac(Machine& m, uint8_t value) {
 // waits for the interrupt on a V-blank line never gets it.
 void check_lyc_in_vblank(Machine& m) {
   const uint8_t lyc = m.mem.io[kLyc];
-  if ((m.mem.io[kStat] & kStatLycInterrupt) != 0 && lyc > kFirstVblankLine && lyc <= kLastLine) {
+  if ((m.mem.io[kStat] & kStatLycSelect) != 0 && lyc > kFirstVblankLine && lyc <= kLastLine) {
     report_hardware_need(m, HardwareNeed::LycInVblank);
   }
 }

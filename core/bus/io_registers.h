@@ -75,6 +75,15 @@ enum LcdcBit : uint8_t {
   kLcdcDisplayOn = 0x80,
 };
 
+// STAT bits above the mode: the LY=LYC flag and the interrupt selections.
+enum StatBit : uint8_t {
+  kStatCoincidence = 0x04,
+  kStatHblankSelect = 0x08,
+  kStatVblankSelect = 0x10,
+  kStatOamSelect = 0x20,
+  kStatLycSelect = 0x40,
+};
+
 // IF and IE bits.
 enum Interrupt : uint8_t {
   kIntVblank = 0x01,

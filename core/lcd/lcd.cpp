@@ -9,15 +9,7 @@ namespace {
 enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, kModeTransfer = 3 };
 
 constexpr uint8_t kModeBits = 0x03;
-constexpr uint8_t kCoincidenceBit = 0x04;
-// STAT's interrupt selections.
-constexpr uint8_t kStatHblankSelect = 0x08;
-constexpr uint8_t kStatVblankSelect = 0x10;
-constexpr uint8_t kStatOamSelect = 0x20;
-constexpr uint8_t kStatLycSelect = 0x40;
-constexpr uint8_t kLastVisibleLine = 143;
-constexpr uint8_t kFirstVblankLine = 144;
-constexpr uint8_t kLastLine = kLinesPerFrame - 1;
+constexpr int32_t kLastVisibleLine = kFirstVblankLine - 1;
 // The console's LY reads 153 only for the first machine cycle of line 153
 // and 0 for the rest of it; LYC is compared with what LY reads, so a match
 // with 153 lasts that cycle and a match with 0 comes a line early.
@@ -38,9 +30,9 @@ bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardwar
 // leaves the request to the interrupt line.
 template <bool kConsole>
 void compare_lyc(Machine& m) {
-  m.mem.io[kStat] &= ~kCoincidenceBit;
+  m.mem.io[kStat] &= ~kStatCoincidence;
   if (m.mem.io[kLy] == m.mem.io[kLyc] && lcd_on(m)) {
-    m.mem.io[kStat] |= kCoincidenceBit;
+    m.mem.io[kStat] |= kStatCoincidence;
     if constexpr (!kConsole) m.mem.io[kIf] |= kIntLcdStat;
   }
 }
@@ -63,7 +55,7 @@ bool stat_line_level(const Machine& m) {
       break;
     default: break;
   }
-  return (stat & kStatLycSelect) && (stat & kCoincidenceBit);
+  return (stat & kStatLycSelect) && (stat & kStatCoincidence);
 }
 
 void update_stat_line(Machine& m) {
@@ -85,7 +77,7 @@ void end_hblank(Machine& m) {
   if (m.mem.io[kLy] == kFirstVblankLine) {
     if (lcd_on(m)) m.mem.io[kIf] |= kIntVblank;
     set_mode(m, kModeVblank);
-    m.mem.io[kStat] &= ~kCoincidenceBit;
+    m.mem.io[kStat] &= ~kStatCoincidence;
     m.lcd.lcd_counter += kLineClocks;
   } else {
     set_mode(m, kModeOamSearch);

@@ -19,7 +19,6 @@ namespace vantor {
 namespace {
 
 constexpr uint16_t kCode = 0xC000;
-constexpr uint8_t kStatLycInterrupt = 0x40;
 
 struct Told {
   std::vector<HardwareNeed> needs;
@@ -51,18 +50,18 @@ TEST(HardwareHints, EachTriggerIsToldAndLookalikesAreNot) {
       {"LYC 150, then its interrupt",
        [](Machine& m) {
          io_write(m, kLyc, 150);
-         io_write(m, kStat, kStatLycInterrupt);
+         io_write(m, kStat, kStatLycSelect);
        },
        {HardwareNeed::LycInVblank}},
       {"the interrupt, then LYC 153",
        [](Machine& m) {
-         io_write(m, kStat, kStatLycInterrupt);
+         io_write(m, kStat, kStatLycSelect);
          io_write(m, kLyc, 153);
        },
        {HardwareNeed::LycInVblank}},
       {"LYC 144, compared on its line",
        [](Machine& m) {
-         io_write(m, kStat, kStatLycInterrupt);
+         io_write(m, kStat, kStatLycSelect);
          io_write(m, kLyc, 144);
        },
        {}},
@@ -94,7 +93,7 @@ TEST(HardwareHints, TheHardwareProfileTellsNothing) {
   Told told;
   told.attach(*m);
   io_write(*m, kSc, 0x81);
-  io_write(*m, kStat, kStatLycInterrupt);
+  io_write(*m, kStat, kStatLycSelect);
   io_write(*m, kLyc, 150);
   run_code(*m, {0x10, 0x00});
   EXPECT_TRUE(told.needs.empty());

@@ -10,12 +10,6 @@
 namespace vantor {
 namespace {
 
-constexpr uint8_t kCoincidence = 0x04;
-constexpr uint8_t kSelectHblank = 0x08;
-constexpr uint8_t kSelectVblank = 0x10;
-constexpr uint8_t kSelectOam = 0x20;
-constexpr uint8_t kSelectLyc = 0x40;
-
 class ConsoleLcd : public ::testing::Test {
  protected:
   ConsoleLcd() {
@@ -44,7 +38,7 @@ class ConsoleLcd : public ::testing::Test {
 
 TEST_F(ConsoleLcd, LycIsComparedOnTheVblankLinesToo) {
   for (int lyc : {150, 153, 20}) {
-    io_write(*m, kStat, kSelectLyc);
+    io_write(*m, kStat, kStatLycSelect);
     io_write(*m, kLyc, static_cast<uint8_t>(lyc));
     EXPECT_EQ(status_requests_over_a_frame(), std::vector<int>{lyc}) << lyc;
   }
@@ -70,12 +64,12 @@ TEST_F(ConsoleLcd, LyReadsZeroForMostOfLine153) {
 // LYC is compared with what LY reads: 153 matches for a cycle, and 0 matches
 // from early in line 153 through line 0, with one request.
 TEST_F(ConsoleLcd, LycMatchesWhatLyReadsOnLine153) {
-  io_write(*m, kStat, kSelectLyc);
+  io_write(*m, kStat, kStatLycSelect);
   io_write(*m, kLyc, 153);
   while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
-  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_NE(m->mem.io[kStat] & kStatCoincidence, 0);
   lcd_step(*m, false, 4);
-  EXPECT_EQ(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_EQ(m->mem.io[kStat] & kStatCoincidence, 0);
 
   io_write(*m, kLyc, 0);
   m->mem.io[kIf] = 0;
@@ -97,20 +91,20 @@ TEST_F(ConsoleLcd, ModeConditionsRequestOnlyWhereTheLineRises) {
   std::vector<int> every_visible_line(144);
   for (int line = 0; line < 144; ++line) every_visible_line[line] = line;
 
-  io_write(*m, kStat, kSelectHblank);
+  io_write(*m, kStat, kStatHblankSelect);
   EXPECT_EQ(status_requests_over_a_frame(), every_visible_line);
 
-  io_write(*m, kStat, kSelectVblank);
+  io_write(*m, kStat, kStatVblankSelect);
   EXPECT_EQ(status_requests_over_a_frame(), std::vector<int>{144}) << "the line stays high through V-blank";
 
   // OAM search begins every visible line, and V-blank raises it too.
-  io_write(*m, kStat, kSelectOam);
+  io_write(*m, kStat, kStatOamSelect);
   std::vector<int> oam_lines = every_visible_line;
   oam_lines.push_back(144);
   EXPECT_EQ(status_requests_over_a_frame(), oam_lines);
 
   // H-blank runs straight into the V-blank that keeps the line high.
-  io_write(*m, kStat, kSelectHblank | kSelectVblank);
+  io_write(*m, kStat, kStatHblankSelect | kStatVblankSelect);
   std::vector<int> hblank_lines(every_visible_line.begin(), every_visible_line.end());
   EXPECT_EQ(status_requests_over_a_frame(), hblank_lines);
 
@@ -118,7 +112,7 @@ TEST_F(ConsoleLcd, ModeConditionsRequestOnlyWhereTheLineRises) {
   // never falls: neither the match nor line 50's own H-blank requests, and
   // line 51's H-blank is the next rise.
   io_write(*m, kLyc, 50);
-  io_write(*m, kStat, kSelectHblank | kSelectLyc);
+  io_write(*m, kStat, kStatHblankSelect | kStatLycSelect);
   std::vector<int> with_match = every_visible_line;
   with_match.erase(with_match.begin() + 50);
   EXPECT_EQ(status_requests_over_a_frame(), with_match);
@@ -126,13 +120,13 @@ TEST_F(ConsoleLcd, ModeConditionsRequestOnlyWhereTheLineRises) {
 
 TEST_F(ConsoleLcd, WritingLycToTheCurrentLineRequestsAtOnce) {
   while (m->mem.io[kLy] != 60) lcd_step(*m, false, 4);
-  io_write(*m, kStat, kSelectLyc);
+  io_write(*m, kStat, kStatLycSelect);
   m->mem.io[kIf] = 0;
   io_write(*m, kLyc, 60);
-  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_NE(m->mem.io[kStat] & kStatCoincidence, 0);
   EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, kIntLcdStat);
   m->mem.io[kIf] = 0;
-  io_write(*m, kStat, kSelectLyc | kSelectHblank);
+  io_write(*m, kStat, kStatLycSelect | kStatHblankSelect);
   EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, 0) << "the line was already high";
 }
 

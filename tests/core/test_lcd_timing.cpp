@@ -8,7 +8,6 @@ namespace vantor {
 namespace {
 
 constexpr uint8_t kModeMask = 0x03;
-constexpr uint8_t kCoincidence = 0x04;
 
 class LcdTest : public ::testing::Test {
  protected:
@@ -80,7 +79,7 @@ TEST_F(LcdTest, VblankInterruptAtLine144OnlyWhileOn) {
   run_to_line(0);
   run_to_line(0);
   EXPECT_EQ(m->mem.io[kIf], 0);
-  EXPECT_EQ(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_EQ(m->mem.io[kStat] & kStatCoincidence, 0);
 }
 
 struct LycCase {
@@ -97,7 +96,7 @@ TEST_F(LcdTest, LycComparisonAtTheStartOfLines0To144) {
     bool seen = false;
     for (int i = 0; i < kFrameClocks / 4; ++i) {
       lcd_step(*m, false, 4);
-      const bool coincidence = (m->mem.io[kStat] & kCoincidence) != 0;
+      const bool coincidence = (m->mem.io[kStat] & kStatCoincidence) != 0;
       // Lines 145-153 make no comparison, so a match at 144 stays shown.
       if (coincidence && c.lyc < 144) {
         EXPECT_EQ(m->mem.io[kLy], c.lyc);
@@ -115,7 +114,7 @@ TEST_F(LcdTest, Lyc144RequestsBothInterruptsOnTheSameStep) {
   m->mem.io[kIf] = 0;
   while (m->mem.io[kLy] != 144) lcd_step(*m, false, 4);
   EXPECT_EQ(m->mem.io[kIf] & (kIntVblank | kIntLcdStat), kIntVblank | kIntLcdStat);
-  EXPECT_NE(m->mem.io[kStat] & kCoincidence, 0);
+  EXPECT_NE(m->mem.io[kStat] & kStatCoincidence, 0);
 }
 
 TEST_F(LcdTest, SwitchingOnDuringVblankKeepsTheVblankLinesGoing) {

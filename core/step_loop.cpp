@@ -37,10 +37,10 @@ int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
 // The hardware profile's steps give all their clocks to the LCD and the
 // divider as they run (see cpu_step_hardware), so that TIMA counts every
 // edge it passes and a program reads DIV and TIMA as they stand at the cycle
-// of its access. Buttons are looked at once a frame,
-// as often as they change: a press raises the joypad interrupt and ends
-// STOP. A stopped machine runs no clocks at all, LCD included; the frame
-// ends at once and the picture stays as it was.
+// of its access. Buttons are looked at once a frame, as often as they
+// change: a press raises the joypad interrupt and ends STOP. A stopped
+// machine runs no clocks at all, LCD included; the frame ends at once and
+// the picture stays as it was.
 int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
   joypad_lines_update(m);
   m.step.render = render;

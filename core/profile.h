@@ -11,4 +11,7 @@ namespace vantor {
 
 enum class EmulationProfile : uint8_t { kSpecified, kHardware };
 
+// Whether the profile follows the console where the two sets of rules differ.
+constexpr bool on_console(EmulationProfile profile) { return profile == EmulationProfile::kHardware; }
+
 }  // namespace vantor

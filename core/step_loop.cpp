@@ -54,7 +54,7 @@ int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
 }  // namespace
 
 int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
-  if (m.profile == EmulationProfile::kHardware) return run_steps_hardware(m, render, clock_budget);
+  if (on_console(m)) return run_steps_hardware(m, render, clock_budget);
   return run_steps_specified(m, render, clock_budget);
 }
 

@@ -77,11 +77,9 @@ enum HardwareIoByte : size_t {
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
-bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
+size_t register_block_size(const Machine& m) { return on_console(m) ? kHardwareRegisterBlockSize : kRegisterBlockSize; }
 
-size_t register_block_size(const Machine& m) { return hardware(m) ? kHardwareRegisterBlockSize : kRegisterBlockSize; }
-
-size_t io_block_size(const Machine& m) { return hardware(m) ? sizeof(IoBlock) : sizeof(IoPage); }
+size_t io_block_size(const Machine& m) { return on_console(m) ? sizeof(IoBlock) : sizeof(IoPage); }
 
 // The bank block: the four bytes every profile writes, then what only the
 // hardware profile has: MBC5's ninth ROM bank bit and the cartridge clock.
@@ -109,7 +107,7 @@ void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block
   std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
 }
 
-size_t bank_block_size(const Machine& m) { return hardware(m) ? kBankBlockSize : kSpecifiedBankBlockSize; }
+size_t bank_block_size(const Machine& m) { return on_console(m) ? kBankBlockSize : kSpecifiedBankBlockSize; }
 
 void put_word(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -144,7 +142,7 @@ void decode_registers(Machine& m, const RegisterBlock& block) {
   r.pc = get_word(&block[kPcByte]);
   m.cpu.ime = block[kImeByte];
   m.cpu.halted = block[kHaltedByte];
-  if (!hardware(m)) return;
+  if (!on_console(m)) return;
   m.cpu.halt_bug = block[kHaltBugByte];
   m.cpu.stopped = block[kStoppedByte];
   m.cpu.ei_delay = block[kEiDelayByte];
@@ -380,7 +378,7 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // status line rising as STAT and LYC come back) was not pending in the
   // saved moment.
   if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
-  if (!hardware(m)) return;
+  if (!on_console(m)) return;
   restore_divider(m, block);
   // The replayed writes start and stop channels; NR52 says which played.
   if (block.size() > kNr52) m.mem.io[kNr52] = block[kNr52];

@@ -419,7 +419,7 @@ void render_line(Machine& machine, const ColorTables& colors) {
     fill_blank(line);
     return;
   }
-  if (machine.profile == EmulationProfile::kHardware) {
+  if (on_console(machine)) {
     render_console_line(line);
     return;
   }

@@ -23,8 +23,6 @@ constexpr uint8_t kP1ButtonsUnselected = 0x20;
 constexpr uint8_t kP1UnusedBits = 0xC0;
 constexpr uint8_t kStatWritableBits = 0xF8;
 
-bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
-
 // The bits the console reads as 1 because nothing drives them: the unused
 // bits of the timer, serial, interrupt and LCD registers, and whole offsets
 // with no register behind them on this console. Programs test some of them
@@ -66,7 +64,7 @@ uint8_t read_p1_hardware(const Machine& m) {
 void write_p1(Machine& m, uint8_t value) {
   m.mem.io[kP1] = (value & 0xF0) | (m.mem.io[kP1] & 0x0F);
   // Selecting a group whose button is held pulls a line low as a press does.
-  if (hardware(m)) joypad_lines_update(m);
+  if (on_console(m)) joypad_lines_update(m);
 }
 
 // DIV and TAC writes can take the selected divider bit from 1 to 0, which
@@ -85,12 +83,12 @@ void write_tac_hardware(Machine& m, uint8_t value) {
 }
 
 void write_div(Machine& m) {
-  if (hardware(m)) return write_div_hardware(m);
+  if (on_console(m)) return write_div_hardware(m);
   m.mem.io[kDiv] = 0;
 }
 
 void write_tac(Machine& m, uint8_t value) {
-  if (hardware(m)) return write_tac_hardware(m, value);
+  if (on_console(m)) return write_tac_hardware(m, value);
   settle_uncounted_clocks(m);
   m.timer.tima_counter = tac_periods[value & 3];
   m.mem.io[kTac] = value;
@@ -124,7 +122,7 @@ void run_oam_dma(Machine& m, uint8_t page) {
 void write_serial_control(Machine& m, uint8_t value) {
   m.mem.io[kSc] = value;
   if ((value & kSerialStartInternal) == kSerialStartInternal) {
-    if (hardware(m)) m.timer.serial_clocks = kSerialByteClocks;
+    if (on_console(m)) m.timer.serial_clocks = kSerialByteClocks;
     report_hardware_need(m, HardwareNeed::SerialInternalClock);
   }
   // There is no link partner: the byte is only shown to whoever observes it.
@@ -152,10 +150,10 @@ void joypad_lines_update(Machine& m) {
 
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
-    case kP1: return hardware(m) ? read_p1_hardware(m) : read_p1(m);
+    case kP1: return on_console(m) ? read_p1_hardware(m) : read_p1(m);
     case kDma: return 0xFF;
     default:
-      if (!hardware(m)) return m.mem.io[offset];
+      if (!on_console(m)) return m.mem.io[offset];
       if (is_sound_register(offset)) return console_sound_read(m, offset);
       return read_hardware(m, offset);
   }
@@ -164,7 +162,7 @@ uint8_t io_read(Machine& m, uint8_t offset) {
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
   recheck_after_step(m.step);
   if (is_sound_register(offset)) {
-    if (hardware(m)) {
+    if (on_console(m)) {
       console_sound_write(m, offset, value);
     } else {
       m.hooks->sound_write(m, offset, value);
@@ -189,7 +187,7 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       return;
     case kLy: return;
     case kWx:
-      if (hardware(m)) return lcd_wx_written(m, value);
+      if (on_console(m)) return lcd_wx_written(m, value);
       m.mem.io[kWx] = value;
       return;
     case kDma:

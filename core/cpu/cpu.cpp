@@ -45,8 +45,6 @@ constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycl
 
 inline uint16_t& sp(Machine& m) { return m.cpu.cpu_registers.sp; }
 
-constexpr bool on_console(EmulationProfile profile) { return profile == EmulationProfile::kHardware; }
-
 // ---- The bus as the processor sees it ----------------------------------------
 //
 // Every access of an instruction goes through these. In the hardware profile

@@ -23,8 +23,6 @@ void set_mode(Machine& m, LcdMode mode) {
   m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode);
 }
 
-bool hardware(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
-
 // The specified rules compare LYC only when lines 0-144 begin and request the
 // interrupt on every match; the hardware profile compares on every line and
 // leaves the request to the interrupt line.
@@ -151,7 +149,7 @@ void end_modes(Machine& m, bool render) {
 }  // namespace
 
 void lcd_mode_end(Machine& m, bool render) {
-  if (hardware(m)) {
+  if (on_console(m)) {
     end_modes<true>(m, render);
   } else {
     end_modes<false>(m, render);
@@ -176,7 +174,7 @@ void lcd_wx_written(Machine& m, uint8_t value) {
 }
 
 void lcd_stat_or_lyc_written(Machine& m) {
-  if (!hardware(m)) return;
+  if (!on_console(m)) return;
   compare_lyc<true>(m);
   update_stat_line(m);
 }

@@ -4,7 +4,10 @@
 # picture, the sound of the run, a save state after it and what the game
 # sent on the link port. Diagnostics are left out: they may gain messages. A change to the
 # emulator that must leave the default profile's results as they were is
-# checked by recording before it and comparing after it.
+# checked by recording before it and comparing after it. The recording keeps
+# the demo's colour script it was made with (script/), and a comparison runs
+# with that script, so that editing the demo's script is not taken for a
+# change of the emulator.
 #
 # Usage: bench/default_outputs.sh record|compare FOLDER [VANTOR_CLI] [FRAMES]
 # The ROMs are copied into a scratch folder first, so that their battery
@@ -21,7 +24,9 @@ shared="$root/../shared/testroms/blargg"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-cp "$shared"/*.gb "$shared"/dmg_sound/*.gb "$root/examples/vantor-demo.gb" "$root/examples/VANTORDEMO.pal.ini" "$scratch/"
+demo_script="$root/examples/VANTORDEMO.pal.ini"
+[[ "$mode" == compare && -f "$folder/script/VANTORDEMO.pal.ini" ]] && demo_script="$folder/script/VANTORDEMO.pal.ini"
+cp "$shared"/*.gb "$shared"/dmg_sound/*.gb "$root/examples/vantor-demo.gb" "$demo_script" "$scratch/"
 # A few presses, so that games waiting for a button go on.
 input="120 start; 130 none; 400 a; 410 none; 900 down+b; 920 none"
 
@@ -38,15 +43,18 @@ if [[ "$mode" == record ]]; then
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$outputs"/* "$folder/"
-  echo "recorded $(ls "$folder" | wc -l) files in $folder"
+  mkdir -p "$folder/script"
+  cp "$demo_script" "$folder/script/"
+  echo "recorded $(find "$folder" -maxdepth 1 -type f | wc -l) files in $folder"
   exit 0
 fi
 status=0
 for file in "$folder"/*; do
+  [[ -f "$file" ]] || continue
   if ! cmp -s "$file" "$outputs/$(basename "$file")"; then
     echo "differs: $(basename "$file")"
     status=1
   fi
 done
-[[ $status -eq 0 ]] && echo "all $(ls "$folder" | wc -l) files identical"
+[[ $status -eq 0 ]] && echo "all $(find "$folder" -maxdepth 1 -type f | wc -l) files identical"
 exit $status

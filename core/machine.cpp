@@ -44,7 +44,7 @@ void machine_power_on(Machine& m) {
   m.unsaved.hardware_need_told = false;
   m.timer.divider = 0;
   m.timer.serial_clocks = 0;
-  m.apu = ConsoleSoundState{};
+  m.apu = ApuState{};
   m.unsaved.joypad_lines = kJoypadLinesHigh;
   m.mem.wram.fill(0);
   m.mem.vram.fill(0);

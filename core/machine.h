@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/bus/console_sound_state.h"
+#include "core/apu/apu_state.h"
 #include "core/bus/joypad.h"
 #include "core/bus/memories.h"
 #include "core/cart/cart_state.h"
@@ -70,9 +70,7 @@ struct Machine {
   CartState cart;
   TimerState timer;
   LcdState lcd;
-  // The hardware profile's sound counters; the specified profile leaves
-  // them alone.
-  ConsoleSoundState apu;
+  ApuState apu;
   Memories mem;
   StepState step;
   UnsavedState unsaved;

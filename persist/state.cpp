@@ -162,7 +162,7 @@ IoBlock encode_io(const Machine& m) {
   IoBlock block{};
   std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
   block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
-  const ConsoleSoundState& sound = m.apu;
+  const ApuState::Hardware& sound = m.apu.hw;
   block[kSequencerStepByte] = sound.sequencer_step;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
     put_word(&block[kLengthBytes + 2 * channel], sound.length[channel]);
@@ -350,7 +350,7 @@ void restore_divider(Machine& m, std::span<const uint8_t> block) {
 // volumes up to 15, timers up to 8 and frequencies of 11 bits.
 void restore_sound_counters(Machine& m, std::span<const uint8_t> block) {
   if (block.size() < kHardwareIoBlockSize) return;
-  ConsoleSoundState& sound = m.apu;
+  ApuState::Hardware& sound = m.apu.hw;
   sound.sequencer_step = block[kSequencerStepByte] & 0x07;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
     sound.length[channel] = std::min<uint16_t>(get_word(&block[kLengthBytes + 2 * channel]), 256);

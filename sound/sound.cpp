@@ -4,8 +4,8 @@
 #include <array>
 #include <mutex>
 
+#include "core/apu/sound_registers.h"
 #include "sound/channels.h"
-#include "sound/register_bits.h"
 
 namespace vantor {
 
@@ -45,10 +45,6 @@ void follow_lengths(Channel& channel) {
 
 void follow_playing(uint16_t& length_count, uint8_t nr52, int channel) {
   length_count = (nr52 >> channel) & 1 ? 0 : kFollowedLength;
-}
-
-bool is_sound_register(uint8_t index) {
-  return index >= kSoundFirstRegister && index < kSoundFirstRegister + kSoundRegisterCount;
 }
 
 uint16_t samples_for(int units, int units_per_second) {
@@ -181,16 +177,16 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   apply_write(unit, io, index, value);
 }
 
-void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io) {
+void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io) {
   std::lock_guard guard(unit.lock);
   const uint8_t nr52 = io[kNr52];
   follow_playing(unit.ch1.length_count, nr52, 0);
   follow_playing(unit.ch2.length_count, nr52, 1);
   follow_playing(unit.ch3.length_count, nr52, 2);
   follow_playing(unit.ch4.length_count, nr52, 3);
-  unit.ch1.volume = counters.volume[0];
-  unit.ch2.volume = counters.volume[1];
-  unit.ch4.volume = counters.volume[3];
+  unit.ch1.volume = apu.hw.volume[0];
+  unit.ch2.volume = apu.hw.volume[1];
+  unit.ch4.volume = apu.hw.volume[3];
   unit.reg(kNr13) = io[kNr13];
   unit.reg(kNr14) = io[kNr14];
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/bus/console_sound_state.h"
+#include "core/apu/apu_state.h"
 #include "core/bus/io_registers.h"
 #include "core/profile.h"
 #include "sound/sound_unit.h"
@@ -31,7 +31,7 @@ bool sound_mix(SoundUnit& unit, int16_t* buffer);
 // A unit that follows the console takes over which channels play (NR52),
 // the volumes of the envelopes and the frequency channel 1's sweep wrote
 // back into NR13/NR14. Emulation thread.
-void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io);
+void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io);
 
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/apu/apu.h"
 #include "core/bus/bus.h"
-#include "core/bus/console_sound_registers.h"
 #include "core/bus/joypad.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
@@ -128,8 +128,6 @@ void write_serial_control(Machine& m, uint8_t value) {
   // There is no link partner: the byte is only shown to whoever observes it.
   if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.mem.io[kSb]);
 }
-
-bool is_sound_register(uint8_t offset) { return offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount; }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/bus/console_sound_registers.h"
+#include "core/apu/apu.h"
 #include "core/machine.h"
 #include "core/timing.h"
 

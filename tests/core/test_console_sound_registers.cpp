@@ -97,9 +97,9 @@ TEST_F(FrameSequencer, EnablingTheLengthInTheFirstHalfCountsItOnceMore) {
   EXPECT_FALSE(channel_2_plays());
 
   play_channel_2(64, 0x00);  // a length of 64 is written as 0
-  m->apu.length[1] = 0;
+  m->apu.hw.length[1] = 0;
   io_write(*m, kNr24, 0xC0);
-  EXPECT_EQ(m->apu.length[1], 63);
+  EXPECT_EQ(m->apu.hw.length[1], 63);
   EXPECT_TRUE(channel_2_plays());
 }
 

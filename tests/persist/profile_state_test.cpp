@@ -40,14 +40,14 @@ class ProfileState : public ::testing::Test {
     m.cpu.locked = 1;
     m.timer.divider = 0x5A3C;
     m.mem.io[kDiv] = 0x5A;
-    m.apu.sequencer_step = 5;
-    m.apu.length = {1, 64, 200, 0};
-    m.apu.volume[3] = 9;
-    m.apu.envelope_timer[1] = 7;
-    m.apu.sweep_frequency = 0x5A3;
-    m.apu.sweep_timer = 2;
-    m.apu.sweep_on = true;
-    m.apu.sweep_subtracted = true;
+    m.apu.hw.sequencer_step = 5;
+    m.apu.hw.length = {1, 64, 200, 0};
+    m.apu.hw.volume[3] = 9;
+    m.apu.hw.envelope_timer[1] = 7;
+    m.apu.hw.sweep_frequency = 0x5A3;
+    m.apu.hw.sweep_timer = 2;
+    m.apu.hw.sweep_on = true;
+    m.apu.hw.sweep_subtracted = true;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -80,17 +80,17 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
 
   m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
   m.timer.divider = 0;
-  const ConsoleSoundState saved_sound = m.apu;
-  m.apu = ConsoleSoundState{};
+  const ApuState::Hardware saved_sound = m.apu.hw;
+  m.apu = ApuState{};
   load(bytes);
-  EXPECT_EQ(m.apu.sequencer_step, saved_sound.sequencer_step);
-  EXPECT_EQ(m.apu.length, saved_sound.length);
-  EXPECT_EQ(m.apu.volume, saved_sound.volume);
-  EXPECT_EQ(m.apu.envelope_timer, saved_sound.envelope_timer);
-  EXPECT_EQ(m.apu.sweep_frequency, saved_sound.sweep_frequency);
-  EXPECT_EQ(m.apu.sweep_timer, saved_sound.sweep_timer);
-  EXPECT_TRUE(m.apu.sweep_on);
-  EXPECT_TRUE(m.apu.sweep_subtracted);
+  EXPECT_EQ(m.apu.hw.sequencer_step, saved_sound.sequencer_step);
+  EXPECT_EQ(m.apu.hw.length, saved_sound.length);
+  EXPECT_EQ(m.apu.hw.volume, saved_sound.volume);
+  EXPECT_EQ(m.apu.hw.envelope_timer, saved_sound.envelope_timer);
+  EXPECT_EQ(m.apu.hw.sweep_frequency, saved_sound.sweep_frequency);
+  EXPECT_EQ(m.apu.hw.sweep_timer, saved_sound.sweep_timer);
+  EXPECT_TRUE(m.apu.hw.sweep_on);
+  EXPECT_TRUE(m.apu.hw.sweep_subtracted);
   EXPECT_EQ(m.cpu.halt_bug, 1);
   EXPECT_EQ(m.cpu.stopped, 1);
   EXPECT_EQ(m.cpu.ei_delay, 1);

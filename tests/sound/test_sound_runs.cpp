@@ -10,8 +10,8 @@
 #include <random>
 #include <utility>
 
+#include "core/apu/sound_registers.h"
 #include "sound/channels.h"
-#include "sound/register_bits.h"
 #include "sound/sound.h"
 
 namespace vantor::test {

@@ -1,10 +1,11 @@
-// The sound registers as the console's program sees them in the hardware
-// profile: unused and write-only bits read as 1, NR52 shows which channels
-// play, and switching the sound off clears the registers and locks them.
-// The frame sequencer, clocked from the divider, runs the length counters
-// (which stop channels), the envelopes and channel 1's sweep (which stops
-// it on overflow). The sound unit makes the sound from the registers and
-// takes what the counters did through the machine's hooks.
+// The sound's part of the machine in the hardware profile: the sound
+// registers as the console's program sees them (unused and write-only bits
+// read as 1, NR52 shows which channels play, switching the sound off clears
+// the registers and locks them) and the frame sequencer, clocked from the
+// divider, which runs the length counters (which stop channels), the
+// envelopes and channel 1's sweep (which stops it on overflow). The sound
+// unit makes the sound from the registers and takes what the counters did
+// through the machine's hooks.
 #pragma once
 
 #include <cstdint>

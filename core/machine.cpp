@@ -43,7 +43,7 @@ void machine_power_on(Machine& m) {
   m.unsaved.unimplemented_reported = false;
   m.unsaved.hardware_need_told = false;
   m.timer.divider = 0;
-  m.timer.serial_clocks = 0;
+  m.serial = SerialState{};
   m.apu = ApuState{};
   m.unsaved.joypad_lines = kJoypadLinesHigh;
   m.mem.wram.fill(0);

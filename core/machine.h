@@ -20,6 +20,7 @@
 #include "core/host.h"
 #include "core/lcd/lcd_state.h"
 #include "core/profile.h"
+#include "core/serial/serial_state.h"
 #include "core/step_state.h"
 #include "core/timer/timer_state.h"
 
@@ -70,6 +71,7 @@ struct Machine {
   CartState cart;
   TimerState timer;
   LcdState lcd;
+  SerialState serial;
   ApuState apu;
   Memories mem;
   StepState step;

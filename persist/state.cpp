@@ -369,7 +369,7 @@ void restore_io(Machine& m, std::span<const uint8_t> block) {
   // the timer period follows the restored TAC and the sound unit takes up its
   // registers. The sprite table has its own block, so OAM DMA is not rerun.
   // A transfer in progress starts again from its first bit when SC is.
-  m.timer.serial_clocks = 0;
+  m.serial.hw.clocks = 0;
   const size_t replayed = std::min<size_t>(block.size(), kWx + 1);
   for (size_t offset = kP1; offset < replayed; ++offset) {
     if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);

@@ -7,6 +7,7 @@
 #include "core/bus/joypad.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 #include "core/step_loop.h"
 #include "core/timer/timers.h"
 
@@ -14,7 +15,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
 // The console's P1 selects a group with a 0 bit: bit 4 the directions, bit 5
 // the buttons.
@@ -120,13 +120,7 @@ void run_oam_dma(Machine& m, uint8_t page) {
 }
 
 void write_serial_control(Machine& m, uint8_t value) {
-  m.mem.io[kSc] = value;
-  if ((value & kSerialStartInternal) == kSerialStartInternal) {
-    if (on_console(m)) m.timer.serial_clocks = kSerialByteClocks;
-    report_hardware_need(m, HardwareNeed::SerialInternalClock);
-  }
-  // There is no link partner: the byte is only shown to whoever observes it.
-  if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.mem.io[kSb]);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { serial_control_written<Rules>(m, value); });
 }
 
 }  // namespace

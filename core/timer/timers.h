@@ -10,6 +10,7 @@
 
 #include "core/apu/apu.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 #include "core/timing.h"
 
 namespace vantor {
@@ -64,22 +65,12 @@ namespace vantor {
 // The divider bit whose falling edge counts TIMA, by TAC bits 1-0: periods of
 // 1024, 16, 64 and 256 clocks.
 inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
-// A byte sent on the internal clock: 8 bits at 8192 Hz.
-inline constexpr int32_t kSerialByteClocks = 8 * (kClockRate / 8192);
 
 // What TIMA's edge detector sees: the selected divider bit while the timer
 // runs. TIMA counts when this goes from 1 to 0, whatever the reason: the
 // divider counting on, a DIV write clearing it, or a TAC write.
 inline bool tima_signal(uint16_t divider, uint8_t tac) {
   return (tac & kTacTimerOn) != 0 && ((divider >> kTimaDividerBits[tac & 3]) & 1) != 0;
-}
-
-// With no cable plugged in the partner's bits read as 1s.
-inline void serial_transfer_done(Machine& m) {
-  m.timer.serial_clocks = 0;
-  m.mem.io[kSb] = 0xFF;
-  m.mem.io[kSc] &= 0x7F;
-  m.mem.io[kIf] |= kIntSerial;
 }
 
 // Runs the divider on by clocks; TIMA and the sound's frame sequencer count
@@ -95,7 +86,7 @@ inline void hardware_timers_step(Machine& m, int32_t clocks) {
     const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
     for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
   }
-  if (m.timer.serial_clocks > 0 && (m.timer.serial_clocks -= clocks) <= 0) serial_transfer_done(m);
+  serial_step(m, clocks);
 }
 
 }  // namespace vantor

@@ -125,12 +125,12 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
 
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.timer.serial_clocks = 100;
+  m.serial.hw.clocks = 100;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
   EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0);
   EXPECT_EQ(m.timer.divider, 0x1200) << "DIV as saved, its low byte from 0";
-  EXPECT_EQ(m.timer.serial_clocks, 0) << "no transfer was running";
+  EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
 }
 
 }  // namespace

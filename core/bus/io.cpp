@@ -5,6 +5,7 @@
 #include "core/apu/apu.h"
 #include "core/bus/bus.h"
 #include "core/bus/joypad.h"
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
 #include "core/serial/serial.h"
@@ -114,11 +115,6 @@ void write_lcdc(Machine& m, uint8_t value) {
   m.mem.io[kLcdc] = value;
 }
 
-void run_oam_dma(Machine& m, uint8_t page) {
-  const uint16_t source = static_cast<uint16_t>(page << 8);
-  for (int i = 0; i < kOamSize; ++i) m.mem.oam[i] = mem_read(m, static_cast<uint16_t>(source + i));
-}
-
 void write_serial_control(Machine& m, uint8_t value) {
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { serial_control_written<Rules>(m, value); });
 }
@@ -184,7 +180,7 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       return;
     case kDma:
       m.mem.io[kDma] = value;
-      run_oam_dma(m, value);
+      with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { oam_dma_start<Rules>(m, value); });
       return;
     default: m.mem.io[offset] = value; return;
   }

@@ -199,12 +199,12 @@ bool written_while_off(uint8_t offset, uint8_t& value) {
 
 }  // namespace
 
-uint8_t console_sound_read(const Machine& m, uint8_t offset) {
+uint8_t ApuRules<HardwareRules>::read(const Machine& m, uint8_t offset) {
   if (offset >= kWaveRam) return m.mem.io[offset];
   return m.mem.io[offset] | kReadAsOne[offset - kNr10];
 }
 
-void console_sound_write(Machine& m, uint8_t offset, uint8_t value) {
+void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
   if (offset == kNr52) {
     write_nr52(m, value);
     m.hooks->sound_counters_changed(m);

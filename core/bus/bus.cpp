@@ -30,13 +30,17 @@ void map_read_pages(Machine& m) {
   map_pages(m, 0xE, 1, m.mem.wram.data());
 }
 
+template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
-  if (address >= 0xFF00) return high_page_read(m, static_cast<uint8_t>(address));
+  if (address >= 0xFF00) return high_page_read<Rules>(m, static_cast<uint8_t>(address));
   if (address < 0x4000) return m.cart.rom_image[address];
   if (address < 0x8000) return m.cart.cart_read(m, address);
   if (address < 0xC000) return clock_read(m.cart.clock);
   if (address < 0xFE00) return m.mem.wram[address - 0xE000];
   return m.mem.oam[address - 0xFE00];
 }
+
+template uint8_t mem_read_unmapped<SpecifiedRules>(Machine&, uint16_t);
+template uint8_t mem_read_unmapped<HardwareRules>(Machine&, uint16_t);
 
 }  // namespace vantor

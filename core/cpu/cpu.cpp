@@ -58,7 +58,7 @@ struct CpuRules<SpecifiedRules> {
   static void machine_cycle(Machine&) {}
   static void push(Machine& m, uint16_t value) {
     sp(m) = static_cast<uint16_t>(sp(m) - 2);
-    mem_write16(m, sp(m), value);
+    mem_write16<SpecifiedRules>(m, sp(m), value);
   }
   static void daa(Machine& m) { cpu_detail::daa(m); }
   // CPL leaves F alone.
@@ -83,10 +83,10 @@ struct CpuRules<HardwareRules> {
     machine_cycle(m);
     sp(m) = static_cast<uint16_t>(sp(m) - 1);
     machine_cycle(m);
-    mem_write(m, sp(m), high_byte(value));
+    mem_write<HardwareRules>(m, sp(m), high_byte(value));
     sp(m) = static_cast<uint16_t>(sp(m) - 1);
     machine_cycle(m);
-    mem_write(m, sp(m), low_byte(value));
+    mem_write<HardwareRules>(m, sp(m), low_byte(value));
   }
   static void daa(Machine& m) { daa_hardware(m); }
   // CPL sets N and H.
@@ -110,19 +110,19 @@ inline void machine_cycle(Machine& m) {
 template <ProfileRules Rules>
 inline uint8_t read8(Machine& m, uint16_t address) {
   machine_cycle<Rules>(m);
-  return mem_read(m, address);
+  return mem_read<Rules>(m, address);
 }
 
 template <ProfileRules Rules>
 inline void write8(Machine& m, uint16_t address, uint8_t value) {
   machine_cycle<Rules>(m);
-  mem_write(m, address, value);
+  mem_write<Rules>(m, address, value);
 }
 
 template <ProfileRules Rules>
 inline uint8_t high_read8(Machine& m, uint8_t offset) {
   machine_cycle<Rules>(m);
-  return high_page_read(m, offset);
+  return high_page_read<Rules>(m, offset);
 }
 
 // The register by its code, the byte at HL through the bus.
@@ -390,7 +390,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // on with the next byte; the others have length 0, so PC lands back on the
 // opcode and the processor stays there.
 [[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
-  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  const uint8_t opcode = mem_read<SpecifiedRules>(m, static_cast<uint16_t>(pc - 1));
   report_hardware_need(m, opcode == kStopOpcode ? HardwareNeed::Stop : HardwareNeed::IllegalOpcode);
   pc = static_cast<uint16_t>(pc + report_unimplemented(m, pc) - 1);
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
@@ -404,14 +404,14 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 [[gnu::noinline, gnu::cold]] int op_stop_hardware(Machine& m, uint16_t& pc) {
   ++pc;
   m.cpu.stopped = 1;
-  io_write(m, kDiv, 0);
+  io_write<HardwareRules>(m, kDiv, 0);
   return kStopCycles - kOpcodeTimings[kStopOpcode].cycles;
 }
 
 // The console hangs on the opcodes it does not know, interrupts and all,
 // after the same trace as the specified profile gives.
 [[gnu::noinline, gnu::cold]] int op_illegal_hardware(Machine& m, uint16_t& pc) {
-  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  const uint8_t opcode = mem_read<HardwareRules>(m, static_cast<uint16_t>(pc - 1));
   report_unimplemented(m, pc);
   --pc;
   m.cpu.locked = 1;

@@ -12,7 +12,7 @@ void oam_dma_start(Machine& m, uint8_t page) {
 template <ProfileRules Rules>
 void oam_dma_copy(Machine& m, uint8_t page, int first, int count) {
   const uint16_t source = static_cast<uint16_t>(page << 8);
-  for (int i = first; i < first + count; ++i) m.mem.oam[i] = mem_read(m, static_cast<uint16_t>(source + i));
+  for (int i = first; i < first + count; ++i) m.mem.oam[i] = mem_read<Rules>(m, static_cast<uint16_t>(source + i));
 }
 
 template void oam_dma_start<SpecifiedRules>(Machine&, uint8_t);

@@ -62,7 +62,7 @@ class FrameSequencer : public ConsoleSoundRegisters {
  protected:
   static constexpr int32_t kSequencerPeriod = 8192;
 
-  void sequencer_clocks(int count) { hardware_timers_step(*m, kSequencerPeriod * count); }
+  void sequencer_clocks(int count) { timers_step<HardwareRules>(*m, kSequencerPeriod * count); }
 
   // Channel 2 with its DAC on and a length of length_clocks.
   void play_channel_2(uint8_t length_clocks, uint8_t nr24) {
@@ -104,7 +104,7 @@ TEST_F(FrameSequencer, EnablingTheLengthInTheFirstHalfCountsItOnceMore) {
 }
 
 TEST_F(FrameSequencer, ADivWriteThatClearsItsBitCountsOnce) {
-  hardware_timers_step(*m, kSequencerPeriod / 2);  // the bit is set now
+  timers_step<HardwareRules>(*m, kSequencerPeriod / 2);  // the bit is set now
   play_channel_2(1, 0xC0);
   io_write(*m, kDiv, 0);
   EXPECT_FALSE(channel_2_plays());

@@ -329,11 +329,11 @@ TEST_F(HardwareCpuTest, TheConditionalCallsOfTheSpecifiedRulesAreUnknownToTheCon
 // ---- Divider and timer ---------------------------------------------------------------
 
 TEST_F(HardwareCpuTest, DivIsTheUpperByteOfADividerCountingEveryClock) {
-  hardware_timers_step(*m, 255);
+  timers_step<HardwareRules>(*m, 255);
   EXPECT_EQ(m->mem.io[kDiv], 0);
-  hardware_timers_step(*m, 1);
+  timers_step<HardwareRules>(*m, 1);
   EXPECT_EQ(m->mem.io[kDiv], 1);
-  hardware_timers_step(*m, 0xFF00);
+  timers_step<HardwareRules>(*m, 0xFF00);
   EXPECT_EQ(m->mem.io[kDiv], 0);  // wrapped
 }
 
@@ -354,11 +354,11 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
     m->mem.io[kTima] = 0;
     m->mem.io[kTac] = c.tac;
     // One step at a time as the loop gives them, and all at once.
-    for (int32_t given = 0; given < c.clocks; given += 4) hardware_timers_step(*m, std::min(4, c.clocks - given));
+    for (int32_t given = 0; given < c.clocks; given += 4) timers_step<HardwareRules>(*m, std::min(4, c.clocks - given));
     const uint8_t stepped = m->mem.io[kTima];
     m->timer.divider = 0;
     m->mem.io[kTima] = 0;
-    hardware_timers_step(*m, c.clocks);
+    timers_step<HardwareRules>(*m, c.clocks);
     EXPECT_EQ(m->mem.io[kTima], static_cast<uint8_t>(c.counts));
     EXPECT_EQ(stepped, static_cast<uint8_t>(c.counts));
   }
@@ -368,7 +368,7 @@ TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
   io_write(*m, kTac, 0x05);
   m->mem.io[kTma] = 0xAB;
   m->mem.io[kTima] = 0xFF;
-  hardware_timers_step(*m, 16);
+  timers_step<HardwareRules>(*m, 16);
   EXPECT_EQ(m->mem.io[kTima], 0xAB);
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
 }
@@ -423,17 +423,17 @@ TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingRece
   io_write(*m, kSb, 'x');
   io_write(*m, kSc, 0x81);
   EXPECT_EQ(sent, "x");
-  hardware_timers_step(*m, 4096 - 4);
+  timers_step<HardwareRules>(*m, 4096 - 4);
   EXPECT_EQ(m->mem.io[kSc], 0x81);
   EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
-  hardware_timers_step(*m, 4);
+  timers_step<HardwareRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kSc], 0x01);
   EXPECT_EQ(m->mem.io[kSb], 0xFF);
   EXPECT_EQ(m->mem.io[kIf] & kIntSerial, kIntSerial);
 
   m->mem.io[kIf] = 0;
   io_write(*m, kSc, 0x80);  // the other side's clock, which never comes
-  hardware_timers_step(*m, kOneSecond);
+  timers_step<HardwareRules>(*m, kOneSecond);
   EXPECT_EQ(m->mem.io[kIf], 0);
 }
 

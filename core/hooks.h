@@ -7,14 +7,20 @@
 
 #include <cstdint>
 
+#include "core/lcd/lcd_state.h"
+#include "core/profile.h"
+
 namespace vantor {
 
 struct Machine;
 
 class MachineHooks {
  public:
-  // At the end of each visible line's pixel transfer, when the frame is drawn.
-  virtual void render_line(Machine& machine) = 0;
+  // At the end of each visible line's pixel transfer, when the frame is
+  // drawn: line ly, with the window the LCD worked out for it, by the rules
+  // of the profile the machine runs.
+  virtual void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) = 0;
+  virtual void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) = 0;
   // The picture may now show a new scene: the LCD was switched on, or a
   // saved state restored the video memory.
   virtual void scene_check(Machine& machine) = 0;

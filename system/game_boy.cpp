@@ -13,6 +13,7 @@
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
+#include "core/lcd/lcd.h"
 #include "core/log.h"
 #include "core/step_loop.h"
 #include "persist/battery.h"
@@ -73,7 +74,13 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
+void GameBoy::render_line(const Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+  vantor::render_line<SpecifiedRules>(m, colors, ly, window);
+}
+
+void GameBoy::render_line(const Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) {
+  vantor::render_line<HardwareRules>(m, colors, ly, window);
+}
 
 void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
@@ -137,21 +144,18 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
 }
 
 void redraw_frame(GameBoy& game_boy) {
-  Machine& m = game_boy.machine;
+  const Machine& m = game_boy.machine;
   if (!m.unsaved.frame_buffer) return;
-  const uint8_t ly = m.mem.io[kLy];
-  const uint8_t window_line = m.lcd.window_line;
-  const bool window_y_reached = m.lcd.window_y_reached;
-  // The window's rows count from 0 at the top of every picture.
-  m.lcd.window_line = 0;
-  m.lcd.window_y_reached = false;
-  for (int line = 0; line < kScreenHeight; ++line) {
-    m.mem.io[kLy] = static_cast<uint8_t>(line);
-    render_line(m, game_boy.colors);
-  }
-  m.mem.io[kLy] = ly;
-  m.lcd.window_line = window_line;
-  m.lcd.window_y_reached = window_y_reached;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    // The LCD as it stands, its window counted from the top of the picture.
+    LcdState lcd = m.lcd;
+    lcd.window_line = 0;
+    lcd.window_y_reached = false;
+    for (int line = 0; line < kScreenHeight; ++line) {
+      const auto ly = static_cast<uint8_t>(line);
+      render_line<Rules>(m, game_boy.colors, ly, lcd_window_line<Rules>(m.mem.io, lcd, ly));
+    }
+  });
 }
 
 }  // namespace vantor

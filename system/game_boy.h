@@ -37,7 +37,8 @@ struct GameBoy final : MachineHooks {
 
   // The hooks: the line goes through the colour tables, a new scene to the
   // script, the sound registers to the sound unit.
-  void render_line(Machine& machine) override;
+  void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
+  void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
   void scene_check(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
   void sound_counters_changed(Machine& machine) override;
@@ -81,9 +82,9 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // table and the LCD registers as they stand, without running the machine:
 // for a state loaded while the game is paused, or for showing any moment the
 // machine was put back to. Every line is drawn with the registers of now, so
-// effects a game makes by changing them between lines are not seen. LY, the
-// window's line counter and everything else the game can read are left as
-// they were. Nothing without a game.
+// effects a game makes by changing them between lines are not seen; the
+// window counts its lines from the top of the picture. The machine is left
+// as it was. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
 
 }  // namespace vantor

@@ -10,6 +10,7 @@ enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, k
 
 constexpr uint8_t kModeBits = 0x03;
 constexpr uint8_t kStatWritableBits = 0xF8;
+constexpr int kTileWidth = 8;
 constexpr int32_t kLastVisibleLine = kFirstVblankLine - 1;
 // The console's LY reads 153 only for the first machine cycle of line 153
 // and 0 for the rest of it; LYC is compared with what LY reads, so a match
@@ -64,13 +65,6 @@ void update_stat_line(Machine& m) {
   m.lcd.stat_line = level;
 }
 
-void end_transfer(Machine& m, bool render) {
-  set_mode(m, kModeHblank);
-  m.lcd.lcd_counter += kHblankClocks;
-  if (render) m.hooks->render_line(m);
-  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
-}
-
 // After the last V-blank line LY passes through 255 and the loop at once
 // treats it as the end of an H-blank, which wraps LY to line 0.
 void pass_to_line_0(Machine& m) {
@@ -105,6 +99,13 @@ struct LcdRules<SpecifiedRules> {
 
   static void transfer_begins(Machine&) {}
   static void mode_ended(Machine&) {}
+
+  // The window shows from line WY down and from WX - 7 across.
+  static LineWindow window_on_line(const IoPage& io, const LcdState& lcd, uint8_t ly) {
+    const int left = io[kWx] - kWindowXOffset;
+    const bool shown = (io[kLcdc] & kLcdcWindowOn) && ly >= io[kWy] && left < kScreenWidth;
+    return {shown, lcd.window_line, static_cast<int16_t>(left)};
+  }
 
   // LYC is not compared on lines 145-153: a game that waits for the
   // interrupt on a V-blank line never gets it.
@@ -149,6 +150,25 @@ struct LcdRules<HardwareRules> {
     if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
   }
 
+  // WY starts the window on the first line whose LY equals it, for the rest
+  // of the frame, whatever WY does after; with LCDC bit 0 clear there is no
+  // window. At WX 0 the console switches to the window before it drops the
+  // pixels the fine scroll hides, so those are window pixels: the window
+  // moves left by SCX mod 8 more. A WX written during the line's transfer
+  // has decided already.
+  static LineWindow window_on_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
+    if (ly == io[kWy]) lcd.window_y_reached = true;
+    int left = io[kWx] - kWindowXOffset;
+    if (lcd.window_left_set) {
+      left = lcd.window_left;
+    } else if (io[kWx] == 0) {
+      left -= io[kScx] % kTileWidth;
+    }
+    const bool shown =
+        (io[kLcdc] & kLcdcBackgroundOn) && (io[kLcdc] & kLcdcWindowOn) && lcd.window_y_reached && left < kScreenWidth;
+    return {shown, lcd.window_line, static_cast<int16_t>(left)};
+  }
+
   // The coincidence bit and the interrupt line follow at once.
   static void stat_or_lyc_written(Machine& m) {
     compare_lyc(m);
@@ -189,6 +209,20 @@ void end_hblank(Machine& m) {
   LcdRules<Rules>::compare_lyc(m);
 }
 
+// The line's window is worked out whether or not the frame is drawn, so that
+// the window counts its lines in every frame. Kept out of the mode loop: the
+// hand-over to the renderer needs a stack frame that the loop's other mode
+// ends need not pay for.
+template <ProfileRules Rules>
+[[gnu::noinline]] void end_transfer(Machine& m, bool render) {
+  set_mode(m, kModeHblank);
+  m.lcd.lcd_counter += kHblankClocks;
+  const uint8_t ly = m.mem.io[kLy];
+  const LineWindow window = lcd_window_line<Rules>(m.mem.io, m.lcd, ly);
+  if (render) m.hooks->render_line(m, ly, window, Rules{});
+  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
+}
+
 // The rules of each profile are chosen once per call, not at every mode end.
 template <ProfileRules Rules>
 void end_modes(Machine& m, bool render) {
@@ -199,7 +233,7 @@ void end_modes(Machine& m, bool render) {
         m.lcd.lcd_counter += kTransferClocks;
         LcdRules<Rules>::transfer_begins(m);
         break;
-      case kModeTransfer: end_transfer(m, render); break;
+      case kModeTransfer: end_transfer<Rules>(m, render); break;
       case kModeHblank: end_hblank<Rules>(m); break;
       default: LcdRules<Rules>::end_vblank_line(m); break;
     }
@@ -208,6 +242,15 @@ void end_modes(Machine& m, bool render) {
 }
 
 }  // namespace
+
+template <ProfileRules Rules>
+LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
+  // A line the LCD does not show has no window.
+  if (!(io[kLcdc] & kLcdcDisplayOn)) return {};
+  const LineWindow window = LcdRules<Rules>::window_on_line(io, lcd, ly);
+  if (window.shown) ++lcd.window_line;
+  return window;
+}
 
 template <ProfileRules Rules>
 void lcd_mode_end(Machine& m, bool render) {
@@ -242,6 +285,8 @@ void lcd_wx_written(Machine& m, uint8_t value) {
   LcdRules<Rules>::wx_written(m, value);
 }
 
+template LineWindow lcd_window_line<SpecifiedRules>(const IoPage&, LcdState&, uint8_t);
+template LineWindow lcd_window_line<HardwareRules>(const IoPage&, LcdState&, uint8_t);
 template void lcd_mode_end<SpecifiedRules>(Machine&, bool);
 template void lcd_mode_end<HardwareRules>(Machine&, bool);
 template void lcd_stat_written<SpecifiedRules>(Machine&, uint8_t);

@@ -22,6 +22,12 @@ inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   lcd_mode_end<Rules>(machine, render);
 }
 
+// The window of line ly, moving lcd's count of window lines past it. The LCD
+// counts every visible line of every frame, drawn or not; a picture drawn
+// again from video memory counts with an LcdState of its own.
+template <ProfileRules Rules>
+LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly);
+
 // The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd.lcd_counter; }
 

@@ -21,6 +21,9 @@ inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
 struct LcdState {
   int32_t frame_done = 0;
   int32_t lcd_counter = 0;
+  // The row of the window the next line that shows it shows: the window
+  // counts its own lines, so it resumes where it stopped when it was hidden
+  // for some lines.
   uint8_t window_line = 0;
   // The hardware profile's window starts on the first line whose LY equals
   // WY and stays on for the rest of the frame, whatever WY does after.
@@ -37,5 +40,15 @@ struct LcdState {
 };
 
 inline constexpr int16_t kNoWindowOnLine = 255;
+
+// The window on one line of the picture, as the LCD works it out at the end
+// of the line's pixel transfer: whether the line shows it, the screen column
+// of its first pixel and the row of the window it shows there. Small enough
+// to be handed on in a register.
+struct LineWindow {
+  bool shown = false;
+  uint8_t row = 0;
+  int16_t left = 0;
+};
 
 }  // namespace vantor

@@ -83,6 +83,39 @@ TEST_F(LcdTest, VblankInterruptAtLine144OnlyWhileOn) {
   EXPECT_EQ(m->mem.io[kStat] & kStatCoincidence, 0);
 }
 
+// The LCD counts the window's lines at the end of each visible line's
+// transfer, whether or not the frame is drawn (lcd_clocks draws nothing), so
+// the count never depends on which frames were shown.
+TEST_F(LcdTest, TheWindowCountsItsLinesInFramesThatAreNotDrawn) {
+  struct Case {
+    const char* name;
+    EmulationProfile profile;
+    uint8_t wx;
+    uint8_t wy_from_line_20;
+    int count_at_line_50;
+  };
+  const Case cases[] = {
+      {"from WY down", EmulationProfile::kSpecified, 7, 10, 40},
+      {"the console's likewise", EmulationProfile::kHardware, 7, 10, 40},
+      {"WY moved below: the lines above it are not the window's", EmulationProfile::kSpecified, 7, 200, 10},
+      {"the console keeps the window once WY has matched", EmulationProfile::kHardware, 7, 200, 40},
+      {"right of the screen: no line shows it", EmulationProfile::kSpecified, 167, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->profile = c.profile;
+    m->mem.io[kLcdc] = 0x91 | kLcdcWindowOn;
+    m->mem.io[kWx] = c.wx;
+    m->mem.io[kWy] = 10;
+    run_to_line(1);
+    EXPECT_EQ(m->lcd.window_line, 0) << "each frame counts from the top";
+    run_to_line(20);
+    m->mem.io[kWy] = c.wy_from_line_20;
+    run_to_line(50);
+    EXPECT_EQ(m->lcd.window_line, c.count_at_line_50);
+  }
+}
+
 struct LycCase {
   uint8_t lyc;
   bool requested;

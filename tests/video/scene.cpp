@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/lcd/lcd.h"
 #include "video/color_tables.h"
 #include "video/render.h"
 
@@ -87,8 +88,11 @@ void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t at
 }
 
 void Scene::render(uint8_t ly) {
-  machine_->mem.io[kLy] = ly;
-  render_line(*machine_, *colors_);
+  Machine& m = *machine_;
+  m.mem.io[kLy] = ly;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    render_line<Rules>(m, *colors_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+  });
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {

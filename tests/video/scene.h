@@ -54,6 +54,8 @@ class Scene {
   void set_map(int map, int row, int column, uint8_t entry);
   void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
 
+  // Line ly at the end of its pixel transfer: the LCD counts its window and
+  // the renderer draws it.
   void render(uint8_t ly);
   void render_lines(uint8_t first, uint8_t last);
 

@@ -55,7 +55,7 @@ void machine_power_on(Machine& m) {
 }
 
 void report_hardware_need(Machine& m, HardwareNeed need) {
-  if (m.profile != EmulationProfile::kSpecified || m.unsaved.hardware_need_told) return;
+  if (m.unsaved.hardware_need_told) return;
   m.unsaved.hardware_need_told = true;
   if (m.host.hardware_need) m.host.hardware_need(need);
 }

@@ -98,8 +98,9 @@ inline bool on_console(const Machine& m) { return m.profile == EmulationProfile:
 // RAM and the frame buffer are left as they are.
 void machine_power_on(Machine& m);
 
-// Tells the host, once per game and in the specified profile only, that the
-// game did something only the hardware profile runs as the console does.
+// Tells the host, once per game, that the game did something only the
+// hardware profile runs as the console does. Only the specified profile's
+// rules call it.
 void report_hardware_need(Machine& m, HardwareNeed need);
 
 }  // namespace vantor

@@ -152,22 +152,39 @@ void mbc5_rumble_write(Machine& m, uint16_t address, uint8_t value) {
   mbc5_write(m, address, value, kMbc5RumbleRamBankBits);
 }
 
-// The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5,
-// which only the hardware profile has.
-uint8_t last_rom_size_code(EmulationProfile profile) { return profile == EmulationProfile::kHardware ? 0x08 : 0x07; }
+template <ProfileRules Rules>
+struct CartRules;
 
-uint32_t header_rom_size(const Host& host, uint8_t code, EmulationProfile profile) {
-  if (code <= last_rom_size_code(profile)) return kMinRomSize << code;
+template <>
+struct CartRules<SpecifiedRules> {
+  static constexpr uint8_t kLastRomSizeCode = 0x07;
+  static constexpr auto& kRamSizes = kHeaderRamSizes;
+  static constexpr CartWrite kMbc1Write = mbc1_write;
+  // A type no controller claims runs as MBC3, which the hardware profile
+  // may run better.
+  static void unlisted(Machine& m) { report_hardware_need(m, HardwareNeed::UnlistedCartridge); }
+};
+
+template <>
+struct CartRules<HardwareRules> {
+  // The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5.
+  static constexpr uint8_t kLastRomSizeCode = 0x08;
+  static constexpr auto& kRamSizes = kHardwareHeaderRamSizes;
+  static constexpr CartWrite kMbc1Write = mbc1_hardware_write;
+  static void unlisted(Machine&) {}
+};
+
+template <ProfileRules Rules>
+uint32_t header_rom_size(const Host& host, uint8_t code) {
+  if (code <= CartRules<Rules>::kLastRomSizeCode) return kMinRomSize << code;
   if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
   log_warning(host, "Invalid ROM size byte");
   return 0;
 }
 
-uint32_t header_ram_size(const Host& host, uint8_t code, EmulationProfile profile) {
-  if (code < kHeaderRamSizes.size()) return kHeaderRamSizes[code];
-  if (profile == EmulationProfile::kHardware && code < kHardwareHeaderRamSizes.size()) {
-    return kHardwareHeaderRamSizes[code];
-  }
+template <ProfileRules Rules>
+uint32_t header_ram_size(const Host& host, uint8_t code) {
+  if (code < CartRules<Rules>::kRamSizes.size()) return CartRules<Rules>::kRamSizes[code];
   log_warning(host, "Invalid RAM size byte");
   return 0;
 }
@@ -181,9 +198,9 @@ void provide_ram_storage(CartState& cart) {
   cart.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
 }
 
+template <ProfileRules Rules>
 void bind_controller(Machine& m, uint8_t type) {
-  const bool hardware = m.profile == EmulationProfile::kHardware;
-  const CartType kind = cart_type(type, m.profile);
+  const CartType kind = cart_type<Rules>(type);
   switch (kind.controller) {
     case CartController::None:
       m.cart.cart_read = plain_read;
@@ -193,7 +210,7 @@ void bind_controller(Machine& m, uint8_t type) {
       return;
     case CartController::Mbc1:
       m.cart.cart_read = banked_read;
-      m.cart.cart_write = hardware ? mbc1_hardware_write : mbc1_write;
+      m.cart.cart_write = CartRules<Rules>::kMbc1Write;
       log_info(m.host, "MBC1 mapper");
       return;
     case CartController::Mbc2:
@@ -209,7 +226,7 @@ void bind_controller(Machine& m, uint8_t type) {
         log_info(m.host, "MBC3 mapper");
       } else {
         log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
-        report_hardware_need(m, HardwareNeed::UnlistedCartridge);
+        CartRules<Rules>::unlisted(m);
       }
       return;
     case CartController::Mbc5:
@@ -220,18 +237,12 @@ void bind_controller(Machine& m, uint8_t type) {
   }
 }
 
-}  // namespace
-
-uint32_t cart_image_size(uint32_t file_size) {
-  const uint32_t raised = file_size < kMinRomSize ? kMinRomSize : file_size;
-  return (raised + kRomBankSize - 1) / kRomBankSize * kRomBankSize;
-}
-
-void cart_init(Machine& m, uint32_t buffer_size) {
-  const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize], m.profile);
+template <ProfileRules Rules>
+void init_cartridge(Machine& m, uint32_t buffer_size) {
+  const uint32_t header_size = header_rom_size<Rules>(m.host, m.cart.rom_image[kHeaderRomSize]);
   if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
   m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
-  m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize], m.profile);
+  m.cart.cart_ram_size = header_ram_size<Rules>(m.host, m.cart.rom_image[kHeaderRamSize]);
   provide_ram_storage(m.cart);
   std::memset(cart_ram_banks(m.cart), 0, cart_ram_in_use(m));
   m.cart.rom_bank = 1;
@@ -241,8 +252,19 @@ void cart_init(Machine& m, uint32_t buffer_size) {
   m.cart.rom_bank_high = 0;
   m.cart.clock = CartClock{};
   m.cart.kept_clock_trailer_size = 0;
-  bind_controller(m, m.cart.rom_image[kHeaderType]);
+  bind_controller<Rules>(m, m.cart.rom_image[kHeaderType]);
   map_read_pages(m);
+}
+
+}  // namespace
+
+uint32_t cart_image_size(uint32_t file_size) {
+  const uint32_t raised = file_size < kMinRomSize ? kMinRomSize : file_size;
+  return (raised + kRomBankSize - 1) / kRomBankSize * kRomBankSize;
+}
+
+void cart_init(Machine& m, uint32_t buffer_size) {
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { init_cartridge<Rules>(m, buffer_size); });
 }
 
 // Without a controller the image's second bank is always there, whatever

@@ -58,9 +58,13 @@ struct UnsavedState {
   // The specified profile says only once per game that it may need the
   // hardware profile.
   bool hardware_need_told = false;
-  // The hardware profile's four joypad input lines (P1 bits 0-3) as last
-  // looked at: a line going low raises the joypad interrupt.
-  uint8_t joypad_lines = kJoypadLinesHigh;
+
+  struct Hardware {
+    // The four joypad input lines (P1 bits 0-3) as last looked at: a line
+    // going low raises the joypad interrupt.
+    uint8_t joypad_lines = kJoypadLinesHigh;
+  };
+  Hardware hw;
 };
 
 // The console, unit by unit: each member is one part of the hardware, so a

@@ -47,9 +47,9 @@ int32_t run_steps<SpecifiedRules>(Machine& m, bool render, int32_t clock_budget)
 template <>
 int32_t run_steps<HardwareRules>(Machine& m, bool render, int32_t clock_budget) {
   joypad_lines_update(m);
-  m.step.render = render;
+  m.step.hw.render = render;
   int32_t clocks = 0;
-  while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.stopped == 0) {
+  while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.hw.stopped == 0) {
     clocks += cpu_step_hardware(m) * kClocksPerCycle;
   }
   return clocks;

@@ -59,7 +59,7 @@ inline void settle_uncounted_clocks(Machine& m) {
 
 // The hardware profile gives clocks to the LCD and the divider as they pass.
 inline void hardware_clocks_step(Machine& m, int32_t clocks) {
-  lcd_step<HardwareRules>(m, m.step.render, clocks);
+  lcd_step<HardwareRules>(m, m.step.hw.render, clocks);
   timers_step<HardwareRules>(m, clocks);
 }
 
@@ -68,7 +68,7 @@ inline void hardware_clocks_step(Machine& m, int32_t clocks) {
 // stand at its own cycle of the instruction. The step gives them its other
 // cycles at its end.
 inline void hardware_bus_cycle(Machine& m) {
-  ++m.step.cycles_on_bus;
+  ++m.step.hw.cycles_on_bus;
   hardware_clocks_step(m, kClocksPerCycle);
 }
 

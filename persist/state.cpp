@@ -125,10 +125,10 @@ RegisterBlock encode_registers(const Machine& m) {
   put_word(&block[kPcByte], r.pc);
   block[kImeByte] = m.cpu.ime;
   block[kHaltedByte] = m.cpu.halted;
-  block[kHaltBugByte] = m.cpu.halt_bug;
-  block[kStoppedByte] = m.cpu.stopped;
-  block[kEiDelayByte] = m.cpu.ei_delay;
-  block[kLockedByte] = m.cpu.locked;
+  block[kHaltBugByte] = m.cpu.hw.halt_bug;
+  block[kStoppedByte] = m.cpu.hw.stopped;
+  block[kEiDelayByte] = m.cpu.hw.ei_delay;
+  block[kLockedByte] = m.cpu.hw.locked;
   return block;
 }
 
@@ -143,10 +143,10 @@ void decode_registers(Machine& m, const RegisterBlock& block) {
   m.cpu.ime = block[kImeByte];
   m.cpu.halted = block[kHaltedByte];
   if (!on_console(m)) return;
-  m.cpu.halt_bug = block[kHaltBugByte];
-  m.cpu.stopped = block[kStoppedByte];
-  m.cpu.ei_delay = block[kEiDelayByte];
-  m.cpu.locked = block[kLockedByte];
+  m.cpu.hw.halt_bug = block[kHaltBugByte];
+  m.cpu.hw.stopped = block[kStoppedByte];
+  m.cpu.hw.ei_delay = block[kEiDelayByte];
+  m.cpu.hw.locked = block[kLockedByte];
 }
 
 // A state without the hardware profile's processor states (one saved by the
@@ -161,7 +161,7 @@ RegisterBlock registers_to_restore(const Machine& m, std::span<const uint8_t> bl
 IoBlock encode_io(const Machine& m) {
   IoBlock block{};
   std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
-  block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
+  block[kDividerLowByte] = static_cast<uint8_t>(m.timer.hw.divider);
   const ApuState::Hardware& sound = m.apu.hw;
   block[kSequencerStepByte] = sound.sequencer_step;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
@@ -177,12 +177,17 @@ IoBlock encode_io(const Machine& m) {
 }
 
 BankBlock encode_banks(const Machine& m) {
-  BankBlock block{m.cart.rom_bank,      m.cart.mbc1_mode,      m.cart.ram_bank,         m.cart.ram_enabled,
-                  m.cart.rom_bank_high, m.cart.clock.selected, m.cart.clock.latch_armed};
-  std::copy(m.cart.clock.counters.begin(), m.cart.clock.counters.end(), &block[kClockCountersByte]);
-  std::copy(m.cart.clock.latched.begin(), m.cart.clock.latched.end(), &block[kClockLatchedByte]);
-  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.clock.clocks));
-  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.clock.clocks >> 16));
+  BankBlock block{m.cart.rom_bank,
+                  m.cart.mbc1_mode,
+                  m.cart.ram_bank,
+                  m.cart.ram_enabled,
+                  m.cart.hw.rom_bank_high,
+                  m.cart.hw.clock.selected,
+                  m.cart.hw.clock.latch_armed};
+  std::copy(m.cart.hw.clock.counters.begin(), m.cart.hw.clock.counters.end(), &block[kClockCountersByte]);
+  std::copy(m.cart.hw.clock.latched.begin(), m.cart.hw.clock.latched.end(), &block[kClockLatchedByte]);
+  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.hw.clock.clocks));
+  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.hw.clock.clocks >> 16));
   return block;
 }
 
@@ -196,15 +201,15 @@ void decode_banks(Machine& m, const BankBlock& block) {
   m.cart.ram_bank = block[kRamBankByte];
   m.cart.ram_enabled = block[kRamEnabledByte];
   if (m.profile != EmulationProfile::kHardware) return;
-  m.cart.rom_bank_high = block[kRomBankHighByte];
-  m.cart.clock.latch_armed = block[kClockLatchArmedByte];
-  if (!m.cart.clock.present) return;
-  m.cart.clock.selected = block[kClockSelectedByte];
+  m.cart.hw.rom_bank_high = block[kRomBankHighByte];
+  m.cart.hw.clock.latch_armed = block[kClockLatchArmedByte];
+  if (!m.cart.hw.clock.present) return;
+  m.cart.hw.clock.selected = block[kClockSelectedByte];
   for (size_t i = 0; i < kClockRegisters; ++i) {
-    m.cart.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
-    m.cart.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
+    m.cart.hw.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
+    m.cart.hw.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
   }
-  m.cart.clock.clocks = clock_clocks(block);
+  m.cart.hw.clock.clocks = clock_clocks(block);
 }
 
 // The bank block as the machine will take it: the leading part its profile
@@ -341,7 +346,7 @@ std::optional<std::span<const uint8_t>> read_ram_beyond(const Machine& m, std::s
 void restore_divider(Machine& m, std::span<const uint8_t> block) {
   const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
   const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
-  m.timer.divider = static_cast<uint16_t>(div << 8 | low);
+  m.timer.hw.divider = static_cast<uint16_t>(div << 8 | low);
   m.mem.io[kDiv] = div;
 }
 

@@ -125,7 +125,7 @@ void run_frame(GameBoy& game_boy, bool render) {
   const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
-  if (m.cart.clock.present) clock_run(m.cart.clock, clocks);
+  if (m.cart.hw.clock.present) clock_run(m.cart.hw.clock, clocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.mem.io);
@@ -150,7 +150,7 @@ void redraw_frame(GameBoy& game_boy) {
     // The LCD as it stands, its window counted from the top of the picture.
     LcdState lcd = m.lcd;
     lcd.window_line = 0;
-    lcd.window_y_reached = false;
+    lcd.hw.window_y_reached = false;
     for (int line = 0; line < kScreenHeight; ++line) {
       const auto ly = static_cast<uint8_t>(line);
       render_line<Rules>(m, game_boy.colors, ly, lcd_window_line<Rules>(m.mem.io, lcd, ly));

@@ -63,7 +63,7 @@ inline void frame_sequencer_follow_divider(Machine& machine, uint32_t before, ui
 
 // The divider about to be cleared by a DIV write: a set sequencer bit falls.
 inline void frame_sequencer_divider_reset(Machine& machine) {
-  if ((machine.timer.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(machine);
+  if ((machine.timer.hw.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(machine);
 }
 
 }  // namespace vantor

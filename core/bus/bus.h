@@ -60,8 +60,8 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {
-        if (m.cart.clock.selected != 0) [[unlikely]] {
-          clock_write(m.cart.clock, value);
+        if (m.cart.hw.clock.selected != 0) [[unlikely]] {
+          clock_write(m.cart.hw.clock, value);
           return;
         }
         cart_ram_banks(m.cart)[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;

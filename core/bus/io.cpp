@@ -87,9 +87,9 @@ uint8_t joypad_lines(const Machine& m) {
 
 void joypad_lines_update(Machine& m) {
   const uint8_t lines = joypad_lines(m);
-  if ((m.unsaved.joypad_lines & ~lines) != 0) m.mem.io[kIf] |= kIntJoypad;
-  m.unsaved.joypad_lines = lines;
-  if (lines != kJoypadLinesHigh) m.cpu.stopped = 0;
+  if ((m.unsaved.hw.joypad_lines & ~lines) != 0) m.mem.io[kIf] |= kIntJoypad;
+  m.unsaved.hw.joypad_lines = lines;
+  if (lines != kJoypadLinesHigh) m.cpu.hw.stopped = 0;
 }
 
 template <ProfileRules Rules>

@@ -31,7 +31,7 @@ void select_rom_bank(Machine& m, uint32_t bank) {
   if (banks == 0) return;
   const uint32_t selected = bank % banks;
   m.cart.rom_bank = static_cast<uint8_t>(selected);
-  m.cart.rom_bank_high = static_cast<uint8_t>(selected >> 8);
+  m.cart.hw.rom_bank_high = static_cast<uint8_t>(selected >> 8);
   map_read_pages(m);
 }
 
@@ -42,7 +42,7 @@ void select_ram_bank(Machine& m, uint8_t value, uint8_t bank_bits = 3) {
   map_read_pages(m);
 }
 
-uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.rom_bank_high << 8; }
+uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.hw.rom_bank_high << 8; }
 
 // The RAM-enable register of every controller: only 0x0A switches the RAM on.
 void write_ram_enable(Machine& m, uint8_t value) {
@@ -120,12 +120,12 @@ void mbc3_clock_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
     case 2: {
       const bool clock_register = value >= kFirstClockRegister && value < kFirstClockRegister + kClockRegisters;
-      m.cart.clock.selected = clock_register ? value : 0;
+      m.cart.hw.clock.selected = clock_register ? value : 0;
       if (!clock_register) select_ram_bank(m, value);
       map_read_pages(m);
       break;
     }
-    case 3: clock_latch_write(m.cart.clock, value); break;
+    case 3: clock_latch_write(m.cart.hw.clock, value); break;
     default: mbc3_write(m, address, value); break;
   }
 }
@@ -134,7 +134,7 @@ void mbc5_write(Machine& m, uint16_t address, uint8_t value, uint8_t ram_bank_bi
   switch (address >> 12) {
     case 0x0:
     case 0x1: write_ram_enable(m, value); break;
-    case 0x2: select_rom_bank(m, (m.cart.rom_bank_high << 8u) | value); break;
+    case 0x2: select_rom_bank(m, (m.cart.hw.rom_bank_high << 8u) | value); break;
     case 0x3: select_rom_bank(m, ((value & 1u) << 8) | m.cart.rom_bank); break;
     case 0x4:
     case 0x5: select_ram_bank(m, value, ram_bank_bits); break;
@@ -192,10 +192,10 @@ uint32_t header_ram_size(const Host& host, uint8_t code) {
 // RAM beyond cart_ram's 32 KiB gets storage of its own, for this cartridge only.
 void provide_ram_storage(CartState& cart) {
   if (cart.cart_ram_size <= kCartRamCapacity) {
-    cart.large_ram.reset();
+    cart.hw.large_ram.reset();
     return;
   }
-  cart.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
+  cart.hw.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
 }
 
 template <ProfileRules Rules>
@@ -221,7 +221,7 @@ void bind_controller(Machine& m, uint8_t type) {
     case CartController::Mbc3:
       m.cart.cart_read = banked_read;
       m.cart.cart_write = kind.clock ? mbc3_clock_write : mbc3_write;
-      m.cart.clock.present = kind.clock;
+      m.cart.hw.clock.present = kind.clock;
       if (kind.known) {
         log_info(m.host, "MBC3 mapper");
       } else {
@@ -249,8 +249,8 @@ void init_cartridge(Machine& m, uint32_t buffer_size) {
   m.cart.ram_bank = 0;
   m.cart.mbc1_mode = 0;
   m.cart.ram_enabled = 0;
-  m.cart.rom_bank_high = 0;
-  m.cart.clock = CartClock{};
+  m.cart.hw.rom_bank_high = 0;
+  m.cart.hw.clock = CartClock{};
   m.cart.kept_clock_trailer_size = 0;
   bind_controller<Rules>(m, m.cart.rom_image[kHeaderType]);
   map_read_pages(m);
@@ -274,7 +274,7 @@ uint32_t cart_switchable_rom_bank(const Machine& m) {
 }
 
 uint32_t cart_ram_in_use(const Machine& m) {
-  const uint32_t capacity = m.cart.large_ram ? m.cart.cart_ram_size : kCartRamCapacity;
+  const uint32_t capacity = m.cart.hw.large_ram ? m.cart.cart_ram_size : kCartRamCapacity;
   const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, capacity);
   return is_mbc2(m) ? std::max(declared, kMbc2RamSize) : declared;
 }

@@ -403,7 +403,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // makes it. Its second byte is skipped.
 [[gnu::noinline, gnu::cold]] int op_stop_hardware(Machine& m, uint16_t& pc) {
   ++pc;
-  m.cpu.stopped = 1;
+  m.cpu.hw.stopped = 1;
   io_write<HardwareRules>(m, kDiv, 0);
   return kStopCycles - kOpcodeTimings[kStopOpcode].cycles;
 }
@@ -414,7 +414,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
   const uint8_t opcode = mem_read<HardwareRules>(m, static_cast<uint16_t>(pc - 1));
   report_unimplemented(m, pc);
   --pc;
-  m.cpu.locked = 1;
+  m.cpu.hw.locked = 1;
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
 }
 
@@ -428,7 +428,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // and fails to move PC past the next opcode (the HALT bug).
 [[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
   if (m.cpu.ime == 0 && enabled_interrupt_pending(m)) {
-    m.cpu.halt_bug = 1;
+    m.cpu.hw.halt_bug = 1;
   } else {
     m.cpu.halted = 1;
   }
@@ -438,7 +438,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // IME is set only after the next instruction, so that EI followed by RET
 // returns before any interrupt is taken.
 [[gnu::flatten]] int op_ei_hardware(Machine& m, uint16_t&) {
-  m.cpu.ei_delay = 1;
+  m.cpu.hw.ei_delay = 1;
   return kAsTabled;
 }
 
@@ -764,7 +764,7 @@ int execute_instruction(Machine& m) {
 namespace {
 
 int hardware_step_cycles(Machine& m) {
-  if ((m.cpu.locked | m.cpu.stopped) != 0) [[unlikely]]
+  if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
     return kHaltedCycles;
   const bool pending = enabled_interrupt_pending(m);
   if (m.cpu.halted != 0) {
@@ -772,14 +772,14 @@ int hardware_step_cycles(Machine& m) {
     m.cpu.halted = 0;
   }
   if (m.cpu.ime != 0 && pending) return dispatch_one_interrupt(m);
-  if (m.cpu.ei_delay != 0) {
+  if (m.cpu.hw.ei_delay != 0) {
     m.cpu.ime = 1;
-    m.cpu.ei_delay = 0;
+    m.cpu.hw.ei_delay = 0;
   }
   uint32_t pc = m.cpu.cpu_registers.pc;
   // Cleared before the instruction runs: it may be the HALT that sets it again.
-  const uint32_t pc_step = 1u - m.cpu.halt_bug;
-  m.cpu.halt_bug = 0;
+  const uint32_t pc_step = 1u - m.cpu.hw.halt_bug;
+  m.cpu.hw.halt_bug = 0;
   const int cycles = execute<HardwareRules>(m, pc, pc_step);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
   return cycles;
@@ -788,9 +788,9 @@ int hardware_step_cycles(Machine& m) {
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
-  m.step.cycles_on_bus = 0;
+  m.step.hw.cycles_on_bus = 0;
   const int cycles = hardware_step_cycles(m);
-  hardware_clocks_step(m, (cycles - m.step.cycles_on_bus) * kClocksPerCycle);
+  hardware_clocks_step(m, (cycles - m.step.hw.cycles_on_bus) * kClocksPerCycle);
   return cycles;
 }
 

@@ -61,8 +61,8 @@ bool stat_line_level(const Machine& m) {
 
 void update_stat_line(Machine& m) {
   const bool level = stat_line_level(m);
-  if (level && !m.lcd.stat_line) m.mem.io[kIf] |= kIntLcdStat;
-  m.lcd.stat_line = level;
+  if (level && !m.lcd.hw.stat_line) m.mem.io[kIf] |= kIntLcdStat;
+  m.lcd.hw.stat_line = level;
 }
 
 // After the last V-blank line LY passes through 255 and the loop at once
@@ -71,7 +71,7 @@ void pass_to_line_0(Machine& m) {
   set_mode(m, kModeHblank);
   m.mem.io[kLy] = kPassingLine;
   m.lcd.window_line = 0;
-  m.lcd.window_y_reached = false;
+  m.lcd.hw.window_y_reached = false;
 }
 
 // The console starts the window at the first pixel x where x + 7 equals WX.
@@ -143,7 +143,7 @@ struct LcdRules<HardwareRules> {
   }
 
   // A WX write of the line before has had its say.
-  static void transfer_begins(Machine& m) { m.lcd.window_left_set = false; }
+  static void transfer_begins(Machine& m) { m.lcd.hw.window_left_set = false; }
 
   // The passage through LY 255 is no H-blank the console has.
   static void mode_ended(Machine& m) {
@@ -157,15 +157,15 @@ struct LcdRules<HardwareRules> {
   // moves left by SCX mod 8 more. A WX written during the line's transfer
   // has decided already.
   static LineWindow window_on_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
-    if (ly == io[kWy]) lcd.window_y_reached = true;
+    if (ly == io[kWy]) lcd.hw.window_y_reached = true;
     int left = io[kWx] - kWindowXOffset;
-    if (lcd.window_left_set) {
-      left = lcd.window_left;
+    if (lcd.hw.window_left_set) {
+      left = lcd.hw.window_left;
     } else if (io[kWx] == 0) {
       left -= io[kScx] % kTileWidth;
     }
-    const bool shown =
-        (io[kLcdc] & kLcdcBackgroundOn) && (io[kLcdc] & kLcdcWindowOn) && lcd.window_y_reached && left < kScreenWidth;
+    const bool shown = (io[kLcdc] & kLcdcBackgroundOn) && (io[kLcdc] & kLcdcWindowOn) && lcd.hw.window_y_reached &&
+                       left < kScreenWidth;
     return {shown, lcd.window_line, static_cast<int16_t>(left)};
   }
 
@@ -181,13 +181,13 @@ struct LcdRules<HardwareRules> {
   static void wx_written(Machine& m, uint8_t value) {
     if ((m.mem.io[kStat] & kModeBits) == kModeTransfer) {
       const int sent = transfer_pixel(m);
-      if (!m.lcd.window_left_set) {
-        m.lcd.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
-        m.lcd.window_left_set = true;
+      if (!m.lcd.hw.window_left_set) {
+        m.lcd.hw.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
+        m.lcd.hw.window_left_set = true;
       }
-      if (m.lcd.window_left >= sent) {
+      if (m.lcd.hw.window_left >= sent) {
         const int left = value - kWindowXOffset;
-        m.lcd.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
+        m.lcd.hw.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
       }
     }
     m.mem.io[kWx] = value;
@@ -261,7 +261,7 @@ void lcd_lcdc_written(Machine& m, uint8_t value) {
   const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.mem.io[kLcdc] & kLcdcDisplayOn) == 0;
   if (switching_on) {
     m.lcd.window_line = 0;
-    m.lcd.window_y_reached = false;
+    m.lcd.hw.window_y_reached = false;
     m.mem.io[kLy] = 0;
     m.hooks->scene_check(m);
   }

@@ -25,18 +25,22 @@ struct LcdState {
   // counts its own lines, so it resumes where it stopped when it was hidden
   // for some lines.
   uint8_t window_line = 0;
-  // The hardware profile's window starts on the first line whose LY equals
-  // WY and stays on for the rest of the frame, whatever WY does after.
-  bool window_y_reached = false;
-  // The hardware profile's LCD status interrupt line: the OR of the
-  // conditions STAT selects. Only its rising edge requests the interrupt.
-  bool stat_line = false;
-  // The hardware profile's WX written while the current line's pixels were
-  // being sent: the screen column where that line's window starts, as the
-  // console's pixel-by-pixel match of WX decides it (kNoWindowOnLine when
-  // the new WX lies behind the pixels already sent).
-  bool window_left_set = false;
-  int16_t window_left = 0;
+
+  struct Hardware {
+    // The window starts on the first line whose LY equals WY and stays on
+    // for the rest of the frame, whatever WY does after.
+    bool window_y_reached = false;
+    // The LCD status interrupt line: the OR of the conditions STAT selects.
+    // Only its rising edge requests the interrupt.
+    bool stat_line = false;
+    // WX written while the current line's pixels were being sent: the
+    // screen column where that line's window starts, as the console's
+    // pixel-by-pixel match of WX decides it (kNoWindowOnLine when the new WX
+    // lies behind the pixels already sent).
+    bool window_left_set = false;
+    int16_t window_left = 0;
+  };
+  Hardware hw;
 };
 
 inline constexpr int16_t kNoWindowOnLine = 255;

@@ -11,14 +11,14 @@ void TimerRules<SpecifiedRules>::tac_written(Machine& m, uint8_t value) {
 }
 
 void TimerRules<HardwareRules>::div_written(Machine& m) {
-  if (tima_signal(m.timer.divider, m.mem.io[kTac])) tima_count(m);
+  if (tima_signal(m.timer.hw.divider, m.mem.io[kTac])) tima_count(m);
   frame_sequencer_divider_reset(m);
-  m.timer.divider = 0;
+  m.timer.hw.divider = 0;
   m.mem.io[kDiv] = 0;
 }
 
 void TimerRules<HardwareRules>::tac_written(Machine& m, uint8_t value) {
-  if (tima_signal(m.timer.divider, m.mem.io[kTac]) && !tima_signal(m.timer.divider, value)) tima_count(m);
+  if (tima_signal(m.timer.hw.divider, m.mem.io[kTac]) && !tima_signal(m.timer.hw.divider, value)) tima_count(m);
   m.mem.io[kTac] = value;
 }
 

@@ -79,10 +79,10 @@ struct TimerRules<HardwareRules> {
   // count once per falling edge of their bits on the way, which a run of
   // clocks passes once per multiple of twice the bit's value.
   static void step(Machine& m, int32_t clocks) {
-    const uint32_t before = m.timer.divider;
+    const uint32_t before = m.timer.hw.divider;
     const uint32_t after = before + static_cast<uint32_t>(clocks);
-    m.timer.divider = static_cast<uint16_t>(after);
-    m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.divider >> 8);
+    m.timer.hw.divider = static_cast<uint16_t>(after);
+    m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
     frame_sequencer_follow_divider(m, before, after);
     if (timer_running(m)) {
       const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;

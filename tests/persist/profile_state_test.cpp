@@ -34,11 +34,11 @@ class ProfileState : public ::testing::Test {
 
   // The hardware profile's states, each set.
   void enter_hardware_states() {
-    m.cpu.halt_bug = 1;
-    m.cpu.stopped = 1;
-    m.cpu.ei_delay = 1;
-    m.cpu.locked = 1;
-    m.timer.divider = 0x5A3C;
+    m.cpu.hw.halt_bug = 1;
+    m.cpu.hw.stopped = 1;
+    m.cpu.hw.ei_delay = 1;
+    m.cpu.hw.locked = 1;
+    m.timer.hw.divider = 0x5A3C;
     m.mem.io[kDiv] = 0x5A;
     m.apu.hw.sequencer_step = 5;
     m.apu.hw.length = {1, 64, 200, 0};
@@ -78,8 +78,8 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
 
-  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
-  m.timer.divider = 0;
+  m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
+  m.timer.hw.divider = 0;
   const ApuState::Hardware saved_sound = m.apu.hw;
   m.apu = ApuState{};
   load(bytes);
@@ -91,11 +91,11 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(m.apu.hw.sweep_timer, saved_sound.sweep_timer);
   EXPECT_TRUE(m.apu.hw.sweep_on);
   EXPECT_TRUE(m.apu.hw.sweep_subtracted);
-  EXPECT_EQ(m.cpu.halt_bug, 1);
-  EXPECT_EQ(m.cpu.stopped, 1);
-  EXPECT_EQ(m.cpu.ei_delay, 1);
-  EXPECT_EQ(m.cpu.locked, 1);
-  EXPECT_EQ(m.timer.divider, 0x5A3C);
+  EXPECT_EQ(m.cpu.hw.halt_bug, 1);
+  EXPECT_EQ(m.cpu.hw.stopped, 1);
+  EXPECT_EQ(m.cpu.hw.ei_delay, 1);
+  EXPECT_EQ(m.cpu.hw.locked, 1);
+  EXPECT_EQ(m.timer.hw.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
 }
 
@@ -108,13 +108,14 @@ TEST_F(ProfileState, AHardwareStateLoadsInTheSpecifiedProfile) {
   const std::vector<uint8_t> bytes = state_encode(m);
 
   use(EmulationProfile::kSpecified);
-  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
+  m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
   m.cpu.cpu_registers.pc = 0;
   m.mem.io[0x90] = 0;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
   EXPECT_EQ(m.mem.io[0x90], 0x77);
-  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0) << "states it does not have stay off";
+  EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0)
+      << "states it does not have stay off";
   EXPECT_EQ(StateFile::parse(state_encode(m)).blocks[kRegisterBlock].size(), kRegisterBlockSize);
 }
 
@@ -128,8 +129,8 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
   m.serial.hw.clocks = 100;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
-  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0);
-  EXPECT_EQ(m.timer.divider, 0x1200) << "DIV as saved, its low byte from 0";
+  EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0);
+  EXPECT_EQ(m.timer.hw.divider, 0x1200) << "DIV as saved, its low byte from 0";
   EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
 }
 

@@ -52,7 +52,7 @@ void BM_RewindStep(benchmark::State& state) {
     state.PauseTiming();
     rewind.FrameDone(game_boy->machine);
     state.ResumeTiming();
-    rewind.StepBack(game_boy->machine);
+    rewind.StepBack(*game_boy);
     vantor::redraw_frame(*game_boy);
   }
 }

@@ -4,6 +4,9 @@
 #include "core/bus/io.h"
 #include "core/bus/io_registers.h"
 #include "core/bus/joypad.h"
+#include "core/lcd/lcd.h"
+#include "core/serial/serial.h"
+#include "core/timer/timers.h"
 
 namespace vantor {
 
@@ -48,6 +51,16 @@ void machine_power_on(Machine& m) {
   m.mem.io.fill(0);
   m.mem.oam.fill(0);
   io_reset(m);
+}
+
+void machine_restored(Machine& m) {
+  map_read_pages(m);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    io_restored<Rules>(m);
+    timer_restored<Rules>(m);
+    serial_restored<Rules>(m);
+    lcd_restored<Rules>(m);
+  });
 }
 
 void report_hardware_need(Machine& m, HardwareNeed need) {

@@ -177,6 +177,21 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   apply_write(unit, io, index, value);
 }
 
+void sound_restore(SoundUnit& unit, const ApuState& apu, IoPage& io) {
+  {
+    std::lock_guard guard(unit.lock);
+    // The page holds what the state saved, newer than any frequency the
+    // sweep wrote since.
+    unit.sweep_wrote_frequency = false;
+    for (int index = kSoundFirstRegister; index < kSoundFirstRegister + kSoundRegisterCount; ++index) {
+      const auto offset = static_cast<uint8_t>(index);
+      unit.reg(offset) = io[offset];
+      apply_write(unit, io, offset, io[offset]);
+    }
+  }
+  if (unit.follows_console) sound_follow_console(unit, apu, io);
+}
+
 void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io) {
   std::lock_guard guard(unit.lock);
   const uint8_t nr52 = io[kNr52];

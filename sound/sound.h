@@ -33,6 +33,11 @@ bool sound_mix(SoundUnit& unit, int16_t* buffer);
 // back into NR13/NR14. Emulation thread.
 void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io);
 
+// After a save state has been loaded into the I/O page: the unit takes up
+// the sound registers as if each were written in turn, lowest first, and a
+// unit that follows the console takes over its counters. Emulation thread.
+void sound_restore(SoundUnit& unit, const ApuState& apu, IoPage& io);
+
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page
 // itself; the emulation thread calls this once per frame and sound_write does

@@ -133,6 +133,23 @@ void run_frame(GameBoy& game_boy, bool render) {
   check_every_frame(game_boy.script, game_boy.colors, m);
 }
 
+namespace {
+
+StateLoadOutcome sound_takes_up(GameBoy& game_boy, StateLoadOutcome outcome) {
+  if (outcome == StateLoadResult::Loaded) sound_restore(game_boy.sound, game_boy.machine.apu, game_boy.machine.mem.io);
+  return outcome;
+}
+
+}  // namespace
+
+StateLoadOutcome state_restore(GameBoy& game_boy, std::span<const uint8_t> file) {
+  return sound_takes_up(game_boy, state_restore(game_boy.machine, file));
+}
+
+StateLoadOutcome state_load(GameBoy& game_boy, int slot) {
+  return sound_takes_up(game_boy, state_load(game_boy.machine, slot));
+}
+
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
   take_video_snapshot(game_boy.machine, game_boy.colors, snapshot);
   const ScriptState& script = game_boy.script;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "colorize/script_state.h"
 #include "core/machine.h"
 #include "core/timing.h"
+#include "persist/state.h"
 #include "sound/sound_unit.h"
 #include "video/color_tables.h"
 #include "video/video_snapshot.h"
@@ -72,6 +74,13 @@ bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
+
+// A save state restored into the whole console: the machine from the bytes
+// of a state file (or the slot's file), then the sound unit, which takes up
+// the restored sound registers as the machine's hooks would have handed them
+// over. Nothing changes when the file is not a state this machine can take.
+StateLoadOutcome state_restore(GameBoy& game_boy, std::span<const uint8_t> file);
+StateLoadOutcome state_load(GameBoy& game_boy, int slot);
 
 // The machine's video memory, registers, picture and colour tables, with the
 // scene its script last chose, copied into an existing snapshot without

@@ -76,10 +76,10 @@ void explain_silent_scenes(const GameBoy& game_boy) {
   }
 }
 
-bool load_state_slot(Machine& machine, int slot) {
-  const vantor::StateLoadOutcome outcome = vantor::state_load(machine, slot);
+bool load_state_slot(GameBoy& game_boy, int slot) {
+  const vantor::StateLoadOutcome outcome = vantor::state_load(game_boy, slot);
   if (outcome == vantor::StateLoadResult::Loaded) return true;
-  report("cannot load save state " + vantor::state_path(machine, slot) + " (slot " + std::to_string(slot) +
+  report("cannot load save state " + vantor::state_path(game_boy.machine, slot) + " (slot " + std::to_string(slot) +
          "): " + outcome.cause + "; nothing was loaded");
   return false;
 }
@@ -158,7 +158,7 @@ std::optional<std::vector<InputChange>> load_input(const Options& options) {
 
 // Work done once the ROM is loaded and before the first frame.
 bool before_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio) {
-  return (!options.load_state || load_state_slot(game_boy.machine, *options.load_state)) &&
+  return (!options.load_state || load_state_slot(game_boy, *options.load_state)) &&
          (options.audio.empty() || open_audio(audio, options.audio));
 }
 

@@ -56,6 +56,7 @@ struct IoRules<SpecifiedRules> {
     return selection | (joypad >> 4);
   }
   static void p1_selected(Machine&) {}
+  static void restored(Machine&) {}
   // Every other register reads back what was stored.
   static uint8_t read(const Machine& m, uint8_t offset) { return m.mem.io[offset]; }
 };
@@ -70,6 +71,8 @@ struct IoRules<HardwareRules> {
   }
   // Selecting a group whose button is held pulls a line low as a press does.
   static void p1_selected(Machine& m) { joypad_lines_update(m); }
+  // The lines as the restored P1 selects them, without an interrupt.
+  static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
   static uint8_t read(const Machine& m, uint8_t offset) {
     return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
   }
@@ -128,6 +131,13 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
   }
 }
 
+template <ProfileRules Rules>
+void io_restored(Machine& m) {
+  IoRules<Rules>::restored(m);
+}
+
+template void io_restored<SpecifiedRules>(Machine&);
+template void io_restored<HardwareRules>(Machine&);
 template uint8_t io_read<SpecifiedRules>(Machine&, uint8_t);
 template uint8_t io_read<HardwareRules>(Machine&, uint8_t);
 template void io_write<SpecifiedRules>(Machine&, uint8_t, uint8_t);

@@ -24,6 +24,10 @@ void io_write(Machine& machine, uint8_t offset, uint8_t value);
 // Writes the power-on values through io_write, so their side effects happen.
 void io_reset(Machine& machine);
 
+// After a save state has been loaded: what derives from the registers.
+template <ProfileRules Rules>
+void io_restored(Machine& machine);
+
 // The four input lines of P1 as the console wires them: low for a held
 // button in any selected group.
 uint8_t joypad_lines(const Machine& machine);

@@ -99,6 +99,7 @@ struct LcdRules<SpecifiedRules> {
 
   static void transfer_begins(Machine&) {}
   static void mode_ended(Machine&) {}
+  static void restored(Machine&) {}
 
   // The window shows from line WY down and from WX - 7 across.
   static LineWindow window_on_line(const IoPage& io, const LcdState& lcd, uint8_t ly) {
@@ -173,6 +174,15 @@ struct LcdRules<HardwareRules> {
   static void stat_or_lyc_written(Machine& m) {
     compare_lyc(m);
     update_stat_line(m);
+  }
+
+  // The coincidence bit and the interrupt line stand as the registers say,
+  // without a request: the state keeps whatever IF held. No WX was written
+  // during the line's transfer since.
+  static void restored(Machine& m) {
+    compare_lyc(m);
+    m.lcd.hw.stat_line = stat_line_level(m);
+    m.lcd.hw.window_left_set = false;
   }
 
   // During the pixel transfer only the pixels still to come can start the
@@ -285,6 +295,11 @@ void lcd_wx_written(Machine& m, uint8_t value) {
   LcdRules<Rules>::wx_written(m, value);
 }
 
+template <ProfileRules Rules>
+void lcd_restored(Machine& m) {
+  LcdRules<Rules>::restored(m);
+}
+
 template LineWindow lcd_window_line<SpecifiedRules>(const IoPage&, LcdState&, uint8_t);
 template LineWindow lcd_window_line<HardwareRules>(const IoPage&, LcdState&, uint8_t);
 template void lcd_mode_end<SpecifiedRules>(Machine&, bool);
@@ -295,5 +310,7 @@ template void lcd_lyc_written<SpecifiedRules>(Machine&, uint8_t);
 template void lcd_lyc_written<HardwareRules>(Machine&, uint8_t);
 template void lcd_wx_written<SpecifiedRules>(Machine&, uint8_t);
 template void lcd_wx_written<HardwareRules>(Machine&, uint8_t);
+template void lcd_restored<SpecifiedRules>(Machine&);
+template void lcd_restored<HardwareRules>(Machine&);
 
 }  // namespace vantor

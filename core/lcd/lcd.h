@@ -47,4 +47,9 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_wx_written(Machine& machine, uint8_t value);
 
+// After a save state has been loaded: what derives from the registers. The
+// mode and the time left in it go on as they were.
+template <ProfileRules Rules>
+void lcd_restored(Machine& machine);
+
 }  // namespace vantor

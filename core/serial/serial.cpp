@@ -16,6 +16,7 @@ struct SerialRules;
 template <>
 struct SerialRules<SpecifiedRules> {
   static void start_internal(Machine& m) { report_hardware_need(m, HardwareNeed::SerialInternalClock); }
+  static void restored(Machine&) {}
 };
 
 // The console sends the byte bit by bit on its own clock; the interrupt
@@ -23,6 +24,7 @@ struct SerialRules<SpecifiedRules> {
 template <>
 struct SerialRules<HardwareRules> {
   static void start_internal(Machine& m) { m.serial.hw.clocks = kSerialByteClocks; }
+  static void restored(Machine& m) { m.serial.hw.clocks = serial_internal_transfer(m) ? kSerialByteClocks : 0; }
 };
 
 }  // namespace
@@ -35,8 +37,15 @@ void serial_control_written(Machine& m, uint8_t value) {
   if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.mem.io[kSb]);
 }
 
+template <ProfileRules Rules>
+void serial_restored(Machine& m) {
+  SerialRules<Rules>::restored(m);
+}
+
 template void serial_control_written<SpecifiedRules>(Machine&, uint8_t);
 template void serial_control_written<HardwareRules>(Machine&, uint8_t);
+template void serial_restored<SpecifiedRules>(Machine&);
+template void serial_restored<HardwareRules>(Machine&);
 
 bool serial_internal_transfer(const Machine& m) {
   return (m.mem.io[kSc] & kSerialStartInternal) == kSerialStartInternal;

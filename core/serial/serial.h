@@ -18,6 +18,11 @@ inline constexpr int32_t kSerialByteClocks = 8 * (kClockRate / 8192);
 template <ProfileRules Rules>
 void serial_control_written(Machine& machine, uint8_t value);
 
+// After a save state has been loaded: a transfer on the internal clock, which
+// the state does not time, starts again from its first bit.
+template <ProfileRules Rules>
+void serial_restored(Machine& machine);
+
 // Whether SC, as it stands, has a transfer on the internal clock running.
 bool serial_internal_transfer(const Machine& machine);
 

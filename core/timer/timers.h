@@ -71,6 +71,12 @@ struct TimerRules<SpecifiedRules> {
   static void div_written(Machine& m) { m.mem.io[kDiv] = 0; }
   // The timer period restarts with the new TAC.
   static void tac_written(Machine& m, uint8_t value);
+  // After a save state: the counters are not part of it. DIV starts again
+  // from 0, and TIMA's period with the restored TAC.
+  static void restored(Machine& m) {
+    m.mem.io[kDiv] = 0;
+    m.timer.tima_counter = tac_periods[m.mem.io[kTac] & 3];
+  }
 };
 
 template <>
@@ -95,6 +101,8 @@ struct TimerRules<HardwareRules> {
   // sound's frame sequencer for its bit.
   static void div_written(Machine& m);
   static void tac_written(Machine& m, uint8_t value);
+  // After a save state, which keeps the divider: DIV is its upper byte.
+  static void restored(Machine& m) { m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8); }
 };
 
 // Gives the timers clocks: in the specified profile those of one step.
@@ -112,6 +120,12 @@ inline void timer_div_written(Machine& m) {
 template <ProfileRules Rules>
 inline void timer_tac_written(Machine& m, uint8_t value) {
   TimerRules<Rules>::tac_written(m, value);
+}
+
+// After a save state has been loaded: what derives from the registers.
+template <ProfileRules Rules>
+inline void timer_restored(Machine& m) {
+  TimerRules<Rules>::restored(m);
 }
 
 // The specified profile: the most clocks that one timers_step can be given

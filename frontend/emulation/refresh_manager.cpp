@@ -76,7 +76,7 @@ void RefreshManager::StartGameLocked(GameBoy& game_boy) {
 }
 
 StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
-  StateLoadOutcome outcome = state_load(game_boy.machine, slot);
+  StateLoadOutcome outcome = state_load(game_boy, slot);
   if (outcome == StateLoadResult::Loaded) {
     redraw_frame(game_boy);
     m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
@@ -142,7 +142,7 @@ void RefreshManager::RunFrame(bool render) {
 void RefreshManager::RewindFrame() {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (!m_rewind.StepBack(m_gameBoy->machine)) return;
+  if (!m_rewind.StepBack(*m_gameBoy)) return;
   redraw_frame(*m_gameBoy);
   m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
 }

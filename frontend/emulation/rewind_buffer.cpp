@@ -4,6 +4,7 @@
 #include <span>
 
 #include "persist/state.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 
@@ -22,11 +23,11 @@ void RewindBuffer::FrameDone(const Machine& machine) {
   m_count = std::min(m_count + 1, m_capacity);
 }
 
-bool RewindBuffer::StepBack(Machine& machine) {
+bool RewindBuffer::StepBack(GameBoy& game_boy) {
   if (m_count == 0) return false;
   const size_t newest = (m_next + m_capacity - 1) % m_capacity;
   // The states were taken from this very game, so they always fit it.
-  state_restore(machine, std::span<const uint8_t>(Slot(newest), m_slotSize));
+  state_restore(game_boy, std::span<const uint8_t>(Slot(newest), m_slotSize));
   m_next = newest;
   --m_count;
   return true;

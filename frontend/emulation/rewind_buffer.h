@@ -10,6 +10,7 @@
 
 namespace vantor {
 
+struct GameBoy;
 struct Machine;
 
 // A state takes 17 to 49 KiB (with the largest cartridge RAM). Within this
@@ -29,9 +30,9 @@ class RewindBuffer {
   // slot once the ring is full. Never allocates.
   void FrameDone(const Machine& machine);
 
-  // Puts the machine back to the newest state kept and forgets it. False,
-  // with the machine unchanged, once nothing is left.
-  bool StepBack(Machine& machine);
+  // Puts the console back to the newest state kept and forgets it. False,
+  // with the console unchanged, once nothing is left.
+  bool StepBack(GameBoy& game_boy);
 
   size_t Count() const { return m_count; }
   size_t Capacity() const { return m_capacity; }

@@ -24,8 +24,10 @@ class MachineHooks {
   // The picture may now show a new scene: the LCD was switched on, or a
   // saved state restored the video memory.
   virtual void scene_check(Machine& machine) = 0;
-  // A write to the sound registers 0xFF10-0xFF3F.
-  virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value) = 0;
+  // A write to the sound registers 0xFF10-0xFF3F, as each profile's rules
+  // hand it on.
+  virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) = 0;
+  virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value, HardwareRules rules) = 0;
   // The hardware profile's sound counters (machine.apu) or the channels
   // NR52 shows playing may have changed: after each sound register write
   // and each step of the frame sequencer.

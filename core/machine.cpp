@@ -17,7 +17,8 @@ class BareMachineHooks final : public MachineHooks {
   void render_line(const Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
   void render_line(const Machine&, uint8_t, const LineWindow&, HardwareRules) override {}
   void scene_check(Machine&) override {}
-  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}
 };
 

@@ -93,8 +93,6 @@ struct Machine {
   Machine& operator=(const Machine&) = delete;
 };
 
-inline bool on_console(const Machine& m) { return m.profile == EmulationProfile::kHardware; }
-
 // The state the console is in when a cartridge starts at its entry point
 // 0x0100 without a start-up program: the processor's fixed register values,
 // cleared memories, the I/O registers' power-on values (written through

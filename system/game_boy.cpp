@@ -84,8 +84,12 @@ void GameBoy::render_line(const Machine& m, uint8_t ly, const LineWindow& window
 
 void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
-void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
-  vantor::sound_write(sound, m.mem.io, offset, value);
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) {
+  vantor::sound_write<SpecifiedRules>(sound, m.mem.io, offset, value);
+}
+
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) {
+  vantor::sound_write<HardwareRules>(sound, m.mem.io, offset, value);
 }
 
 void GameBoy::sound_counters_changed(Machine& m) { sound_follow_console(sound, m.apu, m.mem.io); }
@@ -136,7 +140,9 @@ void run_frame(GameBoy& game_boy, bool render) {
 namespace {
 
 StateLoadOutcome sound_takes_up(GameBoy& game_boy, StateLoadOutcome outcome) {
-  if (outcome == StateLoadResult::Loaded) sound_restore(game_boy.sound, game_boy.machine.apu, game_boy.machine.mem.io);
+  if (outcome != StateLoadResult::Loaded) return outcome;
+  Machine& m = game_boy.machine;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { sound_restore<Rules>(game_boy.sound, m.apu, m.mem.io); });
   return outcome;
 }
 

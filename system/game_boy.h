@@ -42,7 +42,8 @@ struct GameBoy final : MachineHooks {
   void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
   void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
   void scene_check(Machine& machine) override;
-  void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
+  void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) override;
+  void sound_write(Machine& machine, uint8_t offset, uint8_t value, HardwareRules rules) override;
   void sound_counters_changed(Machine& machine) override;
 };
 

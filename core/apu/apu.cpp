@@ -177,12 +177,13 @@ void register_written(Machine& m, uint8_t offset, uint8_t before, uint8_t value)
 // length counters.
 void write_nr52(Machine& m, uint8_t value) {
   if (!(value & kSoundOnBit)) {
-    for (uint8_t offset = kNr10; offset <= kLastClearedRegister; ++offset) m.hooks->sound_write(m, offset, 0);
+    for (uint8_t offset = kNr10; offset <= kLastClearedRegister; ++offset)
+      m.hooks->sound_write(m, offset, 0, HardwareRules{});
   } else if (!sound_on(m)) {
     m.apu.hw.sequencer_step = 0;
   }
   const uint8_t status = (value & kSoundOnBit) && sound_on(m) ? (m.mem.io[kNr52] & kChannelsOn) : 0;
-  m.hooks->sound_write(m, kNr52, static_cast<uint8_t>((value & kSoundOnBit) | status));
+  m.hooks->sound_write(m, kNr52, static_cast<uint8_t>((value & kSoundOnBit) | status), HardwareRules{});
 }
 
 // While the sound is off only wave RAM and the length counters (the length
@@ -212,7 +213,7 @@ void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
   const uint8_t before = m.mem.io[offset];
-  m.hooks->sound_write(m, offset, value);
+  m.hooks->sound_write(m, offset, value, HardwareRules{});
   register_written(m, offset, before, value);
   m.hooks->sound_counters_changed(m);
 }

@@ -26,7 +26,9 @@ struct ApuRules;
 template <>
 struct ApuRules<SpecifiedRules> {
   static uint8_t read(const Machine& m, uint8_t offset) { return m.mem.io[offset]; }
-  static void write(Machine& m, uint8_t offset, uint8_t value) { m.hooks->sound_write(m, offset, value); }
+  static void write(Machine& m, uint8_t offset, uint8_t value) {
+    m.hooks->sound_write(m, offset, value, SpecifiedRules{});
+  }
 };
 
 template <>

@@ -20,7 +20,8 @@ class CountingHooks final : public MachineHooks {
   void render_line(const Machine&, uint8_t, const LineWindow&, SpecifiedRules) override { ++others; }
   void render_line(const Machine&, uint8_t, const LineWindow&, HardwareRules) override { ++others; }
   void scene_check(Machine&) override { ++scene_checks; }
-  void sound_write(Machine&, uint8_t, uint8_t) override { ++others; }
+  void sound_write(Machine&, uint8_t, uint8_t, SpecifiedRules) override { ++others; }
+  void sound_write(Machine&, uint8_t, uint8_t, HardwareRules) override { ++others; }
   void sound_counters_changed(Machine&) override { ++others; }
 
   int scene_checks = 0;

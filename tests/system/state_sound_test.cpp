@@ -35,8 +35,8 @@ TEST(StateSound, TheSoundUnitTakesUpTheRestoredRegisters) {
     std::unique_ptr<GameBoy> silent = game_boy_with_rom(dir, RomSpec{}, "silent.gb", profile);
     ASSERT_EQ(state_restore(*silent, state), StateLoadResult::Loaded);
     const auto& io = playing->machine.mem.io;
-    EXPECT_TRUE(std::equal(silent->sound.registers.begin(), silent->sound.registers.end(),
-                           io.begin() + kSoundFirstRegister));
+    EXPECT_TRUE(
+        std::equal(silent->sound.registers.begin(), silent->sound.registers.end(), io.begin() + kSoundFirstRegister));
     std::array<int16_t, 2 * kMixFrames> samples{};
     EXPECT_TRUE(sound_mix(silent->sound, samples.data())) << "the restored tone is not heard";
   }

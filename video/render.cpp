@@ -222,7 +222,7 @@ void fill_blank(const Line& line) {
 // The window as the LCD worked it out for the line. It first clears
 // everything under it, marks included, so its colour 0 always paints.
 void draw_window(const Line& line, const LineWindow& window) {
-  if (!window.shown) return;
+  if (!window.shown()) return;
   const uint8_t window_row = window.row;
   int left = window.left;
   // A first tile wholly left of the margin is not drawn.

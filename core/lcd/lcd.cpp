@@ -103,9 +103,8 @@ struct LcdRules<SpecifiedRules> {
 
   // The window shows from line WY down and from WX - 7 across.
   static LineWindow window_on_line(const IoPage& io, const LcdState& lcd, uint8_t ly) {
-    const int left = io[kWx] - kWindowXOffset;
-    const bool shown = (io[kLcdc] & kLcdcWindowOn) && ly >= io[kWy] && left < kScreenWidth;
-    return {shown, lcd.window_line, static_cast<int16_t>(left)};
+    if (!(io[kLcdc] & kLcdcWindowOn) || ly < io[kWy]) return {};
+    return {static_cast<int16_t>(io[kWx] - kWindowXOffset), lcd.window_line};
   }
 
   // LYC is not compared on lines 145-153: a game that waits for the
@@ -159,15 +158,15 @@ struct LcdRules<HardwareRules> {
   // has decided already.
   static LineWindow window_on_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
     if (ly == io[kWy]) lcd.hw.window_y_reached = true;
+    const uint8_t lcdc = io[kLcdc];
+    if (!(lcdc & kLcdcBackgroundOn) || !(lcdc & kLcdcWindowOn) || !lcd.hw.window_y_reached) return {};
     int left = io[kWx] - kWindowXOffset;
     if (lcd.hw.window_left_set) {
       left = lcd.hw.window_left;
     } else if (io[kWx] == 0) {
       left -= io[kScx] % kTileWidth;
     }
-    const bool shown = (io[kLcdc] & kLcdcBackgroundOn) && (io[kLcdc] & kLcdcWindowOn) && lcd.hw.window_y_reached &&
-                       left < kScreenWidth;
-    return {shown, lcd.window_line, static_cast<int16_t>(left)};
+    return {static_cast<int16_t>(left), lcd.window_line};
   }
 
   // The coincidence bit and the interrupt line follow at once.
@@ -258,7 +257,7 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
   // A line the LCD does not show has no window.
   if (!(io[kLcdc] & kLcdcDisplayOn)) return {};
   const LineWindow window = LcdRules<Rules>::window_on_line(io, lcd, ly);
-  if (window.shown) ++lcd.window_line;
+  if (window.shown()) ++lcd.window_line;
   return window;
 }
 

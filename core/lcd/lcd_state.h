@@ -46,13 +46,14 @@ struct LcdState {
 inline constexpr int16_t kNoWindowOnLine = 255;
 
 // The window on one line of the picture, as the LCD works it out at the end
-// of the line's pixel transfer: whether the line shows it, the screen column
-// of its first pixel and the row of the window it shows there. Small enough
-// to be handed on in a register.
+// of the line's pixel transfer: the screen column of its first pixel, right
+// of the screen when the line does not show it, and the row of the window
+// it shows there.
 struct LineWindow {
-  bool shown = false;
+  int16_t left = kNoWindowOnLine;
   uint8_t row = 0;
-  int16_t left = 0;
+
+  bool shown() const { return left < kScreenWidth; }
 };
 
 }  // namespace vantor

@@ -73,6 +73,7 @@ struct IoRules<HardwareRules> {
   static void p1_selected(Machine& m) { joypad_lines_update(m); }
   // The lines as the restored P1 selects them, without an interrupt.
   static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
+  // The bits nothing drives read as 1.
   static uint8_t read(const Machine& m, uint8_t offset) {
     return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
   }

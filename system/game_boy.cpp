@@ -73,9 +73,20 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
+// Rules keyed on a tile's contents follow the tiles the game wrote since the
+// last line, so that a picture streamed into a slot is drawn in its own
+// colours from the next line on.
+void GameBoy::render_line(Machine& m) {
+  follow_tile_data(colors, m.mem);
+  vantor::render_line(m, colors);
+}
 
-void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
+// Called after a state has replaced video RAM as a whole, too: every tile's
+// contents are looked at again.
+void GameBoy::scene_check(Machine& m) {
+  colors.tile_data_followed = false;
+  colorize_check(script, colors, m);
+}
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
@@ -124,6 +135,9 @@ void run_frame(GameBoy& game_boy, bool render) {
   sound_sync_io(game_boy.sound, m.mem.io);
   script_end_of_frame(game_boy.script, game_boy.colors, m);
   check_every_frame(game_boy.script, game_boy.colors, m);
+  // Whatever reads the tables between frames (the views, a screenshot of
+  // the tile sheet) sees them as they fit the tiles of now.
+  follow_tile_data(game_boy.colors, m.mem);
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
@@ -145,6 +159,7 @@ void redraw_frame(GameBoy& game_boy) {
   // The window's rows count from 0 at the top of every picture.
   m.lcd.window_line = 0;
   m.lcd.window_y_reached = false;
+  follow_tile_data(game_boy.colors, m.mem);
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
     render_line(m, game_boy.colors);

@@ -29,8 +29,6 @@ struct ScreenPoint {
 // off, then the background. A switched-off LCD shows no tile.
 ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y);
 
-inline constexpr int kScreenColumns = 20;
-inline constexpr int kScreenRows = 18;
 using ScreenTiles = std::array<int, kScreenColumns * kScreenRows>;
 
 // The background or window tile that covers most of each 8 x 8 cell of the

@@ -6,7 +6,9 @@ namespace vantor {
 
 namespace {
 
-bool same_picture(const TileBytes& rule, const uint8_t* data) { return std::memcmp(rule.data(), data, kTileBytes) == 0; }
+bool same_picture(const TileBytes& rule, const uint8_t* data) {
+  return std::memcmp(rule.data(), data, kTileBytes) == 0;
+}
 
 }  // namespace
 

@@ -164,6 +164,10 @@ const char* decode_pixel_tile(const std::string& text, TileBytes& bytes) {
   return nullptr;
 }
 
+const char* decode_tile(const std::string& text, bool pixel_form, TileBytes& bytes) {
+  return pixel_form ? decode_pixel_tile(text, bytes) : decode_hex_tile(text, bytes);
+}
+
 void add_tile_crc(Lexer& lexer, ColorTables& tables) {
   const std::optional<uint32_t> first = parse_tile(lexer);
   if (!first) return;
@@ -232,8 +236,7 @@ std::optional<TileBytes> parse_tile_data(Lexer& lexer) {
   const Token* data = lexer.expect_token(TokenKind::String);
   if (data == nullptr) return std::nullopt;
   TileBytes bytes{};
-  const char* error = pixel_form ? decode_pixel_tile(data->text, bytes) : decode_hex_tile(data->text, bytes);
-  if (error != nullptr) {
+  if (const char* error = decode_tile(data->text, pixel_form, bytes)) {
     lexer.report_error_at(*data, error);
     return std::nullopt;
   }
@@ -432,5 +435,11 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name) {
 }
 
 std::span<const std::string_view> command_names() { return kCommandNames; }
+
+std::optional<TileBytes> tile_data_of(const std::string& text, bool pixel_form) {
+  TileBytes bytes{};
+  if (decode_tile(text, pixel_form, bytes) != nullptr) return std::nullopt;
+  return bytes;
+}
 
 }  // namespace vantor

@@ -13,7 +13,9 @@
 
 #include "colorize/commands.h"
 #include "colorize/interpreter.h"
+#include "colorize/rule_hiding.h"
 #include "colorize/script.h"
+#include "colorize/script_arguments.h"
 #include "platform/file_io.h"
 #include "video/color_tables.h"
 
@@ -21,7 +23,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint32_t kPlusTileOffset = 128;
 constexpr uint32_t kLargestComponent = 0xFF;
 constexpr uint32_t kLargestColour = 0xFFFFFF;
 constexpr int kMaxSuggestionDistance = 2;
@@ -130,13 +131,24 @@ bool is_section_name(const std::string& key) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+// What a run meets on a line, in the order of the block's lines.
+struct Step {
+  enum class Kind { kRule, kCall, kGoto, kEnd } kind;
+  size_t rule = 0;    // kRule: index into the rules
+  std::string label;  // kCall, kGoto
+};
+
 // The lines from one label to the next, and what they do that later checks need.
 struct Block {
   std::string name;
   std::set<uint32_t> palettes;     // setpalette
   std::vector<std::string> jumps;  // goto and call targets
   bool ends = false;               // holds an end, so it does not run on into the next block
+  std::vector<Step> steps;
 };
+
+// A run that goes round in circles is followed this far.
+constexpr int kMaxStepsFollowed = 100000;
 
 struct Use {
   int block;
@@ -151,37 +163,6 @@ struct Reference {
   int line;
   int column;
 };
-
-using Argument = std::vector<const Token*>;
-
-// The comma-separated arguments from tokens[from], commas inside brackets included.
-std::vector<Argument> split_arguments(const std::vector<Token>& tokens, size_t from) {
-  std::vector<Argument> arguments(1);
-  int depth = 0;
-  for (size_t index = from; index < tokens.size(); ++index) {
-    const Token& token = tokens[index];
-    if (token.kind == TokenKind::LeftParen) ++depth;
-    if (token.kind == TokenKind::RightParen) --depth;
-    if (token.kind == TokenKind::Comma && depth == 0) {
-      arguments.emplace_back();
-    } else {
-      arguments.back().push_back(&token);
-    }
-  }
-  return arguments;
-}
-
-// A tile-like argument, "+n" or "n": its value and its number token.
-std::optional<std::pair<uint32_t, const Token*>> tile_argument(const Argument& argument) {
-  size_t at = 0;
-  uint32_t offset = 0;
-  if (at < argument.size() && argument[at]->kind == TokenKind::Plus) {
-    offset = kPlusTileOffset;
-    ++at;
-  }
-  if (at >= argument.size() || argument[at]->kind != TokenKind::Number) return std::nullopt;
-  return std::make_pair(offset + argument[at]->value, argument[at]);
-}
 
 class Checker {
  public:
@@ -205,6 +186,7 @@ class Checker {
     check_references();
     check_palette_uses();
     check_custom_tile_uses();
+    check_hidden_rules();
     std::stable_sort(diagnostics_.begin(), diagnostics_.end(), [](const auto& a, const auto& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
@@ -226,6 +208,7 @@ class Checker {
   // follows, and for an unknown command the one probably meant.
   void report_run_error(const ScriptError& error) {
     if (collecting_tokens_) return;
+    line_failed_ = true;
     const std::string at_fault = word(error.line - 1, error.column - 1);
     std::string message = error.message;
     if (!at_fault.empty()) message += " " + quoted(at_fault);
@@ -253,7 +236,7 @@ class Checker {
     } else if (key->front() != '[' && *key != "init") {
       jump_labels_.push_back({*key, line, at});
     }
-    blocks_.push_back({*key, {}, {}, false});
+    blocks_.push_back({*key, {}, {}, false, {}});
   }
 
   int current_block() const { return static_cast<int>(blocks_.size()) - 1; }
@@ -267,6 +250,7 @@ class Checker {
   // The line as a run would read it, on scratch tables, for the errors a run
   // would stop at; goto and call only note their labels.
   void run_line(int line) {
+    line_failed_ = false;
     start_line(line);
     const TokenKind kind = lexer_.lookahead().kind;
     if (kind == TokenKind::Identifier) {
@@ -276,15 +260,22 @@ class Checker {
         if (const std::optional<Token> label = read_label_argument(lexer_)) {
           references_.push_back({label->text, label->line, label->column});
           if (current_block() >= 0) blocks_[current_block()].jumps.push_back(label->text);
+          add_step({statement.text == "call" ? Step::Kind::kCall : Step::Kind::kGoto, 0, label->text});
         }
       } else if (statement.text == "end") {
         if (current_block() >= 0) blocks_[current_block()].ends = true;
+        add_step({Step::Kind::kEnd, 0, ""});
       } else {
         run_command(lexer_, *scratch_, statement);
       }
     } else if (kind != TokenKind::LeftBracket && kind != TokenKind::EndOfLine && kind != TokenKind::EndOfFile) {
       lexer_.report_error_at(lexer_.lookahead(), "only instruction, label or section is allowed here");
     }
+  }
+
+  // Lines before the first label never run.
+  void add_step(Step step) {
+    if (current_block() >= 0) blocks_[current_block()].steps.push_back(std::move(step));
   }
 
   std::vector<Token> line_tokens(int line) {
@@ -316,6 +307,28 @@ class Checker {
     if (command == "settilesetdata" && !arguments[0].empty() && arguments[0][0]->kind == TokenKind::Number) {
       custom_defined_.insert(arguments[0][0]->value);
     }
+    if (line_failed_) return;
+    if (command == "addtiledatarule" || command == "addscreenrule") inspect_value(arguments.back(), palette_uses_);
+    if (command == "settiledatatile") inspect_value(arguments.back(), custom_uses_);
+    if (command == "addspriterule") inspect_sprite_rule(arguments);
+    if (std::optional<RuleLine> rule = rule_line_of(tokens[0], command, arguments)) {
+      rules_.push_back(std::move(*rule));
+      add_step({Step::Kind::kRule, rules_.size() - 1, ""});
+    }
+  }
+
+  // A palette or custom tile the last argument names.
+  void inspect_value(const Argument& value, std::vector<Use>& uses) {
+    if (value.size() != 1 || value[0]->kind != TokenKind::Number) return;
+    uses.push_back({current_block(), value[0]->value, 1, value[0]->line, value[0]->column});
+  }
+
+  // The palette is the last number, before the register when one is named.
+  void inspect_sprite_rule(const std::vector<Argument>& arguments) {
+    if (arguments.size() < 2) return;
+    const Argument& last = arguments.back();
+    const bool one_register = last.size() == 1 && last[0]->kind == TokenKind::Identifier;
+    inspect_value(arguments[arguments.size() - (one_register ? 2 : 1)], palette_uses_);
   }
 
   void inspect_setpalette(const std::vector<Argument>& arguments) {
@@ -412,6 +425,45 @@ class Checker {
     }
   }
 
+  // The rules a run from block meets, in order, into met: it falls from a
+  // block without end into the next, and a call returns at the end it meets.
+  void follow_run(int block, int depth, std::vector<size_t>& met, int& steps) const {
+    for (int index = block; index >= 0 && index < static_cast<int>(blocks_.size()); ++index) {
+      for (const Step& step : blocks_[index].steps) {
+        if (++steps > kMaxStepsFollowed) return;
+        switch (step.kind) {
+          case Step::Kind::kRule: met.push_back(step.rule); break;
+          case Step::Kind::kEnd: return;
+          case Step::Kind::kCall:
+            if (depth < kMaxCallDepth) follow_run(block_of_label(step.label), depth + 1, met, steps);
+            break;
+          case Step::Kind::kGoto: follow_run(block_of_label(step.label), depth, met, steps); return;
+        }
+      }
+    }
+  }
+
+  // Runs start at init and at the sections; each starts afresh.
+  void check_hidden_rules() {
+    std::vector<std::vector<size_t>> runs;
+    for (int block = 0; block < static_cast<int>(blocks_.size()); ++block) {
+      const std::string& name = blocks_[block].name;
+      if (name != "init" && !is_section_name(name)) continue;
+      std::vector<size_t> met;
+      int steps = 0;
+      follow_run(block, 0, met, steps);
+      runs.push_back(std::move(met));
+    }
+    for (const HiddenRule& hidden : hidden_rules(rules_, runs)) {
+      const RuleLine& rule = rules_[hidden.rule];
+      std::string lines;
+      for (const int line : hidden.by_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(line + 1);
+      add(rule.line, rule.column, false,
+          rule.command + " never shows: " + (hidden.by_lines.size() == 1 ? "line " : "lines ") + lines +
+              (hidden.by_lines.size() == 1 ? " wins" : " win") + " wherever it colours");
+    }
+  }
+
   void check_custom_tile_uses() {
     for (const Use& use : custom_uses_) {
       for (uint32_t custom = use.number; custom < use.number + use.count; ++custom) {
@@ -431,6 +483,8 @@ class Checker {
   Lexer lexer_{file_};
   std::unique_ptr<ColorTables> scratch_ = std::make_unique<ColorTables>();
   bool collecting_tokens_ = false;
+  bool line_failed_ = false;  // the line has an error a run would stop at
+  std::vector<RuleLine> rules_;
   std::vector<ScriptDiagnostic> diagnostics_;
   std::map<std::string, int> labels_;  // first line of each
   std::vector<Block> blocks_;

@@ -64,6 +64,12 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   cart_init(m, m.cart.rom_image_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  follow_tile_data(game_boy.colors, m.mem);
+}
+
+[[gnu::noinline]] void follow_and_render(ColorTables& colors, Machine& m) {
+  follow_tile_data(colors, m.mem);
+  vantor::render_line(m, colors);
 }
 
 }  // namespace
@@ -77,8 +83,14 @@ GameBoy::GameBoy() {
 // last line, so that a picture streamed into a slot is drawn in its own
 // colours from the next line on.
 void GameBoy::render_line(Machine& m) {
-  follow_tile_data(colors, m.mem);
-  vantor::render_line(m, colors);
+  // The tables follow the tiles after every script run (see scene_check,
+  // power_on and run_frame), so only a tile written since the last line
+  // leaves something to do; both ways end in a jump.
+  if (m.mem.tile_groups_written == 0) [[likely]] {
+    vantor::render_line(m, colors);
+  } else {
+    follow_and_render(colors, m);
+  }
 }
 
 // Called after a state has replaced video RAM as a whole, too: every tile's
@@ -86,6 +98,7 @@ void GameBoy::render_line(Machine& m) {
 void GameBoy::scene_check(Machine& m) {
   colors.tile_data_followed = false;
   colorize_check(script, colors, m);
+  follow_tile_data(colors, m.mem);
 }
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {

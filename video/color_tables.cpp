@@ -30,18 +30,21 @@ void look_at_tile(ColorTables& tables, const Memories& memories, int tile) {
   show_tile(tables, tile);
 }
 
-// The tiles written since the last look, eight flags at a time: most of
-// them are clear.
-void look_at_written_tiles(ColorTables& tables, Memories& memories) {
+// The tiles written since the last look, in the groups written, eight
+// flags at a time: most of them are clear.
+void look_at_written_tiles(ColorTables& tables, Memories& memories, uint8_t groups) {
   uint8_t* written = memories.blocks_written.data();
-  for (int first = 0; first < kTileCount; first += 8) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, written + first, sizeof eight);
-    if (eight == 0) continue;
-    for (int tile = first; tile < first + 8; ++tile) {
-      if (written[tile] == 0) continue;
-      written[tile] = 0;
-      look_at_tile(tables, memories, tile);
+  for (int group = 0; group * kTilesPerWriteGroup < kTileCount; ++group) {
+    if ((groups >> group & 1) == 0) continue;
+    for (int first = group * kTilesPerWriteGroup; first < (group + 1) * kTilesPerWriteGroup; first += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, written + first, sizeof eight);
+      if (eight == 0) continue;
+      for (int tile = first; tile < first + 8; ++tile) {
+        if (written[tile] == 0) continue;
+        written[tile] = 0;
+        look_at_tile(tables, memories, tile);
+      }
     }
   }
 }
@@ -88,9 +91,16 @@ void set_screen_palette(ColorTables& tables, int column, int row, uint8_t palett
 }
 
 void look_again_at_tiles(ColorTables& tables, Memories& memories) {
-  memories.tiles_rewritten = false;
+  const uint8_t groups = memories.tile_groups_written;
+  memories.tile_groups_written = 0;
+  // Without data rules every tile matches none, as colorize_reset left them;
+  // the written flags stay for the first rule's look at every tile.
+  if (tables.data_rules.empty()) {
+    tables.tile_data_followed = true;
+    return;
+  }
   if (tables.tile_data_followed) {
-    look_at_written_tiles(tables, memories);
+    look_at_written_tiles(tables, memories, groups);
     return;
   }
   std::memset(memories.blocks_written.data(), 0, kTileCount);

@@ -111,12 +111,13 @@ inline int screen_tile_palette(const ColorTables& tables, int tile, int x, int y
 
 // Looks again at the contents of the tiles the game wrote since the last
 // look (or at every tile, when that is due) and gives each the data rule it
-// now matches. The renderer needs this before every line: the check is
-// inline, so that it costs a test or two while the game writes no tiles.
+// now matches; clears the memories' flags, also when there is no data rule
+// to follow. Whoever draws needs this before every line, and whoever runs
+// the script or replaces video RAM as a whole right after: then a test of
+// tile_groups_written alone tells a line whether there is anything to do.
 void look_again_at_tiles(ColorTables& tables, Memories& memories);
 inline void follow_tile_data(ColorTables& tables, Memories& memories) {
-  if (tables.data_rules.empty()) return;
-  if (!tables.tile_data_followed || memories.tiles_rewritten) look_again_at_tiles(tables, memories);
+  if (!tables.tile_data_followed || memories.tile_groups_written != 0) look_again_at_tiles(tables, memories);
 }
 
 // Whether the scene checksum covers the tile.

@@ -50,9 +50,8 @@ struct Line {
   int sprite_rows;
   Shades background_shades;
   std::array<Shades, 2> sprite_shades;
-  // The screen rules of this line's row of cells, one per column; null when
-  // the row has none, as most have.
-  const int16_t* screen_cells;
+  // Screen rules cross the line: most lines have none.
+  bool screen_ruled;
 };
 
 // The ink of each background palette, kept from line to line and frame to
@@ -151,7 +150,10 @@ class PlainTilePainter {
 template <ColourZero kZero>
 class RuledTilePainter {
  public:
-  explicit RuledTilePainter(const Line& line) : line_(line), addressing_(line.lcdc) {}
+  explicit RuledTilePainter(const Line& line)
+      : line_(line),
+        addressing_(line.lcdc),
+        cells_(&line.colors.screen_palette[line.ly / kTilePixels * kScreenColumns]) {}
 
   void draw(uint8_t entry, int row, uint32_t* destination) const {
     const int tile = addressing_.tile(entry);
@@ -165,13 +167,14 @@ class RuledTilePainter {
  private:
   Ink ink_at(int tile, int x) const {
     const bool on_screen = x >= 0 && x < kScreenWidth;
-    const int16_t rule = on_screen ? line_.screen_cells[x / kTilePixels] : kNoRule;
+    const int16_t rule = on_screen ? cells_[x / kTilePixels] : kNoRule;
     const int palette = rule != kNoRule ? rule : line_.colors.tile_palette[tile];
     return make_ink(line_.colors.color_palettes[palette], line_.background_shades);
   }
 
   const Line& line_;
   const TileAddressing addressing_;
+  const int16_t* cells_;  // the screen rules of the line's row of cells
 };
 
 // Draws count tiles of a map row from column first_column on, wrapping
@@ -214,7 +217,7 @@ class RepeatingPainter {
 // Background and window lines whose colour 0 simply paints.
 void draw_painted_map_row(const Line& line, const uint8_t* entries, unsigned first_column, int count, int row,
                           uint32_t* destination) {
-  if (line.screen_cells != nullptr) {
+  if (line.screen_ruled) {
     draw_map_row(RuledTilePainter<ColourZero::kPaints>(line), entries, first_column, count, row, destination);
   } else if (line.colors.plain) {
     draw_map_row(RepeatingPainter(PlainTilePainter(line)), entries, first_column, count, row, destination);
@@ -244,7 +247,7 @@ void fill_blank(const Line& line) {
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
   const unsigned first_column = scx / kTilePixels;
   const int row = y % kTilePixels;
-  if (marks_below && line.screen_cells != nullptr) {
+  if (marks_below && line.screen_ruled) {
     draw_map_row(RuledTilePainter<ColourZero::kPaintsUnmarked>(line), entries, first_column, kBackgroundTiles, row,
                  destination);
   } else if (marks_below) {
@@ -444,7 +447,6 @@ void render_line(Machine& machine, const ColorTables& colors) {
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
   const uint8_t lcdc = machine.mem.io[kLcdc];
-  const int cell_row = ly / kTilePixels;
   const Line line{machine,
                   colors,
                   machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
@@ -453,7 +455,7 @@ void render_line(Machine& machine, const ColorTables& colors) {
                   lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
                   decode_shades(machine.mem.io[kBgp]),
                   {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])},
-                  colors.screen_row_ruled[cell_row] ? &colors.screen_palette[cell_row * kScreenColumns] : nullptr};
+                  colors.screen_row_ruled[ly / kTilePixels]};
   if (!(lcdc & kLcdcDisplayOn)) {
     fill_blank(line);
     return;

@@ -80,8 +80,8 @@ std::vector<uint8_t> rules_rom() {
   copy("map", 0x9800, 16 * kMapWidth);
   copy("bar_map", 0x9C00, 2);
   copy("sprites", 0xFE00, 8);
-  for (const auto& [offset, value] : {std::pair{kWy, 136}, {kWx, 7}, {kBgp, 0xE4}, {kObp0, 0xE4}, {kObp1, 0xE4},
-                                      {kLcdc, 0xF3}}) {
+  for (const auto& [offset, value] :
+       {std::pair{kWy, 136}, {kWx, 7}, {kBgp, 0xE4}, {kObp0, 0xE4}, {kObp1, 0xE4}, {kLcdc, 0xF3}}) {
     a.ld(R8::A, static_cast<uint8_t>(value));
     a.ldh_at_a(io(offset));
   }
@@ -141,7 +141,8 @@ std::string palettes() {
   std::string text;
   for (int p = 1; p <= 9; ++p) {
     text += "setpalette " + std::to_string(p);
-    for (int shade = 0; shade < 4; ++shade) text += ", rgb(" + std::to_string(p) + ", " + std::to_string(shade) + ", 0)";
+    for (int shade = 0; shade < 4; ++shade)
+      text += ", rgb(" + std::to_string(p) + ", " + std::to_string(shade) + ", 0)";
     text += "\n";
   }
   return text;
@@ -159,13 +160,13 @@ std::ostream& operator<<(std::ostream& out, const Drawn& drawn) {
 
 // Where to look, and what each place shows in the tables' palettes.
 struct Places {
-  Drawn slot1;           // background, line 4
-  Drawn slot2;           // background, line 4: the ring
-  Drawn slot2_rewritten; // background, line 100: the bar
-  Drawn bar_slot1;       // the window's ring
-  Drawn bar_letter;      // the window's letter
-  Drawn sprite_obp0;     // tile 2
-  Drawn sprite_obp1;     // tile 1
+  Drawn slot1;            // background, line 4
+  Drawn slot2;            // background, line 4: the ring
+  Drawn slot2_rewritten;  // background, line 100: the bar
+  Drawn bar_slot1;        // the window's ring
+  Drawn bar_letter;       // the window's letter
+  Drawn sprite_obp0;      // tile 2
+  Drawn sprite_obp1;      // tile 1
 };
 
 struct RulesCase {
@@ -178,9 +179,7 @@ const std::string kTileRules = "addtilerule 1, 1\naddtilerule 2, 2\naddtilerule 
 const std::string kRingRule = "addtiledatarule \"" + hex_of(kRingRow) + "\", 4\n";
 
 const RulesCase kCases[] = {
-    {"TileNumberRulesAlone",
-     kTileRules,
-     {{1, 3}, {2, 3}, {2, 2}, {1, 3}, {3, 3}, {2, 3}, {1, 3}}},
+    {"TileNumberRulesAlone", kTileRules, {{1, 3}, {2, 3}, {2, 2}, {1, 3}, {3, 3}, {2, 3}, {1, 3}}},
     {"ADataRuleWinsOverTheTileNumbersOfBothSlotsOnEveryLayer",
      kTileRules + kRingRule,
      {{4, 3}, {4, 3}, {2, 2}, {4, 3}, {3, 3}, {4, 3}, {4, 3}}},

@@ -38,8 +38,7 @@ struct WinningKinds {
   std::bitset<kRuleReach> tiles_without_sprites() const {
     std::bitset<kRuleReach> tiles;
     for (size_t tile = 0; tile < kTileCount; ++tile) {
-      const bool sprite_ruled =
-          tile < kSpriteTileCount && sprite_tiles[tile] && sprite_tiles[kSpriteTileCount + tile];
+      const bool sprite_ruled = tile < kSpriteTileCount && sprite_tiles[tile] && sprite_tiles[kSpriteTileCount + tile];
       if (tile >= kSpriteTileCount || sprite_ruled) tiles.set(tile);
     }
     return tiles;
@@ -84,9 +83,9 @@ bool hidden_at(const std::vector<RuleLine>& rules, const std::vector<size_t>& me
   if (palette_rule && winning.whole_screen()) {
     // The screen rules take the background and window; what is left is on
     // sprites: any sprite tile for a data rule, the rule's own for a tile rule.
-    const std::bitset<kRuleReach> left_on_sprites = rule.kind == RuleKind::kDataPalette
-                                                        ? ~winning.sprite_tiles
-                                                        : rule.covers & ~covered_later & ~winning.tiles_without_sprites();
+    const std::bitset<kRuleReach> left_on_sprites =
+        rule.kind == RuleKind::kDataPalette ? ~winning.sprite_tiles
+                                            : rule.covers & ~covered_later & ~winning.tiles_without_sprites();
     if (left_on_sprites.any()) return false;
     lines.insert(winning.screen_lines.begin(), winning.screen_lines.end());
     if (rule.kind == RuleKind::kDataPalette || reaches_sprite_tiles(rule.covers & ~covered_later)) {

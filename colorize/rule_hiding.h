@@ -32,8 +32,8 @@ struct RuleLine {
 };
 
 struct HiddenRule {
-  size_t rule;              // index into the rules
-  std::set<int> by_lines;   // the lines that win over it, from 0
+  size_t rule;             // index into the rules
+  std::set<int> by_lines;  // the lines that win over it, from 0
 };
 
 // The rules hidden in every run that meets them. Each run lists the rules

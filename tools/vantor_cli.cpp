@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "colorize/commands.h"
 #include "colorize/script.h"
 #include "persist/battery.h"
 #include "persist/state.h"
@@ -122,8 +123,16 @@ bool save_tile_sheet(const GameBoy& game_boy, const std::string& path) {
   return save_png(vantor::draw_tile_sheet(machine, game_boy.colors, shown), path);
 }
 
+// A line to paste into the script: the tile's picture with its palette now.
+void print_tile_data(const GameBoy& game_boy, int tile) {
+  vantor::TileBytes data{};
+  std::copy_n(game_boy.machine.mem.vram.begin() + tile * vantor::kTileBytes, data.size(), data.begin());
+  std::printf("%s\n", vantor::tile_data_rule_line(data, game_boy.colors.tile_palette[tile]).c_str());
+}
+
 // --screen-tiles, --sprites and --map: where the last frame's tiles are.
 bool report_video(const GameBoy& game_boy, const Options& options) {
+  if (options.tile_data) print_tile_data(game_boy, *options.tile_data);
   if (!options.screen_tiles && !options.sprites && options.map.empty()) return true;
   auto snapshot = std::make_unique<vantor::VideoSnapshot>();
   vantor::take_video_snapshot(game_boy, *snapshot);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "colorize/commands.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -27,6 +28,13 @@ void AddWrapped(std::vector<MapRect>& rects, int x, int y, int width, int height
   if (right_part > 0) rects.push_back({0, y, right_part, top_height});
   if (bottom_part > 0) rects.push_back({x, 0, left_width, bottom_part});
   if (right_part > 0 && bottom_part > 0) rects.push_back({0, 0, right_part, bottom_part});
+}
+
+// The tile's own 16 bytes in video memory, whatever custom tile replaces them.
+TileBytes TileData(const VideoSnapshot& snapshot, int tile) {
+  TileBytes data{};
+  std::copy_n(snapshot.vram.begin() + tile * kTileBytes, data.size(), data.begin());
+  return data;
 }
 
 }  // namespace
@@ -89,11 +97,15 @@ std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_s
   text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
   text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
   text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
-  return text;
+  return text + ", data " + tile_data_hex(TileData(snapshot, tile));
 }
 
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile) {
   return "addtilerule " + std::to_string(tile) + ", " + std::to_string(snapshot.colors.tile_palette[tile]);
+}
+
+std::string AddTileDataRuleLine(const VideoSnapshot& snapshot, int tile) {
+  return tile_data_rule_line(TileData(snapshot, tile), snapshot.colors.tile_palette[tile]);
 }
 
 std::string DescribeMapCell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {

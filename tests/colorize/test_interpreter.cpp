@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "colorize/commands.h"
 #include "colorize/interpreter.h"
 #include "support/script_sinks.h"
 #include "support/test_support.h"
@@ -434,6 +435,17 @@ TEST(Interpreter, DataRulesForMorePicturesThanTheStoreHoldsStopTheRun) {
   EXPECT_EQ(runner.lexer().first_error(), "At line " + std::to_string(kMaxTileDataRules + 2) +
                                               ", col 17: too many tile data rules (at most 1024 pictures in a scene)");
   EXPECT_EQ(runner.tables().data_rules.size(), kMaxTileDataRules);
+}
+
+TEST(Interpreter, ATileDataRuleLineReadsBackAsItsPictureAndPalette) {
+  TileBytes picture{};
+  for (size_t byte = 0; byte < picture.size(); ++byte) picture[byte] = static_cast<uint8_t>(0xF0 - byte * 15);
+  ScriptRunner runner;
+  EXPECT_EQ(runner.run("init:\n" + tile_data_rule_line(picture, 9) + "\n"), 1);
+  EXPECT_EQ(runner.lexer().first_error(), "");
+  ASSERT_EQ(runner.tables().data_rules.size(), 1);
+  EXPECT_EQ(runner.tables().data_rules[0].data, picture);
+  EXPECT_EQ(runner.tables().data_rules[0].palette, 9);
 }
 
 TEST(Interpreter, ThirtyTwoNestedCallsWorkAndTheThirtyThirdOverflows) {

@@ -130,6 +130,13 @@ std::string DescribeScreenPoint(const ScreenPoint& point, int x, int y) {
 std::vector<int> PalettesInUse(const ColorTables& colors) {
   std::array<bool, kPaletteCount> used{};
   for (const uint8_t palette : colors.tile_palette) used[palette] = true;
+  const auto rules_use = [&used](const auto& rules) {
+    for (const int16_t palette : rules) {
+      if (palette != kNoRule) used[palette] = true;
+    }
+  };
+  for (const auto& rules : colors.sprite_palette) rules_use(rules);
+  rules_use(colors.screen_palette);
   std::vector<int> palettes;
   for (int palette = 0; palette < kPaletteCount; ++palette) {
     if (used[palette]) palettes.push_back(palette);

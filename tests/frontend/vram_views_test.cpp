@@ -158,6 +158,9 @@ TEST(PalettesInUse, EveryPaletteSomeTileIsDrawnWith) {
   EXPECT_EQ(PalettesInUse(snapshot->colors), (std::vector<int>{0, 2, 7}));
   snapshot->colors.tile_palette.fill(255);
   EXPECT_EQ(PalettesInUse(snapshot->colors), std::vector<int>{255});
+  snapshot->colors.sprite_palette[1][4] = 9;
+  snapshot->colors.screen_palette[359] = 8;
+  EXPECT_EQ(PalettesInUse(snapshot->colors), (std::vector<int>{8, 9, 255})) << "sprite and screen rules too";
 }
 
 }  // namespace

@@ -102,15 +102,9 @@ std::vector<uint8_t> make_streaming_cart() {
   a.ld(R8::L, 0);
   a.ld(R16::DE, 0x8000);
   a.ld(R16::BC, kSetBytes);
-  a.label("copy");
-  a.ld_a_hli();
-  a.ld_at_a(R16::DE);
-  a.inc(R16::DE);
-  a.dec(R16::BC);
-  a.ld(R8::A, R8::B);
-  a.or_(R8::C);
-  a.jr(Cond::NZ, "copy");
+  a.call("copy");
   a.jr("frame");
+  vantor::demo::copy_routine(a, "copy");
   a.org(kPictures);
   std::vector<uint8_t> pictures(8 * kSetBytes);
   uint32_t seed = 2024;

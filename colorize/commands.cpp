@@ -106,14 +106,19 @@ std::optional<uint32_t> parse_color(Lexer& lexer) {
   return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
-std::optional<uint32_t> parse_bool(Lexer& lexer) {
-  if (next_is(lexer, TokenKind::Number)) return lexer.next_token().value;
+// An identifier that must be one of two words: 0 for the first, 1 for the second.
+std::optional<uint32_t> parse_either(Lexer& lexer, std::string_view first, std::string_view second, const char* error) {
   const Token* name = lexer.expect_token(TokenKind::Identifier);
   if (name == nullptr) return std::nullopt;
-  if (name->text == "true") return 1;
-  if (name->text == "false") return 0;
-  lexer.report_error_at(*name, "only true or false can be used here");
+  if (name->text == first) return 0;
+  if (name->text == second) return 1;
+  lexer.report_error_at(*name, error);
   return std::nullopt;
+}
+
+std::optional<uint32_t> parse_bool(Lexer& lexer) {
+  if (next_is(lexer, TokenKind::Number)) return lexer.next_token().value;
+  return parse_either(lexer, "false", "true", "only true or false can be used here");
 }
 
 // Two tile numbers in either order, both included.
@@ -282,12 +287,9 @@ void set_tile_data_tile(Lexer& lexer, ColorTables& tables) {
 
 // "obp0" or "obp1": the palette register a sprite rule is limited to.
 std::optional<int> parse_palette_register(Lexer& lexer) {
-  const Token* name = lexer.expect_token(TokenKind::Identifier);
-  if (name == nullptr) return std::nullopt;
-  if (name->text == "obp0") return 0;
-  if (name->text == "obp1") return 1;
-  lexer.report_error_at(*name, "only OBP0 or OBP1 can be used here");
-  return std::nullopt;
+  const std::optional<uint32_t> chosen = parse_either(lexer, "obp0", "obp1", "only OBP0 or OBP1 can be used here");
+  if (!chosen) return std::nullopt;
+  return static_cast<int>(*chosen);
 }
 
 // What a sprite rule says: its tiles, its palette and, when it is limited

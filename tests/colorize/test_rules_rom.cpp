@@ -100,15 +100,7 @@ std::vector<uint8_t> rules_rom() {
   a.jr(Cond::NZ, "wait_line");
   a.ret();
 
-  a.label("copy");
-  a.ld_a_hli();
-  a.ld_at_a(R16::DE);
-  a.inc(R16::DE);
-  a.dec(R16::BC);
-  a.ld(R8::A, R8::B);
-  a.or_(R8::C);
-  a.jr(Cond::NZ, "copy");
-  a.ret();
+  copy_routine(a, "copy");
 
   a.label("ring");
   a.db(tile_of(kRingRow));

@@ -20,7 +20,7 @@
 
 namespace vantor {
 
-struct Machine;
+class Console;
 
 // When the RAM is due to be written, from what the game did to it.
 class AutosavePolicy {
@@ -69,11 +69,11 @@ class BatteryWriter {
   BatteryWriter(const BatteryWriter&) = delete;
   BatteryWriter& operator=(const BatteryWriter&) = delete;
 
-  // Under the emulation lock: copies the machine's RAM for the thread to
+  // Under the emulation lock: copies the console's RAM for the thread to
   // write, replacing a copy that still waits. Waits for no disk.
-  void Submit(const Machine& machine);
-  // Under the emulation lock: writes the machine's RAM now, on this thread.
-  WriteResult WriteNow(const Machine& machine);
+  void Submit(const Console& console);
+  // Under the emulation lock: writes the console's RAM now, on this thread.
+  WriteResult WriteNow(const Console& console);
   // How the thread's last write ended, when it ended one since the last call.
   std::optional<WriteResult> TakeOutcome();
 
@@ -113,10 +113,10 @@ class BatteryKeeper {
   void SetWriting(bool writing) { m_writing = writing; }
   bool Writing() const { return m_writing; }
   // Emulation thread, after each frame.
-  void FrameDone(const Machine& machine);
+  void FrameDone(const Console& console);
   // The RAM written now, waiting for the file: before a state save is
   // reported, a game is replaced or the program ends.
-  WriteResult SaveNow(const Machine& machine);
+  WriteResult SaveNow(const Console& console);
 
  private:
   void Report(const WriteResult& outcome);

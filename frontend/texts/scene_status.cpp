@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "colorize/script.h"
-
 namespace vantor {
 
 std::string SceneStatus(uint32_t crc, SceneSection section) {
@@ -12,10 +10,10 @@ std::string SceneStatus(uint32_t crc, SceneSection section) {
   return text + scene_section_text(crc, section);
 }
 
-std::optional<std::string> CurrentSceneStatus(const GameBoy& game_boy) {
-  const ScriptState& script = game_boy.script;
-  if (script.script_active == 0 || !script.scene_checked) return std::nullopt;
-  return SceneStatus(script.last_vram_crc, script.last_section);
+std::optional<std::string> CurrentSceneStatus(const Console& console) {
+  const std::optional<ScriptScene> scene = console.script_report().scene;
+  if (!scene) return std::nullopt;
+  return SceneStatus(scene->crc, scene->section);
 }
 
 }  // namespace vantor

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "colorize/script_host.h"
-#include "system/game_boy.h"
+#include "system/console.h"
 
 namespace vantor {
 
@@ -17,6 +17,6 @@ std::string SceneStatus(uint32_t crc, SceneSection section);
 
 // Under the emulation lock: the text of the scene the game's script chose
 // last; nothing while no script runs or none has checked a scene yet.
-std::optional<std::string> CurrentSceneStatus(const GameBoy& game_boy);
+std::optional<std::string> CurrentSceneStatus(const Console& console);
 
 }  // namespace vantor

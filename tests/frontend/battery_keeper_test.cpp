@@ -19,6 +19,7 @@
 
 #include "core/machine.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -106,9 +107,9 @@ class BatteryWriterTest : public ::testing::Test {
   }
 
   // The whole RAM filled with value.
-  const Machine& ram_of(uint8_t value) {
+  const Console& ram_of(uint8_t value) {
     std::fill_n(machine->cart.cart_ram.begin(), kRamSize, value);
-    return *machine;
+    return *console;
   }
 
   // The first byte of the battery file, or -1 when there is none.
@@ -119,7 +120,8 @@ class BatteryWriterTest : public ::testing::Test {
 
   static constexpr uint32_t kRamSize = 8192;
   test::TempDir dir;
-  std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+  std::unique_ptr<Console> console = std::make_unique<Console>();
+  Machine* machine = &game_boy_of(*console).machine;
 };
 
 // The writer's thread may not have taken the older copy yet, or may be
@@ -190,7 +192,7 @@ TEST_F(BatteryWriterTest, AWriteOnTheSpotWaitsForTheWriteInProgress) {
     writer.Submit(ram_of(1));
     ASSERT_TRUE(held.WaitForWrites(1, std::chrono::seconds(10))) << "the thread never began its write";
     writer.Submit(ram_of(2));
-    const Machine& newest = ram_of(3);
+    const Console& newest = ram_of(3);
     std::thread on_the_spot([&] { EXPECT_TRUE(writer.WriteNow(newest)); });
     // A write on the spot that did not wait would begin beside the one held.
     EXPECT_FALSE(held.WaitForWrites(2, std::chrono::milliseconds(100))) << "it began during the older write";
@@ -244,7 +246,7 @@ TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
       ++machine->unsaved.cart_ram_writes;
       ++machine->unsaved.cart_ram_closes;
       clock.now += AutosavePolicy::kShortestGap;
-      keeper.FrameDone(*machine);
+      keeper.FrameDone(*console);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   };

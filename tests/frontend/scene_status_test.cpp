@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "system/game_boy.h"
+
 namespace vantor {
 namespace {
 
@@ -16,15 +18,15 @@ TEST(SceneStatus, NamesTheChecksumAndTheSectionThatRan) {
 // What Show scene checksum shows at once: the scene the script chose last,
 // and nothing before a running script has checked one.
 TEST(SceneStatus, TheCurrentSceneIsTheOneTheScriptChoseLast) {
-  auto game_boy = std::make_unique<GameBoy>();
-  ScriptState& script = game_boy->script;
+  Console console;
+  ScriptState& script = game_boy_of(console).script;
   script.last_vram_crc = 0x1f986f2d;
   script.last_section = SceneSection::Default;
-  EXPECT_FALSE(CurrentSceneStatus(*game_boy).has_value()) << "no script runs";
+  EXPECT_FALSE(CurrentSceneStatus(console).has_value()) << "no script runs";
   script.script_active = 1;
-  EXPECT_FALSE(CurrentSceneStatus(*game_boy).has_value()) << "no scene checked yet";
+  EXPECT_FALSE(CurrentSceneStatus(console).has_value()) << "no scene checked yet";
   script.scene_checked = true;
-  EXPECT_EQ(CurrentSceneStatus(*game_boy), "Scene 1f986f2d [default]");
+  EXPECT_EQ(CurrentSceneStatus(console), "Scene 1f986f2d [default]");
 }
 
 }  // namespace

@@ -48,10 +48,19 @@ library_of() {
 }
 
 # What whoever links the layer reaches: the layer (or only the headers it
-# hands on), and what its links hand on but its private ones.
+# hands on), and what its links hand on but its private ones. A layer that
+# hands on headers also names what it hides ("hidden:core:system"), for the
+# message of an include that reaches past it.
 handed_on() {
-  local layer="$1" link
-  echo "${interface_of[$layer]:-$layer}"
+  local layer="$1" link hidden
+  if [ -n "${interface_of[$layer]:-}" ]; then
+    echo "${interface_of[$layer]}"
+    for hidden in $(reached_by "$layer"); do
+      [[ "$hidden" == *[/:]* ]] || echo "hidden:$hidden:$layer"
+    done
+  else
+    echo "$layer"
+  fi
   for link in ${links_of[$layer]}; do handed_on "$link"; done
 }
 
@@ -84,8 +93,11 @@ for folder in $(printf '%s\n' "${folder_of[@]}" | sort -u); do
     header="$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$include")"
     library_of "$header"
     [[ "${reach[$owner]}" == *" $library "* || "${reach[$owner]}" == *" $header "* ]] && continue
+    via="$(grep -oE " hidden:$library:[a-z_]+" <<<"${reach[$owner]}" | head -n 1 || true)"
     if [ "$library" = none ]; then
       fail "${file#"$root"/}:$line: $owner may not include $header (no layer of layers.txt holds it)"
+    elif [ -n "$via" ]; then
+      fail "${file#"$root"/}:$line: $owner may not include $header (of $library it reaches only what ${via##*:} hands on: the interface lines of layers.txt)"
     else
       fail "${file#"$root"/}:$line: $owner may not include $header (layers.txt gives it no way to $library)"
     fi

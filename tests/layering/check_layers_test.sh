@@ -40,6 +40,10 @@ source_with frontend/input/key_bindings.cpp platform/file_io.h system/console.h
 source_with tools/fine.cpp system/console.h platform/file_lock.h
 source_with tools/devices.cpp platform/game_controllers.h
 source_with tools/nowhere.cpp support/test_support.h
+source_with frontend/picture/fine.cpp system/console.h core/host.h video/video_snapshot.h frontend/picture/picture.h
+source_with frontend/picture/machine.cpp system/console.h core/machine.h
+source_with gui/inside.cpp frontend/picture/picture.h system/game_boy.h
+source_with tools/renderer.cpp video/frame_rgb.h video/render.h
 
 status=0
 bash "$source_root/scripts/check_layers.sh" "$tree" >"$tree/out" || status=$?
@@ -53,8 +57,12 @@ expect "platform/file.cpp:2: platform may not include platform/audio_output.h (l
 expect "frontend/input/key_bindings.cpp:2: key_bindings may not include system/console.h (layers.txt gives it no way to system)"
 expect "tools/devices.cpp:1: tools may not include platform/game_controllers.h (layers.txt gives it no way to devices)"
 expect "tools/nowhere.cpp:1: tools may not include support/test_support.h (no layer of layers.txt holds it)"
+expect "frontend/picture/machine.cpp:2: frontend may not include core/machine.h (of core it reaches only what system hands on: the interface lines of layers.txt)"
+expect "gui/inside.cpp:2: gui may not include system/game_boy.h (of system it reaches only what system hands on: the interface lines of layers.txt)"
+expect "tools/renderer.cpp:2: tools may not include video/render.h (of video it reaches only what system hands on: the interface lines of layers.txt)"
 for fine in core/cpu/fine.cpp video/fine.cpp platform/audio_output.cpp tools/fine.cpp "video/up.cpp:1:" \
-  "platform/file.cpp:1:" "frontend/input/key_bindings.cpp:1:"; do
+  "platform/file.cpp:1:" "frontend/input/key_bindings.cpp:1:" frontend/picture/fine.cpp \
+  "frontend/picture/machine.cpp:1:" "gui/inside.cpp:1:" "tools/renderer.cpp:1:"; do
   expect_none "$fine"
 done
 if [ "$failures" -ne 0 ]; then

@@ -16,7 +16,6 @@
 #include "frontend/files/rom_files.h"
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/about_text.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"

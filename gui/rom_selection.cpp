@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "frontend/console/console_sinks.h"
-#include "frontend/files/exit_save.h"
-#include "frontend/texts/save_status.h"
+#include "frontend/files/battery_keeper.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "platform/file_io.h"

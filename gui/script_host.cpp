@@ -5,7 +5,7 @@
 #include <map>
 
 #include "frontend/console/console_sinks.h"
-#include "frontend/texts/scene_status.h"
+#include "frontend/texts/script_feedback.h"
 #include "gui/main_window.h"
 #include "gui/script_box.h"
 #include "system/hardware_hint.h"

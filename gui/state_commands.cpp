@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "frontend/picture/screenshot_file.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"

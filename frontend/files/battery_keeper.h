@@ -2,7 +2,8 @@
 // crash, a kill or a power cut loses a few seconds of progress at most: the
 // cartridge RAM is copied under the emulation lock after the frames in which
 // it became due, and written by a thread of its own, so that the emulation
-// never waits for the disk.
+// never waits for the disk. And the write as the program ends, which the user
+// may retry.
 #pragma once
 
 #include <atomic>
@@ -128,5 +129,15 @@ class BatteryKeeper {
   bool m_writing = true;
   BatteryWriter m_writer;
 };
+
+// When the battery file cannot be written as the program ends, the user
+// decides what happens: the game's progress is at stake.
+enum class SaveFailureChoice { Retry, QuitWithoutSaving, Cancel };
+
+// Runs save until it works or the user, asked with the failure each time,
+// gives up on it. True when the program may end; false when the user chose
+// to go back to the game.
+bool SaveBeforeExit(const std::function<WriteResult()>& save,
+                    const std::function<SaveFailureChoice(const WriteResult& failure)>& ask);
 
 }  // namespace vantor

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -438,21 +437,6 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name) {
 }
 
 std::span<const std::string_view> command_names() { return kCommandNames; }
-
-std::string tile_data_hex(const TileBytes& data) {
-  std::string hex;
-  for (size_t index = 0; index < data.size(); ++index) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", data[index]);
-    if (index > 0 && index % 2 == 0) hex += ' ';
-    hex += digits;
-  }
-  return hex;
-}
-
-std::string tile_data_rule_line(const TileBytes& data, int palette) {
-  return "addtiledatarule \"" + tile_data_hex(data) + "\", " + std::to_string(palette);
-}
 
 std::optional<TileBytes> tile_data_of(const std::string& text, bool pixel_form) {
   TileBytes bytes{};

@@ -22,12 +22,4 @@ std::span<const std::string_view> command_names();
 // in the pixel form (after L); nothing when the text is not such data.
 std::optional<TileBytes> tile_data_of(const std::string& text, bool pixel_form);
 
-// A tile's 16 bytes in the hex form, one group of four digits per row:
-// "3c3c 4242 ...".
-std::string tile_data_hex(const TileBytes& data);
-
-// The script line that gives every tile showing this picture the palette:
-// addtiledatarule "3c3c 4242 ...", 4.
-std::string tile_data_rule_line(const TileBytes& data, int palette);
-
 }  // namespace vantor

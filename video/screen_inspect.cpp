@@ -1,5 +1,7 @@
 #include "video/screen_inspect.h"
 
+#include <cstdio>
+
 #include "core/lcd/lcd_state.h"
 #include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
@@ -188,6 +190,39 @@ std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot) {
     for (int tile = 0; tile < sprite_rows(snapshot) / kTilePixels; ++tile) ++counts[(sprite.tile & mask) + tile];
   }
   return counts;
+}
+
+TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile) {
+  const render::Ink ink =
+      render::make_ink(render::tile_colours(snapshot.colors, tile), render::decode_shades(snapshot.bgp));
+  TilePixels pixels;
+  for (int row = 0; row < kTilePixels; ++row) {
+    const unsigned numbers = render::colour_numbers(render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row));
+    for (int column = 0; column < kTilePixels; ++column) {
+      pixels[row * kTilePixels + column] = ink[(numbers >> (14 - 2 * column)) & 3] & render::kColourBits;
+    }
+  }
+  return pixels;
+}
+
+std::string tile_data_text(const VideoSnapshot& snapshot, int tile) {
+  std::string text;
+  for (int byte = 0; byte < kTileBytes; ++byte) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", snapshot.vram[tile * kTileBytes + byte]);
+    if (byte > 0 && byte % 2 == 0) text += ' ';
+    text += digits;
+  }
+  return text;
+}
+
+std::string tile_data_rule_line(const VideoSnapshot& snapshot, int tile) {
+  return "addtiledatarule \"" + tile_data_text(snapshot, tile) + "\", " +
+         std::to_string(snapshot.colors.tile_palette[tile]);
+}
+
+int register_shade(uint8_t palette_register, int colour_number) {
+  return render::decode_shades(palette_register)[colour_number];
 }
 
 }  // namespace vantor

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "colorize/commands.h"
-#include "video/render_tile_row.h"
-
 namespace vantor {
 
 namespace {
@@ -30,27 +27,15 @@ void AddWrapped(std::vector<MapRect>& rects, int x, int y, int width, int height
   if (right_part > 0 && bottom_part > 0) rects.push_back({0, 0, right_part, bottom_part});
 }
 
-// The tile's own 16 bytes in video memory, whatever custom tile replaces them.
-TileBytes TileData(const VideoSnapshot& snapshot, int tile) {
-  TileBytes data{};
-  std::copy_n(snapshot.vram.begin() + tile * kTileBytes, data.size(), data.begin());
-  return data;
-}
-
 }  // namespace
 
 void DrawTile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
-  const Palette& colours = render::tile_colours(snapshot.colors, tile);
-  const render::Shades& shades = render::decode_shades(snapshot.bgp);
+  const TilePixels pixels = tile_pixels(snapshot, tile);
   for (int row = 0; row < kTilePixelsPerSide; ++row) {
-    const render::TileRow bits = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
     for (int column = 0; column < kTilePixelsPerSide; ++column) {
-      const int bit = 7 - column;
-      const int colour_number = ((bits.low >> bit) & 1) | (((bits.high >> bit) & 1) << 1);
-      const uint32_t rgb = colours[shades[colour_number]] & render::kColourBits;
       for (int dy = 0; dy < scale; ++dy) {
         uint32_t* line = &image.pixels[static_cast<size_t>(top + row * scale + dy) * image.width];
-        std::fill_n(line + left + column * scale, scale, rgb);
+        std::fill_n(line + left + column * scale, scale, pixels[row * kTilePixelsPerSide + column]);
       }
     }
   }
@@ -97,15 +82,11 @@ std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_s
   text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
   text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
   text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
-  return text + ", data " + tile_data_hex(TileData(snapshot, tile));
+  return text + ", data " + tile_data_text(snapshot, tile);
 }
 
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile) {
   return "addtilerule " + std::to_string(tile) + ", " + std::to_string(snapshot.colors.tile_palette[tile]);
-}
-
-std::string AddTileDataRuleLine(const VideoSnapshot& snapshot, int tile) {
-  return tile_data_rule_line(TileData(snapshot, tile), snapshot.colors.tile_palette[tile]);
 }
 
 std::string DescribeMapCell(const VideoSnapshot& snapshot, TileMap map, int column, int row) {

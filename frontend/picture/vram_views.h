@@ -57,10 +57,9 @@ std::string TileNumberText(int tile);
 // scene-checksum membership and times on screen.
 std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_screen);
 
-// The lines a script needs to keep the tile's present palette: for the
-// tile's number, and for its picture wherever the game puts it.
+// The line a script needs to keep the tile's present palette for the tile's
+// number; tile_data_rule_line gives the one for its picture.
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile);
-std::string AddTileDataRuleLine(const VideoSnapshot& snapshot, int tile);
 
 // What the Screen view says of a cell of a whole map.
 std::string DescribeMapCell(const VideoSnapshot& snapshot, TileMap map, int column, int row);

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "colorize/commands.h"
 #include "colorize/interpreter.h"
 #include "support/script_sinks.h"
 #include "support/test_support.h"
+#include "video/screen_inspect.h"
 
 namespace vantor {
 namespace {
@@ -437,11 +437,15 @@ TEST(Interpreter, DataRulesForMorePicturesThanTheStoreHoldsStopTheRun) {
   EXPECT_EQ(runner.tables().data_rules.size(), kMaxTileDataRules);
 }
 
+// The line the views and vantor-cli --tile-data give for a tile.
 TEST(Interpreter, ATileDataRuleLineReadsBackAsItsPictureAndPalette) {
   TileBytes picture{};
   for (size_t byte = 0; byte < picture.size(); ++byte) picture[byte] = static_cast<uint8_t>(0xF0 - byte * 15);
+  auto snapshot = std::make_unique<VideoSnapshot>();
+  std::copy(picture.begin(), picture.end(), snapshot->vram.begin() + 300 * kTileBytes);
+  snapshot->colors.tile_palette[300] = 9;
   ScriptRunner runner;
-  EXPECT_EQ(runner.run("init:\n" + tile_data_rule_line(picture, 9) + "\n"), 1);
+  EXPECT_EQ(runner.run("init:\n" + tile_data_rule_line(*snapshot, 300) + "\n"), 1);
   EXPECT_EQ(runner.lexer().first_error(), "");
   ASSERT_EQ(runner.tables().data_rules.size(), 1);
   EXPECT_EQ(runner.tables().data_rules[0].data, picture);

@@ -133,7 +133,7 @@ TEST(InspectorTexts, TileHoverAndTheLinesItCopies) {
             "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time, data "
             "0000 0000 0000 0000 0000 0000 0000 0000");
   EXPECT_EQ(AddTileRuleLine(*snapshot, 137), "addtilerule 137, 4");
-  EXPECT_EQ(AddTileDataRuleLine(*snapshot, 137), "addtiledatarule \"" + data + "\", 4")
+  EXPECT_EQ(tile_data_rule_line(*snapshot, 137), "addtiledatarule \"" + data + "\", 4")
       << "the tile's own picture, not its custom tile's";
 }
 

@@ -117,7 +117,7 @@ bool save_png(const vantor::RgbCanvas& canvas, const std::string& path) {
 // for scripts to read.
 bool save_tile_sheet(const GameBoy& game_boy, const std::string& path) {
   const Machine& machine = game_boy.machine;
-  const vantor::TileSet shown = vantor::tiles_shown(machine);
+  const vantor::TileSet shown = vantor::tiles_shown(machine, game_boy.lines);
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
   return save_png(vantor::draw_tile_sheet(machine, game_boy.colors, shown), path);
 }

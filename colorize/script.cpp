@@ -42,6 +42,12 @@ void see_checksum(ScriptState& script, uint32_t crc) {
   script.seen_frame_ends = 0;
 }
 
+// Takes the checksum as one that has held long enough already.
+void settle_checksum(ScriptState& script, uint32_t crc) {
+  see_checksum(script, crc);
+  script.seen_frame_ends = kSceneSettleFrames;
+}
+
 void watch_start(ScriptState& script, const std::string& path) {
   script.watcher->start(path, [&pending = script.script_reload_pending] { pending.store(1); });
 }
@@ -100,6 +106,13 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
   } else {
     enter_scene(script, colors, crc);
   }
+}
+
+void colorize_state_restored(ScriptState& script, ColorTables& colors, const Machine& machine) {
+  if (script.script_active == 0) return;
+  const uint32_t crc = vram_crc(machine, colors);
+  if (colors.check_every_frame) settle_checksum(script, crc);
+  enter_scene(script, colors, crc);
 }
 
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine) {

@@ -77,6 +77,8 @@ void GameBoy::render_line(Machine& m) { render_noted_line(m, colors, lines); }
 
 void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
 
+void GameBoy::state_restored(Machine& m) { colorize_state_restored(script, colors, m); }
+
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
 }

@@ -39,10 +39,11 @@ struct GameBoy final : MachineHooks {
   GameBoy& operator=(const GameBoy&) = delete;
 
   // The hooks: the line goes through the colour tables and is noted in
-  // lines, a new scene goes to the script, the sound registers to the sound
-  // unit.
+  // lines, a new scene and a restored state go to the script, the sound
+  // registers to the sound unit.
   void render_line(Machine& machine) override;
   void scene_check(Machine& machine) override;
+  void state_restored(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
   void sound_counters_changed(Machine& machine) override;
 };

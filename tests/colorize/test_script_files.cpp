@@ -424,9 +424,23 @@ TEST_F(EveryFrameTest, WithoutItOnlyTheLcdSwitchOnFindsScenes) {
   EXPECT_EQ(scenes.size(), 1u) << "at once, as always";
 }
 
-// A state loaded, or the LCD switched on, while tiles are still being
-// copied must not run the section of a checksum that play never settles on.
-TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
+// The LCD switched on while tiles are still being copied must not run the
+// section of a checksum that play never settles on.
+TEST_F(EveryFrameTest, TheLcdSwitchOnWaitsForTheChecksumToHoldToo) {
+  load(kScript);
+  ASSERT_EQ(frames_until_scene(), 3);
+  game_boy->machine.mem.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(scenes.size(), 1u) << "not at once";
+  EXPECT_EQ(frames_until_scene(), 3);
+  const uint8_t changed[16] = {0x77};
+  EXPECT_EQ(scenes.back().first, crc32(0, changed, 16));
+}
+
+// A state is a picture the game showed: its scene runs as it loads, so that
+// a paused game shows it in its colours, and the frames after it do not run
+// the section again.
+TEST_F(EveryFrameTest, AStateLoadRunsItsSceneAtOnce) {
   load(kScript);
   ASSERT_EQ(frames_until_scene(), 3);
   ASSERT_TRUE(state_save(game_boy->machine, 0));
@@ -434,16 +448,9 @@ TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
   ASSERT_EQ(frames_until_scene(), 3);
 
   ASSERT_EQ(state_load(game_boy->machine, 0), StateLoadResult::Loaded);
-  EXPECT_EQ(scenes.size(), 2u) << "not at once";
-  EXPECT_EQ(frames_until_scene(), 3);
-  EXPECT_EQ(scenes.back().first, kBlankTileCrc);
-
-  game_boy->machine.mem.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
-  switch_lcd_off_and_on(game_boy->machine);
-  EXPECT_EQ(scenes.size(), 3u);
-  EXPECT_EQ(frames_until_scene(), 3);
-  const uint8_t changed[16] = {0x77};
-  EXPECT_EQ(scenes.back().first, crc32(0, changed, 16));
+  ASSERT_EQ(scenes.size(), 3u) << "at once";
+  EXPECT_EQ(scenes.back(), std::make_pair(kBlankTileCrc, SceneSection::Default));
+  EXPECT_EQ(frames_until_scene(), -1);
 }
 
 TEST_F(EveryFrameTest, TheSnapshotNamesTheSceneAndItsSection) {

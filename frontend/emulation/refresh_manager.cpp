@@ -4,6 +4,7 @@
 
 #include "core/bus/joypad.h"
 #include "sound/sound.h"
+#include "system/next_frame.h"
 
 namespace vantor {
 
@@ -78,8 +79,9 @@ void RefreshManager::StartGameLocked(GameBoy& game_boy) {
 StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
   StateLoadOutcome outcome = state_load(game_boy.machine, slot);
   if (outcome == StateLoadResult::Loaded) {
-    redraw_frame(game_boy);
+    draw_next_frame(game_boy);
     m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
+    m_videoFeed.FrameDone(game_boy);
   }
   return outcome;
 }

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <future>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "persist/state.h"
 #include "platform/file_lock.h"
 #include "support/fake_devices.h"
+#include "support/split_sprites_cart.h"
 #include "support/test_support.h"
 #include "video/color_tables.h"
 
@@ -27,10 +29,23 @@ class CountingDisplay final : public FrameDisplay {
   void ShowFrame(const uint32_t* frame_buffer) override {
     if (frame_buffer == nullptr) return;
     centre_pixel = frame_buffer[kFrameWidth * (kScreenHeight / 2) + kScreenLeft + kScreenWidth / 2];
+    {
+      std::lock_guard lock(m_mutex);
+      std::copy_n(frame_buffer, m_shown.size(), m_shown.begin());
+    }
     ++frames;
+  }
+  // The colour of screen pixel (x, y) in the last frame shown.
+  uint32_t Colour(int x, int y) {
+    std::lock_guard lock(m_mutex);
+    return m_shown[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
   }
   std::atomic<int> frames{0};
   std::atomic<uint32_t> centre_pixel{0};
+
+ private:
+  std::mutex m_mutex;
+  std::vector<uint32_t> m_shown = std::vector<uint32_t>(kFrameWidth * kFrameHeight);
 };
 
 // Channel 1 at 512 Hz on the left, then an endless loop.
@@ -406,6 +421,59 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
   EXPECT_EQ(display.frames.load(), frames + 1);
   EXPECT_EQ(display.centre_pixel.load() & 0xFFFFFF, default_palette[3] & 0xFFFFFF);
   EXPECT_TRUE(refresh->WaitUntilHeld(0ms)) << "no frame ran for it";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// The game switches its sprites off for the bottom of the screen, so each
+// frame, and the state saved after it, ends with them off: the picture of
+// the state is the frame the game draws next, line by line as it draws it,
+// and the game itself stays at the moment loaded.
+TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsTheSpritesItsLinesDraw) {
+  auto refresh = Start();
+  const std::string rom = dir.file("split.gb").string();
+  test::write_file(rom, test::make_split_sprites_cart());
+  ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, rom); }).rom);
+  ASSERT_TRUE(WaitForFrames(3));
+  refresh->TogglePauseKey();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->WithGame([](GameBoy& game_boy) {
+    EXPECT_TRUE(state_save(game_boy.machine, 4));
+    std::fill_n(game_boy.machine.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  });
+  const StateLoadOutcome loaded =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->LoadStateLocked(game_boy, 4); });
+  ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
+  EXPECT_EQ(display.Colour(test::kSplitSpriteX, test::kShownSpriteLine), default_palette[3]) << "the sprite above";
+  EXPECT_EQ(display.Colour(test::kSplitSpriteX, test::kHiddenSpriteLine), default_palette[0]) << "none below";
+  const auto encoded = [&] {
+    return refresh->WithGame([](GameBoy& game_boy) { return state_encode(game_boy.machine); });
+  };
+  const std::vector<uint8_t> drawn = encoded();
+  refresh->WithGame([](GameBoy& game_boy) { return state_load(game_boy.machine, 4); });
+  EXPECT_EQ(encoded(), drawn) << "drawing it ran nothing of the game";
+  EXPECT_TRUE(refresh->WaitUntilHeld(0ms)) << "no frame ran for it";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// The demo's script checks every frame: a state loaded while paused shows
+// its own scene's colours at once, not those of the scene before it.
+TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsScenesColours) {
+  const std::filesystem::path examples = std::filesystem::path(VANTOR_SOURCE_DIR) / "examples";
+  for (const char* file : {"vantor-demo.gb", "VANTORDEMO.pal.ini"})
+    std::filesystem::copy_file(examples / file, dir.file(file));
+  const std::string rom = dir.file("vantor-demo.gb").string();
+  const test::CliResult playfield = test::run_cli(
+      "--no-battery --frames 20 --input-text '10 start; 11 none' --save-state 1 " + test::shell_quote(rom));
+  ASSERT_EQ(playfield.status, 0) << playfield.err;
+  auto refresh = Start();
+  ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, rom); }).rom);
+  ASSERT_TRUE(WaitForFrames(10));
+  refresh->TogglePauseKey();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  const StateLoadOutcome loaded =
+      refresh->WithGame([&](GameBoy& game_boy) { return refresh->LoadStateLocked(game_boy, 1); });
+  ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
+  EXPECT_EQ(display.Colour(0, 0), 0xB4643Cu) << "the playfield's wall, palette 4, not the title's frame";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

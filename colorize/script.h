@@ -63,7 +63,8 @@ std::string scene_section_text(uint32_t crc, SceneSection section);
 void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text);
 
 // Runs the current scene's section again, from the file as it is now on
-// disk, when the script was saved since the last frame.
+// disk, when the script was saved since the last frame, and notes in
+// init_changed whether its init would now do something else.
 void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 }  // namespace vantor

@@ -24,8 +24,9 @@ void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path
 // user-interface thread, where reading it holds up no frame.
 void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
   game_boy.script.host.on_script_reload = [this, &game_boy] {
-    CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
-      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
+    const ScriptEvent event = game_boy.script.init_changed ? ScriptEvent::ReloadedInitChanged : ScriptEvent::Reloaded;
+    CallAfter([this, event, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
+      ShowScriptStatus(ScriptStatusText(event, run, ScriptCheck{path, path, check_script(path)}));
     });
   };
 }

@@ -266,6 +266,45 @@ TEST(ScriptReload, ASaveTheWatcherReportsRecoloursAtTheEndOfTheNextFrameOnly) {
   EXPECT_EQ(reloads_seen, 1);
 }
 
+// A reload runs the scene's section again but not init: it tells whether
+// init would now do something else, so that the window can say a reload of
+// the game is needed. What init does counts, not how it is written.
+TEST_F(ScriptFileTest, AReloadTellsWhetherInitWouldDoSomethingElse) {
+  const std::string section = "[default]:\naddtilerule 0, 1\nend\n";
+  const std::string init = "init:\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 0\ncall colours\nend\n";
+  const std::string colours = "colours:\nsettilesetdata 3, \"ff00ff00ff00ff00ff00ff00ff00ff00\"\nend\n";
+  const struct {
+    const char* what;
+    std::string script;
+    bool changed;
+  } cases[] = {
+      {"the section edited", init + colours + "[default]:\naddtilerule 0, 2\nend\n", false},
+      {"a comment and blanks in init",
+       "init:  # colours\n  setpalette 1, 0, 0, 0, 0\naddtilecrc 0, 0\ncall colours\nend\n" + colours + section, false},
+      {"a palette of init", "init:\nsetpalette 1, 0, 0, 0, 1\naddtilecrc 0\ncall colours\nend\n" + colours + section,
+       true},
+      {"the checksum tiles", "init:\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 1\ncall colours\nend\n" + colours + section,
+       true},
+      {"checkeveryframe",
+       "init:\ncheckeveryframe = true\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 0\ncall colours\nend\n" + colours + section,
+       true},
+      {"a custom tile in a label init calls",
+       init + "colours:\nsettilesetdata 3, \"ff00ff00ff00ff00ff00ff00ff00ff01\"\nend\n" + section, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(init + colours + section);
+    test::write_text(script(), c.script);
+    game_boy->script.script_reload_pending.store(1);
+    run_frame(*game_boy, false);
+    EXPECT_EQ(game_boy->script.init_changed, c.changed);
+    test::write_text(script(), init + colours + section);
+    game_boy->script.script_reload_pending.store(1);
+    run_frame(*game_boy, false);
+    EXPECT_FALSE(game_boy->script.init_changed) << "back as it was loaded";
+  }
+}
+
 TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {
   load(kScriptBefore);
   switch_lcd_off_and_on(game_boy->machine);

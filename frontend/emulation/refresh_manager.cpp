@@ -89,7 +89,7 @@ StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
 void RefreshManager::StartRecordingLocked() {
   // The ROM's load released every button.
   m_pendingJoypad.store(kJoypadNoneHeld);
-  m_recorder.Start();
+  m_recorder.Start(m_runningProfile);
 }
 
 std::optional<InputRecording> RefreshManager::StopRecordingLocked() {

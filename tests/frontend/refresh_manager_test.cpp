@@ -324,6 +324,19 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+TEST_F(RefreshManagerThread, ARecordingKeepsTheProfileTheGameRunsBy) {
+  auto refresh = Start();
+  refresh->SetProfile(EmulationProfile::kHardware);
+  ASSERT_TRUE(Open(*refresh, "game.gb"));
+  const auto recording = refresh->WithGame([&](GameBoy&) {
+    refresh->StartRecordingLocked();
+    return refresh->StopRecordingLocked();
+  });
+  ASSERT_TRUE(recording.has_value());
+  EXPECT_EQ(recording->profile, EmulationProfile::kHardware);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));

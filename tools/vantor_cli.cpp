@@ -115,11 +115,12 @@ bool save_png(const vantor::RgbCanvas& canvas, const std::string& path) {
 
 // The sheet shows which tiles the last frame used; the same list is printed
 // for scripts to read.
-bool save_tile_sheet(const GameBoy& game_boy, const std::string& path) {
+bool save_tile_sheet(const GameBoy& game_boy, const Options& options) {
   const Machine& machine = game_boy.machine;
   const vantor::TileSet shown = vantor::tiles_shown(machine, game_boy.lines);
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
-  return save_png(vantor::draw_tile_sheet(machine, game_boy.colors, shown), path);
+  const auto shades = options.raw_shades ? vantor::SheetShades::kAsStored : vantor::SheetShades::kByBgp;
+  return save_png(vantor::draw_tile_sheet(machine, game_boy.colors, shown, shades), options.tiles);
 }
 
 // --screen-tiles, --sprites and --map: where the last frame's tiles are.
@@ -189,7 +190,7 @@ bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audi
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || (may_write && save_state_slot(machine, *options.save_state))) &&
          (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && report_video(game_boy, options) &&
+         (options.tiles.empty() || save_tile_sheet(game_boy, options)) && report_video(game_boy, options) &&
          battery_kept;
 }
 

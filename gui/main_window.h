@@ -159,6 +159,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void UpdateSlotMenu();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
+  wxRect WorkArea() const;
   int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
   // Makes the script's boxes real ones on screen, which never hold the

@@ -61,6 +61,19 @@ beside_main() {
   ((gap >= 0 && gap <= 40 && Y - main_top <= 40 && main_top - Y <= 40))
 }
 
+# Moves the main window to ($1, $2), opens the inspector (into $inspector)
+# and fails unless it stands on side $3 of the game.
+open_inspector_with_game_at() {
+  xdotool windowmove "$main_window" "$1" "$2"
+  sleep 0.5
+  focus "$main_window"
+  xdotool key ctrl+v
+  inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
+  sleep 0.5
+  beside_main "$inspector" "$3" || fail "the inspector does not open $3 of the game:" \
+    "$(xdotool getwindowgeometry "$main_window") and $(xdotool getwindowgeometry "$inspector")"
+}
+
 # "X Y" of the first pixel of the views' dark gap colour in image $1: the
 # top left corner of the page shown.
 page_origin() {
@@ -146,13 +159,8 @@ done
 # the screen's left edge: it opens right of the game.
 press p
 xdotool key ctrl+r
-xdotool windowmove "$main_window" 40 60
-sleep 1
-focus "$main_window"
-xdotool key ctrl+v
-inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
 sleep 0.5
-beside_main "$inspector" right || fail "the inspector does not open right of the game: $(xdotool getwindowgeometry "$main_window") and $(xdotool getwindowgeometry "$inspector")"
+open_inspector_with_game_at 40 60 right
 
 # Hovered tile as the inspector's title names it: "Video Memory - Tile 139 (+11): ...".
 hovered_title() { xdotool getwindowname "$inspector" 2>/dev/null; }
@@ -203,13 +211,7 @@ label_clear_of_next_swatch palettes.png AAAAAA 555555 || fail "a swatch covers t
 xdotool key alt+F4
 wait_no_window 'Video Memory.*' || fail "the inspector did not close"
 geometry_of "$main_window"
-xdotool windowmove "$main_window" $((1920 - WIDTH - 40)) 60
-sleep 0.5
-focus "$main_window"
-xdotool key ctrl+v
-inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window the second time"
-sleep 0.5
-beside_main "$inspector" left || fail "the inspector does not open left of the game: $(xdotool getwindowgeometry "$main_window") and $(xdotool getwindowgeometry "$inspector")"
+open_inspector_with_game_at $((1920 - WIDTH - 40)) 60 left
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null

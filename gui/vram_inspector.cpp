@@ -18,7 +18,6 @@
 #include "frontend/picture/vram_views.h"
 #include "frontend/picture/window_placement.h"
 #include "gui/main_window.h"
-#include "video/render_tile_row.h"
 
 namespace vantor {
 
@@ -372,10 +371,9 @@ class PalettesView final : public SnapshotView {
     const std::pair<const char*, uint8_t> registers[] = {
         {"BGP", m_snapshot->bgp}, {"OBP0", m_snapshot->obp0}, {"OBP1", m_snapshot->obp1}};
     for (const auto& [name, value] : registers) {
-      const render::Shades& shades = render::decode_shades(value);
       dc.DrawText(wxString::Format("%s %02x", name, value), kTextLeft, top + 4);
       for (int colour = 0; colour < 4; ++colour) {
-        const int shade = shades[colour];
+        const int shade = register_shade(value, colour);
         PaintSwatch(dc, colour, top, kShadeGreys[shade], wxString::Format("%d>%d", colour, shade));
       }
       top += kSwatchRow;
@@ -502,8 +500,8 @@ void MainWindow::OnVideoMemory(wxCommandEvent&) {
                                             {0, 0, m_vramInspector->GetSize().x, m_vramInspector->GetSize().y},
                                             {area.x, area.y, area.width, area.height}, kWindowGap);
   m_vramInspector->Move(beside.x, beside.y);
-  ReachGame([&feed](GameBoy& game_boy) {
-    feed.FrameDone(game_boy);
+  ReachGame([&feed](Console& console) {
+    feed.FrameDone(console);
     return true;
   });
   m_vramInspector->Show();

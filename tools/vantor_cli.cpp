@@ -74,9 +74,14 @@ void explain_silent_scenes(const Console& console) {
   }
 }
 
+// A state loaded is drawn at once, as the window draws one loaded while
+// paused, so that --frames 0 shows it and tells of its sprites and tiles.
 bool load_state_slot(Console& console, int slot) {
   const vantor::StateLoadOutcome outcome = console.state_load(slot);
-  if (outcome == vantor::StateLoadResult::Loaded) return true;
+  if (outcome == vantor::StateLoadResult::Loaded) {
+    console.draw_next_frame();
+    return true;
+  }
   report("cannot load save state " + console.state_path(slot) + " (slot " + std::to_string(slot) +
          "): " + outcome.cause + "; nothing was loaded");
   return false;

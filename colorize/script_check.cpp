@@ -131,24 +131,13 @@ bool is_section_name(const std::string& key) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// What a run meets on a line, in the order of the block's lines.
-struct Step {
-  enum class Kind { kRule, kCall, kGoto, kEnd } kind;
-  size_t rule = 0;    // kRule: index into the rules
-  std::string label;  // kCall, kGoto
-};
-
 // The lines from one label to the next, and what they do that later checks need.
 struct Block {
   std::string name;
   std::set<uint32_t> palettes;     // setpalette
   std::vector<std::string> jumps;  // goto and call targets
   bool ends = false;               // holds an end, so it does not run on into the next block
-  std::vector<Step> steps;
 };
-
-// A run that goes round in circles is followed this far.
-constexpr int kMaxStepsFollowed = 100000;
 
 struct Use {
   int block;
@@ -162,6 +151,16 @@ struct Reference {
   std::string label;
   int line;
   int column;
+};
+
+// What a line does to the order the lines run in, and the colour rule it
+// holds, if any.
+enum class FlowKind { kNext, kGoto, kCall, kEnd };
+
+struct Flow {
+  FlowKind kind = FlowKind::kNext;
+  Reference target{};  // the label of a goto or call, where the line names it
+  int rule = -1;       // index into the rules
 };
 
 class Checker {
@@ -178,12 +177,14 @@ class Checker {
       return diagnostics_;
     }
     lexer_.reset();
+    flow_.resize(source_.text.size());
     for (int line = 0; line < static_cast<int>(source_.text.size()); ++line) {
       note_label(line);
       run_line(line);
       inspect_line(line);
     }
     check_references();
+    check_call_depth();
     check_palette_uses();
     check_custom_tile_uses();
     check_hidden_rules();
@@ -236,7 +237,7 @@ class Checker {
     } else if (key->front() != '[' && *key != "init") {
       jump_labels_.push_back({*key, line, at});
     }
-    blocks_.push_back({*key, {}, {}, false, {}});
+    blocks_.push_back({*key, {}, {}, false});
   }
 
   int current_block() const { return static_cast<int>(blocks_.size()) - 1; }
@@ -260,22 +261,17 @@ class Checker {
         if (const std::optional<Token> label = read_label_argument(lexer_)) {
           references_.push_back({label->text, label->line, label->column});
           if (current_block() >= 0) blocks_[current_block()].jumps.push_back(label->text);
-          add_step({statement.text == "call" ? Step::Kind::kCall : Step::Kind::kGoto, 0, label->text});
+          flow_[line] = {statement.text == "goto" ? FlowKind::kGoto : FlowKind::kCall, references_.back()};
         }
       } else if (statement.text == "end") {
         if (current_block() >= 0) blocks_[current_block()].ends = true;
-        add_step({Step::Kind::kEnd, 0, ""});
+        flow_[line].kind = FlowKind::kEnd;
       } else {
         run_command(lexer_, *scratch_, statement);
       }
     } else if (kind != TokenKind::LeftBracket && kind != TokenKind::EndOfLine && kind != TokenKind::EndOfFile) {
       lexer_.report_error_at(lexer_.lookahead(), "only instruction, label or section is allowed here");
     }
-  }
-
-  // Lines before the first label never run.
-  void add_step(Step step) {
-    if (current_block() >= 0) blocks_[current_block()].steps.push_back(std::move(step));
   }
 
   std::vector<Token> line_tokens(int line) {
@@ -313,7 +309,7 @@ class Checker {
     if (command == "addspriterule") inspect_sprite_rule(arguments);
     if (std::optional<RuleLine> rule = rule_line_of(tokens[0], command, arguments)) {
       rules_.push_back(std::move(*rule));
-      add_step({Step::Kind::kRule, rules_.size() - 1, ""});
+      flow_[line].rule = static_cast<int>(rules_.size()) - 1;
     }
   }
 
@@ -425,33 +421,75 @@ class Checker {
     }
   }
 
-  // The rules a run from block meets, in order, into met: it falls from a
-  // block without end into the next, and a call returns at the end it meets.
-  void follow_run(int block, int depth, std::vector<size_t>& met, int& steps) const {
-    for (int index = block; index >= 0 && index < static_cast<int>(blocks_.size()); ++index) {
-      for (const Step& step : blocks_[index].steps) {
-        if (++steps > kMaxStepsFollowed) return;
-        switch (step.kind) {
-          case Step::Kind::kRule: met.push_back(step.rule); break;
-          case Step::Kind::kEnd: return;
-          case Step::Kind::kCall:
-            if (depth < kMaxCallDepth) follow_run(block_of_label(step.label), depth + 1, met, steps);
-            break;
-          case Step::Kind::kGoto: follow_run(block_of_label(step.label), depth, met, steps); return;
-        }
+  // The labels runs start at, init first, then the sections as they stand
+  // in the file.
+  std::vector<std::pair<std::string, int>> entry_labels() const {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& [name, line] : labels_) {
+      if (name == "init" || (name.front() == '[' && is_section_name(name))) entries.emplace_back(name, line);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return (a.first == "init") != (b.first == "init") ? a.first == "init" : a.second < b.second;
+    });
+    return entries;
+  }
+
+  // The line after the label line, or -1 for a label no line defines.
+  int line_after(const std::string& label) const {
+    const auto found = labels_.find(label);
+    return found == labels_.end() ? -1 : found->second + 1;
+  }
+
+  // Scripts have no conditions, so each run goes through the same lines
+  // every time. Follows goto, call and end from the label a run starts at,
+  // within the lines a run may go through, handing visit each line with the
+  // calls it is nested in; visit returns false to stop the run there.
+  template <typename Visit>
+  void follow_run(int label_line, Visit visit) const {
+    std::vector<int> returns;
+    int line = label_line + 1;
+    for (int64_t lines_run = 0; lines_run < kMaxLinesPerRun && line >= 0 && line < static_cast<int>(flow_.size());
+         ++lines_run) {
+      const Flow& flow = flow_[line];
+      if (!visit(flow, static_cast<int>(returns.size()))) return;
+      if (flow.kind == FlowKind::kEnd && returns.empty()) return;
+      if (flow.kind == FlowKind::kCall) returns.push_back(line + 1);
+      if (flow.kind == FlowKind::kEnd) {
+        line = returns.back();
+        returns.pop_back();
+      } else {
+        line = flow.kind == FlowKind::kNext ? line + 1 : line_after(flow.target.label);
       }
     }
   }
 
-  // Runs start at init and at the sections; each starts afresh.
+  // The calls that would nest too deep.
+  void check_call_depth() {
+    std::set<std::pair<int, int>> reported;
+    for (const auto& [entry, label_line] : entry_labels()) {
+      follow_run(label_line, [&](const Flow& flow, int depth) {
+        if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
+        if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
+        return false;
+      });
+    }
+  }
+
+  void report_call_overflow(const Reference& call, const std::string& entry) {
+    add(call.line, call.column, false,
+        "call " + quoted(call.label) + " nests deeper than " + std::to_string(kMaxCallDepth) + " calls when " + entry +
+            " runs: the run stops here with call stack overflow");
+  }
+
+  // The rules that other rules hide wherever they colour, in every run.
   void check_hidden_rules() {
     std::vector<std::vector<size_t>> runs;
-    for (int block = 0; block < static_cast<int>(blocks_.size()); ++block) {
-      const std::string& name = blocks_[block].name;
-      if (name != "init" && !is_section_name(name)) continue;
+    for (const auto& entry : entry_labels()) {
       std::vector<size_t> met;
-      int steps = 0;
-      follow_run(block, 0, met, steps);
+      follow_run(entry.second, [&](const Flow& flow, int depth) {
+        if (flow.rule >= 0) met.push_back(static_cast<size_t>(flow.rule));
+        return flow.kind != FlowKind::kCall || depth < kMaxCallDepth;
+      });
       runs.push_back(std::move(met));
     }
     for (const HiddenRule& hidden : hidden_rules(rules_, runs)) {
@@ -489,6 +527,7 @@ class Checker {
   std::map<std::string, int> labels_;  // first line of each
   std::vector<Block> blocks_;
   std::vector<Reference> references_;
+  std::vector<Flow> flow_;              // per line
   std::vector<Reference> jump_labels_;  // labels that only goto or call can reach
   std::vector<Use> palette_uses_;
   std::vector<Use> custom_uses_;

@@ -18,7 +18,6 @@
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "sound/sound.h"
-#include "video/render.h"
 
 namespace vantor {
 
@@ -57,6 +56,7 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the game draws its first frame.
   std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  game_boy.lines = {};
   // The sound unit first, so that the power-on writes to its registers reach
   // a unit that starts from silence.
   sound_reset(game_boy.sound, m.mem.io, profile);
@@ -67,9 +67,9 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   follow_tile_data(game_boy.colors, m.mem);
 }
 
-[[gnu::noinline]] void follow_and_render(ColorTables& colors, Machine& m) {
-  follow_tile_data(colors, m.mem);
-  vantor::render_line(m, colors);
+[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m) {
+  follow_tile_data(game_boy.colors, m.mem);
+  render_noted_line(m, game_boy.colors, game_boy.lines);
 }
 
 }  // namespace
@@ -83,21 +83,27 @@ GameBoy::GameBoy() {
 // last line, so that a picture streamed into a slot is drawn in its own
 // colours from the next line on.
 void GameBoy::render_line(Machine& m) {
-  // The tables follow the tiles after every script run (see scene_check,
-  // power_on and run_frame), so only a tile written since the last line
-  // leaves something to do; both ways end in a jump.
+  // The tables follow the tiles after every script run and state load (see
+  // scene_check, state_restored, power_on and run_frame), so only a tile
+  // written since the last line leaves something to do; both ways end in a
+  // jump.
   if (m.mem.tile_groups_written == 0) [[likely]] {
-    vantor::render_line(m, colors);
+    render_noted_line(m, colors, lines);
   } else {
-    follow_and_render(colors, m);
+    follow_and_render(*this, m);
   }
 }
 
-// Called after a state has replaced video RAM as a whole, too: every tile's
-// contents are looked at again.
 void GameBoy::scene_check(Machine& m) {
-  colors.tile_data_followed = false;
   colorize_check(script, colors, m);
+  follow_tile_data(colors, m.mem);
+}
+
+// The state replaced video RAM as a whole: every tile's contents are looked
+// at again.
+void GameBoy::state_restored(Machine& m) {
+  colors.tile_data_followed = false;
+  colorize_state_restored(script, colors, m);
   follow_tile_data(colors, m.mem);
 }
 
@@ -154,7 +160,7 @@ void run_frame(GameBoy& game_boy, bool render) {
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
-  take_video_snapshot(game_boy.machine, game_boy.colors, snapshot);
+  take_video_snapshot(game_boy.machine, game_boy.colors, game_boy.lines, snapshot);
   const ScriptState& script = game_boy.script;
   SceneFacts& scene = snapshot.scene;
   scene.known = script.script_active != 0 && script.scene_checked;
@@ -175,7 +181,7 @@ void redraw_frame(GameBoy& game_boy) {
   follow_tile_data(game_boy.colors, m.mem);
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
-    render_line(m, game_boy.colors);
+    game_boy.render_line(m);
   }
   m.mem.io[kLy] = ly;
   m.lcd.window_line = window_line;

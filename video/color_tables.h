@@ -77,6 +77,8 @@ struct ColorTables {
   // and for each row of cells whether any has one.
   std::array<int16_t, kScreenColumns* kScreenRows> screen_palette = no_rules<kScreenColumns * kScreenRows>();
   std::array<bool, kScreenRows> screen_row_ruled{};
+
+  bool operator==(const ColorTables&) const = default;
 };
 
 // The tile-number rules: what addtilerule and settile give a tile, drawn

@@ -25,6 +25,8 @@ struct TileDataRule {
   TileBytes data{};
   int16_t palette = kNoRule;  // addtiledatarule
   int16_t custom = kNoRule;   // settiledatatile
+
+  bool operator==(const TileDataRule&) const = default;
 };
 
 class TileDataRules {
@@ -41,6 +43,9 @@ class TileDataRules {
   int16_t find(const uint8_t* data) const;
   const TileDataRule& operator[](int16_t index) const { return rules_[static_cast<size_t>(index)]; }
   void clear();
+
+  // The same rules, made in the same order.
+  bool operator==(const TileDataRules&) const = default;
 
  private:
   // At most half full, so that probes stay short.

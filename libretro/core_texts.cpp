@@ -36,9 +36,7 @@ std::string ProfileChangeText(EmulationProfile profile) {
   return std::string(ProfileName(profile)) + " emulation from the next restart";
 }
 
-std::string ProfileRunningText(EmulationProfile profile) {
-  return std::string(ProfileName(profile)) + " emulation";
-}
+std::string ProfileRunningText(EmulationProfile profile) { return std::string(ProfileName(profile)) + " emulation"; }
 
 std::string ScriptBoxText(const std::string& title, const std::string& text) {
   return printable_text(title + ": " + text);

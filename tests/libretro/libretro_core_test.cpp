@@ -35,8 +35,8 @@ PictureRgb cli_picture(const fs::path& rom, int frames, const std::string& input
   const test::TempDir dir;
   const fs::path png = dir.file("shot.png");
   const std::string pad = input.empty() ? "" : " --input-text " + shell_quote(input);
-  const test::CliResult run = test::run_cli("--no-battery --frames " + std::to_string(frames) + pad +
-                                            " --screenshot " + shell_quote(png) + " " + shell_quote(rom));
+  const test::CliResult run = test::run_cli("--no-battery --frames " + std::to_string(frames) + pad + " --screenshot " +
+                                            shell_quote(png) + " " + shell_quote(rom));
   EXPECT_EQ(run.status, 0) << run.err;
   const test::RgbPicture read = test::read_png(png);
   PictureRgb picture{};
@@ -202,8 +202,8 @@ test::RomSpec battery_rom() {
   test::RomSpec spec;
   spec.type = 0x03;
   spec.ram_code = 0x02;
-  spec.code = {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a, 0x0A; ld (0x0000), a
-               0x3E, 0x42, 0xEA, 0x00, 0xA0,  // ld a, 0x42; ld (0xA000), a
+  spec.code = {0x3E, 0x0A, 0xEA, 0x00, 0x00,        // ld a, 0x0A; ld (0x0000), a
+               0x3E, 0x42, 0xEA, 0x00, 0xA0,        // ld a, 0x42; ld (0xA000), a
                0xFA, 0x01, 0xA0, 0xEA, 0x02, 0xA0,  // ld a, (0xA001); ld (0xA002), a
                0x18, 0xF1};                         // jr back to the start
   return spec;

@@ -143,9 +143,7 @@ bool LibretroFrontEnd::Environment(unsigned command, void* data) {
     case RETRO_ENVIRONMENT_SET_MESSAGE:
       self.m_messages.emplace_back(static_cast<const retro_message*>(data)->msg);
       return true;
-    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
-      static_cast<retro_log_callback*>(data)->log = Log;
-      return true;
+    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE: static_cast<retro_log_callback*>(data)->log = Log; return true;
     case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
       return *static_cast<const retro_pixel_format*>(data) == RETRO_PIXEL_FORMAT_XRGB8888;
     case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:

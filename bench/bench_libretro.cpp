@@ -36,14 +36,18 @@ fs::path LargestRamGameIn(const vantor::test::TempDir& dir) {
   return rom;
 }
 
+// The game loaded into core, or the benchmark skipped.
+bool Loaded(vantor::LibretroCore& core, const fs::path& rom, benchmark::State& state) {
+  if (core.LoadGame(rom.string())) return true;
+  state.SkipWithError("the game does not load");
+  return false;
+}
+
 template <fs::path (*Game)(const vantor::test::TempDir&)>
 void BM_SerializeAndUnserialize(benchmark::State& state) {
   const vantor::test::TempDir dir;
   vantor::LibretroCore core(kFrontEnd);
-  if (!core.LoadGame(Game(dir).string())) {
-    state.SkipWithError("the game does not load");
-    return;
-  }
+  if (!Loaded(core, Game(dir), state)) return;
   for (int frame = 0; frame < 60; ++frame) core.RunFrame();
   std::vector<uint8_t> buffer(core.StateSize());
   for (auto _ : state) {
@@ -59,10 +63,7 @@ template <fs::path (*Game)(const vantor::test::TempDir&)>
 void BM_Frame(benchmark::State& state) {
   const vantor::test::TempDir dir;
   vantor::LibretroCore core(kFrontEnd);
-  if (!core.LoadGame(Game(dir).string())) {
-    state.SkipWithError("the game does not load");
-    return;
-  }
+  if (!Loaded(core, Game(dir), state)) return;
   for (auto _ : state) core.RunFrame();
 }
 

@@ -78,6 +78,9 @@ struct RomFacts {
   std::string title;        // the title bytes up to the first NUL, unchanged
   std::string script_path;  // the colorization script the title names, beside the ROM
   uint8_t type_byte = 0;
+  // 0x143: 0x80 marks a game that also uses the colour console's features,
+  // 0xC0 one that runs on the colour console alone.
+  uint8_t colour_flag = 0;
   const char* controller = "";  // what the type runs as under the game's profile: "MBC1", "none"...
   bool known_type = false;      // false: an unknown type, run as MBC3
   uint32_t rom_size = 0;        // bytes, as the header's size byte gives them
@@ -187,6 +190,9 @@ class Console {
   // How many bytes a state of the game takes: the same for as long as it
   // runs, from its load or reset on.
   size_t state_size() const;
+  // The most bytes a state of the loaded game takes in either profile, for a
+  // front end that keeps states of one size through resets that change it.
+  size_t state_size_limit() const;
   // The state as the slots' files hold it, into memory the caller keeps (no
   // allocation): the bytes written, or 0 when out is smaller than
   // state_size.

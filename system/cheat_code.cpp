@@ -114,8 +114,8 @@ CheatParse parse_cheat(std::string_view text) {
   } else if (text.size() == 8) {
     return game_shark(text);
   }
-  return refused("\"" + std::string(text) + "\" has " + std::to_string(text.size()) + " characters: " +
-                 std::string(kForms));
+  return refused("\"" + std::string(text) + "\" has " + std::to_string(text.size()) +
+                 " characters: " + std::string(kForms));
 }
 
 }  // namespace vantor

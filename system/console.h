@@ -18,6 +18,7 @@
 //   video/frame_rgb.h       PictureRgb and the picture's size
 //   video/screenshot.h      the picture written as a new PNG file
 //   video/png_file.h        pictures written as PNG files
+//   video/gif_file.h        pictures written as an animated GIF
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
 //   video/tiles_shown.h     TileSet
 //   video/video_snapshot.h  VideoSnapshot, for the video-memory views

@@ -69,7 +69,9 @@ struct GifWriter::File {
 };
 
 GifWriter::GifWriter()
-    : file_(std::make_unique<File>()), pending_(std::make_unique<PictureRgb>()), shown_(std::make_unique<PictureRgb>()) {}
+    : file_(std::make_unique<File>()),
+      pending_(std::make_unique<PictureRgb>()),
+      shown_(std::make_unique<PictureRgb>()) {}
 
 GifWriter::~GifWriter() {
   std::string ignored;
@@ -100,12 +102,11 @@ GifWriter::OpenResult GifWriter::open(const std::string& path, bool only_new, st
   EGifSetGifVersion(file_->gif, true);
   // Played over and over, as clips are.
   static constexpr unsigned char kLoopForEver[] = {1, 0, 0};
-  const bool started =
-      EGifPutScreenDesc(file_->gif, kScreenWidth, kScreenHeight, 8, 0, nullptr) == GIF_OK &&
-      EGifPutExtensionLeader(file_->gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-      EGifPutExtensionBlock(file_->gif, 11, "NETSCAPE2.0") == GIF_OK &&
-      EGifPutExtensionBlock(file_->gif, sizeof kLoopForEver, kLoopForEver) == GIF_OK &&
-      EGifPutExtensionTrailer(file_->gif) == GIF_OK;
+  const bool started = EGifPutScreenDesc(file_->gif, kScreenWidth, kScreenHeight, 8, 0, nullptr) == GIF_OK &&
+                       EGifPutExtensionLeader(file_->gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                       EGifPutExtensionBlock(file_->gif, 11, "NETSCAPE2.0") == GIF_OK &&
+                       EGifPutExtensionBlock(file_->gif, sizeof kLoopForEver, kLoopForEver) == GIF_OK &&
+                       EGifPutExtensionTrailer(file_->gif) == GIF_OK;
   if (!started) {
     fail(file_->gif->Error);
     error = "cannot write " + path + ": " + error_;
@@ -177,7 +178,8 @@ bool GifWriter::index_quantized(const Box& box, std::vector<uint32_t>& colours) 
   const size_t count = static_cast<size_t>(box.width) * box.height;
   std::vector<GifByteType> red(count), green(count), blue(count);
   for (size_t i = 0; i < count; ++i) {
-    const int pixel = (box.top + static_cast<int>(i) / box.width) * kScreenWidth + box.left + static_cast<int>(i) % box.width;
+    const int pixel =
+        (box.top + static_cast<int>(i) / box.width) * kScreenWidth + box.left + static_cast<int>(i) % box.width;
     const uint32_t colour = colour_at(*pending_, pixel);
     red[i] = static_cast<GifByteType>(colour >> 16);
     green[i] = static_cast<GifByteType>(colour >> 8);
@@ -190,9 +192,11 @@ bool GifWriter::index_quantized(const Box& box, std::vector<uint32_t>& colours) 
     return false;
   }
   colours.assign(1, 0);
-  for (int i = 0; i < size; ++i) colours.push_back(uint32_t{map[i].Red} << 16 | uint32_t{map[i].Green} << 8 | map[i].Blue);
+  for (int i = 0; i < size; ++i)
+    colours.push_back(uint32_t{map[i].Red} << 16 | uint32_t{map[i].Green} << 8 | map[i].Blue);
   for (size_t i = 0; i < count; ++i) {
-    const int pixel = (box.top + static_cast<int>(i) / box.width) * kScreenWidth + box.left + static_cast<int>(i) % box.width;
+    const int pixel =
+        (box.top + static_cast<int>(i) / box.width) * kScreenWidth + box.left + static_cast<int>(i) % box.width;
     const bool unchanged = has_shown_ && colour_at(*pending_, pixel) == colour_at(*shown_, pixel);
     indices_[i] = unchanged ? 0 : static_cast<uint8_t>(indices_[i] + 1);
   }

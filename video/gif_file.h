@@ -42,7 +42,7 @@ class GifWriter {
   // The frames of the game added since open.
   int64_t frames() const { return frames_; }
 
- // The part of a frame written: the pixels that changed.
+  // The part of a frame written: the pixels that changed.
   struct Box {
     int left = 0, top = 0, width = kScreenWidth, height = kScreenHeight;
   };

@@ -38,7 +38,8 @@ std::string UpperCase(std::string_view text) {
 // A name is one line of the file.
 std::string OneLine(std::string_view text) {
   std::string line(Trim(text));
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return line;
 }
 

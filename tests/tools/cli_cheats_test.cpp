@@ -2,8 +2,8 @@
 // refused with their reason, and a clip of the frames run.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,7 @@ TEST_F(CliCheats, GameGenieAndGameSharkCodesApplyFromTheFirstFrame) {
 TEST_F(CliCheats, ACodeThatCannotBeUsedStopsTheRunWithItsReason) {
   const test::CliResult result = run_cli("--no-battery --cheat 0A1-B97 " + rom);
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("cheat 0A1-B97 refused: a Game Genie code patches the ROM (0000-7FFF)"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("cheat 0A1-B97 refused: a Game Genie code patches the ROM (0000-7FFF)"), std::string::npos)
       << result.err;
 }
 
@@ -65,8 +64,7 @@ TEST_F(CliCheats, GifWritesTheFramesRunAndSaysWhyItCannot) {
   EXPECT_EQ(written.status, 0) << written.err;
   const std::vector<uint8_t> clip = test::read_file(dir.file("clip.gif"));
   EXPECT_EQ(std::string(clip.begin(), clip.begin() + std::min<size_t>(clip.size(), 6)), "GIF89a");
-  const test::CliResult refused =
-      run_cli("--no-battery --gif " + shell_quote(dir.file("none/clip.gif")) + " " + rom);
+  const test::CliResult refused = run_cli("--no-battery --gif " + shell_quote(dir.file("none/clip.gif")) + " " + rom);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("No such file or directory"), std::string::npos) << refused.err;
 }

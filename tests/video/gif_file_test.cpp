@@ -135,8 +135,8 @@ TEST(GifWriter, AMinuteOfTheDemoStaysUnderTenMegabytes) {
   TempDir dir;
   Console console;
   ASSERT_TRUE(console.load_rom(std::string(VANTOR_SOURCE_DIR) + "/examples/vantor-demo.gb"));
-  const std::pair<int, uint8_t> presses[] = {{30, 0x7F}, {31, 0xFF}, {200, 0xFE}, {900, 0xFD}, {1600, 0xFB},
-                                             {2300, 0xF7}, {3000, 0xFA}};
+  const std::pair<int, uint8_t> presses[] = {{30, 0x7F},   {31, 0xFF},   {200, 0xFE}, {900, 0xFD},
+                                             {1600, 0xFB}, {2300, 0xF7}, {3000, 0xFA}};
   constexpr int kMinute = 3600;
   auto picture = std::make_unique<PictureRgb>();
   write_gif(dir.file("minute.gif"), [&](GifWriter& gif) {

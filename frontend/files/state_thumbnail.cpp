@@ -15,9 +15,7 @@ WriteResult SaveThumbnail(const PictureRgb& shown, const std::string& state_path
   for (int y = 0; y < kThumbnailHeight; ++y) {
     for (int x = 0; x < kThumbnailWidth; ++x) {
       for (int channel = 0; channel < 3; ++channel) {
-        const auto at = [&](int dx, int dy) {
-          return shown[((2 * y + dy) * kScreenWidth + 2 * x + dx) * 3 + channel];
-        };
+        const auto at = [&](int dx, int dy) { return shown[((2 * y + dy) * kScreenWidth + 2 * x + dx) * 3 + channel]; };
         (*small)[(y * kThumbnailWidth + x) * 3 + channel] =
             static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
       }

@@ -24,9 +24,9 @@ namespace vantor {
 
 struct ClipResult {
   std::string path;
-  std::string error;       // why the clip is cut short, when it is
-  int64_t frames = 0;      // the game's frames the clip lasts
-  int64_t merged = 0;      // frames whose picture was left out because the writer was behind
+  std::string error;   // why the clip is cut short, when it is
+  int64_t frames = 0;  // the game's frames the clip lasts
+  int64_t merged = 0;  // frames whose picture was left out because the writer was behind
 };
 
 class ClipRecorder {

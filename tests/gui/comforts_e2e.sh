@@ -30,27 +30,10 @@ cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/vantor/settings.ini"
 
-# Writes a 32 KiB cartridge image with the given code at 0x0100.
-make_rom() {
-  head -c 32768 /dev/zero >"$1"
-  printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
-}
-
 # BGP from 0xC000 over and over: light, unless something writes that byte.
 make_rom shade.gb '\xfa\x00\xc0\xe0\x47\x18\xf9'
 # BGP inverted at every V-blank: light and dark on alternate frames.
 make_rom flicker.gb '\xf0\x44\xfe\x90\x20\xfa\xf0\x47\x2f\xe0\x47\xf0\x44\xfe\x90\x28\xfa\x18\xed'
-
-menu_keys() {
-  focus_main
-  xdotool key "alt+$1"
-  shift
-  for key in "$@"; do
-    sleep 0.4
-    xdotool key "$key"
-  done
-  sleep 0.4
-}
 
 "$vantor" "$work/shade.gb" >"$work/vantor.log" 2>&1 &
 app_pid=$!

@@ -2,9 +2,10 @@
 # The comforts of the player's window under a private X server: a cheat
 # typed into Emulation > Cheats changes the game at once and is kept in the
 # game's .cht file, File > Record Clip writes an animated GIF beside the ROM
-# until chosen again, a state save leaves its thumbnail beside the slot, and
+# until chosen again, a state save leaves its thumbnail beside the slot,
 # View > LCD ghosting shows a picture that flickers every frame halfway
-# between its two shades, and is kept in the settings.
+# between its two shades, and is kept in the settings, and pointing at a
+# slot in Emulation > Slot shows its thumbnail.
 #
 # Usage: comforts_e2e.sh VANTOR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -108,6 +109,32 @@ for _ in 1 2 3 4 5; do
   sleep 0.2
   [[ "$(picture_colour)" == "$first" ]] || fail "with LCD ghosting the picture still flickers: $first, then $(picture_colour)"
 done
+
+# Pointing at a slot of Emulation > Slot shows its thumbnail in place of the
+# picture until the menu closes: a state saved while light, pointed at once
+# the game has turned dark.
+make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\x7e\xfe\x78\x3e\x00\x38\x02\x3e\xff\xe0\x47\xf0\x44\xfe\x90\x28\xfa\x18\xe1'
+menu_keys v g
+focus_main
+xdotool key ctrl+o
+chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
+xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
+xdotool type --delay 20 "$work/clock.gb"
+sleep 0.5
+xdotool key Return
+main_window="$(wait_window 'Vantor - clock.gb')" || fail "clock.gb did not open"
+early="$(wait_colour not "$black")" || fail "clock.gb shows nothing"
+focus_main
+xdotool key F5
+wait_until test -s clock.st0.png || fail "F5 wrote no clock.st0.png"
+late="$(wait_colour not "$early")" || fail "clock.gb never turned dark"
+menu_keys e o
+xdotool key Down Up
+sleep 0.8
+[[ "$(picture_colour 20 150)" == "$early" ]] || fail "pointing at slot 0 shows $(picture_colour 20 150), not its thumbnail"
+xdotool key Escape Escape
+sleep 0.5
+[[ "$(picture_colour 20 150)" == "$late" ]] || fail "the thumbnail stayed after the menu closed"
 
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null

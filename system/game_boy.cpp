@@ -71,8 +71,9 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
 // As the GameShark does from the V-blank interrupt: each code's byte is put
 // back once a frame, through the bus as the game's own writes go. A byte
 // that already holds it is not written again, so that a code on battery RAM
-// does not count as the game saving every frame.
-void write_ram_cheats(GameBoy& game_boy) {
+// does not count as the game saving every frame. Kept out of line: a frame
+// without cheats pays one test for them.
+[[gnu::noinline]] void write_ram_cheats(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
   for (const CheatCode& cheat : game_boy.ram_cheats) {
     if (mem_read(m, cheat.address) != cheat.value) mem_write(m, cheat.address, cheat.value);
@@ -146,7 +147,8 @@ void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.lcd.frame_done = 0;
   const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
-  write_ram_cheats(game_boy);
+  if (!game_boy.ram_cheats.empty()) [[unlikely]]
+    write_ram_cheats(game_boy);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
   if (m.cart.clock.present) clock_run(m.cart.clock, clocks);

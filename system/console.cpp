@@ -5,6 +5,7 @@
 #include "colorize/script.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_type.h"
+#include "persist/battery.h"
 #include "persist/clock_trailer.h"
 #include "platform/clock.h"
 #include "sound/dc_blocker.h"
@@ -144,6 +145,10 @@ bool Console::clock_load(std::span<const uint8_t> trailer) {
   clock.latched = loaded->latched;
   return true;
 }
+
+void Console::set_cheats(std::span<const CheatCode> cheats) { vantor::set_cheats(priv_->game_boy, cheats); }
+
+std::string Console::cheat_path() const { return rom_path_with_suffix(priv_->game_boy.machine, ".cht"); }
 
 void Console::take_video_snapshot(VideoSnapshot& snapshot) const {
   vantor::take_video_snapshot(priv_->game_boy, snapshot);

@@ -19,11 +19,13 @@ class MachineHooks {
   // At the end of each visible line's pixel transfer, when the frame is
   // drawn: line ly, with the window the LCD worked out for it, by the rules
   // of the profile the machine runs.
-  virtual void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) = 0;
-  virtual void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) = 0;
-  // The picture may now show a new scene: the LCD was switched on, or a
-  // saved state restored the video memory.
+  virtual void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) = 0;
+  virtual void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) = 0;
+  // The picture may now show a new scene: the LCD was switched on.
   virtual void scene_check(Machine& machine) = 0;
+  // A saved state has replaced the machine's state, the video memory with
+  // it: the picture of another moment.
+  virtual void state_restored(Machine& machine) = 0;
   // A write to the sound registers 0xFF10-0xFF3F, as each profile's rules
   // hand it on.
   virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) = 0;

@@ -14,9 +14,10 @@ namespace {
 
 class BareMachineHooks final : public MachineHooks {
  public:
-  void render_line(const Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
-  void render_line(const Machine&, uint8_t, const LineWindow&, HardwareRules) override {}
+  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
+  void render_line(Machine&, uint8_t, const LineWindow&, HardwareRules) override {}
   void scene_check(Machine&) override {}
+  void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
   void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}

@@ -3,6 +3,7 @@
 // window says of the game's state, and the settings file behind them.
 #include <cairo.h>
 #include <wx/display.h>
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ wxMenu* MainWindow::CreateEmulationMenu() {
   menu->AppendCheckItem(ID_HARDWARE_EXACT, "&Hardware-exact emulation",
                         "Run games as the console does (processor, interrupts, timers, cartridges), from the next "
                         "game opened or reset");
+  menu->Append(ID_CHEATS, _("Chea&ts..."), _("Add, name, switch on and off or remove the game's cheat codes"));
   menu->AppendSeparator();
   menu->Append(ID_SAVE_STATE, "&Save State", "Save the game's state in the current slot");
   menu->Append(ID_LOAD_STATE, "&Load State", "Go back to the state in the current slot");
@@ -66,6 +68,8 @@ void MainWindow::ApplySettings() {
   m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
   m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
   m_emulationMenu->Check(ID_HARDWARE_EXACT, m_settings.hardwareExact);
+  m_viewMenu->Check(ID_LCD_GHOSTING, m_settings.lcdGhosting);
+  m_refresh->SetGhosting(m_settings.lcdGhosting);
   m_refresh->SetProfile(ChosenProfile());
 }
 
@@ -87,7 +91,8 @@ void MainWindow::ShowRunState() {
   SetStatusText(ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()), kProfileField);
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
-  for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
+  for (const int id :
+       {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE, ID_CHEATS, ID_RECORD_CLIP}) {
     m_menuBar->Enable(id, game);
   }
 }
@@ -95,10 +100,10 @@ void MainWindow::ShowRunState() {
 // Looked at each time a menu opens; a game busy in a script's box keeps the
 // labels it had.
 void MainWindow::UpdateSlotMenu() {
-  const auto saved = m_refresh->TryWithGame(kKeyWait, [](GameBoy& game_boy) {
+  const auto saved = m_refresh->TryWithGame(kKeyWait, [](Console& console) {
     std::array<std::optional<std::time_t>, kStateSlots> times{};
-    if (game_boy.machine.unsaved.rom_path.empty()) return times;
-    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(state_path(game_boy.machine, slot));
+    if (!console.has_game()) return times;
+    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(console.state_path(slot));
     return times;
   });
   if (!saved) return;
@@ -150,10 +155,16 @@ void MainWindow::OnSizeItem(wxCommandEvent& event) {
 // The free area of the screen the window is on, less what the window
 // itself takes around its client area (title, menu bar, status bar).
 ClientSize MainWindow::AvailableClientSize() const {
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxRect area = WorkArea();
   const wxSize frame = GetSize() - GetClientSize();
   return {area.width - frame.x, area.height - frame.y};
+}
+
+// The part of the screen the window is on that windows may use (without
+// the desktop's panels).
+wxRect MainWindow::WorkArea() const {
+  const int display = wxDisplay::GetFromWindow(this);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
 // With four menus the bar is wider than the picture at its smallest.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/emulation/refresh_manager.h"
+#include "frontend/files/cheat_file.h"
 #include "frontend/files/player_settings.h"
 #include "frontend/files/recent_games.h"
 #include "frontend/input/controller_input.h"
@@ -52,7 +53,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
 
   // Emulation thread: keeps the frame and asks the user-interface thread to
   // repaint.
-  void ShowFrame(const uint32_t* frame_buffer) override;
+  void ShowFrame(const PictureRgb& picture) override;
 
  private:
   enum MenuId {
@@ -74,6 +75,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_HARDWARE_EXACT = 16,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
+    ID_LCD_GHOSTING = 32,
+    ID_CHEATS = 33,
+    ID_RECORD_CLIP = 34,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
     ID_SLOT_FIRST = 300,  // slots 0 to 9
@@ -130,6 +134,14 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnKeepAspect(wxCommandEvent& event);
   void OnHardwareExact(wxCommandEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
+  void OnLcdGhosting(wxCommandEvent& event);
+  void OnCheats(wxCommandEvent& event);
+  void OnRecordClip(wxCommandEvent& event);
+  // A slot of the Slot menu pointed at: the picture shows its thumbnail
+  // until the menu closes, since GTK's menus show no pictures of their own.
+  void OnSlotHighlight(wxMenuEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
+  void ShowSlotPreview(std::unique_ptr<PictureRgb> preview);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
   void PollControllers();
@@ -138,7 +150,15 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Pad recording: the game starts again from its ROM; finishing writes the
   // recording beside the ROM and says so in the status bar.
   void StartRecording();
-  void FinishRecordingLocked(GameBoy& game_boy);
+  void FinishRecordingLocked(Console& console);
+  // The game's cheats from its file beside the ROM, right after its load;
+  // the status bar names the lines that could not be used.
+  void LoadCheatsLocked(Console& console);
+  // The cheats that are on, in force; none while the pad is recorded, so
+  // that vantor-cli --input replays the recording as it was played.
+  void ApplyCheatsLocked(Console& console);
+  // Ends a clip being recorded, and says where it went.
+  void FinishClipLocked();
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.
@@ -159,17 +179,19 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void UpdateSlotMenu();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
+  wxRect WorkArea() const;
   int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
-  // Makes the script's boxes real ones on screen, which never hold the
-  // window, and brings each new scene checksum to the status bar.
+  // Sends the console's diagnostics to the terminal, makes the script's
+  // boxes real ones on screen, which never hold the window, and brings each
+  // new scene checksum and script reload to the status bar.
   void ConnectHost();
   // User-interface thread: a new scene; shown when the item is checked or
   // the script asked for it.
   void ShowScene(const wxString& text, bool asked_by_script);
   // Under the emulation lock, right after a game's load.
-  void ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path);
-  void ConnectScriptReload(GameBoy& game_boy);
+  void ShowScriptLoaded(const Console& console);
+  void ConnectScriptReload(ScriptHost& script_host, const Console& console);
   // Nothing for a game without a script.
   void ShowScriptStatus(const std::string& text);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
@@ -178,7 +200,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Shown in the status bar when the emulation thread keeps the console
   // longer than a key may wait: a script's box holds it.
   void ShowBusy();
-  static std::string RomPathOf(GameBoy& game_boy);
+  static std::string RomPathOf(Console& console);
   // Every key and command reaches the console this way: an unbounded wait
   // would freeze the window while a script's box, which only this thread can
   // close, holds the emulation thread. Nothing, and the status bar says the
@@ -200,7 +222,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // game is untouched. A game loaded with a problem of its header runs with
   // a warning.
   enum class Replaced { Loaded, BatteryKept, RomMissing };
-  Replaced ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem);
+  Replaced ReplaceGame(Console& console, const std::string& path, std::string& problem);
   // Another program runs the game just loaded: asks whether this window may
   // write its saves too. Under the emulation lock.
   void AskToShareSaves(const std::string& path);
@@ -211,6 +233,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   bool SaveBatteryBeforeExit(bool may_ask);
 
   Picture m_image;
+  // The running game's cheats, as its file holds them.
+  CheatList m_cheats;
+  // The thumbnail shown in place of the picture while a slot is pointed at.
+  std::unique_ptr<PictureRgb> m_slotPreview;
   // The picture the window shows, and the next one while it is compared.
   PictureRgb m_rgb{};
   PictureRgb m_nextRgb{};

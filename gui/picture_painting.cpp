@@ -40,9 +40,9 @@ void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<
 
 }  // namespace
 
-void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
+void MainWindow::ShowFrame(const PictureRgb& picture) {
   // A picture like the last one (a still screen) wakes nothing up.
-  if (!m_image.Store(frame_buffer)) return;
+  if (!m_image.Store(picture)) return;
   if (m_repaintPending.exchange(true)) return;
   // Windows may only be touched on the user-interface thread.
   CallAfter([this] {
@@ -87,7 +87,7 @@ void MainWindow::OnPaint(wxPaintEvent&) {
   const PictureRect place = PicturePlace();
   if (place.width <= 0 || place.height <= 0) return;
   if (place.x != 0 || place.y != 0 || place.width != size.x || place.height != size.y) PaintBlack(context);
-  PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
+  PaintPicture(context, place, m_scaler.Scale(m_slotPreview ? *m_slotPreview : m_rgb, place.width, place.height));
 }
 
 void MainWindow::OnSize(wxSizeEvent&) {

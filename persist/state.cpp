@@ -10,6 +10,7 @@
 #include "core/bus/bus.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
@@ -455,8 +456,8 @@ StateLoadOutcome restore(Machine& m, std::span<const uint8_t> file) {
   StateRules<Rules>::load_banks(m, banks);
   machine_restored(m);
   // The colorization tables are not part of the state: the restored video
-  // memory chooses the script section, as when the game switches the LCD on.
-  m.hooks->scene_check(m);
+  // memory chooses the script section.
+  m.hooks->state_restored(m);
   return {};
 }
 
@@ -466,6 +467,19 @@ std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix
 
 size_t state_encoded_size(const Machine& m) {
   return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return encoded_size<Rules>(m); });
+}
+
+// The hardware profile writes the longer blocks, and keeps the RAM of every
+// size code its header may give; the specified profile keeps at most as much.
+size_t state_encoded_size_limit(const Machine& m) {
+  const uint8_t ram_code = m.cart.rom_image[kHeaderRamSize];
+  const uint32_t hardware_ram = ram_code < kHardwareHeaderRamSizes.size() ? kHardwareHeaderRamSizes[ram_code] : 0;
+  const size_t ram = std::max(cart_ram_in_use(m), hardware_ram);
+  const size_t in_block = std::min<size_t>(ram, kMaxBlockLength);
+  const size_t beyond = ram > in_block ? kLengthSize + ram - in_block : 0;
+  using Longest = StateRules<HardwareRules>;
+  return kMagic.size() + kBlockCount * kLengthSize + Longest::kRegisterBlockBytes + m.mem.wram.size() +
+         m.mem.vram.size() + Longest::kIoBlockBytes + kOamSize + in_block + Longest::kBankBlockBytes + beyond;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {

@@ -1,19 +1,24 @@
-// The whole emulated console: the core machine with the colour tables, the
-// colorization script and the sound unit that the core reaches through its
-// hooks, and the two operations that drive it all, loading a ROM and running
-// a frame.
+// The whole emulated console inside Console: the core machine with the
+// colour tables, the colorization script and the sound unit that the core
+// reaches through its hooks, and the operations that drive it all, loading a
+// ROM and running a frame. Only system/ and the tests see it; the front ends
+// have Console.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "colorize/script_state.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/state.h"
 #include "sound/sound_unit.h"
+#include "system/cheat_code.h"
+#include "system/console.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -28,7 +33,12 @@ inline constexpr int32_t kMaxFrameClocks = 4 * kFrameClocks;
 struct GameBoy final : MachineHooks {
   Machine machine;
   ColorTables colors;
+  // What the lines of the last frame drawn were drawn with, for the views.
+  FrameLines lines;
   SoundUnit sound;
+  // The GameShark codes in force, written after every frame; the Game Genie
+  // codes are the machine's ROM patches.
+  std::vector<CheatCode> ram_cheats;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
 
@@ -37,26 +47,16 @@ struct GameBoy final : MachineHooks {
   GameBoy(const GameBoy&) = delete;
   GameBoy& operator=(const GameBoy&) = delete;
 
-  // The hooks: the line goes through the colour tables, a new scene to the
-  // script, the sound registers to the sound unit.
-  void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
-  void render_line(const Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
+  // The hooks: the line goes through the colour tables and is noted in
+  // lines, a new scene and a restored state go to the script, the sound
+  // registers to the sound unit.
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
   void scene_check(Machine& machine) override;
+  void state_restored(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value, HardwareRules rules) override;
   void sound_counters_changed(Machine& machine) override;
-};
-
-// How a load went: whether the game runs, and what is wrong with the file.
-struct RomLoad {
-  bool loaded = false;
-  // Not loaded: why ("No such file or directory", "not a regular file", "too
-  // short to hold a cartridge header (24 bytes)"). Loaded: what the console's
-  // own test of the header found wrong, for a warning (the file may be no
-  // cartridge at all), or "" when it found nothing.
-  std::string problem;
-
-  explicit operator bool() const { return loaded; }
 };
 
 // Resets the console with the cartridge image at path, reads its battery file
@@ -83,9 +83,9 @@ void run_frame(GameBoy& game_boy, bool render);
 StateLoadOutcome state_restore(GameBoy& game_boy, std::span<const uint8_t> file);
 StateLoadOutcome state_load(GameBoy& game_boy, int slot);
 
-// The machine's video memory, registers, picture and colour tables, with the
-// scene its script last chose, copied into an existing snapshot without
-// allocating.
+// The machine's video memory, registers, picture, lines and colour tables,
+// with the scene its script last chose, copied into an existing snapshot
+// without allocating.
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 
 // Draws the whole picture into frame_buffer from video memory, the sprite
@@ -96,5 +96,11 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // window counts its lines from the top of the picture. The machine is left
 // as it was. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
+
+// The cheats in force from now on, replacing those before.
+void set_cheats(GameBoy& game_boy, std::span<const CheatCode> cheats);
+
+// The machine inside a console, for the tests that set one up by hand.
+GameBoy& game_boy_of(Console& console);
 
 }  // namespace vantor

@@ -69,7 +69,7 @@ inline Ink make_ink(const Palette& colours, const Shades& shades) {
 
 // What colour number 0 does to the pixel under it.
 enum class ColourZero : uint8_t {
-  kPaints,          // background or window over pixels known to be unmarked: see PairInk
+  kPaints,          // background or window over pixels known to be unmarked: see QuadInk
   kPaintsUnmarked,  // background over a line where behind-background sprites left marks
   kTransparent,     // sprites
 };
@@ -92,7 +92,7 @@ inline unsigned colour_numbers(TileRow row) { return kSpreadBits[row.low] | kSpr
 // predictor can guess.
 template <ColourZero kZero>
 inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
-  static_assert(kZero != ColourZero::kPaints, "layers that simply paint draw through PairInk");
+  static_assert(kZero != ColourZero::kPaints, "layers that simply paint draw through QuadInk");
   const unsigned numbers = colour_numbers(row);
 #pragma GCC unroll 8
   for (int pixel = 0; pixel < kTilePixels; ++pixel) {
@@ -103,9 +103,25 @@ inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
   }
 }
 
+// Draws eight pixels through two inks: those left of split (0-8) through
+// left, the rest through right. For tiles that straddle two cells of the
+// screen with different screen rules; kPaints paints colour 0 as it is.
+template <ColourZero kZero>
+inline void draw_split_tile_row(TileRow row, uint32_t* destination, const Ink& left, const Ink& right, int split) {
+  const unsigned numbers = colour_numbers(row);
+  for (int pixel = 0; pixel < kTilePixels; ++pixel) {
+    const unsigned number = (numbers >> (14 - 2 * pixel)) & 3;
+    const uint32_t old = destination[pixel];
+    const bool keep = number == 0 && (kZero == ColourZero::kTransparent ||
+                                      (kZero == ColourZero::kPaintsUnmarked && (old & kOpaqueMark) != 0));
+    destination[pixel] = keep ? old : (pixel < split ? left : right)[number];
+  }
+}
+
 // Ink for two neighbouring pixels at once, indexed by their four bits of
-// colour numbers (left pixel in the upper two), for layers whose colour 0
-// simply paints: most of a line is drawn this way, two pixels per store.
+// colour numbers (left pixel in the upper two), for the tile sheet: it
+// paints colour 0 too, but with a new ink for every tile, whose eight rows
+// would not repay building a QuadInk.
 class PairInk {
  public:
   explicit PairInk(const Ink& ink) {
@@ -127,9 +143,10 @@ class PairInk {
 };
 
 // Ink for four neighbouring pixels at once, indexed by their eight bits of
-// colour numbers (leftmost pixel in the upper two): a tile row is two stores
-// of 16 bytes. Building it takes a thousand steps, so it is kept while its
-// ink stays the same.
+// colour numbers (leftmost pixel in the upper two), for the renderer's layers
+// whose colour 0 simply paints: most of a line is drawn this way, a tile row
+// in two stores of 16 bytes. Building it takes a thousand steps, so it is
+// kept while its ink stays the same.
 class QuadInk {
  public:
   void build(const Ink& ink) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "video/render_tile_row.h"
-
 namespace vantor {
 
 namespace {
@@ -32,17 +30,12 @@ void AddWrapped(std::vector<MapRect>& rects, int x, int y, int width, int height
 }  // namespace
 
 void DrawTile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
-  const Palette& colours = render::tile_colours(snapshot.colors, tile);
-  const render::Shades& shades = render::decode_shades(snapshot.bgp);
+  const TilePixels pixels = tile_pixels(snapshot, tile);
   for (int row = 0; row < kTilePixelsPerSide; ++row) {
-    const render::TileRow bits = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
     for (int column = 0; column < kTilePixelsPerSide; ++column) {
-      const int bit = 7 - column;
-      const int colour_number = ((bits.low >> bit) & 1) | (((bits.high >> bit) & 1) << 1);
-      const uint32_t rgb = colours[shades[colour_number]] & render::kColourBits;
       for (int dy = 0; dy < scale; ++dy) {
         uint32_t* line = &image.pixels[static_cast<size_t>(top + row * scale + dy) * image.width];
-        std::fill_n(line + left + column * scale, scale, rgb);
+        std::fill_n(line + left + column * scale, scale, pixels[row * kTilePixelsPerSide + column]);
       }
     }
   }
@@ -89,7 +82,7 @@ std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_s
   text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
   text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
   text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
-  return text;
+  return text + ", data " + tile_data_text(snapshot, tile);
 }
 
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile) {
@@ -118,6 +111,13 @@ std::string DescribeScreenPoint(const ScreenPoint& point, int x, int y) {
 std::vector<int> PalettesInUse(const ColorTables& colors) {
   std::array<bool, kPaletteCount> used{};
   for (const uint8_t palette : colors.tile_palette) used[palette] = true;
+  const auto rules_use = [&used](const auto& rules) {
+    for (const int16_t palette : rules) {
+      if (palette != kNoRule) used[palette] = true;
+    }
+  };
+  for (const auto& rules : colors.sprite_palette) rules_use(rules);
+  rules_use(colors.screen_palette);
   std::vector<int> palettes;
   for (int palette = 0; palette < kPaletteCount; ++palette) {
     if (used[palette]) palettes.push_back(palette);

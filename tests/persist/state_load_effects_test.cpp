@@ -17,9 +17,11 @@ namespace {
 // Counts every call the core makes to the layers above it.
 class CountingHooks final : public MachineHooks {
  public:
-  void render_line(const Machine&, uint8_t, const LineWindow&, SpecifiedRules) override { ++others; }
-  void render_line(const Machine&, uint8_t, const LineWindow&, HardwareRules) override { ++others; }
-  void scene_check(Machine&) override { ++scene_checks; }
+  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override { ++others; }
+  void render_line(Machine&, uint8_t, const LineWindow&, HardwareRules) override { ++others; }
+  void scene_check(Machine&) override { ++others; }
+  // A load's own scene check: the restored video memory may show a new scene.
+  void state_restored(Machine&) override { ++scene_checks; }
   void sound_write(Machine&, uint8_t, uint8_t, SpecifiedRules) override { ++others; }
   void sound_write(Machine&, uint8_t, uint8_t, HardwareRules) override { ++others; }
   void sound_counters_changed(Machine&) override { ++others; }

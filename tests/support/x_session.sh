@@ -2,9 +2,10 @@
 # display with a window manager, and exports DISPLAY. Needs $work (a scratch
 # folder) and a fail function; sets xvfb_pid and wm_pid for the caller's cleanup.
 # begin_window_test does all of it for a script that drives one program.
+# The screen is $x_screen (WIDTHxHEIGHTxDEPTH), 1024x768x24 unless set.
 start_x_session() {
   # Xvfb picks a free display itself and tells which one on the descriptor.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s "$work/display" ]] && break
@@ -90,6 +91,25 @@ wait_colour() {
     sleep 0.25
   done
   return 1
+}
+
+# Writes a 32 KiB cartridge image with the given code at 0x0100.
+make_rom() {
+  head -c 32768 /dev/zero >"$1"
+  printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
+}
+
+# Chooses an item of a menu of the menu bar of $main_window by its
+# mnemonics: menu_keys e p is Emulation > Pause.
+menu_keys() {
+  focus_main
+  xdotool key "alt+$1"
+  shift
+  for key in "$@"; do
+    sleep 0.4
+    xdotool key "$key"
+  done
+  sleep 0.4
 }
 
 # The start of a script that drives the program's window, run from the

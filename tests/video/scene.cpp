@@ -6,7 +6,6 @@
 
 #include "core/lcd/lcd.h"
 #include "video/color_tables.h"
-#include "video/render.h"
 
 namespace vantor::test {
 
@@ -91,12 +90,18 @@ void Scene::render(uint8_t ly) {
   Machine& m = *machine_;
   m.mem.io[kLy] = ly;
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
-    render_line<Rules>(m, *colors_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+    render_noted_line<Rules>(m, *colors_, lines_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
   });
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {
   for (int ly = first; ly <= last; ++ly) render(static_cast<uint8_t>(ly));
+}
+
+void Scene::draw_frame() {
+  machine_->lcd.window_line = 0;
+  machine_->lcd.hw.window_y_reached = false;
+  render_lines(0, kScreenHeight - 1);
 }
 
 uint32_t Scene::raw(int x, int y) const { return machine_->unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }

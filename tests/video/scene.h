@@ -12,6 +12,7 @@
 #include "core/bus/io_registers.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/lcd_layout.h"
 
 namespace vantor::test {
@@ -55,9 +56,12 @@ class Scene {
   void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
 
   // Line ly at the end of its pixel transfer: the LCD counts its window and
-  // the renderer draws it.
+  // the renderer draws it, noting what it was drawn with in lines().
   void render(uint8_t ly);
   void render_lines(uint8_t first, uint8_t last);
+  // Lines 0-143 from the window's first row, as a frame draws them.
+  void draw_frame();
+  const FrameLines& lines() const { return lines_; }
 
   uint32_t raw(int x, int y) const;  // x in screen coordinates, may be -8..247
   Pixel pixel(int x, int y) const;
@@ -72,6 +76,7 @@ class Scene {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<ColorTables> colors_;
+  FrameLines lines_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Pixel& pixel);

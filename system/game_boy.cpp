@@ -21,6 +21,7 @@
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "sound/sound.h"
+#include "video/render.h"
 
 namespace vantor {
 
@@ -70,10 +71,17 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   follow_tile_data(game_boy.colors, m.mem);
 }
 
+// Line ly drawn through the colour tables, and noted in the lines.
+template <ProfileRules Rules>
+void render_noted_line(GameBoy& game_boy, const Machine& m, uint8_t ly, const LineWindow& window) {
+  note_line(game_boy.lines, ly, m.mem.io[kLcdc]);
+  render_line<Rules>(m, game_boy.colors, ly, window);
+}
+
 template <ProfileRules Rules>
 [[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
   follow_tile_data(game_boy.colors, m.mem);
-  render_noted_line<Rules>(m, game_boy.colors, game_boy.lines, ly, window);
+  render_noted_line<Rules>(game_boy, m, ly, window);
 }
 
 // Rules keyed on a tile's contents follow the tiles the game wrote since the
@@ -85,7 +93,7 @@ template <ProfileRules Rules>
 template <ProfileRules Rules>
 void render_hooked_line(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
   if (m.mem.tile_groups_written == 0) [[likely]] {
-    render_noted_line<Rules>(m, game_boy.colors, game_boy.lines, ly, window);
+    render_noted_line<Rules>(game_boy, m, ly, window);
   } else {
     follow_and_render<Rules>(game_boy, m, ly, window);
   }
@@ -244,7 +252,7 @@ void redraw_frame(GameBoy& game_boy) {
     lcd.hw.window_y_reached = false;
     for (int line = 0; line < kScreenHeight; ++line) {
       const auto ly = static_cast<uint8_t>(line);
-      render_noted_line<Rules>(m, game_boy.colors, game_boy.lines, ly, lcd_window_line<Rules>(m.mem.io, lcd, ly));
+      render_noted_line<Rules>(game_boy, m, ly, lcd_window_line<Rules>(m.mem.io, lcd, ly));
     }
   });
 }

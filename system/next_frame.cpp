@@ -9,6 +9,7 @@
 #include "persist/state.h"
 #include "system/game_boy.h"
 #include "video/frame_lines.h"
+#include "video/render.h"
 
 namespace vantor {
 
@@ -20,10 +21,10 @@ class CopyHooks final : public MachineHooks {
  public:
   CopyHooks(const ColorTables& colors, FrameLines& lines) : colors_(colors), lines_(lines) {}
   void render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) override {
-    render_noted_line<SpecifiedRules>(m, colors_, lines_, ly, window);
+    render_noted<SpecifiedRules>(m, ly, window);
   }
   void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
-    render_noted_line<HardwareRules>(m, colors_, lines_, ly, window);
+    render_noted<HardwareRules>(m, ly, window);
   }
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
@@ -32,6 +33,12 @@ class CopyHooks final : public MachineHooks {
   void sound_counters_changed(Machine&) override {}
 
  private:
+  template <ProfileRules Rules>
+  void render_noted(const Machine& m, uint8_t ly, const LineWindow& window) {
+    note_line(lines_, ly, m.mem.io[kLcdc]);
+    vantor::render_line<Rules>(m, colors_, ly, window);
+  }
+
   const ColorTables& colors_;
   FrameLines& lines_;
 };

@@ -1,8 +1,6 @@
 #include "video/frame_lines.h"
 
-#include "core/machine.h"
 #include "video/lcd_layout.h"
-#include "video/render.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -12,18 +10,6 @@ namespace {
 constexpr uint8_t kSpritesDrawn = kLcdcDisplayOn | kLcdcSpritesOn;
 
 }  // namespace
-
-template <ProfileRules Rules>
-void render_noted_line(const Machine& machine, const ColorTables& colors, FrameLines& lines, uint8_t ly,
-                       const LineWindow& window) {
-  if (ly < kScreenHeight) lines.lcdc[ly] = machine.mem.io[kLcdc];
-  render_line<Rules>(machine, colors, ly, window);
-}
-
-template void render_noted_line<SpecifiedRules>(const Machine&, const ColorTables&, FrameLines&, uint8_t,
-                                                const LineWindow&);
-template void render_noted_line<HardwareRules>(const Machine&, const ColorTables&, FrameLines&, uint8_t,
-                                               const LineWindow&);
 
 SpriteShown sprite_shown(const uint8_t* entry, const FrameLines& lines) {
   SpriteShown shown{entry[2] & kTallSpriteTileMask, 0};

@@ -8,12 +8,8 @@
 #include <cstdint>
 
 #include "core/lcd/lcd_state.h"
-#include "core/profile.h"
 
 namespace vantor {
-
-struct ColorTables;
-struct Machine;
 
 struct FrameLines {
   // LCDC as each line was drawn with; 0, the LCD off, for a line not drawn
@@ -23,10 +19,11 @@ struct FrameLines {
   bool operator==(const FrameLines&) const = default;
 };
 
-// Draws line ly as render_line does, and notes in lines what it was drawn with.
-template <ProfileRules Rules>
-void render_noted_line(const Machine& machine, const ColorTables& colors, FrameLines& lines, uint8_t ly,
-                       const LineWindow& window);
+// Notes in lines what line ly is drawn with, as it is drawn. Inline: the
+// render hook calls it for every line.
+inline void note_line(FrameLines& lines, uint8_t ly, uint8_t lcdc) {
+  if (ly < kScreenHeight) lines.lcdc[ly] = lcdc;
+}
 
 // The tiles of one sprite that the frame drew: those of its rows on lines
 // drawn with the LCD and sprites on, at the height LCDC gave each line, for

@@ -6,6 +6,7 @@
 
 #include "core/lcd/lcd.h"
 #include "video/color_tables.h"
+#include "video/render.h"
 
 namespace vantor::test {
 
@@ -90,7 +91,8 @@ void Scene::render(uint8_t ly) {
   Machine& m = *machine_;
   m.mem.io[kLy] = ly;
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
-    render_noted_line<Rules>(m, *colors_, lines_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+    note_line(lines_, ly, m.mem.io[kLcdc]);
+    render_line<Rules>(m, *colors_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
   });
 }
 

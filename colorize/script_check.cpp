@@ -466,10 +466,14 @@ class Checker {
   // The calls that would nest too deep.
   void check_call_depth() {
     std::set<std::pair<int, int>> reported;
-    for (const auto& [entry, label_line] : entry_labels()) {
-      follow_run(label_line, [&](const Flow& flow, int depth) {
+    // A pair rather than a structured binding: clang 14 lets no lambda
+    // capture a binding.
+    for (const std::pair<std::string, int>& entry : entry_labels()) {
+      follow_run(entry.second, [&](const Flow& flow, int depth) {
         if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
-        if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
+        if (reported.emplace(flow.target.line, flow.target.column).second) {
+          report_call_overflow(flow.target, entry.first);
+        }
         return false;
       });
     }

@@ -54,7 +54,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // repaint.
   void ShowFrame(const uint32_t* frame_buffer) override;
 
- private:
+  // The menus' commands; tests choose them by these.
   enum MenuId {
     ID_QUIT = 1,
     ID_OPEN_ROM = 2,
@@ -83,6 +83,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_SIZE_FIRST = 340,  // View > Size, x1 to x6
     ID_SIZE_LAST = ID_SIZE_FIRST + kMaxWindowScale - kMinWindowScale,
   };
+
+ private:
   // The status bar's fields: messages, the pause or rewind, the slot, the
   // rules the game runs by.
   enum StatusField { kMessageField, kRunStateField, kSlotField, kProfileField, kStatusFieldCount };

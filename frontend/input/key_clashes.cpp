@@ -41,7 +41,7 @@ std::vector<std::string> DescribeClashes(const KeyBindings& bindings) {
       if (bindings[other] == bindings[first]) actions += std::string(", ") + BindingName(other);
     }
     if (actions != BindingName(first)) {
-      lines.push_back(KeyName(bindings[first]) + " (" + std::to_string(bindings[first]) + "): " + actions);
+      lines.push_back(KeyLabel(bindings[first]) + ": " + actions);
     }
   }
   return lines;

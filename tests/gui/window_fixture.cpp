@@ -1,0 +1,91 @@
+#include "window_fixture.h"
+
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vantor::test {
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+void PumpFor(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  PumpUntil([end] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::seconds(1));
+}
+
+WindowTest::WindowTest() : m_previousFolder(std::filesystem::current_path().string()) {
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::filesystem::current_path(dir.path());
+}
+
+WindowTest::~WindowTest() {
+  CloseWindow();
+  std::filesystem::current_path(m_previousFolder);
+}
+
+MainWindow& WindowTest::OpenWindow() {
+  window = new MainWindow();
+  window->Show(true);
+  EXPECT_TRUE(PumpUntil([this] { return window->IsShownOnScreen(); })) << "the window did not come up";
+  return *window;
+}
+
+void WindowTest::CloseWindow() {
+  if (window == nullptr) return;
+  window->Close(true);
+  window = nullptr;
+  EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.IsEmpty(); })) << "the window stayed";
+}
+
+std::string WindowTest::WriteRom(const std::string& name, const RomSpec& spec) {
+  write_file(dir.file(name), make_rom(spec));
+  return dir.file(name).string();
+}
+
+void WindowTest::OpenGame(const std::string& path) {
+  window->OpenRom(path);
+  EXPECT_TRUE(PumpUntil([this] { return window->GetTitle().Contains(" - "); })) << "the game did not start";
+}
+
+void WindowTest::SendKey(wxEventType type, int32_t code) {
+  wxWindow* canvas = window->GetChildren().front();
+  wxKeyEvent event(type);
+  event.m_keyCode = code;
+  event.SetEventObject(canvas);
+  canvas->ProcessWindowEvent(event);
+}
+
+void WindowTest::PressKey(int32_t code) { SendKey(wxEVT_KEY_DOWN, code); }
+
+void WindowTest::ReleaseKey(int32_t code) { SendKey(wxEVT_KEY_UP, code); }
+
+void WindowTest::ChooseMenuItem(int id) {
+  wxMenuItem* item = window->GetMenuBar()->FindItem(id);
+  ASSERT_NE(item, nullptr) << "no menu item " << id;
+  if (item->IsCheckable()) item->Check(!item->IsChecked());
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(window);
+  window->ProcessWindowEvent(event);
+}
+
+wxStatusBar& WindowTest::StatusBar() { return *window->GetStatusBar(); }
+
+std::string WindowTest::StatusText(int field) { return std::string(StatusBar().GetStatusText(field).utf8_str()); }
+
+}  // namespace vantor::test

@@ -12,6 +12,7 @@
 #include "frontend/texts/save_status.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
+#include "gui/rom_wildcard.h"
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
@@ -43,7 +44,7 @@ wxString BatteryFailure(const std::string& battery_file, const WriteResult& fail
 void MainWindow::SelectRom() {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
-  wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
+  wxFileDialog dialog(this, "Please choose the game to load", "", "", RomFileWildcard(), wxFD_OPEN);
   if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 

@@ -19,7 +19,7 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
     ToggleFullScreen();
     return;
   }
-  switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
+  switch (PressKey(m_refresh->Pad(), m_keyBindings, event.GetKeyCode())) {
     case SpecialFunction::None: event.Skip(); break;
     case SpecialFunction::Pause: TogglePause(); break;
     case SpecialFunction::SaveState: SaveState(); break;
@@ -32,7 +32,7 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
 }
 
 void MainWindow::OnKeyUp(wxKeyEvent& event) {
-  switch (ReleaseKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
+  switch (ReleaseKey(m_refresh->Pad(), m_keyBindings, event.GetKeyCode())) {
     case SpecialFunction::Turbo: m_refresh->SetTurbo(false); break;
     case SpecialFunction::Rewind: SetRewinding(false); break;
     default: break;

@@ -32,8 +32,7 @@ bool RefreshManager::TogglePauseKey() {
 }
 
 void RefreshManager::ReleaseAllInput() {
-  m_pendingJoypad.store(kJoypadNoneHeld);
-  m_gameBoy->machine.unsaved.joypad_state.store(kJoypadNoneHeld);
+  m_pad.ReleaseAll();
   m_turbo.store(false);
   m_rewinding.store(false);
 }
@@ -84,18 +83,11 @@ StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
   return outcome;
 }
 
-void RefreshManager::StartRecordingLocked() {
-  // The ROM's load released every button.
-  m_pendingJoypad.store(kJoypadNoneHeld);
-  m_recorder.Start();
-}
+void RefreshManager::StartRecordingLocked() { m_recorder.Start(); }
 
 std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
   if (!m_recorder.IsRecording()) return std::nullopt;
-  InputRecording recording = m_recorder.Stop();
-  // A change made since the last frame boundary is not lost.
-  m_gameBoy->machine.unsaved.joypad_state.store(m_pendingJoypad.load());
-  return recording;
+  return m_recorder.Stop();
 }
 
 void RefreshManager::Run() {
@@ -130,7 +122,9 @@ void RefreshManager::FillAudio(int16_t* frames) {
 void RefreshManager::RunFrame(bool render) {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
+  const uint8_t joypad = m_pad.TakeForFrame();
+  m_gameBoy->machine.unsaved.joypad_state.store(joypad);
+  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(joypad);
   run_frame(*m_gameBoy, render);
   m_battery.FrameDone(m_gameBoy->machine);
   m_rewind.FrameDone(m_gameBoy->machine);

@@ -20,6 +20,7 @@
 #include "frontend/emulation/rewind_buffer.h"
 #include "frontend/files/battery_keeper.h"
 #include "frontend/input/input_recorder.h"
+#include "frontend/input/pad_latch.h"
 #include "frontend/picture/picture.h"
 #include "frontend/picture/video_snapshot_feed.h"
 #include "persist/state.h"
@@ -69,12 +70,9 @@ class RefreshManager {
   // As if every key had gone up: the eight buttons released, turbo and
   // rewinding ended. Any thread.
   void ReleaseAllInput();
-  // Where keys and controllers press and release the buttons: the console's
-  // own byte, which the game sees at once; while the pad is recorded, a
-  // pending byte that the console takes at the next frame boundary.
-  std::atomic<uint8_t>& JoypadState() {
-    return m_recorder.IsRecording() ? m_pendingJoypad : m_gameBoy->machine.unsaved.joypad_state;
-  }
+  // Where keys and controllers press and release the buttons; the console
+  // takes them at the start of each frame, where a replay applies them too.
+  PadLatch& Pad() { return m_pad; }
 
   // With the emulation lock held, right after a ROM's load: records the pad
   // from the game's first frame, where the headless runner starts too.
@@ -191,7 +189,7 @@ class RefreshManager {
   std::atomic<bool> m_muted{false};
   InputRecorder m_recorder;
   VideoSnapshotFeed m_videoFeed;
-  std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
+  PadLatch m_pad;
   // User-interface thread only.
   bool m_pausedByKey = false;
   // Under the emulation lock.

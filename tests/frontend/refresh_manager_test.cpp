@@ -264,20 +264,68 @@ TEST_F(RefreshManagerThread, OpeningWhilePausedShowsTheNewGameBlank) {
 
 TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
   auto refresh = Start();
-  refresh->JoypadState().store(0x5A);
+  refresh->Pad().Press(static_cast<uint8_t>(~0x5A));
   refresh->SetTurbo(true);
   refresh->SetRewinding(true);
   refresh->ReleaseAllInput();
-  EXPECT_EQ(refresh->JoypadState().load(), 0xFF);
+  EXPECT_EQ(refresh->Pad().Held(), 0xFF);
   EXPECT_FALSE(refresh->IsTurbo());
   EXPECT_FALSE(refresh->IsRewinding());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
-// While the pad is recorded, a key reaches the console only at the next frame
-// boundary, where a replay applies it too; once recording stops, keys act at
-// once again and a key let go since the last boundary is not lost.
-TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundaries) {
+// Sets 0xC000 to 1 once it reads a button (A, B, Select or Start) held.
+const std::vector<uint8_t> kButtonWatcher = {
+    0x3E, 0x10,        // loop: ld a,10 (the buttons' line)
+    0xE0, 0x00,        // ldh (P1),a
+    0xF0, 0x00,        // ldh a,(P1)
+    0xE6, 0x0F,        // and 0f
+    0xFE, 0x0F,        // cp 0f
+    0x28, 0xF4,        // jr z,loop
+    0x3E, 0x01,        // ld a,1
+    0xEA, 0x00, 0xC0,  // ld (c000),a
+    0x18, 0xED,        // jr loop
+};
+
+// The emulation thread spends most of each frame period waiting: a key
+// pressed and let go in that time reaches the game all the same, held for the
+// whole next frame, and a recording writes it down as that frame's.
+TEST_F(RefreshManagerThread, AKeyTappedBetweenTwoFramesIsHeldForTheNextFrame) {
+  const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.unsaved.joypad_state.load(); };
+  const auto seen = [](GameBoy& game_boy) { return game_boy.machine.mem.wram[0]; };
+  const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
+  for (const bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "playing");
+    auto refresh = Start();
+    ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kButtonWatcher)));
+    ASSERT_TRUE(WaitForFrames(1));
+    refresh->HoldPause();
+    ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+    if (recording) refresh->WithGame([&](GameBoy&) { refresh->StartRecordingLocked(); });
+
+    refresh->Pad().Press(kJoypadA);
+    refresh->Pad().Release(kJoypadA);
+    EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "no frame has run since the tap";
+    const int frames = display.frames.load();
+    refresh->ReleasePause();
+    ASSERT_TRUE(WaitForFrames(frames + 2));
+    refresh->HoldPause();
+    ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+    EXPECT_EQ(refresh->WithGame(seen), 1) << "the game read A held";
+    EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "one frame long";
+    if (recording) {
+      const auto written = refresh->WithGame([&](GameBoy&) { return refresh->StopRecordingLocked(); });
+      ASSERT_TRUE(written.has_value());
+      EXPECT_EQ(written->changes, (std::vector<JoypadChange>{{0, a_held}, {1, kJoypadNoneHeld}}));
+      EXPECT_FALSE(refresh->IsRecording());
+    }
+    ASSERT_TRUE(StopsWithin(*refresh, 10s));
+  }
+}
+
+// Keys reach the console only at frame boundaries, where a replay applies
+// them too, recording or not; a key held when the recording stops stays held.
+TEST_F(RefreshManagerThread, KeysReachTheGameAtFrameBoundaries) {
   const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.unsaved.joypad_state.load(); };
   const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
   auto refresh = Start();
@@ -287,24 +335,23 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   refresh->WithGame([&](GameBoy&) { refresh->StartRecordingLocked(); });
   EXPECT_TRUE(refresh->IsRecording());
 
-  refresh->JoypadState().fetch_and(a_held);
+  refresh->Pad().Press(kJoypadA);
   EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "no frame has run since the press";
   const int frames = display.frames.load();
   refresh->ReleasePause();
   ASSERT_TRUE(WaitForFrames(frames + 2));
   EXPECT_EQ(refresh->WithGame(console_joypad), a_held);
 
-  const auto recording = refresh->WithGame([&](GameBoy&) {
-    refresh->JoypadState().fetch_or(kJoypadA);
-    return refresh->StopRecordingLocked();
-  });
+  const auto recording = refresh->WithGame([&](GameBoy&) { return refresh->StopRecordingLocked(); });
   ASSERT_TRUE(recording.has_value());
   EXPECT_EQ(recording->changes, (std::vector<JoypadChange>{{0, a_held}}));
   EXPECT_GE(recording->frames, 2);
   EXPECT_FALSE(refresh->IsRecording());
-  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "the release made just before the stop";
-  refresh->JoypadState().fetch_and(a_held);
-  EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "straight to the console again";
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "still held";
+  refresh->Pad().Release(kJoypadA);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld);
   EXPECT_FALSE(refresh->WithGame([&](GameBoy&) { return refresh->StopRecordingLocked(); }).has_value());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }

@@ -91,8 +91,8 @@ std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
 }
 
 void RefreshManager::Run() {
-  // Sound runs at the device's pace from start-up on (silence until a game
-  // plays), through pauses, dialogs and turbo alike.
+  // The device plays from start-up on, at its own pace: silence until a game
+  // plays and whenever it stands still, the game's sound while it runs.
   m_audio->start([this](int16_t* frames) { FillAudio(frames); });
   FramePacer pacer(*m_clock);
   bool render = true;
@@ -112,11 +112,28 @@ int RefreshManager::FrameSpeed() const {
   return m_fastForwardSpeed.load();
 }
 
-// Rewinding, the sound unit would play each restored moment's registers
-// for a fraction of a frame, a buzz: silence is played instead.
+// The sound unit is not clocked by the emulation: left to play while the
+// game stands still (paused, a dialog open, a frame held by a script's box),
+// it would sound its last notes for as long as that lasts. It is not mixed
+// then, so it waits where it stands and resuming plays on from there.
+// Rewinding, it would play each restored moment's registers for a fraction
+// of a frame, a buzz: silence is played instead.
 void RefreshManager::FillAudio(int16_t* frames) {
+  constexpr size_t kSamples = platform::kAudioBufferFrames * 2;
+  if (!GamePlays()) {
+    std::fill_n(frames, kSamples, 0);
+    return;
+  }
   mix_output(m_gameBoy->sound, m_dcBlocker, frames);
-  if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
+  if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, kSamples, 0);
+}
+
+// A frame period or two may pass between frames when the host is late; six
+// of them without a frame mean the game is held.
+bool RefreshManager::GamePlays() {
+  constexpr uint64_t kHeldAfterMicros = 6 * FRAME_PERIOD_US;
+  if (!m_running.load() || m_gates.PauseHeld()) return false;
+  return m_clock->NowMicros() - m_lastFrameEnd.load() < kHeldAfterMicros;
 }
 
 void RefreshManager::RunFrame(bool render) {
@@ -126,6 +143,7 @@ void RefreshManager::RunFrame(bool render) {
   m_gameBoy->machine.unsaved.joypad_state.store(joypad);
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(joypad);
   run_frame(*m_gameBoy, render);
+  m_lastFrameEnd.store(m_clock->NowMicros());
   m_battery.FrameDone(m_gameBoy->machine);
   m_rewind.FrameDone(m_gameBoy->machine);
   if (!render) return;

@@ -65,7 +65,8 @@ class RefreshManager {
   void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
   bool IsRewinding() const { return m_rewinding.load(); }
   // Muted, the sound unit plays on unheard, so that unmuting brings back the
-  // game's sound where it stands rather than where it was muted.
+  // game's sound where it stands rather than where it was muted. (Held by a
+  // pause instead, it stands still with the game: see FillAudio.)
   void SetMuted(bool muted) { m_muted.store(muted); }
   // As if every key had gone up: the eight buttons released, turbo and
   // rewinding ended. Any thread.
@@ -168,6 +169,8 @@ class RefreshManager {
   void StartGameLocked(GameBoy& game_boy);
   // Audio thread.
   void FillAudio(int16_t* frames);
+  // Audio thread: the game runs frames, so its sound is to go on.
+  bool GamePlays();
 
   FrameDisplay& m_display;
   std::unique_ptr<GameBoy> m_gameBoy;
@@ -187,6 +190,9 @@ class RefreshManager {
   std::atomic<int> m_fastForwardSpeed{kUnlimitedSpeed};
   std::atomic<bool> m_rewinding{false};
   std::atomic<bool> m_muted{false};
+  // When the last frame of the game ended, on m_clock: the audio thread
+  // tells from it a game that no longer runs frames.
+  std::atomic<uint64_t> m_lastFrameEnd{0};
   InputRecorder m_recorder;
   VideoSnapshotFeed m_videoFeed;
   PadLatch m_pad;

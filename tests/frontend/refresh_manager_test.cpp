@@ -376,6 +376,45 @@ TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted)
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// A game held still (the Pause key, or a dialog's hold) is silent rather
+// than sounding its last notes for the whole pause, and its sound unit waits
+// where it stood: once let go, the tone plays on from the same point.
+TEST_F(RefreshManagerThread, AHeldGameIsSilentAndPlaysOnWhereItStood) {
+  const auto tone_phase = [](GameBoy& game_boy) { return game_boy.sound.ch1.phase; };
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(WaitForFrames(2));
+  const std::vector<int16_t> heard = PlayLeft(8);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t s) { return s != 0; }));
+
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  const uint32_t phase = refresh->WithGame(tone_phase);
+  const std::vector<int16_t> paused = PlayLeft(40);
+  EXPECT_TRUE(std::all_of(paused.begin(), paused.end(), [](int16_t s) { return s == 0; })) << "a drone";
+  EXPECT_EQ(refresh->WithGame(tone_phase), phase) << "the sound unit moved on while held";
+
+  refresh->ReleasePause();
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  const std::vector<int16_t> resumed = PlayLeft(8);
+  EXPECT_TRUE(std::any_of(resumed.begin(), resumed.end(), [](int16_t s) { return s != 0; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// A frame that does not end (a script's box holds it) stops the game as a
+// pause does, and its sound with it.
+TEST_F(RefreshManagerThread, AGameThatRunsNoFrameFallsSilent) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(WaitForFrames(2));
+  const std::vector<int16_t> held = refresh->WithGame([&](GameBoy&) {
+    std::this_thread::sleep_for(200ms);  // the emulation thread waits for the lock meanwhile
+    return PlayLeft(40);
+  });
+  EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](int16_t s) { return s == 0; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 // Adds one to 0xC000 at the start of each V-blank: the game's own clock.
 const std::vector<uint8_t> kFrameCounter = {
     0x21, 0x00, 0xC0,  // ld hl,c000

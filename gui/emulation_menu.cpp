@@ -11,6 +11,7 @@
 
 #include "frontend/texts/window_texts.h"
 #include "gui/main_window.h"
+#include "gui/status_bar.h"
 
 namespace vantor {
 
@@ -75,16 +76,24 @@ EmulationProfile MainWindow::ChosenProfile() const {
 
 void MainWindow::StoreSettings() {
   m_settings.rewindKey = m_keyBindings.rewind;
-  if (!SaveSettings(m_settings, m_settingsPath)) {
-    SetStatusText(wxString::Format("Could not save the settings to %s", wxString::FromUTF8(m_settingsPath)));
+  if (SaveSettings(m_settings, m_settingsPath)) {
+    m_messages.Withdraw(StatusTopic::Settings);
+    RefreshStatusMessage();
+    return;
   }
+  ShowLasting(wxString::Format("Could not save the settings to %s", wxString::FromUTF8(m_settingsPath)),
+              StatusTopic::Settings);
 }
 
 void MainWindow::ShowRunState() {
   const bool paused = m_refresh->IsPausedByKey();
   SetTitle(wxString::FromUTF8(WindowTitle(m_romPath, paused)));
-  SetStatusText(m_refresh->IsRewinding() ? "Rewind" : paused ? "Pause" : "", kRunStateField);
-  SetStatusText(ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()), kProfileField);
+  const wxString run_state = m_refresh->IsRewinding() ? "Rewind" : paused ? "Pause" : "";
+  m_statusBar->SetMark(StatusBar::kRunState, run_state,
+                       m_refresh->IsRewinding() ? "The game runs backwards while the key is held"
+                                                : "The game is paused: P lets it go on");
+  m_statusBar->SetMark(StatusBar::kProfile, ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()),
+                       "Hardware-exact emulation: the game runs as on the console");
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
   for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
@@ -136,7 +145,7 @@ void MainWindow::OnHardwareExact(wxCommandEvent&) {
   m_refresh->SetProfile(ChosenProfile());
   StoreSettings();
   if (m_refresh->IsRunning() && m_refresh->RunningProfile() != ChosenProfile()) {
-    SetStatusText("The new rules apply from the next game opened or reset");
+    ShowNotice("The new rules apply from the next game opened or reset", StatusTopic::Profile);
   }
 }
 

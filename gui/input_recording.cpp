@@ -27,7 +27,7 @@ void MainWindow::OnRecordInput(wxCommandEvent&) {
 
 void MainWindow::StartRecording() {
   if (!m_refresh->IsRunning()) {
-    SetStatusText("Enregistrement impossible : no game is loaded");
+    ShowLasting("Enregistrement impossible : no game is loaded", StatusTopic::Recording);
     return;
   }
   ReleaseInputs();
@@ -39,8 +39,10 @@ void MainWindow::StartRecording() {
     m_refresh->StartRecordingLocked();
     return true;
   });
-  if (started == true) SetStatusText("Enregistrement des touches...");
-  if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
+  if (started == true) ShowLasting("Enregistrement des touches...", StatusTopic::Recording);
+  if (started == false) {
+    ShowLasting("Enregistrement impossible : the ROM could not be loaded again", StatusTopic::Recording);
+  }
 }
 
 void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
@@ -48,11 +50,12 @@ void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
   if (!recording) return;
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.unsaved.rom_path);
-  const wxString text = result.saved
-                            ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
-                            : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));
+  const StatusMessage message =
+      result.saved
+          ? StatusMessage{"Touches enregistrees : " + file_name_of(result.path), StatusTopic::Recording}
+          : StatusMessage{"Enregistrement impossible : " + result.error, StatusTopic::Recording, StatusKind::Lasting};
   // After the message of the command that ended the recording, if any.
-  CallAfter([this, text] { SetStatusText(text); });
+  CallAfter([this, message] { ShowStatus(message); });
 }
 
 }  // namespace vantor

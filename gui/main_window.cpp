@@ -20,6 +20,7 @@
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
+#include "gui/status_bar.h"
 
 namespace vantor {
 
@@ -57,7 +58,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
       m_settingsPath(ConfigFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), kSettingsFileName)),
       m_settings(LoadSettings(m_settingsPath)),
-      m_controllerTimer(this) {
+      m_controllerTimer(this),
+      m_statusTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
   // The frame is painted under the picture at each of its repaints. Left to
   // offer an erase event (which nothing here handles), it would make a device
@@ -72,9 +74,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_canvas->Bind(wxEVT_DROP_FILES, &MainWindow::OnDropFiles, this);
   m_recent.Load();
   CreateMenus();
-  m_statusBar = CreateStatusBar(kStatusFieldCount);
-  const int field_widths[kStatusFieldCount] = {-1, 80, 70, 110};
-  m_statusBar->SetStatusWidths(kStatusFieldCount, field_widths);
+  m_statusBar = new StatusBar(this);
+  SetStatusBar(m_statusBar);
   LoadKeyBindings(m_keyBindings);
   m_controllers = std::make_unique<platform::SdlGameControllers>();
   m_scriptMessages = std::make_unique<ScriptMessages>(
@@ -82,18 +83,18 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  m_refresh->SetAutosaveObserver([this](const WriteResult& outcome) {
-    CallAfter([this, text = AutosaveStatus(outcome)] { SetStatusText(wxString::FromUTF8(text)); });
-  });
+  m_refresh->SetAutosaveObserver(
+      [this](const WriteResult& outcome) { CallAfter([this, outcome] { ShowStatus(AutosaveStatus(outcome)); }); });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
   ApplySettings();
   SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
   SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
   ShowRunState();
-  SelectSlot(m_slot);
+  SetSlot(m_slot);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
+  Bind(wxEVT_TIMER, &MainWindow::OnStatusTimer, this, m_statusTimer.GetId());
   PollControllers();
 }
 
@@ -152,7 +153,32 @@ void MainWindow::UpdateRecentMenu() {
 
 std::string MainWindow::RomPathOf(GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }
 
-void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
+void MainWindow::ShowBusy() { ShowNotice(_("Jeu occupe, reessayez"), StatusTopic::Other); }
+
+void MainWindow::ShowStatus(const StatusMessage& message) {
+  m_messages.Show(message, StatusMessages::Clock::now());
+  RefreshStatusMessage();
+}
+
+void MainWindow::ShowNotice(const wxString& text, StatusTopic topic) {
+  ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Notice});
+}
+
+void MainWindow::ShowLasting(const wxString& text, StatusTopic topic) {
+  ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Lasting});
+}
+
+void MainWindow::RefreshStatusMessage() {
+  const auto now = StatusMessages::Clock::now();
+  m_statusBar->SetMessage(wxString::FromUTF8(m_messages.Current(now)));
+  m_statusTimer.Stop();
+  if (const auto change = m_messages.NextChange(now)) {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*change - now);
+    m_statusTimer.StartOnce(static_cast<int>(wait.count()) + 1);
+  }
+}
+
+void MainWindow::OnStatusTimer(wxTimerEvent&) { RefreshStatusMessage(); }
 
 bool MainWindow::ConfirmExit() {
   if (!m_refresh->IsRunning()) return true;
@@ -204,7 +230,7 @@ void MainWindow::OnReloadRom(wxCommandEvent&) {
 void MainWindow::OnMute(wxCommandEvent&) {
   const bool muted = m_viewMenu->IsChecked(ID_MUTE);
   m_refresh->SetMuted(muted);
-  SetStatusText(muted ? "Mute" : "Sound on");
+  ShowNotice(muted ? "Mute" : "Sound on", StatusTopic::Sound);
 }
 
 void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST)); }

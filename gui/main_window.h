@@ -27,6 +27,7 @@
 #include "frontend/picture/picture_scaler.h"
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/script_messages.h"
+#include "frontend/texts/status_messages.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
 
@@ -36,10 +37,10 @@ class wxDropFilesEvent;
 class wxMenu;
 class wxMenuEvent;
 class wxMenuBar;
-class wxStatusBar;
 
 namespace vantor {
 
+class StatusBar;
 class VramInspector;
 
 class MainWindow : public wxFrame, public FrameDisplay {
@@ -85,9 +86,6 @@ class MainWindow : public wxFrame, public FrameDisplay {
   };
 
  private:
-  // The status bar's fields: messages, the pause or rewind, the slot, the
-  // rules the game runs by.
-  enum StatusField { kMessageField, kRunStateField, kSlotField, kProfileField, kStatusFieldCount };
   // How long a key or a command waits for the console before the status bar
   // says the game is busy: several frames, less than a user notices.
   static constexpr std::chrono::milliseconds kKeyWait{100};
@@ -153,6 +151,17 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void LoadState();
   void SelectSlot(int slot);
   void ResetGame();
+  // The status bar's message: a notice goes after a few seconds, a lasting
+  // message (an error, the hint) stays until its topic speaks again or the
+  // game is replaced.
+  void ShowStatus(const StatusMessage& message);
+  void ShowNotice(const wxString& text, StatusTopic topic);
+  void ShowLasting(const wxString& text, StatusTopic topic);
+  // After a change of the messages or of the time: what they say now.
+  void RefreshStatusMessage();
+  void OnStatusTimer(wxTimerEvent& event);
+  // The current slot, in its mark and the Slot menu.
+  void SetSlot(int slot);
   // The title, the run-state field and the menu items that need a game,
   // after anything that may have changed them: a game opened, reset, paused
   // or rewinding.
@@ -173,7 +182,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path);
   void ConnectScriptReload(GameBoy& game_boy);
   // Nothing for a game without a script.
-  void ShowScriptStatus(const std::string& text);
+  void ShowScriptStatus(const StatusMessage& message);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
   // Closing the program: the boxes go, and a script waiting for one goes on.
   void DismissScriptBoxes();
@@ -227,7 +236,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* m_emulationMenu = nullptr;
   wxMenu* m_slotMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
-  wxStatusBar* m_statusBar = nullptr;
+  StatusBar* m_statusBar = nullptr;
   // GTK gives key events only to a window that can take the focus, which a
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;
@@ -251,6 +260,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
   std::unique_ptr<RefreshManager> m_refresh;
   std::unique_ptr<ControllerInput> m_controllerInput;
   wxTimer m_controllerTimer;
+  StatusMessages m_messages;
+  // Fires when the message shown runs out.
+  wxTimer m_statusTimer;
 
   wxDECLARE_EVENT_TABLE();
 };

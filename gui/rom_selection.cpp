@@ -112,7 +112,7 @@ void MainWindow::AskToShareSaves(const std::string& path) {
       return true;
     });
   } else {
-    SetStatusText(kSavesOffStatus);
+    ShowLasting(kSavesOffStatus, StatusTopic::Game);
   }
 }
 
@@ -131,7 +131,8 @@ void MainWindow::ResetGame() {
                  wxOK | wxCENTRE, this);
     return;
   }
-  SetStatusText("Reset");
+  m_messages.ForgetGame();
+  ShowNotice("Reset", StatusTopic::Game);
   ShowRunState();
 }
 
@@ -148,8 +149,9 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   }
   problem = replacement.rom.problem;
   if (!replacement.rom) return Replaced::RomMissing;
-  // The last message was about the game replaced.
-  SetStatusText("");
+  // What was said was about the game replaced.
+  m_messages.ForgetGame();
+  RefreshStatusMessage();
   ShowScriptLoaded(game_boy, path);
   m_romPath = path;
   ShowRunState();
@@ -162,8 +164,8 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   // warning, and stays out of the recent games.
   if (!problem.empty()) {
     std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
-    SetStatusText(
-        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
+    ShowLasting(wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)),
+                StatusTopic::Game);
     return Replaced::Loaded;
   }
   m_recent.Add(path);

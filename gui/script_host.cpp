@@ -16,7 +16,9 @@ void MainWindow::ConnectHost() {
   m_refresh->WithGame([this](GameBoy& game_boy) {
     AttachConsole(game_boy.machine.host);
     // Emulation thread, under the emulation lock; said once per game.
-    game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
+    game_boy.machine.host.hardware_need = [this](HardwareNeed) {
+      CallAfter([this] { ShowLasting(kHardwareHint, StatusTopic::Profile); });
+    };
     game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
       m_refresh->ReleaseAllInput();
@@ -33,7 +35,7 @@ void MainWindow::ConnectHost() {
 
 void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
   if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
-  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
+  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) ShowLasting(text, StatusTopic::Scene);
 }
 
 void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
@@ -56,11 +58,17 @@ void MainWindow::DismissScriptBoxes() {
 // scene for long (or changes scenes by fading) is not silent until the next.
 void MainWindow::OnShowScene(wxCommandEvent&) {
   if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
-    SetStatusText("");
+    m_messages.Withdraw(StatusTopic::Scene);
+    RefreshStatusMessage();
     return;
   }
   const auto status = ReachGame(CurrentSceneStatus);
-  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
+  if (!status) return;
+  if (status->has_value()) {
+    ShowLasting(**status, StatusTopic::Scene);
+  } else {
+    ShowNotice("No scene checksum yet", StatusTopic::Scene);
+  }
 }
 
 }  // namespace vantor

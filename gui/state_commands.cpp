@@ -11,37 +11,45 @@
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
+#include "gui/status_bar.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
 
 namespace vantor {
 
 void MainWindow::SaveState() {
-  const std::optional<std::string> status = ReachGame([this](GameBoy& game_boy) -> std::string {
-    if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
+  const std::optional<StatusMessage> status = ReachGame([this](GameBoy& game_boy) -> StatusMessage {
+    if (!m_refresh->SavesAllowedLocked()) return {kSavesOffStatus, StatusTopic::State, StatusKind::Lasting};
     const WriteResult state = state_save(game_boy.machine, m_slot);
     return StateSaveStatus(state, m_refresh->SaveBatteryLocked());
   });
-  if (status) SetStatusText(wxString::FromUTF8(*status));
+  if (status) ShowStatus(*status);
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
+  const std::optional<StateLoadOutcome> loaded = ReachGame([this](GameBoy& game_boy) {
     FinishRecordingLocked(game_boy);
-    return m_refresh->LoadStateLocked(game_boy, m_slot).result;
+    return m_refresh->LoadStateLocked(game_boy, m_slot);
   });
   if (!loaded) return;
-  switch (*loaded) {
-    case StateLoadResult::Loaded: SetStatusText(_("Etat precedent charge")); break;
-    case StateLoadResult::Missing: SetStatusText(_("Slot vide")); break;
-    case StateLoadResult::Invalid: SetStatusText(_("Etat invalide")); break;
+  switch (loaded->result) {
+    case StateLoadResult::Loaded: ShowNotice(_("Etat precedent charge"), StatusTopic::State); break;
+    case StateLoadResult::Missing: ShowNotice(_("Slot vide"), StatusTopic::State); break;
+    case StateLoadResult::Invalid: ShowLasting(_("Etat invalide"), StatusTopic::State); break;
   }
 }
 
+// The slot's mark says which slot F5 and F6 use; the message, only when the
+// player has just chosen another.
 void MainWindow::SelectSlot(int slot) {
+  SetSlot(slot);
+  ShowNotice(wxString::Format("Slot courant : %d", m_slot), StatusTopic::Slot);
+}
+
+void MainWindow::SetSlot(int slot) {
   m_slot = slot;
-  SetStatusText(wxString::Format("Slot courant : %d", m_slot));
-  SetStatusText(SlotFieldText(m_slot), kSlotField);
+  m_statusBar->SetMark(StatusBar::kSlot, SlotFieldText(m_slot),
+                       wxString::Format("Save-state slot %d: F5 saves the game there, F6 loads it", m_slot));
   m_slotMenu->Check(ID_SLOT_FIRST + m_slot, true);
 }
 
@@ -54,9 +62,10 @@ void MainWindow::TakeScreenshot() {
   m_image.CopyRgb(*rgb);
   const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
   if (result.saved) {
-    SetStatusText(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))));
+    ShowNotice(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))),
+               StatusTopic::Screenshot);
   } else {
-    SetStatusText(wxString::Format("Capture impossible : %s", FileNameText(result.error)));
+    ShowLasting(wxString::Format("Capture impossible : %s", FileNameText(result.error)), StatusTopic::Screenshot);
   }
 }
 

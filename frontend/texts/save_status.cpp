@@ -2,15 +2,17 @@
 
 namespace vantor {
 
-std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery) {
-  if (!state) return "Sauvegarde impossible : " + state.reason();
-  if (!battery) return "Sauvegarde impossible : " + battery.reason();
-  return "Etat sauvegarde";
+StatusMessage StateSaveStatus(const WriteResult& state, const WriteResult& battery) {
+  constexpr StatusTopic kTopic = StatusTopic::State;
+  if (!state) return {"Sauvegarde impossible : " + state.reason(), kTopic, StatusKind::Lasting};
+  if (!battery) return {"Sauvegarde impossible : " + battery.reason(), kTopic, StatusKind::Lasting};
+  return {"Etat sauvegarde", kTopic};
 }
 
-std::string AutosaveStatus(const WriteResult& outcome) {
-  if (!outcome) return "Sauvegarde automatique impossible : " + outcome.reason();
-  return "Sauvegarde automatique retablie";
+StatusMessage AutosaveStatus(const WriteResult& outcome) {
+  constexpr StatusTopic kTopic = StatusTopic::Battery;
+  if (!outcome) return {"Sauvegarde automatique impossible : " + outcome.reason(), kTopic, StatusKind::Lasting};
+  return {"Sauvegarde automatique retablie", kTopic};
 }
 
 }  // namespace vantor

@@ -13,11 +13,10 @@ std::string WindowTitle(const std::string& rom_path, bool paused) {
   return "Vantor - " + file_name_of(rom_path) + (paused ? " (Pause)" : "");
 }
 
-std::string SlotFieldText(int slot) { return "Slot " + std::to_string(slot); }
+std::string SlotFieldText(int slot) { return "S" + std::to_string(slot); }
 
 std::string ProfileFieldText(bool game_running, EmulationProfile profile) {
-  if (!game_running) return "";
-  return profile == EmulationProfile::kHardware ? "Hardware-exact" : "Specified";
+  return game_running && profile == EmulationProfile::kHardware ? "HW" : "";
 }
 
 std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at) {

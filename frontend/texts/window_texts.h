@@ -15,11 +15,11 @@ namespace vantor {
 // it while the game is held (the title is also what the task bar shows).
 std::string WindowTitle(const std::string& rom_path, bool paused);
 
-// "Slot 3": the status bar's field for the current slot.
+// "S3": the status bar's compact mark of the current slot.
 std::string SlotFieldText(int slot);
 
-// The status bar's field for the rules the running game runs by:
-// "Hardware-exact" or "Specified"; empty without a game.
+// The status bar's mark of the rules the running game runs by: "HW" for the
+// hardware-exact ones; none for the default rules, or without a game.
 std::string ProfileFieldText(bool game_running, EmulationProfile profile);
 
 // A slot of the Emulation menu: "Slot &3  (empty)" or, when its file exists,

@@ -17,7 +17,7 @@ TEST(WindowTexts, TitleNamesTheGameAndThePause) {
 }
 
 TEST(WindowTexts, SlotLabelSaysEmptyOrWhenItWasSaved) {
-  EXPECT_EQ(SlotFieldText(7), "Slot 7");
+  EXPECT_EQ(SlotFieldText(7), "S7");
   EXPECT_EQ(SlotMenuLabel(0, std::nullopt), "Slot &0  (empty)");
   std::tm moment{};
   moment.tm_year = 2026 - 1900;

@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitPictureCase,
                            return std::to_string(c.area.width) + "x" + std::to_string(c.area.height);
                          }));
 
+// At x1 GTK keeps the window as wide as its menu bar: the window keeps that
+// width, and the picture stands in it at its own size, centred.
+TEST(KeptClientSize, KeepsTheRoomBesideASinglePictureAndSnapsTheRest) {
+  EXPECT_EQ(KeptClientSize({192, 144}), (ClientSize{192, 144}));
+  EXPECT_EQ(KeptClientSize({192, 150}), (ClientSize{192, 150}));
+  EXPECT_EQ(KeptClientSize({250, 220}), (ClientSize{320, 288})) << "half a step above rounds up as ever";
+  EXPECT_EQ(KeptClientSize({330, 290}), (ClientSize{320, 288}));
+  EXPECT_EQ(KeptClientSize({100, 144}), (ClientSize{160, 144}));
+  EXPECT_EQ(FitPictureInWindow({192, 144}), (PictureRect{16, 0, 160, 144}));
+  EXPECT_EQ(FitPictureInWindow({192, 150}), (PictureRect{16, 3, 160, 144}));
+  EXPECT_EQ(FitPictureInWindow({480, 288}), (PictureRect{0, 0, 480, 288})) << "stretched to fill, as ever";
+  EXPECT_EQ(FitPictureInWindow({1024, 701}), (PictureRect{0, 0, 1024, 701})) << "a maximized window";
+}
+
 TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
   EXPECT_EQ(FitPictureWholeTimes({480, 288}), (PictureRect{80, 0, 320, 288})) << "x3 by x2 shows x2 with bars";
   EXPECT_EQ(FitPictureWholeTimes({1920, 1080}), (PictureRect{400, 36, 1120, 1008}));

@@ -3,7 +3,8 @@
 # a game opened while paused runs, the Emulation menu pauses, picks the slot
 # that F5 saves into and marks the slot saved in its menu, rewinding brings
 # back an earlier picture and playing goes on from there, View > Size sets the
-# window to whole multiples of the picture without going past the screen,
+# window to whole multiples of the picture without going past the screen
+# (at 1x the picture centred between black bars in the room the menu bar keeps),
 # keeping the aspect ratio shows black bars, Escape leaves full screen, the
 # empty window says how to open a game, and the key dialog cancels a capture
 # on Escape and asks before saving one key for two actions, and the
@@ -165,6 +166,12 @@ menu_keys v z 1
 narrower_than() { (($(window_width) < $1)); }
 wait_until narrower_than 320
 (($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
+# The picture stands at its own size in the middle, between black bars.
+sleep 0.5
+one_x="$(window_width)"
+[[ "$(picture_colour 3 80)" == "$black" && "$(picture_colour $((one_x - 4)) 80)" == "$black" ]] ||
+  fail "at 1x the picture is not centred between black bars: $(picture_colour 3 80), $(picture_colour $((one_x - 4)) 80)"
+[[ "$(picture_colour $((one_x / 2)) 80)" != "$black" ]] || fail "at 1x the picture is not shown"
 menu_keys v z 6
 wait_until width_is 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
 

@@ -149,6 +149,14 @@ void MainWindow::OnHardwareExact(wxCommandEvent&) {
   }
 }
 
+// Looked at each time a menu opens: the window may have moved to another screen.
+void MainWindow::UpdateSizeMenu() {
+  const ClientSize available = AvailableClientSize();
+  for (int scale = kMinWindowScale; scale <= kMaxWindowScale; ++scale) {
+    m_menuBar->Enable(ID_SIZE_FIRST + scale - kMinWindowScale, ScaleFits(scale, available));
+  }
+}
+
 void MainWindow::OnSizeItem(wxCommandEvent& event) {
   if (IsFullScreen()) ToggleFullScreen();
   if (IsMaximized()) Maximize(false);

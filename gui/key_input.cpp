@@ -63,6 +63,7 @@ void MainWindow::OnActivate(wxActivateEvent& event) {
 void MainWindow::OnMenuOpen(wxMenuEvent& event) {
   ReleaseInputs();
   UpdateSlotMenu();
+  UpdateSizeMenu();
   event.Skip();
 }
 

@@ -168,6 +168,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ShowRunState();
   // Marks each slot of the Emulation menu with its time, or as empty.
   void UpdateSlotMenu();
+  // Offers the sizes the screen can hold.
+  void UpdateSizeMenu();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
   int MenuBarWidth() const;

@@ -89,6 +89,13 @@ constexpr ClientSize LargestClientSize(ClientSize available) {
           std::max(kScreenHeight, available.height / kScreenHeight * kScreenHeight)};
 }
 
+// Whether the screen's free area holds the picture at scale: View > Size
+// offers only the sizes it can give (one picture always).
+constexpr bool ScaleFits(int scale, ClientSize available) {
+  return scale == kMinWindowScale ||
+         (scale * kScreenWidth <= available.width && scale * kScreenHeight <= available.height);
+}
+
 // The client size for a scale, made smaller when the screen's free area
 // cannot hold it; never below the picture itself.
 constexpr ClientSize ScaledClientSize(int scale, ClientSize available) {

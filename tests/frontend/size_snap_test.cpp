@@ -74,6 +74,18 @@ TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
 }
 
 // A size the screen cannot hold is brought down to the largest that fits.
+// A 1024 x 768 screen less the window's title, menu bar and status bar
+// holds x4 but not x5; x1 is always offered.
+TEST(ScaleFits, OffersTheScalesTheScreenHolds) {
+  const ClientSize screen{1024, 690};
+  EXPECT_TRUE(ScaleFits(4, screen));
+  EXPECT_FALSE(ScaleFits(5, screen));
+  EXPECT_FALSE(ScaleFits(6, screen));
+  EXPECT_TRUE(ScaleFits(6, {1920, 1000}));
+  EXPECT_FALSE(ScaleFits(2, {1000, 200})) << "too low";
+  EXPECT_TRUE(ScaleFits(1, {100, 100}));
+}
+
 TEST(ScaledClientSize, FollowsTheScaleWithinTheScreen) {
   EXPECT_EQ(ScaledClientSize(1, {1920, 1000}), (ClientSize{160, 144}));
   EXPECT_EQ(ScaledClientSize(6, {1920, 1000}), (ClientSize{960, 864}));

@@ -157,8 +157,8 @@ changed="$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" n
 menu_keys e f 4
 wait_until grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4x was not kept in $settings"
 
-# View > Size: x3, x1, and x6, which this 1024x768 screen cannot hold, gives
-# the largest that it can.
+# View > Size: x3, x1, and x4, the largest this 1024x768 screen holds (x5 and
+# x6 are not offered).
 menu_keys v z 3
 wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 # At 1x the menu bar keeps the window a little wider than the picture.
@@ -172,8 +172,8 @@ one_x="$(window_width)"
 [[ "$(picture_colour 3 80)" == "$black" && "$(picture_colour $((one_x - 4)) 80)" == "$black" ]] ||
   fail "at 1x the picture is not centred between black bars: $(picture_colour 3 80), $(picture_colour $((one_x - 4)) 80)"
 [[ "$(picture_colour $((one_x / 2)) 80)" != "$black" ]] || fail "at 1x the picture is not shown"
-menu_keys v z 6
-wait_until width_is 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
+menu_keys v z 4
+wait_until width_is 640 || fail "View > Size > 4x on a 1024x768 screen gave a width of $(window_width), not 640"
 
 # Dragged larger than the screen, the window comes back within it.
 xdotool windowsize "$main_window" 2000 1500

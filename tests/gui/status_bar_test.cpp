@@ -41,9 +41,8 @@ class StatusBarTest : public WindowTest {
 
 TEST_F(StatusBarTest, TheLongestTextsAreReadableWholeAtTheDefaultSize) {
   OpenWindow();
-  // The window manager's frame comes first; then what the window keeps for
-  // the menu bar and the picture stays as the bar's height changes.
-  PumpFor(std::chrono::milliseconds(500));
+  // What the window keeps for the menu bar and the picture stays as the
+  // bar's height changes.
   const auto above_bar = [this] { return window->GetSize().y - Bar().GetSize().y; };
   const int picture = above_bar();
   ShowEveryMark();

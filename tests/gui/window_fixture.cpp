@@ -43,6 +43,9 @@ MainWindow& WindowTest::OpenWindow() {
   window = new MainWindow();
   window->Show(true);
   EXPECT_TRUE(PumpUntil([this] { return window->IsShownOnScreen(); })) << "the window did not come up";
+  // The window manager frames it a moment later, and GTK then counts the
+  // frame in the window's size.
+  PumpFor(std::chrono::milliseconds(300));
   return *window;
 }
 

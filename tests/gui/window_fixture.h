@@ -31,7 +31,8 @@ class WindowTest : public ::testing::Test {
   WindowTest();
   ~WindowTest() override;
 
-  // The main window, shown; closed by the fixture unless the test closes it.
+  // The main window, shown and framed by the window manager; closed by the
+  // fixture unless the test closes it.
   MainWindow& OpenWindow();
   // Closes it as the system would at log-off (nothing asked) and waits until
   // it is gone.

@@ -2,6 +2,7 @@
 // fast-forward speed), the View menu's sizes and aspect ratio, what the
 // window says of the game's state, and the settings file behind them.
 #include <cairo.h>
+#include <wx/accel.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <iterator>
 
+#include "frontend/input/key_dispatch.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/main_window.h"
 #include "gui/status_bar.h"
@@ -28,8 +30,9 @@ int SpeedIndex(int speed) {
 
 }  // namespace
 
-// No accelerators: the keys of these commands are the rebindable ones of
-// the key dialog, which the picture takes before the menus would.
+// The keys of these commands are the rebindable ones of the key dialog: the
+// items show them (UpdateMenuKeys), and the picture takes them before the
+// menus would, so that each press acts once.
 wxMenu* MainWindow::CreateEmulationMenu() {
   auto* menu = new wxMenu;
   menu->AppendCheckItem(ID_PAUSE, "&Pause", "Hold the game, or let it go on");
@@ -45,6 +48,8 @@ wxMenu* MainWindow::CreateEmulationMenu() {
     m_slotMenu->AppendRadioItem(ID_SLOT_FIRST + slot, SlotMenuLabel(slot, std::nullopt));
   }
   menu->AppendSubMenu(m_slotMenu, "Sl&ot", "The slot states are saved in and loaded from");
+  menu->Append(ID_NEXT_SLOT, "&Next Slot", "Save and load states in the next slot");
+  menu->Append(ID_PREVIOUS_SLOT, "Pre&vious Slot", "Save and load states in the previous slot");
   auto* speeds = new wxMenu;
   for (size_t index = 0; index < std::size(kFastForwardSpeeds); ++index) {
     speeds->AppendRadioItem(ID_SPEED_FIRST + static_cast<int>(index), SpeedLabel(kFastForwardSpeeds[index]));
@@ -61,8 +66,22 @@ wxMenu* MainWindow::CreateSizeMenu() {
   return menu;
 }
 
+void MainWindow::UpdateMenuKeys() {
+  const std::pair<int, int32_t> keys[] = {
+      {ID_PAUSE, m_keyBindings.pause},           {ID_SAVE_STATE, m_keyBindings.saveState},
+      {ID_LOAD_STATE, m_keyBindings.loadState},  {ID_NEXT_SLOT, m_keyBindings.incSlot},
+      {ID_PREVIOUS_SLOT, m_keyBindings.decSlot},
+  };
+  for (const auto& [id, code] : keys) {
+    // A code that no key produces has nothing to show.
+    wxAcceleratorEntry key(wxACCEL_NORMAL, code > 0 ? code : 0, id);
+    m_menuBar->FindItem(id)->SetAccel(key.IsOk() ? &key : nullptr);
+  }
+}
+
 void MainWindow::ApplySettings() {
   m_keyBindings.rewind = m_settings.rewindKey;
+  UpdateMenuKeys();
   m_refresh->SetFastForwardSpeed(m_settings.fastForwardSpeed);
   m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
   m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
@@ -125,6 +144,10 @@ void MainWindow::OnSaveStateItem(wxCommandEvent&) { SaveState(); }
 void MainWindow::OnLoadStateItem(wxCommandEvent&) { LoadState(); }
 
 void MainWindow::OnSlotItem(wxCommandEvent& event) { SelectSlot(event.GetId() - ID_SLOT_FIRST); }
+
+void MainWindow::OnNextSlot(wxCommandEvent&) { SelectSlot(NextSlot(m_slot)); }
+
+void MainWindow::OnPreviousSlot(wxCommandEvent&) { SelectSlot(PreviousSlot(m_slot)); }
 
 void MainWindow::OnSpeedItem(wxCommandEvent& event) {
   m_settings.fastForwardSpeed = kFastForwardSpeeds[event.GetId() - ID_SPEED_FIRST];

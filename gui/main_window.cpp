@@ -41,18 +41,21 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
                                     EVT_MENU(MainWindow::ID_SAVE_STATE, MainWindow::OnSaveStateItem)
                                         EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
                                             EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST,
-                                                           MainWindow::OnSlotItem)
-                                                EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST, MainWindow::ID_SPEED_LAST,
-                                                               MainWindow::OnSpeedItem)
-                                                    EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST,
-                                                                   MainWindow::OnSizeItem)
-                                                        EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
-                                                            EVT_MENU(MainWindow::ID_HARDWARE_EXACT,
-                                                                     MainWindow::OnHardwareExact)
-                                                                EVT_MENU_OPEN(MainWindow::OnMenuOpen)
-                                                                    wxEND_EVENT_TABLE()
+                                                           MainWindow::OnSlotItem) EVT_MENU(MainWindow::ID_NEXT_SLOT,
+                                                                                            MainWindow::OnNextSlot)
+                                                EVT_MENU(MainWindow::ID_PREVIOUS_SLOT, MainWindow::OnPreviousSlot)
+                                                    EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST,
+                                                                   MainWindow::ID_SPEED_LAST, MainWindow::OnSpeedItem)
+                                                        EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST,
+                                                                       MainWindow::ID_SIZE_LAST, MainWindow::OnSizeItem)
+                                                            EVT_MENU(MainWindow::ID_KEEP_ASPECT,
+                                                                     MainWindow::OnKeepAspect)
+                                                                EVT_MENU(MainWindow::ID_HARDWARE_EXACT,
+                                                                         MainWindow::OnHardwareExact)
+                                                                    EVT_MENU_OPEN(MainWindow::OnMenuOpen)
+                                                                        wxEND_EVENT_TABLE()
 
-                                                                        MainWindow::MainWindow()
+                                                                            MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
@@ -213,7 +216,9 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   const PauseHold hold(*m_refresh);
   ConfigDialog dialog(this, &m_keyBindings);
   // The rewind key is kept with the settings, config.cfg holding the others.
-  if (dialog.ShowModal() == wxID_OK) StoreSettings();
+  if (dialog.ShowModal() != wxID_OK) return;
+  StoreSettings();
+  UpdateMenuKeys();
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {

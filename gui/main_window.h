@@ -73,6 +73,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_LOAD_STATE = 14,
     ID_KEEP_ASPECT = 15,
     ID_HARDWARE_EXACT = 16,
+    ID_NEXT_SLOT = 17,
+    ID_PREVIOUS_SLOT = 18,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
@@ -125,6 +127,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnSaveStateItem(wxCommandEvent& event);
   void OnLoadStateItem(wxCommandEvent& event);
   void OnSlotItem(wxCommandEvent& event);
+  void OnNextSlot(wxCommandEvent& event);
+  void OnPreviousSlot(wxCommandEvent& event);
   void OnSpeedItem(wxCommandEvent& event);
   void OnSizeItem(wxCommandEvent& event);
   void OnKeepAspect(wxCommandEvent& event);
@@ -170,6 +174,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void UpdateSlotMenu();
   // Offers the sizes the screen can hold.
   void UpdateSizeMenu();
+  // The Emulation menu's items show the keys the bindings give them.
+  void UpdateMenuKeys();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
   int MenuBarWidth() const;

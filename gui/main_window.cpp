@@ -88,6 +88,10 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_refresh->SetAutosaveObserver(
       [this](const WriteResult& outcome) { CallAfter([this, outcome] { ShowStatus(AutosaveStatus(outcome)); }); });
+  // Rewound as far as it goes, the game stands still: say why.
+  m_refresh->SetRewindStartObserver([this] {
+    CallAfter([this] { ShowNotice("Retour arriere : rien de plus ancien n'est garde", StatusTopic::Rewind); });
+  });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
   ApplySettings();

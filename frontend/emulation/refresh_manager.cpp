@@ -144,6 +144,7 @@ void RefreshManager::RunFrame(bool render) {
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(joypad);
   run_frame(*m_gameBoy, render);
   m_lastFrameEnd.store(m_clock->NowMicros());
+  m_rewindStartTold = false;
   m_battery.FrameDone(m_gameBoy->machine);
   m_rewind.FrameDone(m_gameBoy->machine);
   if (!render) return;
@@ -154,7 +155,11 @@ void RefreshManager::RunFrame(bool render) {
 void RefreshManager::RewindFrame() {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (!m_rewind.StepBack(m_gameBoy->machine)) return;
+  if (!m_rewind.StepBack(m_gameBoy->machine)) {
+    if (!m_rewindStartTold && m_rewindStartObserver) m_rewindStartObserver();
+    m_rewindStartTold = true;
+    return;
+  }
   redraw_frame(*m_gameBoy);
   m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
 }

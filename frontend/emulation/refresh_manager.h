@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,10 @@ class RefreshManager {
   // While set, the game runs backwards through the states the frames left
   // behind, one frame's worth per frame period, in silence.
   void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
+  // Before the first game is loaded: observer hears, on the emulation thread,
+  // when rewinding has reached the oldest moment kept and the game stands
+  // still there; once until the game has played a frame again.
+  void SetRewindStartObserver(std::function<void()> observer) { m_rewindStartObserver = std::move(observer); }
   bool IsRewinding() const { return m_rewinding.load(); }
   // Muted, the sound unit plays on unheard, so that unmuting brings back the
   // game's sound where it stands rather than where it was muted. (Held by a
@@ -200,6 +205,9 @@ class RefreshManager {
   bool m_pausedByKey = false;
   // Under the emulation lock.
   RewindBuffer m_rewind;
+  // Emulation thread only.
+  std::function<void()> m_rewindStartObserver;
+  bool m_rewindStartTold = false;
   // Touched only by the audio thread.
   DcBlocker m_dcBlocker;
   std::thread m_thread;

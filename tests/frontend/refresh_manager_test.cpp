@@ -520,6 +520,30 @@ TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromTh
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// Rewound to the oldest moment kept, the game stands still there: the
+// window is told once, not at every frame period the key stays held, and
+// again after the game has played on.
+TEST_F(RefreshManagerThread, RewindingToTheOldestMomentKeptSaysSoOnce) {
+  std::atomic<int> told{0};
+  auto refresh = Start();
+  refresh->SetRewindStartObserver([&] { ++told; });
+  ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
+  ASSERT_TRUE(WaitForFrames(5));
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->SetRewinding(true);
+  refresh->ReleasePause();
+  ASSERT_TRUE(test::eventually([&] { return told.load() == 1; }));
+  std::this_thread::sleep_for(100ms);  // six frame periods more at the start
+  EXPECT_EQ(told.load(), 1);
+
+  refresh->SetRewinding(false);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 3));
+  refresh->SetRewinding(true);
+  EXPECT_TRUE(test::eventually([&] { return told.load() == 2; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, RewindingIsSilent) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));

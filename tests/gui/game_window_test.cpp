@@ -1,0 +1,30 @@
+// What the window says and shows of a game as it plays.
+#include "gui/status_bar.h"
+#include "window_fixture.h"
+
+namespace vantor::test {
+namespace {
+
+const RomSpec kLoop{.code = {0x18, 0xFE}};  // jr -2
+
+class GameWindowTest : public WindowTest {
+ protected:
+  std::string Mark(vantor::StatusBar::Field field) { return StatusText(field); }
+  const KeyBindings keys;
+};
+
+// Held past the oldest moment kept, the picture stands still: the status
+// bar says why rather than leave "Rewind" alone as if the game had hung.
+TEST_F(GameWindowTest, RewindingAsFarAsItGoesSaysSo) {
+  OpenWindow();
+  OpenGame(WriteRom("loop.gb", kLoop));
+  PressKey(keys.rewind);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Rewind");
+  EXPECT_TRUE(PumpUntil([this] { return StatusText() == "Retour arriere : rien de plus ancien n'est garde"; }))
+      << StatusText();
+  ReleaseKey(keys.rewind);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
+}
+
+}  // namespace
+}  // namespace vantor::test

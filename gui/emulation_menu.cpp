@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "frontend/input/key_dispatch.h"
+#include "frontend/input/key_names.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/main_window.h"
 #include "gui/status_bar.h"
@@ -107,10 +108,8 @@ void MainWindow::StoreSettings() {
 void MainWindow::ShowRunState() {
   const bool paused = m_refresh->IsPausedByKey();
   SetTitle(wxString::FromUTF8(WindowTitle(m_romPath, paused)));
-  const wxString run_state = m_refresh->IsRewinding() ? "Rewind" : paused ? "Pause" : "";
-  m_statusBar->SetMark(StatusBar::kRunState, run_state,
-                       m_refresh->IsRewinding() ? "The game runs backwards while the key is held"
-                                                : "The game is paused: P lets it go on");
+  const RunState state = CurrentRunState(m_refresh->IsRewinding(), paused, m_refresh->IsTurbo());
+  m_statusBar->SetMark(StatusBar::kRunState, RunStateMark(state), RunStateMeaning(state));
   m_statusBar->SetMark(StatusBar::kProfile, ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()),
                        "Hardware-exact emulation: the game runs as on the console");
   m_emulationMenu->Check(ID_PAUSE, paused);
@@ -118,6 +117,17 @@ void MainWindow::ShowRunState() {
   for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
     m_menuBar->Enable(id, game);
   }
+}
+
+wxString MainWindow::RunStateMeaning(RunState state) const {
+  switch (state) {
+    case RunState::Paused:
+      return wxString::Format("The game is paused: %s lets it go on", KeyName(m_keyBindings.pause));
+    case RunState::Rewinding: return "The game runs backwards while the key is held";
+    case RunState::FastForward: return "The game runs fast while the Turbo key is held";
+    case RunState::Playing: break;
+  }
+  return "";
 }
 
 // Looked at each time a menu opens; a game busy in a script's box keeps the

@@ -28,6 +28,7 @@
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/script_messages.h"
 #include "frontend/texts/status_messages.h"
+#include "frontend/texts/window_texts.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
 
@@ -151,6 +152,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void TakeScreenshot();
   void TogglePause();
   void SetRewinding(bool rewinding);
+  void SetTurbo(bool turbo);
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
@@ -170,6 +172,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // after anything that may have changed them: a game opened, reset, paused
   // or rewinding.
   void ShowRunState();
+  wxString RunStateMeaning(RunState state) const;
   // Marks each slot of the Emulation menu with its time, or as empty.
   void UpdateSlotMenu();
   // Offers the sizes the screen can hold.

@@ -13,6 +13,22 @@ std::string WindowTitle(const std::string& rom_path, bool paused) {
   return "Vantor - " + file_name_of(rom_path) + (paused ? " (Pause)" : "");
 }
 
+RunState CurrentRunState(bool rewinding, bool paused, bool turbo) {
+  if (rewinding) return RunState::Rewinding;
+  if (paused) return RunState::Paused;
+  return turbo ? RunState::FastForward : RunState::Playing;
+}
+
+std::string RunStateMark(RunState state) {
+  switch (state) {
+    case RunState::Paused: return "Pause";
+    case RunState::Rewinding: return "Rewind";
+    case RunState::FastForward: return "Turbo";
+    case RunState::Playing: break;
+  }
+  return "";
+}
+
 std::string SlotFieldText(int slot) { return "S" + std::to_string(slot); }
 
 std::string ProfileFieldText(bool game_running, EmulationProfile profile) {

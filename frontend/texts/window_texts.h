@@ -15,6 +15,14 @@ namespace vantor {
 // it while the game is held (the title is also what the task bar shows).
 std::string WindowTitle(const std::string& rom_path, bool paused);
 
+// What holds or drives the game, for the status bar's run-state mark:
+// rewinding stands before the pause (a paused game rewinds too), and the
+// pause before turbo (which a paused game cannot use).
+enum class RunState { Playing, Paused, Rewinding, FastForward };
+RunState CurrentRunState(bool rewinding, bool paused, bool turbo);
+// "Pause", "Rewind", "Turbo"; empty while the game simply plays.
+std::string RunStateMark(RunState state);
+
 // "S3": the status bar's compact mark of the current slot.
 std::string SlotFieldText(int slot);
 

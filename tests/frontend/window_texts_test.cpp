@@ -16,6 +16,13 @@ TEST(WindowTexts, TitleNamesTheGameAndThePause) {
   EXPECT_EQ(WindowTitle("/games/tetris.gb", true), "Vantor - tetris.gb (Pause)");
 }
 
+TEST(WindowTexts, TheRunStateMarkSaysWhatHoldsOrDrivesTheGame) {
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, false)), "");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, true)), "Turbo");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, true, true)), "Pause") << "a paused game runs no faster";
+  EXPECT_EQ(RunStateMark(CurrentRunState(true, true, true)), "Rewind") << "a paused game rewinds too";
+}
+
 TEST(WindowTexts, SlotLabelSaysEmptyOrWhenItWasSaved) {
   EXPECT_EQ(SlotFieldText(7), "S7");
   EXPECT_EQ(SlotMenuLabel(0, std::nullopt), "Slot &0  (empty)");

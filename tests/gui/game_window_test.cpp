@@ -26,5 +26,20 @@ TEST_F(GameWindowTest, RewindingAsFarAsItGoesSaysSo) {
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
 }
 
+// Turbo held shows in the run-state mark; the pause and rewinding stand
+// before it.
+TEST_F(GameWindowTest, TurboHeldIsMarked) {
+  OpenWindow();
+  OpenGame(WriteRom("loop.gb", kLoop));
+  PressKey(keys.turbo);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Turbo");
+  PressKey(keys.pause);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Pause");
+  PressKey(keys.pause);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Turbo");
+  ReleaseKey(keys.turbo);
+  EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
+}
+
 }  // namespace
 }  // namespace vantor::test

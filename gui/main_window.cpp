@@ -88,6 +88,11 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_refresh->SetAutosaveObserver(
       [this](const WriteResult& outcome) { CallAfter([this, outcome] { ShowStatus(AutosaveStatus(outcome)); }); });
+  // Without a sound device the game plays on, silent: the window says so
+  // once, and there is nothing to mute.
+  m_refresh->WhenSoundStarted([this](bool available) {
+    if (!available) CallAfter([this] { ShowNoSound(); });
+  });
   // Rewound as far as it goes, the game stands still: say why.
   m_refresh->SetRewindStartObserver([this] {
     CallAfter([this] { ShowNotice("Retour arriere : rien de plus ancien n'est garde", StatusTopic::Rewind); });
@@ -234,6 +239,11 @@ void MainWindow::OnAbout(wxCommandEvent&) {
 void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (!m_refresh->IsRunning()) return;
   if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path);
+}
+
+void MainWindow::ShowNoSound() {
+  m_viewMenu->Enable(ID_MUTE, false);
+  ShowLasting("No sound device", StatusTopic::Sound);
 }
 
 void MainWindow::OnMute(wxCommandEvent&) {

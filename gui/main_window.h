@@ -122,6 +122,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnScreenshot(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
+  void ShowNoSound();
   void OnRecent(wxCommandEvent& event);
   void OnPause(wxCommandEvent& event);
   void OnReset(wxCommandEvent& event);

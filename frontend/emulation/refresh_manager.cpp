@@ -93,7 +93,14 @@ std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
 void RefreshManager::Run() {
   // The device plays from start-up on, at its own pace: silence until a game
   // plays and whenever it stands still, the game's sound while it runs.
-  m_audio->start([this](int16_t* frames) { FillAudio(frames); });
+  const bool sound = m_audio->start([this](int16_t* frames) { FillAudio(frames); });
+  std::function<void(bool)> observer;
+  {
+    std::lock_guard lock(m_soundMutex);
+    m_soundAvailable = sound;
+    observer = std::move(m_soundObserver);
+  }
+  if (observer) observer(sound);
   FramePacer pacer(*m_clock);
   bool render = true;
   while (m_gates.PassGates()) {
@@ -104,6 +111,17 @@ void RefreshManager::Run() {
     }
     render = pacer.FrameDone(FrameSpeed());
   }
+}
+
+void RefreshManager::WhenSoundStarted(std::function<void(bool available)> observer) {
+  std::unique_lock lock(m_soundMutex);
+  if (!m_soundAvailable) {
+    m_soundObserver = std::move(observer);
+    return;
+  }
+  const bool available = *m_soundAvailable;
+  lock.unlock();
+  observer(available);
 }
 
 // Rewinding goes back at the normal pace whatever turbo says.

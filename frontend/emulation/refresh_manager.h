@@ -64,6 +64,11 @@ class RefreshManager {
   // While set, the game runs backwards through the states the frames left
   // behind, one frame's worth per frame period, in silence.
   void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
+  // observer hears whether the sound device could be opened: at once on
+  // this thread when that is known already, otherwise on the emulation
+  // thread as soon as it is. A program without a device plays on, silent.
+  void WhenSoundStarted(std::function<void(bool available)> observer);
+
   // Before the first game is loaded: observer hears, on the emulation thread,
   // when rewinding has reached the oldest moment kept and the game stands
   // still there; once until the game has played a frame again.
@@ -205,6 +210,11 @@ class RefreshManager {
   bool m_pausedByKey = false;
   // Under the emulation lock.
   RewindBuffer m_rewind;
+  // Whether the device opened, once the emulation thread has tried, and who
+  // waits to hear it.
+  std::mutex m_soundMutex;
+  std::optional<bool> m_soundAvailable;
+  std::function<void(bool)> m_soundObserver;
   // Emulation thread only.
   std::function<void()> m_rewindStartObserver;
   bool m_rewindStartTold = false;

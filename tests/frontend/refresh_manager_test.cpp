@@ -127,6 +127,26 @@ TEST_F(RefreshManagerThread, StopReturnsWhenNoGameWasEverLoaded) {
   EXPECT_EQ(display.frames.load(), 0);
 }
 
+// Whether the program has sound is known once the emulation thread has
+// tried the device; a window asking before or after hears it once.
+TEST(RefreshManagerSound, SaysWhetherTheSoundDeviceOpened) {
+  for (const bool available : {true, false}) {
+    SCOPED_TRACE(available ? "a device" : "no device");
+    CountingDisplay display;
+    auto audio = std::make_unique<test::FakeAudioOutput>(available);
+    test::FakeAudioOutput& device = *audio;
+    RefreshManager refresh(display, std::move(audio));
+    std::atomic<int> early{-1};
+    refresh.WhenSoundStarted([&](bool heard) { early = heard; });
+    ASSERT_TRUE(test::eventually([&] { return early.load() != -1; }));
+    EXPECT_EQ(early.load(), available ? 1 : 0);
+    EXPECT_TRUE(device.started.load());
+    int late = -1;
+    refresh.WhenSoundStarted([&](bool heard) { late = heard; });
+    EXPECT_EQ(late, available ? 1 : 0) << "told at once, on this thread";
+  }
+}
+
 TEST_F(RefreshManagerThread, LoadedGameRunsUntilPausedAndResumesAfterwards) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));

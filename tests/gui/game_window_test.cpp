@@ -1,4 +1,8 @@
 // What the window says and shows of a game as it plays.
+#include <wx/menu.h>
+
+#include <cstdlib>
+
 #include "gui/status_bar.h"
 #include "window_fixture.h"
 
@@ -39,6 +43,24 @@ TEST_F(GameWindowTest, TurboHeldIsMarked) {
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Turbo");
   ReleaseKey(keys.turbo);
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
+}
+
+// A program that finds no sound device says so in the status bar, where it
+// stays whatever game is opened, and there is nothing to mute.
+TEST_F(GameWindowTest, WithoutASoundDeviceTheStatusBarSaysSoAndMuteIsGreyed) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  OpenWindow();
+  EXPECT_TRUE(PumpUntil([this] { return StatusText() == "No sound device"; })) << StatusText();
+  EXPECT_FALSE(window->GetMenuBar()->IsEnabled(MainWindow::ID_MUTE));
+  OpenGame(WriteRom("loop.gb", kLoop));
+  EXPECT_TRUE(PumpUntil([this] { return StatusText() == "No sound device"; })) << StatusText();
+}
+
+TEST_F(GameWindowTest, WithASoundDeviceMuteIsOffered) {
+  OpenWindow();
+  PumpFor(std::chrono::milliseconds(200));
+  EXPECT_TRUE(window->GetMenuBar()->IsEnabled(MainWindow::ID_MUTE));
+  EXPECT_EQ(StatusText(), "");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void PumpFor(std::chrono::milliseconds time) {
 
 WindowTest::WindowTest() : m_previousFolder(std::filesystem::current_path().string()) {
   setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::filesystem::current_path(dir.path());
 }
 

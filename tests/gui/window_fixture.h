@@ -27,7 +27,8 @@ void PumpFor(std::chrono::milliseconds time);
 class WindowTest : public ::testing::Test {
  protected:
   // The settings (XDG_CONFIG_HOME) and config.cfg (the working folder) in the
-  // scratch folder; the sound through SDL's dummy driver unless a test says.
+  // scratch folder; the sound through SDL's dummy driver (SDL_AUDIODRIVER),
+  // unless a test says otherwise before it opens the window.
   WindowTest();
   ~WindowTest() override;
 

@@ -35,7 +35,11 @@ void MainWindow::LoadState() {
   switch (loaded->result) {
     case StateLoadResult::Loaded: ShowNotice(_("Etat precedent charge"), StatusTopic::State); break;
     case StateLoadResult::Missing: ShowNotice(_("Slot vide"), StatusTopic::State); break;
-    case StateLoadResult::Invalid: ShowLasting(_("Etat invalide"), StatusTopic::State); break;
+    // The cause in the words vantor-cli uses for it: "damaged (block 3 runs
+    // past the end)".
+    case StateLoadResult::Invalid:
+      ShowLasting(wxString::Format(_("Etat invalide : %s"), wxString::FromUTF8(loaded->cause)), StatusTopic::State);
+      break;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <wx/menu.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "gui/status_bar.h"
 #include "window_fixture.h"
@@ -43,6 +44,19 @@ TEST_F(GameWindowTest, TurboHeldIsMarked) {
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "Turbo");
   ReleaseKey(keys.turbo);
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
+}
+
+// A state that cannot be loaded says why, as vantor-cli names it.
+TEST_F(GameWindowTest, AStateThatCannotBeLoadedSaysWhy) {
+  OpenWindow();
+  OpenGame(WriteRom("loop.gb", kLoop));
+  write_text(dir.file("loop.st0"), "not a state at all");
+  PressKey(keys.loadState);
+  EXPECT_EQ(StatusText(), "Etat invalide : not a save state (wrong magic)");
+  std::filesystem::create_directory(dir.file("loop.st1"));
+  PressKey(keys.incSlot);
+  PressKey(keys.loadState);
+  EXPECT_EQ(StatusText(), "Etat invalide : not a regular file");
 }
 
 // A program that finds no sound device says so in the status bar, where it

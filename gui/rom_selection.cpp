@@ -23,10 +23,10 @@ namespace {
 
 constexpr char kRomNotFound[] = "Could not find ROM file.";
 
-// A file that is not there gets the usual words; one that is there but is
-// no cartridge, or cannot be read, gets its reason.
+// A file that is not there gets the usual words, and which file it was; one
+// that is there but is no cartridge, or cannot be read, gets its reason.
 wxString LoadFailure(const std::string& path, const std::string& problem) {
-  if (problem == std::strerror(ENOENT)) return kRomNotFound;
+  if (problem == std::strerror(ENOENT)) return wxString(kRomNotFound) + "\n" + FileNameText(path);
   return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
 }
 
@@ -65,8 +65,8 @@ void MainWindow::OpenRecent(size_t index) {
   if (replaced != Replaced::RomMissing) return;
   m_recent.Remove(path);
   CallAfter([this] { UpdateRecentMenu(); });
-  wxMessageBox(wxString::Format("Could not find ROM file %s.\nIt is taken off the recent games.", FileNameText(path)),
-               "Error", wxOK | wxCENTRE, this);
+  wxMessageBox(wxString(kRomNotFound) + "\n" + FileNameText(path) + "\nIt is taken off the recent games.", "Error",
+               wxOK | wxCENTRE, this);
 }
 
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {

@@ -46,6 +46,14 @@ TEST_F(GameWindowTest, TurboHeldIsMarked) {
   EXPECT_EQ(Mark(vantor::StatusBar::kRunState), "");
 }
 
+// The box names the file it looked for, on a line of its own after the
+// usual words.
+TEST_F(GameWindowTest, AMissingRomIsNamed) {
+  OpenWindow();
+  const std::string path = dir.file("gone.gb").string();
+  EXPECT_EQ(MessageBoxText([&] { window->OpenRom(path); }), "Could not find ROM file.\n" + path);
+}
+
 // A state that cannot be loaded says why, as vantor-cli names it.
 TEST_F(GameWindowTest, AStateThatCannotBeLoadedSaysWhy) {
   OpenWindow();

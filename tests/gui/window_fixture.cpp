@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -85,6 +86,46 @@ void WindowTest::ChooseMenuItem(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(window);
   window->ProcessWindowEvent(event);
+}
+
+namespace {
+
+// GTK's own message dialog, once it is up: the toolkit's boxes are GTK's.
+GtkMessageDialog* OpenMessageDialog() {
+  GList* windows = gtk_window_list_toplevels();
+  GtkMessageDialog* found = nullptr;
+  for (GList* entry = windows; entry != nullptr && found == nullptr; entry = entry->next) {
+    if (GTK_IS_MESSAGE_DIALOG(entry->data) && gtk_widget_get_mapped(GTK_WIDGET(entry->data))) {
+      found = GTK_MESSAGE_DIALOG(entry->data);
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// Looks for the box from inside its modal loop, again until it is there.
+void ReadWhenUp(std::string& text) {
+  GtkMessageDialog* dialog = OpenMessageDialog();
+  if (dialog == nullptr) {
+    wxTheApp->CallAfter([&text] { ReadWhenUp(text); });
+    return;
+  }
+  gchar* primary = nullptr;
+  gchar* secondary = nullptr;
+  g_object_get(dialog, "text", &primary, "secondary-text", &secondary, nullptr);
+  text = std::string(primary != nullptr ? primary : "") + (secondary != nullptr ? std::string("\n") + secondary : "");
+  g_free(primary);
+  g_free(secondary);
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+}
+
+}  // namespace
+
+std::string WindowTest::MessageBoxText(const std::function<void()>& show) {
+  std::string text;
+  wxTheApp->CallAfter([&text] { ReadWhenUp(text); });
+  show();
+  return text;
 }
 
 wxStatusBar& WindowTest::StatusBar() { return *window->GetStatusBar(); }

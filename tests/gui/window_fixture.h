@@ -50,6 +50,10 @@ class WindowTest : public ::testing::Test {
   // A menu command, as a click on its item gives it (a check item toggled first).
   void ChooseMenuItem(int id);
 
+  // Runs show, which opens a message box, and gives the box's text once it
+  // is up, answering it as its default button would.
+  std::string MessageBoxText(const std::function<void()>& show);
+
   wxStatusBar& StatusBar();
   std::string StatusText(int field = 0);
 

@@ -1,5 +1,6 @@
 #include "frontend/texts/about_text.h"
 
+#include "frontend/console/command_line.h"
 #include "frontend/input/key_names.h"
 
 namespace vantor {
@@ -41,7 +42,7 @@ std::string KeyLines(const KeyBindings& keys) {
 }  // namespace
 
 std::string AboutText(const KeyBindings& keys) {
-  return "Vantor\nAn emulator of the monochrome Game Boy (DMG).\n\nDefault keys:\n" + KeyLines(keys) +
+  return "Vantor " + Version() + "\nAn emulator of the monochrome Game Boy (DMG).\n\nDefault keys:\n" + KeyLines(keys) +
          kMenusAndControllers;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontend/console/command_line.h"
 #include "gui/status_bar.h"
 #include "window_fixture.h"
 
@@ -52,6 +53,12 @@ TEST_F(GameWindowTest, AMissingRomIsNamed) {
   OpenWindow();
   const std::string path = dir.file("gone.gb").string();
   EXPECT_EQ(MessageBoxText([&] { window->OpenRom(path); }), "Could not find ROM file.\n" + path);
+}
+
+TEST_F(GameWindowTest, AboutNamesTheVersion) {
+  OpenWindow();
+  const std::string text = MessageBoxText([this] { ChooseMenuItem(MainWindow::ID_ABOUT); });
+  EXPECT_TRUE(text.starts_with("Vantor " + Version() + "\n")) << text;
 }
 
 // A state that cannot be loaded says why, as vantor-cli names it.

@@ -101,7 +101,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   ConnectHost();
   ApplySettings();
   SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
-  SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
+  const ClientSize start = StartClientSize({m_settings.windowWidth, m_settings.windowHeight}, AvailableClientSize());
+  SetClientSize(start.width, start.height);
   ShowRunState();
   SetSlot(m_slot);
   m_canvas->SetFocus();
@@ -212,8 +213,20 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  KeepWindowSize();
   m_refresh->Stop();
   Destroy();
+}
+
+// Full screen, maximized or minimized, the window's size is not one the
+// player chose for it: the last one chosen stays kept.
+void MainWindow::KeepWindowSize() {
+  if (IsFullScreen() || IsMaximized() || IsIconized()) return;
+  const wxSize client = GetClientSize();
+  if (client.x == m_settings.windowWidth && client.y == m_settings.windowHeight) return;
+  m_settings.windowWidth = client.x;
+  m_settings.windowHeight = client.y;
+  StoreSettings();
 }
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }

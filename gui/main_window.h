@@ -141,6 +141,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void PollControllers();
 
   bool ConfirmExit();
+  // The client size, for the next run to start with.
+  void KeepWindowSize();
   // Pad recording: the game starts again from its ROM; finishing writes the
   // recording beside the ROM and says so in the status bar.
   void StartRecording();

@@ -1,6 +1,7 @@
 // The player's settings beyond the fourteen keys of config.cfg, whose format
 // stays as it is: the rewind key, the fast-forward speed, whether the
-// picture keeps its shape and whether games run by the hardware-exact rules. They live in a small "name=value" file of
+// picture keeps its shape, whether games run by the hardware-exact rules and
+// the window's size at the last exit. They live in a small "name=value" file of
 // their own, read leniently: a line it does not know, or a value out of range, leaves that setting at its default and
 // the others as the file says.
 #pragma once
@@ -23,6 +24,9 @@ struct PlayerSettings {
   int fastForwardSpeed = kUnlimitedSpeed;
   bool keepAspectRatio = false;
   bool hardwareExact = false;  // taken up at the next game opened or reset
+  // The window's client size when the program last ended; 0 for none kept.
+  int windowWidth = 0;
+  int windowHeight = 0;
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -96,6 +96,16 @@ constexpr bool ScaleFits(int scale, ClientSize available) {
          (scale * kScreenWidth <= available.width && scale * kScreenHeight <= available.height);
 }
 
+// The window's first client size: the one kept from the last run, snapped
+// as the window snaps any size and within the screen's free area; twice
+// the picture when none was kept.
+constexpr ClientSize StartClientSize(ClientSize kept, ClientSize available) {
+  if (kept.width <= 0 || kept.height <= 0) return {2 * kScreenWidth, 2 * kScreenHeight};
+  const ClientSize largest = LargestClientSize(available);
+  const ClientSize snapped = KeptClientSize(kept);
+  return {std::min(snapped.width, largest.width), std::min(snapped.height, largest.height)};
+}
+
 // The client size for a scale, made smaller when the screen's free area
 // cannot hold it; never below the picture itself.
 constexpr ClientSize ScaledClientSize(int scale, ClientSize available) {

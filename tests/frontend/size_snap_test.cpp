@@ -86,6 +86,15 @@ TEST(ScaleFits, OffersTheScalesTheScreenHolds) {
   EXPECT_TRUE(ScaleFits(1, {100, 100}));
 }
 
+TEST(StartClientSize, IsTheSizeKeptSnappedWithinTheScreen) {
+  const ClientSize screen{1024, 690};
+  EXPECT_EQ(StartClientSize({0, 0}, screen), (ClientSize{320, 288})) << "none kept: twice the picture";
+  EXPECT_EQ(StartClientSize({480, 432}, screen), (ClientSize{480, 432}));
+  EXPECT_EQ(StartClientSize({192, 144}, screen), (ClientSize{192, 144})) << "the room the menu bar keeps at x1";
+  EXPECT_EQ(StartClientSize({500, 440}, screen), (ClientSize{480, 432}));
+  EXPECT_EQ(StartClientSize({1920, 1728}, screen), (ClientSize{960, 576})) << "a screen smaller than last time's";
+}
+
 TEST(ScaledClientSize, FollowsTheScaleWithinTheScreen) {
   EXPECT_EQ(ScaledClientSize(1, {1920, 1000}), (ClientSize{160, 144}));
   EXPECT_EQ(ScaledClientSize(6, {1920, 1000}), (ClientSize{960, 864}));

@@ -92,5 +92,16 @@ TEST_F(GameWindowTest, WithASoundDeviceMuteIsOffered) {
   EXPECT_EQ(StatusText(), "");
 }
 
+// The next run starts at the size the window had when the program ended.
+TEST_F(GameWindowTest, TheWindowSizeIsKeptBetweenRuns) {
+  OpenWindow();
+  EXPECT_EQ(window->GetClientSize(), wxSize(320, 288)) << "twice the picture the first time";
+  ChooseMenuItem(MainWindow::ID_SIZE_FIRST + 2);  // x3
+  ASSERT_TRUE(PumpUntil([this] { return window->GetClientSize() == wxSize(480, 432); }));
+  CloseWindow();
+  OpenWindow();
+  EXPECT_EQ(window->GetClientSize(), wxSize(480, 432));
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -272,7 +272,7 @@ bool ConfigDialog::ClashesAccepted() {
 }
 
 CaptureDialog::CaptureDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Waiting for input...", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Waiting for input..."), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxWANTS_CHARS, "dialog") {
   auto* panel = new CapturePanel(this);
   SetClientSize(200, 100);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <wx/accel.h>
 #include <wx/display.h>
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace vantor {
 namespace {
 
 wxString SpeedLabel(int speed) {
-  return speed == kUnlimitedSpeed ? wxString("&Unlimited") : wxString::Format("&%dx", speed);
+  return speed == kUnlimitedSpeed ? _("&Unlimited") : wxString::Format(_("&%dx"), speed);
 }
 
 int SpeedIndex(int speed) {
@@ -36,33 +37,33 @@ int SpeedIndex(int speed) {
 // menus would, so that each press acts once.
 wxMenu* MainWindow::CreateEmulationMenu() {
   auto* menu = new wxMenu;
-  menu->AppendCheckItem(ID_PAUSE, "&Pause", "Hold the game, or let it go on");
-  menu->Append(ID_RESET, "&Reset", "Start the game again; its battery file is written first");
-  menu->AppendCheckItem(ID_HARDWARE_EXACT, "&Hardware-exact emulation",
-                        "Run games as the console does (processor, interrupts, timers, cartridges), from the next "
-                        "game opened or reset");
+  menu->AppendCheckItem(ID_PAUSE, _("&Pause"), _("Hold the game, or let it go on"));
+  menu->Append(ID_RESET, _("&Reset"), _("Start the game again; its battery file is written first"));
+  menu->AppendCheckItem(ID_HARDWARE_EXACT, _("&Hardware-exact emulation"),
+                        _("Run games as the console does (processor, interrupts, timers, cartridges), from the next "
+                          "game opened or reset"));
   menu->AppendSeparator();
-  menu->Append(ID_SAVE_STATE, "&Save State", "Save the game's state in the current slot");
-  menu->Append(ID_LOAD_STATE, "&Load State", "Go back to the state in the current slot");
+  menu->Append(ID_SAVE_STATE, _("&Save State"), _("Save the game's state in the current slot"));
+  menu->Append(ID_LOAD_STATE, _("&Load State"), _("Go back to the state in the current slot"));
   m_slotMenu = new wxMenu;
   for (int slot = 0; slot < kStateSlots; ++slot) {
-    m_slotMenu->AppendRadioItem(ID_SLOT_FIRST + slot, SlotMenuLabel(slot, std::nullopt));
+    m_slotMenu->AppendRadioItem(ID_SLOT_FIRST + slot, wxString::FromUTF8(SlotMenuLabel(slot, std::nullopt)));
   }
-  menu->AppendSubMenu(m_slotMenu, "Sl&ot", "The slot states are saved in and loaded from");
-  menu->Append(ID_NEXT_SLOT, "&Next Slot", "Save and load states in the next slot");
-  menu->Append(ID_PREVIOUS_SLOT, "Pre&vious Slot", "Save and load states in the previous slot");
+  menu->AppendSubMenu(m_slotMenu, _("Sl&ot"), _("The slot states are saved in and loaded from"));
+  menu->Append(ID_NEXT_SLOT, _("&Next Slot"), _("Save and load states in the next slot"));
+  menu->Append(ID_PREVIOUS_SLOT, _("Pre&vious Slot"), _("Save and load states in the previous slot"));
   auto* speeds = new wxMenu;
   for (size_t index = 0; index < std::size(kFastForwardSpeeds); ++index) {
     speeds->AppendRadioItem(ID_SPEED_FIRST + static_cast<int>(index), SpeedLabel(kFastForwardSpeeds[index]));
   }
-  menu->AppendSubMenu(speeds, "&Fast-forward speed", "How fast the game runs while the Turbo key is held");
+  menu->AppendSubMenu(speeds, _("&Fast-forward speed"), _("How fast the game runs while the Turbo key is held"));
   return menu;
 }
 
 wxMenu* MainWindow::CreateSizeMenu() {
   auto* menu = new wxMenu;
   for (int scale = kMinWindowScale; scale <= kMaxWindowScale; ++scale) {
-    menu->Append(ID_SIZE_FIRST + scale - kMinWindowScale, wxString::Format("&%dx", scale));
+    menu->Append(ID_SIZE_FIRST + scale - kMinWindowScale, wxString::Format(_("&%dx"), scale));
   }
   return menu;
 }
@@ -101,7 +102,7 @@ void MainWindow::StoreSettings() {
     RefreshStatusMessage();
     return;
   }
-  ShowLasting(wxString::Format("Could not save the settings to %s", wxString::FromUTF8(m_settingsPath)),
+  ShowLasting(wxString::Format(_("Could not save the settings to %s"), wxString::FromUTF8(m_settingsPath)),
               StatusTopic::Settings);
 }
 
@@ -109,9 +110,10 @@ void MainWindow::ShowRunState() {
   const bool paused = m_refresh->IsPausedByKey();
   SetTitle(wxString::FromUTF8(WindowTitle(m_romPath, paused)));
   const RunState state = CurrentRunState(m_refresh->IsRewinding(), paused, m_refresh->IsTurbo());
-  m_statusBar->SetMark(StatusBar::kRunState, RunStateMark(state), RunStateMeaning(state));
-  m_statusBar->SetMark(StatusBar::kProfile, ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()),
-                       "Hardware-exact emulation: the game runs as on the console");
+  m_statusBar->SetMark(StatusBar::kRunState, wxString::FromUTF8(RunStateMark(state)), RunStateMeaning(state));
+  m_statusBar->SetMark(StatusBar::kProfile,
+                       wxString::FromUTF8(ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile())),
+                       _("Hardware-exact emulation: the game runs as on the console"));
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
   for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
@@ -122,9 +124,9 @@ void MainWindow::ShowRunState() {
 wxString MainWindow::RunStateMeaning(RunState state) const {
   switch (state) {
     case RunState::Paused:
-      return wxString::Format("The game is paused: %s lets it go on", KeyName(m_keyBindings.pause));
-    case RunState::Rewinding: return "The game runs backwards while the key is held";
-    case RunState::FastForward: return "The game runs fast while the Turbo key is held";
+      return wxString::Format(_("The game is paused: %s lets it go on"), KeyName(m_keyBindings.pause));
+    case RunState::Rewinding: return _("The game runs backwards while the key is held");
+    case RunState::FastForward: return _("The game runs fast while the Turbo key is held");
     case RunState::Playing: break;
   }
   return "";
@@ -141,7 +143,7 @@ void MainWindow::UpdateSlotMenu() {
   });
   if (!saved) return;
   for (int slot = 0; slot < kStateSlots; ++slot) {
-    m_slotMenu->SetLabel(ID_SLOT_FIRST + slot, SlotMenuLabel(slot, (*saved)[slot]));
+    m_slotMenu->SetLabel(ID_SLOT_FIRST + slot, wxString::FromUTF8(SlotMenuLabel(slot, (*saved)[slot])));
   }
 }
 
@@ -178,7 +180,7 @@ void MainWindow::OnHardwareExact(wxCommandEvent&) {
   m_refresh->SetProfile(ChosenProfile());
   StoreSettings();
   if (m_refresh->IsRunning() && m_refresh->RunningProfile() != ChosenProfile()) {
-    ShowNotice("The new rules apply from the next game opened or reset", StatusTopic::Profile);
+    ShowNotice(_("The new rules apply from the next game opened or reset"), StatusTopic::Profile);
   }
 }
 
@@ -212,8 +214,9 @@ int MainWindow::MenuBarWidth() const { return m_menuBar->GetBestSize().x; }
 // Before the first game, the window says how to get one, at its top: the
 // middle stays black, as a game's first picture starts out.
 void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
-  static constexpr std::array<const char*, 3> kLines = {"No game loaded", "File > Open ROM (Ctrl+O)",
-                                                        "or drop a .gb file here"};
+  const std::array<wxScopedCharBuffer, 3> lines = {_("No game loaded").utf8_str(),
+                                                   _("File > Open ROM (Ctrl+O)").utf8_str(),
+                                                   _("or drop a .gb file here").utf8_str()};
   constexpr double kFontSize = 12;
   constexpr double kLineHeight = 17;
   cairo_save(context);
@@ -223,11 +226,11 @@ void MainWindow::PaintEmptyWindow(cairo_t* context, const wxSize& size) {
   cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(context, kFontSize);
   constexpr double top = 20;
-  for (size_t line = 0; line < kLines.size(); ++line) {
+  for (size_t line = 0; line < lines.size(); ++line) {
     cairo_text_extents_t extents{};
-    cairo_text_extents(context, kLines[line], &extents);
+    cairo_text_extents(context, lines[line].data(), &extents);
     cairo_move_to(context, (size.x - extents.width) / 2 - extents.x_bearing, top + kLineHeight * line);
-    cairo_show_text(context, kLines[line]);
+    cairo_show_text(context, lines[line].data());
   }
   cairo_restore(context);
 }

@@ -4,6 +4,7 @@
 // Whatever would make the replay part ways with the play (another game, a
 // state loaded, the program ending) ends the recording first, so that what
 // was played up to there is kept.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
@@ -27,7 +28,7 @@ void MainWindow::OnRecordInput(wxCommandEvent&) {
 
 void MainWindow::StartRecording() {
   if (!m_refresh->IsRunning()) {
-    ShowLasting("Enregistrement impossible : no game is loaded", StatusTopic::Recording);
+    ShowLasting(_("Enregistrement impossible : no game is loaded"), StatusTopic::Recording);
     return;
   }
   ReleaseInputs();
@@ -39,9 +40,9 @@ void MainWindow::StartRecording() {
     m_refresh->StartRecordingLocked();
     return true;
   });
-  if (started == true) ShowLasting("Enregistrement des touches...", StatusTopic::Recording);
+  if (started == true) ShowLasting(_("Enregistrement des touches..."), StatusTopic::Recording);
   if (started == false) {
-    ShowLasting("Enregistrement impossible : the ROM could not be loaded again", StatusTopic::Recording);
+    ShowLasting(_("Enregistrement impossible : the ROM could not be loaded again"), StatusTopic::Recording);
   }
 }
 
@@ -50,12 +51,12 @@ void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
   if (!recording) return;
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.unsaved.rom_path);
-  const StatusMessage message =
-      result.saved
-          ? StatusMessage{"Touches enregistrees : " + file_name_of(result.path), StatusTopic::Recording}
-          : StatusMessage{"Enregistrement impossible : " + result.error, StatusTopic::Recording, StatusKind::Lasting};
+  const wxString text = result.saved
+                            ? wxString::Format(_("Touches enregistrees : %s"), FileNameText(file_name_of(result.path)))
+                            : wxString::Format(_("Enregistrement impossible : %s"), FileNameText(result.error));
+  const StatusKind kind = result.saved ? StatusKind::Notice : StatusKind::Lasting;
   // After the message of the command that ended the recording, if any.
-  CallAfter([this, message] { ShowStatus(message); });
+  CallAfter([this, text, kind] { ShowStatus({std::string(text.utf8_str()), StatusTopic::Recording, kind}); });
 }
 
 }  // namespace vantor

@@ -95,7 +95,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   });
   // Rewound as far as it goes, the game stands still: say why.
   m_refresh->SetRewindStartObserver([this] {
-    CallAfter([this] { ShowNotice("Retour arriere : rien de plus ancien n'est garde", StatusTopic::Rewind); });
+    CallAfter([this] { ShowNotice(_("Retour arriere : rien de plus ancien n'est garde"), StatusTopic::Rewind); });
   });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
@@ -116,11 +116,11 @@ void MainWindow::CreateMenus() {
   m_emulationMenu = CreateEmulationMenu();
   m_viewMenu = CreateViewMenu();
   m_helpMenu = new wxMenu;
-  m_helpMenu->Append(ID_ABOUT, "&About\tF1", "Show about dialog");
+  m_helpMenu->Append(ID_ABOUT, _("&About\tF1"), _("Show about dialog"));
   m_menuBar = new wxMenuBar;
-  m_menuBar->Append(m_fileMenu, "&File");
-  m_menuBar->Append(m_emulationMenu, "&Emulation");
-  m_menuBar->Append(m_viewMenu, "&View");
+  m_menuBar->Append(m_fileMenu, _("&File"));
+  m_menuBar->Append(m_emulationMenu, _("&Emulation"));
+  m_menuBar->Append(m_viewMenu, _("&View"));
   m_menuBar->Append(m_helpMenu, "?");
   SetMenuBar(m_menuBar);
   UpdateRecentMenu();
@@ -128,30 +128,30 @@ void MainWindow::CreateMenus() {
 
 wxMenu* MainWindow::CreateFileMenu() {
   auto* menu = new wxMenu;
-  menu->Append(ID_OPEN_ROM, "&Open ROM...\tCtrl+O", "Load a ROM");
-  menu->Append(ID_RELOAD_ROM, "Re&load ROM\tCtrl+R", "Load the running game again, its script's init included");
+  menu->Append(ID_OPEN_ROM, _("&Open ROM...\tCtrl+O"), _("Load a ROM"));
+  menu->Append(ID_RELOAD_ROM, _("Re&load ROM\tCtrl+R"), _("Load the running game again, its script's init included"));
   m_recentMenu = new wxMenu;
-  menu->AppendSubMenu(m_recentMenu, "Open &Recent", "Load one of the last games played")->SetId(ID_RECENT);
-  menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
-  menu->AppendCheckItem(ID_RECORD_INPUT, "Record &Input\tCtrl+I",
-                        "Play the game again from its start and record the pad, for vantor-cli --input");
-  menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
+  menu->AppendSubMenu(m_recentMenu, _("Open &Recent"), _("Load one of the last games played"))->SetId(ID_RECENT);
+  menu->Append(ID_SCREENSHOT, _("Save &Screenshot\tF12"), _("Save the picture as a PNG file beside the ROM"));
+  menu->AppendCheckItem(ID_RECORD_INPUT, _("Record &Input\tCtrl+I"),
+                        _("Play the game again from its start and record the pad, for vantor-cli --input"));
+  menu->Append(ID_CONFIG, _("&Config...\tCtrl+P"), _("Change the keys configuration"));
   menu->AppendSeparator();
-  menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
+  menu->Append(ID_QUIT, _("&Quit\tCtrl+Q"), _("Quit vantor"));
   return menu;
 }
 
 wxMenu* MainWindow::CreateViewMenu() {
   auto* menu = new wxMenu;
-  menu->AppendSubMenu(CreateSizeMenu(), "Si&ze", "Set the window to a whole multiple of the picture");
-  menu->AppendCheckItem(ID_KEEP_ASPECT, "&Keep aspect ratio",
-                        "Show the picture at a whole multiple of its size, with black bars around it");
-  menu->AppendCheckItem(ID_FULLSCREEN, "&Fullscreen\tF11", "Show the picture on the whole screen");
-  menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
-  menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
-                        "Show each new scene checksum of the colorization script in the status bar");
-  menu->Append(ID_VIDEO_MEMORY, "&Video Memory\tCtrl+V",
-               "Show the tiles, screen, sprites and palettes as the colorization script sees them");
+  menu->AppendSubMenu(CreateSizeMenu(), _("Si&ze"), _("Set the window to a whole multiple of the picture"));
+  menu->AppendCheckItem(ID_KEEP_ASPECT, _("&Keep aspect ratio"),
+                        _("Show the picture at a whole multiple of its size, with black bars around it"));
+  menu->AppendCheckItem(ID_FULLSCREEN, _("&Fullscreen\tF11"), _("Show the picture on the whole screen"));
+  menu->AppendCheckItem(ID_MUTE, _("&Mute\tCtrl+M"), _("Silence the sound"));
+  menu->AppendCheckItem(ID_SHOW_SCENE, _("Show &scene checksum\tCtrl+K"),
+                        _("Show each new scene checksum of the colorization script in the status bar"));
+  menu->Append(ID_VIDEO_MEMORY, _("&Video Memory\tCtrl+V"),
+               _("Show the tiles, screen, sprites and palettes as the colorization script sees them"));
   return menu;
 }
 
@@ -195,7 +195,7 @@ void MainWindow::OnStatusTimer(wxTimerEvent&) { RefreshStatusMessage(); }
 
 bool MainWindow::ConfirmExit() {
   if (!m_refresh->IsRunning()) return true;
-  return wxMessageBox(_("Really exit vantor ?"), "Confirmation", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+  return wxMessageBox(_("Really exit vantor ?"), _("Confirmation"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
 }
 
 // A script's box may hold the emulation thread, and with it the console:
@@ -246,7 +246,7 @@ void MainWindow::OnConfig(wxCommandEvent&) {
 void MainWindow::OnAbout(wxCommandEvent&) {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
-  wxMessageBox(AboutText(KeyBindings{}), "About Vantor", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(wxString::FromUTF8(AboutText(KeyBindings{})), _("About Vantor"), wxOK | wxICON_INFORMATION, this);
 }
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
@@ -256,13 +256,13 @@ void MainWindow::OnReloadRom(wxCommandEvent&) {
 
 void MainWindow::ShowNoSound() {
   m_viewMenu->Enable(ID_MUTE, false);
-  ShowLasting("No sound device", StatusTopic::Sound);
+  ShowLasting(_("No sound device"), StatusTopic::Sound);
 }
 
 void MainWindow::OnMute(wxCommandEvent&) {
   const bool muted = m_viewMenu->IsChecked(ID_MUTE);
   m_refresh->SetMuted(muted);
-  ShowNotice(muted ? "Mute" : "Sound on", StatusTopic::Sound);
+  ShowNotice(muted ? _("Mute") : _("Sound on"), StatusTopic::Sound);
 }
 
 void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST)); }

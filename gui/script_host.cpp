@@ -1,5 +1,6 @@
 // What the colorization script shows through the window: its message boxes
 // and its scene checksums in the status bar.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <map>
@@ -17,7 +18,7 @@ void MainWindow::ConnectHost() {
     AttachConsole(game_boy.machine.host);
     // Emulation thread, under the emulation lock; said once per game.
     game_boy.machine.host.hardware_need = [this](HardwareNeed) {
-      CallAfter([this] { ShowLasting(kHardwareHint, StatusTopic::Profile); });
+      CallAfter([this] { ShowLasting(_(kHardwareHint), StatusTopic::Profile); });
     };
     game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
@@ -67,7 +68,7 @@ void MainWindow::OnShowScene(wxCommandEvent&) {
   if (status->has_value()) {
     ShowLasting(**status, StatusTopic::Scene);
   } else {
-    ShowNotice("No scene checksum yet", StatusTopic::Scene);
+    ShowNotice(_("No scene checksum yet"), StatusTopic::Scene);
   }
 }
 

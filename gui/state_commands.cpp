@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/input/key_names.h"
 #include "frontend/picture/screenshot_file.h"
 #include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
@@ -19,7 +20,7 @@ namespace vantor {
 
 void MainWindow::SaveState() {
   const std::optional<StatusMessage> status = ReachGame([this](GameBoy& game_boy) -> StatusMessage {
-    if (!m_refresh->SavesAllowedLocked()) return {kSavesOffStatus, StatusTopic::State, StatusKind::Lasting};
+    if (!m_refresh->SavesAllowedLocked()) return {SavesOffStatus(), StatusTopic::State, StatusKind::Lasting};
     const WriteResult state = state_save(game_boy.machine, m_slot);
     return StateSaveStatus(state, m_refresh->SaveBatteryLocked());
   });
@@ -47,13 +48,14 @@ void MainWindow::LoadState() {
 // player has just chosen another.
 void MainWindow::SelectSlot(int slot) {
   SetSlot(slot);
-  ShowNotice(wxString::Format("Slot courant : %d", m_slot), StatusTopic::Slot);
+  ShowNotice(wxString::Format(_("Slot courant : %d"), m_slot), StatusTopic::Slot);
 }
 
 void MainWindow::SetSlot(int slot) {
   m_slot = slot;
-  m_statusBar->SetMark(StatusBar::kSlot, SlotFieldText(m_slot),
-                       wxString::Format("Save-state slot %d: F5 saves the game there, F6 loads it", m_slot));
+  m_statusBar->SetMark(StatusBar::kSlot, wxString::FromUTF8(SlotFieldText(m_slot)),
+                       wxString::Format(_("Save-state slot %d: %s saves the game there, %s loads it"), m_slot,
+                                        KeyName(m_keyBindings.saveState), KeyName(m_keyBindings.loadState)));
   m_slotMenu->Check(ID_SLOT_FIRST + m_slot, true);
 }
 
@@ -66,10 +68,10 @@ void MainWindow::TakeScreenshot() {
   m_image.CopyRgb(*rgb);
   const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
   if (result.saved) {
-    ShowNotice(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))),
+    ShowNotice(wxString::Format(_("Capture sauvegardee : %s"), FileNameText(file_name_of(result.path))),
                StatusTopic::Screenshot);
   } else {
-    ShowLasting(wxString::Format("Capture impossible : %s", FileNameText(result.error)), StatusTopic::Screenshot);
+    ShowLasting(wxString::Format(_("Capture impossible : %s"), FileNameText(result.error)), StatusTopic::Screenshot);
   }
 }
 

@@ -12,7 +12,7 @@ namespace vantor {
 
 // While another program runs the same game and the user has not allowed
 // this one to write its saves too.
-inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
+std::string SavesOffStatus();
 
 // After a state save and the battery write that goes with it: saved, or
 // why not (the state's failure first, as the slot is what the player asked for).

@@ -4,13 +4,14 @@
 
 #include <array>
 
+#include "frontend/texts/translation.h"
 #include "platform/file_io.h"
 
 namespace vantor {
 
 std::string WindowTitle(const std::string& rom_path, bool paused) {
   if (rom_path.empty()) return "Vantor";
-  return "Vantor - " + file_name_of(rom_path) + (paused ? " (Pause)" : "");
+  return "Vantor - " + file_name_of(rom_path) + (paused ? " " + Tr("(Pause)") : "");
 }
 
 RunState CurrentRunState(bool rewinding, bool paused, bool turbo) {
@@ -21,23 +22,25 @@ RunState CurrentRunState(bool rewinding, bool paused, bool turbo) {
 
 std::string RunStateMark(RunState state) {
   switch (state) {
-    case RunState::Paused: return "Pause";
-    case RunState::Rewinding: return "Rewind";
-    case RunState::FastForward: return "Turbo";
+    case RunState::Paused: return Tr("Pause");
+    case RunState::Rewinding: return Tr("Rewind");
+    case RunState::FastForward: return Tr("Turbo");
     case RunState::Playing: break;
   }
   return "";
 }
 
-std::string SlotFieldText(int slot) { return "S" + std::to_string(slot); }
+// TRANSLATORS: the status bar's compact mark of the save-state slot, "S3".
+std::string SlotFieldText(int slot) { return FormatText(Tr("S%s"), {std::to_string(slot)}); }
 
 std::string ProfileFieldText(bool game_running, EmulationProfile profile) {
-  return game_running && profile == EmulationProfile::kHardware ? "HW" : "";
+  // TRANSLATORS: the status bar's compact mark of the hardware-exact rules.
+  return game_running && profile == EmulationProfile::kHardware ? Tr("HW") : "";
 }
 
 std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at) {
-  const std::string label = "Slot &" + std::to_string(slot) + "  ";
-  if (!saved_at) return label + "(empty)";
+  const std::string label = FormatText(Tr("Slot &%s"), {std::to_string(slot)}) + "  ";
+  if (!saved_at) return label + Tr("(empty)");
   std::tm local{};
   localtime_r(&*saved_at, &local);
   std::array<char, 32> when{};

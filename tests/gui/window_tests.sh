@@ -14,4 +14,14 @@ wait_seconds=30
 source "$here/../support/x_session.sh"
 begin_window_test
 
+# The locales of the tests in the player's languages, made here from Debian's
+# locale sources (the locales package), so that a fresh system needs none
+# installed and nothing is written outside the scratch folder.
+export LOCPATH="$work/locales"
+mkdir -p "$LOCPATH"
+for locale in en_US fr_FR; do
+  localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>"$work/localedef.log" ||
+    echo "note: localedef could not make $locale.UTF-8 (is the locales package installed?)"
+done
+
 "$@"

@@ -23,7 +23,8 @@ app_id=io.github.vantor.Vantor
 for file in bin/vantor bin/vantor-cli \
   "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app_id.svg" share/mime/packages/vantor.xml \
-  share/man/man6/vantor.6 share/man/man6/vantor-cli.6 share/doc/vantor/examples/vantor-demo.gb; do
+  share/man/man6/vantor.6 share/man/man6/vantor-cli.6 share/doc/vantor/examples/vantor-demo.gb \
+  share/locale/en/LC_MESSAGES/vantor.mo share/locale/fr/LC_MESSAGES/vantor.mo; do
   [[ -f "$prefix/$file" ]] || fail "cmake --install left out $file"
 done
 [[ -x "$prefix/bin/vantor-cli" ]] || fail "vantor-cli is not executable"

@@ -135,10 +135,10 @@ wxString MainWindow::RunStateMeaning(RunState state) const {
 // Looked at each time a menu opens; a game busy in a script's box keeps the
 // labels it had.
 void MainWindow::UpdateSlotMenu() {
-  const auto saved = m_refresh->TryWithGame(kKeyWait, [](GameBoy& game_boy) {
+  const auto saved = m_refresh->TryWithGame(kKeyWait, [](Console& console) {
     std::array<std::optional<std::time_t>, kStateSlots> times{};
-    if (game_boy.machine.unsaved.rom_path.empty()) return times;
-    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(state_path(game_boy.machine, slot));
+    if (!console.has_game()) return times;
+    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(console.state_path(slot));
     return times;
   });
   if (!saved) return;
@@ -202,10 +202,16 @@ void MainWindow::OnSizeItem(wxCommandEvent& event) {
 // The free area of the screen the window is on, less what the window
 // itself takes around its client area (title, menu bar, status bar).
 ClientSize MainWindow::AvailableClientSize() const {
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxRect area = WorkArea();
   const wxSize frame = GetSize() - GetClientSize();
   return {area.width - frame.x, area.height - frame.y};
+}
+
+// The part of the screen the window is on that windows may use (without
+// the desktop's panels).
+wxRect MainWindow::WorkArea() const {
+  const int display = wxDisplay::GetFromWindow(this);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
 // With four menus the bar is wider than the picture at its smallest.

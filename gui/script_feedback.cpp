@@ -8,32 +8,33 @@ namespace vantor {
 
 namespace {
 
-ScriptRunErrors RunErrorsOf(const GameBoy& game_boy) {
-  const Lexer& lexer = game_boy.script.interpreter.lexer;
-  return {lexer.script_errors(), lexer.first_error()};
-}
+ScriptRunErrors RunErrorsOf(const ScriptReport& script) { return {script.errors, script.first_error}; }
 
-// What went wrong stays up until the script is loaded again; "script
-// loaded" alone is a notice.
-StatusKind KindOf(const ScriptRunErrors& run, const ScriptCheck& check) {
-  return run.count > 0 || !check.diagnostics.empty() ? StatusKind::Lasting : StatusKind::Notice;
+// What went wrong, and an init that waits for a reload, stay up until the
+// script is loaded again; "script loaded" alone is a notice.
+StatusKind KindOf(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
+  const bool lasting = event == ScriptEvent::ReloadedInitChanged || run.count > 0 || !check.diagnostics.empty();
+  return lasting ? StatusKind::Lasting : StatusKind::Notice;
 }
 
 }  // namespace
 
-void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path) {
-  const ScriptCheck check = check_rom_script(game_boy.machine, rom_path);
-  const ScriptRunErrors run = RunErrorsOf(game_boy);
-  ShowScriptStatus({ScriptStatusText(ScriptEvent::Loaded, run, check), StatusTopic::Script, KindOf(run, check)});
+void MainWindow::ShowScriptLoaded(const Console& console) {
+  const ScriptRunErrors run = RunErrorsOf(console.script_report());
+  const ScriptCheck check = console.check_script();
+  constexpr ScriptEvent kLoaded = ScriptEvent::Loaded;
+  ShowScriptStatus({ScriptStatusText(kLoaded, run, check), StatusTopic::Script, KindOf(kLoaded, run, check)});
 }
 
 // Emulation thread, under the emulation lock: the file is checked on the
 // user-interface thread, where reading it holds up no frame.
-void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
-  game_boy.script.host.on_script_reload = [this, &game_boy] {
-    CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
+void MainWindow::ConnectScriptReload(ScriptHost& script_host, const Console& console) {
+  script_host.on_script_reload = [this, &console] {
+    const ScriptReport script = console.script_report();
+    const ScriptEvent event = script.init_changed ? ScriptEvent::ReloadedInitChanged : ScriptEvent::Reloaded;
+    CallAfter([this, event, path = script.path, run = RunErrorsOf(script)] {
       const ScriptCheck check{path, path, check_script(path)};
-      ShowScriptStatus({ScriptStatusText(ScriptEvent::Reloaded, run, check), StatusTopic::Script, KindOf(run, check)});
+      ShowScriptStatus({ScriptStatusText(event, run, check), StatusTopic::Script, KindOf(event, run, check)});
     });
   };
 }

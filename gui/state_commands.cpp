@@ -8,7 +8,6 @@
 
 #include "frontend/input/key_names.h"
 #include "frontend/picture/screenshot_file.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
@@ -19,18 +18,18 @@
 namespace vantor {
 
 void MainWindow::SaveState() {
-  const std::optional<StatusMessage> status = ReachGame([this](GameBoy& game_boy) -> StatusMessage {
+  const std::optional<StatusMessage> status = ReachGame([this](Console& console) -> StatusMessage {
     if (!m_refresh->SavesAllowedLocked()) return {SavesOffStatus(), StatusTopic::State, StatusKind::Lasting};
-    const WriteResult state = state_save(game_boy.machine, m_slot);
+    const WriteResult state = console.state_save(m_slot);
     return StateSaveStatus(state, m_refresh->SaveBatteryLocked());
   });
   if (status) ShowStatus(*status);
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadOutcome> loaded = ReachGame([this](GameBoy& game_boy) {
-    FinishRecordingLocked(game_boy);
-    return m_refresh->LoadStateLocked(game_boy, m_slot);
+  const std::optional<StateLoadOutcome> loaded = ReachGame([this](Console& console) {
+    FinishRecordingLocked(console);
+    return m_refresh->LoadStateLocked(console, m_slot);
   });
   if (!loaded) return;
   switch (loaded->result) {

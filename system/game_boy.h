@@ -1,7 +1,8 @@
-// The whole emulated console: the core machine with the colour tables, the
-// colorization script and the sound unit that the core reaches through its
-// hooks, and the two operations that drive it all, loading a ROM and running
-// a frame.
+// The whole emulated console inside Console: the core machine with the
+// colour tables, the colorization script and the sound unit that the core
+// reaches through its hooks, and the operations that drive it all, loading a
+// ROM and running a frame. Only system/ and the tests see it; the front ends
+// have Console.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include "core/machine.h"
 #include "core/timing.h"
 #include "sound/sound_unit.h"
+#include "system/console.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -26,6 +29,8 @@ inline constexpr int32_t kMaxFrameClocks = 4 * kFrameClocks;
 struct GameBoy final : MachineHooks {
   Machine machine;
   ColorTables colors;
+  // What the lines of the last frame drawn were drawn with, for the views.
+  FrameLines lines;
   SoundUnit sound;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
@@ -35,24 +40,14 @@ struct GameBoy final : MachineHooks {
   GameBoy(const GameBoy&) = delete;
   GameBoy& operator=(const GameBoy&) = delete;
 
-  // The hooks: the line goes through the colour tables, a new scene to the
-  // script, the sound registers to the sound unit.
+  // The hooks: the line goes through the colour tables and is noted in
+  // lines, a new scene and a restored state go to the script, the sound
+  // registers to the sound unit.
   void render_line(Machine& machine) override;
   void scene_check(Machine& machine) override;
+  void state_restored(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
   void sound_counters_changed(Machine& machine) override;
-};
-
-// How a load went: whether the game runs, and what is wrong with the file.
-struct RomLoad {
-  bool loaded = false;
-  // Not loaded: why ("No such file or directory", "not a regular file", "too
-  // short to hold a cartridge header (24 bytes)"). Loaded: what the console's
-  // own test of the header found wrong, for a warning (the file may be no
-  // cartridge at all), or "" when it found nothing.
-  std::string problem;
-
-  explicit operator bool() const { return loaded; }
 };
 
 // Resets the console with the cartridge image at path, reads its battery file
@@ -72,9 +67,9 @@ bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
 
-// The machine's video memory, registers, picture and colour tables, with the
-// scene its script last chose, copied into an existing snapshot without
-// allocating.
+// The machine's video memory, registers, picture, lines and colour tables,
+// with the scene its script last chose, copied into an existing snapshot
+// without allocating.
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 
 // Draws the whole picture into frame_buffer from video memory, the sprite
@@ -85,5 +80,8 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // window's line counter and everything else the game can read are left as
 // they were. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
+
+// The machine inside a console, for the tests that set one up by hand.
+GameBoy& game_boy_of(Console& console);
 
 }  // namespace vantor

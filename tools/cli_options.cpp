@@ -66,6 +66,8 @@ const OptionSpec kOptionSpecs[] = {
        o.tiles = v;
        return !o.tiles.empty();
      }},
+    {"--raw-shades", "", "with --tiles: draw each colour number in its own shade, as stored, rather than through BGP",
+     [](Options& o, const char*) { return set_flag(o.raw_shades); }},
     {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
      [](Options& o, const char*) { return set_flag(o.screen_tiles); }},
     {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
@@ -142,6 +144,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   }
   if (!options.input.empty() && options.input_text) {
     error = "--input and --input-text cannot be used together";
+    return false;
+  }
+  if (options.raw_shades && options.tiles.empty()) {
+    error = "--raw-shades goes with --tiles";
     return false;
   }
   if (options.rom.empty() && !options.help) {

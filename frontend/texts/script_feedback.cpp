@@ -1,6 +1,7 @@
 #include "frontend/texts/script_feedback.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "frontend/texts/translation.h"
 #include "platform/file_io.h"
@@ -15,6 +16,15 @@ std::string Errors(int count) {
 
 std::string Warnings(int count) {
   return FormatText(TrPlural("%s warning", "%s warnings", static_cast<unsigned long>(count)), {std::to_string(count)});
+}
+
+std::string EventText(ScriptEvent event) {
+  switch (event) {
+    case ScriptEvent::Loaded: return Tr("script loaded");
+    case ScriptEvent::Reloaded: return Tr("script reloaded");
+    case ScriptEvent::ReloadedInitChanged: break;
+  }
+  return Tr("init changed: Reload the game (Ctrl+R) to apply it");
 }
 
 // The checker's line with the file's own name: the status bar has no room
@@ -35,7 +45,7 @@ std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, cons
     const std::string more = run.count > 1 ? " (" + Errors(run.count) + ")" : "";
     return FormatText(Tr("Script error: %s"), {run.first + more});
   }
-  std::string text = event == ScriptEvent::Loaded ? Tr("script loaded") : Tr("script reloaded");
+  std::string text = EventText(event);
   if (check.diagnostics.empty()) return text;
   const int errors = check.errors();
   const int warnings = check.warnings();
@@ -45,6 +55,18 @@ std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, cons
   const auto first = std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
                                   [errors](const ScriptDiagnostic& d) { return d.error == (errors > 0); });
   return text + ": " + ShortDiagnostic(*first);
+}
+
+std::string SceneStatus(uint32_t crc, SceneSection section) {
+  char text[24];
+  std::snprintf(text, sizeof text, "Scene %08x ", crc);
+  return text + scene_section_text(crc, section);
+}
+
+std::optional<std::string> CurrentSceneStatus(const Console& console) {
+  const std::optional<ScriptScene> scene = console.script_report().scene;
+  if (!scene) return std::nullopt;
+  return SceneStatus(scene->crc, scene->section);
 }
 
 }  // namespace vantor

@@ -1,6 +1,8 @@
 // Texts of the main window that say where the player stands: the title with
-// the game's file name and the pause, the save-state slot in the status bar
-// and the slots of the Emulation menu with the time each was saved.
+// the game's file name and the pause, the save-state slot in the status bar,
+// the slots of the Emulation menu with the time each was saved, and what
+// became of the saves. Status texts are French, as the others; a save's
+// failure stays up until the next try says otherwise.
 #pragma once
 
 #include <ctime>
@@ -8,6 +10,8 @@
 #include <string>
 
 #include "core/profile.h"
+#include "frontend/texts/status_messages.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -36,5 +40,16 @@ std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at);
 
 // When the file at path was last written; nothing when there is none.
 std::optional<std::time_t> FileSavedAt(const std::string& path);
+
+// While another program runs the same game and the user has not allowed
+// this one to write its saves too.
+std::string SavesOffStatus();
+
+// After a state save and the battery write that goes with it: saved, or
+// why not (the state's failure first, as the slot is what the player asked for).
+StatusMessage StateSaveStatus(const WriteResult& state, const WriteResult& battery);
+
+// The autosave failing with its reason, or working again.
+StatusMessage AutosaveStatus(const WriteResult& outcome);
 
 }  // namespace vantor

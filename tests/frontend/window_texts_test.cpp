@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -43,6 +44,25 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_TRUE(FileSavedAt(dir.file("game.st1").string()));
   std::filesystem::create_directory(dir.file("game.st2"));
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
+}
+
+// The status bar's words for saves carry the reason of a failure, which
+// stays up until the next try.
+StatusMessage Lasting(const std::string& text, StatusTopic topic) { return {text, topic, StatusKind::Lasting}; }
+
+TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
+  constexpr StatusTopic kState = StatusTopic::State;
+  EXPECT_EQ(StateSaveStatus({}, {}), (StatusMessage{"Etat sauvegarde", kState}));
+  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), Lasting("Sauvegarde impossible : Read-only file system", kState));
+  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), Lasting("Sauvegarde impossible : No space left on device", kState));
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}),
+            Lasting("Sauvegarde impossible : Not a regular file", kState));
+}
+
+TEST(SaveStatus, TheAutosaveSaysWhyItFailedAndWhenItWorksAgain) {
+  EXPECT_EQ(AutosaveStatus({EACCES}),
+            Lasting("Sauvegarde automatique impossible : Permission denied", StatusTopic::Battery));
+  EXPECT_EQ(AutosaveStatus({}), (StatusMessage{"Sauvegarde automatique retablie", StatusTopic::Battery}));
 }
 
 }  // namespace

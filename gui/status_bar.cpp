@@ -83,12 +83,10 @@ void StatusBar::DoUpdateStatusText(int field) {
 }
 
 void StatusBar::Relayout() {
-  wxClientDC dc(this);
-  dc.SetFont(GetFont());
   int widths[kFieldCount] = {-1, 0, 0, 0};
   for (int field = kRunState; field < kFieldCount; ++field) {
     const wxString text = GetStatusText(field);
-    if (!text.empty()) widths[field] = dc.GetTextExtent(text).x + 2 * kTextMargin;
+    if (!text.empty()) widths[field] = GetTextExtent(text).x + 2 * kTextMargin;
   }
   SetStatusWidths(kFieldCount, widths);
   WrapMessage();

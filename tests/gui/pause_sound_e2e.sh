@@ -12,12 +12,9 @@ set -uo pipefail
 vantor="$1"
 wait_seconds="${VANTOR_E2E_WAIT:-60}"
 
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/packages-test.txt)"; exit 77; }
-done
-
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../support/x_session.sh"
+skip_without_tools Xvfb openbox xdotool xprop
 begin_window_test
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"

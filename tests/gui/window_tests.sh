@@ -5,13 +5,10 @@
 # Exit status 77 (skipped) when the X tools are missing.
 set -uo pipefail
 
-for tool in Xvfb openbox xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/packages-test.txt)"; exit 77; }
-done
-
 here="$(cd "$(dirname "$0")" && pwd)"
 wait_seconds=30
 source "$here/../support/x_session.sh"
+skip_without_tools Xvfb openbox xprop
 begin_window_test
 
 # The locales of the tests in the player's languages, made here from Debian's

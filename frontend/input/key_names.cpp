@@ -100,7 +100,7 @@ std::string KeyName(int32_t code) {
 
 std::string KeyLabel(int32_t code) {
   const std::string name = KeyName(code);
-  const std::string number = std::to_string(code);
+  std::string number = std::to_string(code);
   if (name.starts_with(kUnnamed)) return number;
   return name + " (" + number + ")";
 }

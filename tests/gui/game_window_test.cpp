@@ -16,7 +16,7 @@ const RomSpec kLoop{.code = {0x18, 0xFE}};  // jr -2
 class GameWindowTest : public WindowTest {
  protected:
   std::string Mark(vantor::StatusBar::Field field) { return StatusText(field); }
-  const KeyBindings keys;
+  const KeyBindings keys{};
 };
 
 // Held past the oldest moment kept, the picture stands still: the status

@@ -41,7 +41,7 @@ class LanguageTest : public WindowTest {
   std::vector<std::string> StateTexts() {
     OpenWindow();
     OpenGame(WriteRom("loop.gb", {.code = {0x18, 0xFE}}));
-    const KeyBindings keys;
+    const KeyBindings keys{};
     std::vector<std::string> texts;
     for (const int32_t key : {keys.saveState, keys.loadState, keys.incSlot, keys.loadState}) {
       PressKey(key);

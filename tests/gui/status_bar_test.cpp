@@ -23,8 +23,8 @@ const char* const kLongestTexts[] = {
     "The new rules apply from the next game opened or reset",
     "Enregistrement impossible : the ROM could not be loaded again",
     "Script error: At line 112, col 14: unknown command \"settilesetdatas\" (3 errors)",
-    "script reloaded, 2 errors, 3 warnings: POKEMON YELLOW.pal.ini:112:18: warning: palette \"7\" has no setpalette 7 "
-    "in init or in this section: its tiles are black unless another section defined it before",
+    ("script reloaded, 2 errors, 3 warnings: POKEMON YELLOW.pal.ini:112:18: warning: palette \"7\" has no setpalette 7 "
+     "in init or in this section: its tiles are black unless another section defined it before"),
 };
 
 class StatusBarTest : public WindowTest {

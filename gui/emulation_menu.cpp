@@ -42,6 +42,7 @@ wxMenu* MainWindow::CreateEmulationMenu() {
   menu->AppendCheckItem(ID_HARDWARE_EXACT, _("&Hardware-exact emulation"),
                         _("Run games as the console does (processor, interrupts, timers, cartridges), from the next "
                           "game opened or reset"));
+  menu->Append(ID_CHEATS, _("Chea&ts..."), _("Add, name, switch on and off or remove the game's cheat codes"));
   menu->AppendSeparator();
   menu->Append(ID_SAVE_STATE, _("&Save State"), _("Save the game's state in the current slot"));
   menu->Append(ID_LOAD_STATE, _("&Load State"), _("Go back to the state in the current slot"));
@@ -88,6 +89,8 @@ void MainWindow::ApplySettings() {
   m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
   m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
   m_emulationMenu->Check(ID_HARDWARE_EXACT, m_settings.hardwareExact);
+  m_viewMenu->Check(ID_LCD_GHOSTING, m_settings.lcdGhosting);
+  m_refresh->SetGhosting(m_settings.lcdGhosting);
   m_refresh->SetProfile(ChosenProfile());
 }
 
@@ -116,7 +119,8 @@ void MainWindow::ShowRunState() {
                        _("Hardware-exact emulation: the game runs as on the console"));
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
-  for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
+  for (const int id :
+       {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE, ID_CHEATS, ID_RECORD_CLIP}) {
     m_menuBar->Enable(id, game);
   }
 }

@@ -139,6 +139,13 @@ void MainWindow::ResetGame() {
 MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string& path, std::string& problem) {
   FinishRecordingLocked(console);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
+  if (replacement.rom) {
+    // The clip belongs to the game it was named after; what was said was
+    // about the game replaced, and the cheat file's problems come after it.
+    FinishClipLocked();
+    m_messages.ForgetGame();
+    LoadCheatsLocked(console);
+  }
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
@@ -149,8 +156,6 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   }
   problem = replacement.rom.problem;
   if (!replacement.rom) return Replaced::RomMissing;
-  // What was said was about the game replaced.
-  m_messages.ForgetGame();
   RefreshStatusMessage();
   ShowScriptLoaded(console);
   m_romPath = path;

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "colorize/script.h"
+#include "core/bus/bus.h"
 #include "core/bus/io.h"
+#include "core/bus/rom_patches.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
@@ -64,20 +66,73 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   cart_init(m, m.cart.rom_image_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  follow_tile_data(game_boy.colors, m.mem);
+}
+
+[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m) {
+  follow_tile_data(game_boy.colors, m.mem);
+  render_noted_line(m, game_boy.colors, game_boy.lines);
+}
+
+// As the GameShark does from the V-blank interrupt: each code's byte is put
+// back once a frame, through the bus as the game's own writes go. A byte
+// that already holds it is not written again, so that a code on battery RAM
+// does not count as the game saving every frame. Kept out of line: a frame
+// without cheats pays one test for them.
+[[gnu::noinline]] void write_ram_cheats(GameBoy& game_boy) {
+  Machine& m = game_boy.machine;
+  for (const CheatCode& cheat : game_boy.ram_cheats) {
+    if (mem_read(m, cheat.address) != cheat.value) mem_write(m, cheat.address, cheat.value);
+  }
 }
 
 }  // namespace
+
+void set_cheats(GameBoy& game_boy, std::span<const CheatCode> cheats) {
+  std::vector<RomPatch> patches;
+  game_boy.ram_cheats.clear();
+  for (const CheatCode& cheat : cheats) {
+    if (cheat.kind == CheatKind::kGameShark) {
+      game_boy.ram_cheats.push_back(cheat);
+    } else {
+      patches.push_back({cheat.address, cheat.value, cheat.compare});
+    }
+  }
+  set_rom_patches(game_boy.machine, patches);
+}
 
 GameBoy::GameBoy() {
   machine.hooks = this;
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m) { render_noted_line(m, colors, lines); }
+// Rules keyed on a tile's contents follow the tiles the game wrote since the
+// last line, so that a picture streamed into a slot is drawn in its own
+// colours from the next line on.
+void GameBoy::render_line(Machine& m) {
+  // The tables follow the tiles after every script run and state load (see
+  // scene_check, state_restored, power_on and run_frame), so only a tile
+  // written since the last line leaves something to do; both ways end in a
+  // jump.
+  if (m.mem.tile_groups_written == 0) [[likely]] {
+    render_noted_line(m, colors, lines);
+  } else {
+    follow_and_render(*this, m);
+  }
+}
 
-void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
+void GameBoy::scene_check(Machine& m) {
+  colorize_check(script, colors, m);
+  follow_tile_data(colors, m.mem);
+}
 
-void GameBoy::state_restored(Machine& m) { colorize_state_restored(script, colors, m); }
+// The state replaced video RAM as a whole: every tile's contents are looked
+// at again.
+void GameBoy::state_restored(Machine& m) {
+  colors.tile_data_followed = false;
+  colorize_state_restored(script, colors, m);
+  follow_tile_data(colors, m.mem);
+}
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
@@ -104,6 +159,8 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
   m.unsaved.rom_path = path;
   m.cart.rom_image = std::move(image);
   m.cart.rom_image_size = buffer_size;
+  // Another game's cheats mean nothing to this one.
+  set_cheats(game_boy, {});
   power_on(game_boy, profile);
   return result;
 }
@@ -118,6 +175,8 @@ void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.lcd.frame_done = 0;
   const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
+  if (!game_boy.ram_cheats.empty()) [[unlikely]]
+    write_ram_cheats(game_boy);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
   if (m.cart.clock.present) clock_run(m.cart.clock, clocks);
@@ -126,6 +185,9 @@ void run_frame(GameBoy& game_boy, bool render) {
   sound_sync_io(game_boy.sound, m.mem.io);
   script_end_of_frame(game_boy.script, game_boy.colors, m);
   check_every_frame(game_boy.script, game_boy.colors, m);
+  // Whatever reads the tables between frames (the views, a screenshot of
+  // the tile sheet) sees them as they fit the tiles of now.
+  follow_tile_data(game_boy.colors, m.mem);
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
@@ -147,6 +209,7 @@ void redraw_frame(GameBoy& game_boy) {
   // The window's rows count from 0 at the top of every picture.
   m.lcd.window_line = 0;
   m.lcd.window_y_reached = false;
+  follow_tile_data(game_boy.colors, m.mem);
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
     game_boy.render_line(m);

@@ -35,6 +35,17 @@ bool parse_slot(const char* text, std::optional<int>& slot) {
   return true;
 }
 
+// A tile as a script numbers it: 0-383, or +n for 128 + n.
+bool parse_tile(const char* text, std::optional<int>& tile) {
+  const bool plus = *text == '+';
+  long value = 0;
+  if (!parse_count(plus ? text + 1 : text, value)) return false;
+  if (plus) value += 128;
+  if (value >= 384) return false;
+  tile = static_cast<int>(value);
+  return true;
+}
+
 bool set_flag(bool& flag) {
   flag = true;
   return true;
@@ -77,6 +88,8 @@ const OptionSpec kOptionSpecs[] = {
        o.map = v;
        return !o.map.empty();
      }},
+    {"--tile-data", "N", "print the addtiledatarule line of tile N (0-383 or +N) as the last frame left it",
+     [](Options& o, const char* v) { return parse_tile(v, o.tile_data); }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) {
        o.input = v;
@@ -101,6 +114,16 @@ const OptionSpec kOptionSpecs[] = {
     {"--hardware", "",
      "run by the hardware-exact rules (CPU, interrupts, timers as the console) instead of the default",
      [](Options& o, const char*) { return set_flag(o.hardware); }},
+    {"--cheat", "CODE", "apply a Game Genie (ABC-DEF-GHI, ABC-DEF) or GameShark (01VVAAAA) code; repeatable",
+     [](Options& o, const char* v) {
+       o.cheats.emplace_back(v);
+       return true;
+     }},
+    {"--gif", "FILE.gif", "write the picture of every frame run as an animated GIF at the game's rate",
+     [](Options& o, const char* v) {
+       o.gif = v;
+       return !o.gif.empty();
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

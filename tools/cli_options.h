@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantor::cli {
 
@@ -24,11 +25,14 @@ struct Options {
   bool screen_tiles = false;              // print the tile numbers of the last frame's 20 x 18 cells
   bool sprites = false;                   // print the last frame's sprites on screen
   std::string map;                        // PNG of the last frame at 4x with its tile grid and numbers
+  std::optional<int> tile_data;           // tile (0-383) whose addtiledatarule line is printed after running
   std::string input;                      // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
   bool battery = true;                    // write the battery file after the last frame
   bool write_shared = false;              // write battery file and state even while another program runs the ROM
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
+  std::vector<std::string> cheats;        // Game Genie and GameShark codes in force from the first frame
+  std::string gif;                        // animated GIF of the frames run, when set
 };
 
 // Fills options from argv. On a usage error returns false with a message.

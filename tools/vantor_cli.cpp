@@ -11,6 +11,7 @@
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/wav_writer.h"
+#include "system/cheat_code.h"
 #include "system/console.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
@@ -18,7 +19,9 @@
 #include "tools/rom_info.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
+#include "video/gif_file.h"
 #include "video/png_file.h"
+#include "video/screen_inspect.h"
 #include "video/screen_map.h"
 
 namespace {
@@ -128,11 +131,13 @@ bool save_tile_sheet(const Console& console, const Options& options) {
   return save_png(console.tile_sheet(shown, shades), options.tiles);
 }
 
-// --screen-tiles, --sprites and --map: where the last frame's tiles are.
+// --screen-tiles, --sprites, --map and --tile-data: where the last frame's
+// tiles are, and the line for a tile's picture.
 bool report_video(const Console& console, const Options& options) {
-  if (!options.screen_tiles && !options.sprites && options.map.empty()) return true;
+  if (!options.screen_tiles && !options.sprites && options.map.empty() && !options.tile_data) return true;
   auto snapshot = std::make_unique<vantor::VideoSnapshot>();
   console.take_video_snapshot(*snapshot);
+  if (options.tile_data) std::printf("%s\n", vantor::tile_data_rule_line(*snapshot, *options.tile_data).c_str());
   if (options.screen_tiles) std::fputs(vantor::cli::screen_tiles_text(*snapshot).c_str(), stdout);
   if (options.sprites) std::fputs(vantor::cli::sprites_text(*snapshot).c_str(), stdout);
   return options.map.empty() || save_png(vantor::draw_screen_map(*snapshot), options.map);
@@ -162,18 +167,59 @@ std::optional<std::vector<InputChange>> load_input(const Options& options) {
   return changes;
 }
 
+// The codes of --cheat; nothing, with the first that cannot be used and
+// why, when one cannot.
+std::optional<std::vector<vantor::CheatCode>> parse_cheats(const Options& options) {
+  std::vector<vantor::CheatCode> codes;
+  for (const std::string& text : options.cheats) {
+    const vantor::CheatParse parsed = vantor::parse_cheat(text);
+    if (!parsed) {
+      report("cheat " + text + " refused: " + parsed.problem);
+      return std::nullopt;
+    }
+    codes.push_back(*parsed.code);
+  }
+  return codes;
+}
+
+bool open_gif(vantor::GifWriter& gif, const std::string& path) {
+  std::string error;
+  if (gif.open(path, false, error) == vantor::GifWriter::OpenResult::kOpened) return true;
+  report(error);
+  return false;
+}
+
+bool close_gif(vantor::GifWriter& gif) {
+  std::string error;
+  if (gif.close(error)) return true;
+  report("cannot write the GIF file: " + error);
+  return false;
+}
+
+// The files written frame by frame: the sound and the clip.
+struct FrameFiles {
+  WavWriter audio;
+  vantor::GifWriter gif;
+  std::unique_ptr<vantor::PictureRgb> picture = std::make_unique<vantor::PictureRgb>();
+};
+
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Console& console, const Options& options, WavWriter& audio) {
+bool before_frames(Console& console, const Options& options, FrameFiles& files) {
   return (!options.load_state || load_state_slot(console, *options.load_state)) &&
-         (options.audio.empty() || open_audio(audio, options.audio));
+         (options.audio.empty() || open_audio(files.audio, options.audio)) &&
+         (options.gif.empty() || open_gif(files.gif, options.gif));
 }
 
 // Work done after every frame. A failed write is remembered by the writer
 // and reported when the file is closed.
-void after_frame(Console& console, const Options& options, WavWriter& audio) {
+void after_frame(Console& console, const Options& options, FrameFiles& files) {
+  if (!options.gif.empty()) {
+    console.picture(*files.picture);
+    files.gif.add(*files.picture);
+  }
   if (options.audio.empty()) return;
   const std::span<const int16_t> samples = console.frame_sound();
-  audio.write(samples.data(), samples.size() / 2);
+  files.audio.write(samples.data(), samples.size() / 2);
 }
 
 // While another program (a Vantor window) runs the same ROM, its battery
@@ -192,9 +238,10 @@ bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
 // Work done once all frames have run. The battery file comes first and
 // whatever else fails: it holds the game's progress. A state asked for and
 // not written because the ROM is shared fails the run.
-bool after_frames(Console& console, const Options& options, WavWriter& audio, bool may_write) {
+bool after_frames(Console& console, const Options& options, FrameFiles& files, bool may_write) {
   const bool battery_kept = !options.battery || !may_write || save_battery(console);
-  return (options.audio.empty() || close_audio(audio, options.audio)) &&
+  return (options.audio.empty() || close_audio(files.audio, options.audio)) &&
+         (options.gif.empty() || close_gif(files.gif)) &&
          (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
          (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
          (options.tiles.empty() || save_tile_sheet(console, options)) && report_video(console, options) && battery_kept;
@@ -225,6 +272,8 @@ int main(int argc, char** argv) {
 
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
+  const std::optional<std::vector<vantor::CheatCode>> cheats = parse_cheats(options);
+  if (!cheats) return kExitUsage;
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   Console console;
@@ -248,18 +297,19 @@ int main(int argc, char** argv) {
   vantor::FileLock rom_lock;
   const bool may_write = may_write_saves(options, rom_lock);
   if (options.scenes) explain_silent_scenes(console);
-  WavWriter audio;
-  if (!before_frames(console, options, audio)) return kExitFailure;
+  console.set_cheats(*cheats);
+  FrameFiles files;
+  if (!before_frames(console, options, files)) return kExitFailure;
 
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, console.joypad_state());
     console.run_frame(true);
-    after_frame(console, options, audio);
+    after_frame(console, options, files);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(console, options, audio, may_write)) return kExitFailure;
+  if (!after_frames(console, options, files, may_write)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;

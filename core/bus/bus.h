@@ -16,8 +16,8 @@ namespace vantor {
 void map_read_pages(Machine& m);
 
 // The pages that read_pages leaves null: the ROM of a machine set up without
-// a cartridge, and the last page, which holds the echo of work RAM, OAM and
-// the I/O registers.
+// a cartridge, the ROM pages that hold a patch (rom_patches.h), and the last
+// page, which holds the echo of work RAM, OAM and the I/O registers.
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 
 // 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
@@ -47,11 +47,16 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0x6:
     case 0x7: m.cart.cart_write(m, address, value); return;
     case 0x8:
-    case 0x9:
-      m.mem.vram[address - 0x8000] = value;
-      // A store rather than a branch: this is the busiest path of the bus.
-      m.mem.tile_data_written |= address < 0x8000 + kVramTileDataSize;
+    case 0x9: {
+      const uint16_t offset = address - 0x8000;
+      m.mem.vram[offset] = value;
+      // Stores rather than branches: this is the busiest path of the bus.
+      const bool tile_data = offset < kVramTileDataSize;
+      m.mem.tile_data_written |= tile_data;
+      m.mem.tile_groups_written |= static_cast<uint8_t>(tile_data << (offset / (kTileBytes * kTilesPerWriteGroup)));
+      m.mem.blocks_written[offset / kTileBytes] = 1;
       return;
+    }
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {

@@ -19,6 +19,7 @@ constexpr std::string_view kRewindKey = "rewind_key";
 constexpr std::string_view kFastForward = "fast_forward";
 constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
 constexpr std::string_view kHardwareExact = "hardware_exact";
+constexpr std::string_view kLcdGhosting = "lcd_ghosting";
 constexpr std::string_view kWindowWidth = "window_width";
 constexpr std::string_view kWindowHeight = "window_height";
 // Larger than any screen: a size beyond is no size of ours.
@@ -63,6 +64,8 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
     if (const auto keep = ParseBool(value)) settings.keepAspectRatio = *keep;
   } else if (name == kHardwareExact) {
     if (const auto exact = ParseBool(value)) settings.hardwareExact = *exact;
+  } else if (name == kLcdGhosting) {
+    if (const auto ghosting = ParseBool(value)) settings.lcdGhosting = *ghosting;
   } else if (name == kWindowWidth) {
     if (const auto width = ParseWindowSide(value)) settings.windowWidth = *width;
   } else if (name == kWindowHeight) {
@@ -98,7 +101,8 @@ std::string FormatSettings(const PlayerSettings& settings) {
          std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) + "=" +
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
-         (settings.hardwareExact ? "true" : "false") + "\n" + WindowSizeLines(settings);
+         (settings.hardwareExact ? "true" : "false") + "\n" + std::string(kLcdGhosting) + "=" +
+         (settings.lcdGhosting ? "true" : "false") + "\n" + WindowSizeLines(settings);
 }
 
 PlayerSettings LoadSettings(const std::string& path) {

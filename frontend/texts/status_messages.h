@@ -23,6 +23,8 @@ enum class StatusTopic {
   Scene,       // the scene checksum shown for script authors
   Screenshot,  // F12
   Recording,   // the pad recording
+  Clip,        // the GIF clip
+  Cheats,      // the game's cheat codes
   Profile,     // the emulation rules, and the hint that a game needs the others
   Game,        // the game itself: its header, another program running it
   Rewind,

@@ -15,12 +15,15 @@ using TileBytes = std::array<uint8_t, 16>;
 
 constexpr uint32_t kPlusTileOffset = 128;  // "+n" counts tiles from 0x8800
 // "invalid tile number (0 < t < 384)": the limit as the tables have it.
-std::string out_of_range(const char* what, const char* letter, int limit) {
-  return std::string("invalid ") + what + " number (0 < " + letter + " < " + std::to_string(limit) + ")";
+std::string out_of_range(const std::string& what, const char* letter, int limit) {
+  return "invalid " + what + " (0 < " + letter + " < " + std::to_string(limit) + ")";
 }
-const std::string kInvalidTile = out_of_range("tile", "t", kTileCount);
-const std::string kInvalidPalette = out_of_range("palette", "p", kPaletteCount);
-const std::string kInvalidCustomTile = out_of_range("custom tile", "ct", kCustomTileCount);
+const std::string kInvalidTile = out_of_range("tile number", "t", kTileCount);
+const std::string kInvalidPalette = out_of_range("palette number", "p", kPaletteCount);
+const std::string kInvalidCustomTile = out_of_range("custom tile number", "ct", kCustomTileCount);
+const std::string kInvalidMap = out_of_range("map number", "m", kMapCount);
+const std::string kInvalidMapColumn = out_of_range("map column", "x", kMapWidth);
+const std::string kInvalidMapRow = out_of_range("map row", "y", kMapWidth);
 constexpr const char* kIncompleteTileData = "incomplete hex tile data";
 constexpr const char* kInvalidTileData = "invalid in tile data";
 
@@ -98,7 +101,8 @@ std::optional<uint32_t> parse_bool(Lexer& lexer) {
   return std::nullopt;
 }
 
-// Two tile numbers in either order, both included.
+// Two tile numbers in either order, both included; also the columns or rows
+// of a map rectangle.
 struct TileRange {
   uint32_t first;
   uint32_t last;
@@ -156,6 +160,39 @@ void add_tile_crc(Lexer& lexer, ColorTables& tables) {
   const TileRange range = tile_range(*first, *last);
   for (uint32_t tile = range.first; tile <= range.last; ++tile) {
     tables.crc_tiles[tile / 8] |= static_cast<uint8_t>(1u << (tile % 8));
+  }
+}
+
+// "m, x0, y0, x1, y1": a rectangle of one background map, its corners in
+// either order, both included.
+struct MapRectangle {
+  uint32_t map;
+  TileRange columns;
+  TileRange rows;
+};
+
+std::optional<MapRectangle> parse_map_rectangle(Lexer& lexer) {
+  const std::optional<uint32_t> map = parse_number_below(lexer, kMapCount, kInvalidMap);
+  if (!map) return std::nullopt;
+  std::array<uint32_t, 4> corners{};  // x0, y0, x1, y1
+  for (size_t index = 0; index < corners.size(); ++index) {
+    if (!expect_comma(lexer)) return std::nullopt;
+    const std::optional<uint32_t> coordinate =
+        parse_number_below(lexer, kMapWidth, index % 2 == 0 ? kInvalidMapColumn : kInvalidMapRow);
+    if (!coordinate) return std::nullopt;
+    corners[index] = *coordinate;
+  }
+  return MapRectangle{*map, tile_range(corners[0], corners[2]), tile_range(corners[1], corners[3])};
+}
+
+void add_map_crc(Lexer& lexer, ColorTables& tables) {
+  const std::optional<MapRectangle> rectangle = parse_map_rectangle(lexer);
+  if (!rectangle) return;
+  for (uint32_t row = rectangle->rows.first; row <= rectangle->rows.last; ++row) {
+    for (uint32_t column = rectangle->columns.first; column <= rectangle->columns.last; ++column) {
+      const uint32_t cell = rectangle->map * kMapCells + row * kMapWidth + column;
+      tables.crc_map_cells[cell / 8] |= static_cast<uint8_t>(1u << (cell % 8));
+    }
   }
 }
 
@@ -265,15 +302,15 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-constexpr std::array<std::string_view, 8> kCommandNames = {
-    "addtilecrc", "setpalette",      "addtilerule", "settilesetdata",
-    "settile",    "autoshowvramcrc", "msgbox",      "checkeveryframe",
+constexpr std::array<std::string_view, 9> kCommandNames = {
+    "addtilecrc",      "setpalette", "addtilerule",     "settilesetdata", "settile",
+    "autoshowvramcrc", "msgbox",     "checkeveryframe", "addmapcrc",
 };
 
 // In the order of kCommandNames.
 constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
-    add_tile_crc, set_palette,        add_tile_rule, set_tileset_data,
-    set_tile,     auto_show_vram_crc, message_box,   check_every_frame,
+    add_tile_crc,       set_palette, add_tile_rule,     set_tileset_data, set_tile,
+    auto_show_vram_crc, message_box, check_every_frame, add_map_crc,
 };
 
 }  // namespace

@@ -43,8 +43,9 @@ inline constexpr int32_t kSceneSettleFrames = 3;
 void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 // With checkeveryframe, at the end of each frame: recomputes the checksum
-// when tile data was written since the last look, and runs the section of a
-// new checksum once it has held for kSceneSettleFrames frame ends.
+// when tile data, or a map the checksum covers, was written since the last
+// look, and runs the section of a new checksum once it has held for
+// kSceneSettleFrames frame ends.
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine);
 
 // Resets the tables and runs the section labelled with the checksum, or else

@@ -62,8 +62,8 @@ void attach_observers(GameBoy& game_boy, const Options& options, const long& fra
   }
 }
 
-// Without a script, or with one that selects no tiles, no scene is ever told
-// apart: say so once, rather than print nothing at all.
+// Without a script, or with one that selects neither tiles nor map cells, no
+// scene is ever told apart: say so once, rather than print nothing at all.
 void explain_silent_scenes(const GameBoy& game_boy) {
   const std::string path = vantor::script_path(game_boy.machine, game_boy.machine.unsaved.rom_path);
   if (game_boy.script.script_active == 0) {
@@ -71,7 +71,8 @@ void explain_silent_scenes(const GameBoy& game_boy) {
     return;
   }
   const auto& selected = game_boy.colors.crc_tiles;
-  if (std::all_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits == 0; })) {
+  if (std::all_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits == 0; }) &&
+      !vantor::crc_covers_maps(game_boy.colors)) {
     report("no scenes to report: " + path + " selects no tiles (addtilecrc)");
   }
 }

@@ -23,10 +23,11 @@ inline constexpr int kVramTileDataSize = 0x1800;
 
 struct Memories {
   std::array<uint8_t, kVramSize> vram{};
-  // Set by every write to the tile data of video RAM, cleared by whoever
-  // looks for new scenes at the end of a frame: so that a frame without
-  // such writes needs no new checksum.
+  // Set by every write to the tile data of video RAM, and to its two maps,
+  // cleared by whoever looks for new scenes at the end of a frame: so that a
+  // frame without such writes needs no new checksum.
   bool tile_data_written = false;
+  bool map_written = false;
   std::array<uint8_t, kWramSize> wram{};
   std::array<uint8_t, kOamPageSize> oam{};
   IoPage io{};

@@ -45,6 +45,42 @@ TEST(ScenesOption, ListsEachNewChecksumWithTheSectionItRan) {
   EXPECT_EQ(test::run_cli("--frames 2 " + rom).out, "");
 }
 
+// Two screens with the same tiles: between them only map entry 0 changes.
+const std::vector<uint8_t> kTwoMaps = {
+    0x3E, 0x11, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40,        // LCD off, on
+    0x3E, 0x11, 0xE0, 0x40, 0x3E, 0x01, 0xEA, 0x00, 0x98,  // LCD off, (0x9800) := 1
+    0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE,                    // LCD on, wait forever
+};
+
+std::string crc_text(const std::vector<uint8_t>& bytes) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lx", crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+  return text;
+}
+
+TEST(ScenesOption, ScreensThatDifferOnlyInTheirMapAreToldApartByAddmapcrc) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.title = "MAPS";
+  spec.code = kTwoMaps;
+  test::write_file(dir.file("maps.gb"), test::make_rom(spec));
+  const std::string rom = test::shell_quote(dir.file("maps.gb"));
+
+  test::write_text(dir.file("MAPS.pal.ini"), "init:\naddtilecrc 0, 383\nend\n");
+  const std::string tiles = crc_text(std::vector<uint8_t>(384 * 16, 0));
+  EXPECT_EQ(test::run_cli("--scenes --frames 2 " + rom).out, "frame 0: checksum " + tiles + ", no section\n")
+      << "the tiles alone see one screen";
+
+  const std::string first = crc_text({0, 0});
+  const std::string second = crc_text({1, 0});
+  test::write_text(dir.file("MAPS.pal.ini"),
+                   "init:\naddmapcrc 0, 1, 0, 0, 0\nend\n[" + first + "]:\nend\n[" + second + "]:\nend\n");
+  const test::CliResult run = test::run_cli("--scenes --frames 2 " + rom);
+  EXPECT_EQ(run.out, "frame 0: checksum " + first + ", section [" + first + "]\nframe 0: checksum " + second +
+                         ", section [" + second + "]\n");
+  EXPECT_EQ(test::without_info_lines(run.err), "") << "a script that selects map cells has scenes to report";
+}
+
 // Nothing to report is said once, with the script's name, rather than left
 // for the author to guess.
 TEST(ScenesOption, SaysWhyItReportsNothing) {

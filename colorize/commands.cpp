@@ -158,9 +158,7 @@ void add_tile_crc(Lexer& lexer, ColorTables& tables) {
   if (take_comma(lexer)) last = parse_tile(lexer);
   if (!last) return;
   const TileRange range = tile_range(*first, *last);
-  for (uint32_t tile = range.first; tile <= range.last; ++tile) {
-    tables.crc_tiles[tile / 8] |= static_cast<uint8_t>(1u << (tile % 8));
-  }
+  for (uint32_t tile = range.first; tile <= range.last; ++tile) select_crc_tile(tables, static_cast<int>(tile));
 }
 
 // "m, x0, y0, x1, y1": a rectangle of one background map, its corners in
@@ -190,8 +188,7 @@ void add_map_crc(Lexer& lexer, ColorTables& tables) {
   if (!rectangle) return;
   for (uint32_t row = rectangle->rows.first; row <= rectangle->rows.last; ++row) {
     for (uint32_t column = rectangle->columns.first; column <= rectangle->columns.last; ++column) {
-      const uint32_t cell = rectangle->map * kMapCells + row * kMapWidth + column;
-      tables.crc_map_cells[cell / 8] |= static_cast<uint8_t>(1u << (cell % 8));
+      select_crc_map_cell(tables, static_cast<int>(rectangle->map * kMapCells + row * kMapWidth + column));
     }
   }
 }

@@ -28,6 +28,16 @@ struct Options {
   bool battery = true;                    // write the battery file after the last frame
   bool write_shared = false;              // write battery file and state even while another program runs the ROM
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
+  bool scene_report = false;              // print the scenes the run showed and how to tell them apart
+  std::string scene_sheet;                // PNG of one picture per scene
+  std::string draft_script;               // a new colorization script with a section per scene
+  std::string expect_record;              // the coloured picture of each scene, to compare later runs with
+  std::string expect;                     // a recording to replay and compare with
+
+  // Anything that needs the scenes of the run found.
+  bool finds_scenes() const {
+    return scene_report || !scene_sheet.empty() || !draft_script.empty() || !expect_record.empty();
+  }
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -10,6 +10,7 @@
 #include "colorize/script.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/audio_recorder.h"
@@ -18,6 +19,8 @@
 #include "tools/diagnostics.h"
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
+#include "tools/scene_log.h"
+#include "tools/scene_tools.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
 #include "video/screen_map.h"
@@ -145,6 +148,29 @@ bool close_audio(AudioRecorder& audio, const std::string& path) {
   return false;
 }
 
+// --expect: the recording, whose run this run repeats; nothing, with the
+// fault printed, when it cannot be read.
+std::optional<vantor::cli::Expectations> load_expectations(Options& options) {
+  std::vector<uint8_t> bytes;
+  if (vantor::read_file_head(options.expect, vantor::kWholeFile, bytes) != vantor::ReadStatus::Ok) {
+    report("cannot read " + options.expect);
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<vantor::cli::Expectations> expectations =
+      vantor::cli::parse_expectations(std::string(bytes.begin(), bytes.end()), error);
+  if (!expectations) {
+    report(options.expect + ": " + error);
+    return std::nullopt;
+  }
+  const vantor::cli::RunPlan& run = expectations->run;
+  options.frames = run.frames;
+  options.hardware = run.profile == vantor::EmulationProfile::kHardware;
+  options.load_state = run.load_state;
+  options.input_text = vantor::cli::input_text(run.input);
+  return expectations;
+}
+
 // The pad changes of --input or --input-text, none without either; nothing,
 // with the fault printed, when they cannot be used.
 std::optional<std::vector<InputChange>> load_input(const Options& options) {
@@ -194,6 +220,27 @@ bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audi
          battery_kept;
 }
 
+bool write_scene_outputs(const Options& options, const vantor::cli::RunPlan& plan, const vantor::cli::SceneLog& log) {
+  std::string error;
+  if (vantor::cli::write_scene_outputs(options, plan, log, stdout, error)) return true;
+  report(error);
+  return false;
+}
+
+// The scenes that changed, said once on standard error; -1 when the
+// pictures of a change could not be written.
+int check_expectations(const vantor::cli::ExpectationCheck& check) {
+  std::string error;
+  const int changed = check.finish(stdout, error);
+  if (changed < 0) {
+    report(error);
+    return changed;
+  }
+  report(changed == 0 ? "all " + std::to_string(check.scene_count()) + " scenes as recorded"
+                      : std::to_string(changed) + " of " + std::to_string(check.scene_count()) + " scenes changed");
+  return changed;
+}
+
 void print_bench(long frames, double seconds) {
   const double per_second = seconds > 0 ? frames / seconds : 0.0;
   std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, per_second,
@@ -217,8 +264,20 @@ int main(int argc, char** argv) {
 
   if (options.check) return vantor::cli::check_rom_script_command(options.rom, stdout, stderr);
 
+  std::unique_ptr<vantor::cli::ExpectationCheck> expectation_check;
+  if (!options.expect.empty()) {
+    std::optional<vantor::cli::Expectations> expectations = load_expectations(options);
+    if (!expectations) return kExitFailure;
+    expectation_check = std::make_unique<vantor::cli::ExpectationCheck>(options.expect, std::move(*expectations));
+  }
+  if (!options.draft_script.empty() && std::filesystem::exists(options.draft_script)) {
+    report(options.draft_script + " exists already: --draft-script writes a new file only, and leaves it as it is");
+    return kExitFailure;
+  }
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
+  const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
+  const vantor::cli::RunPlan plan = {options.rom, profile, options.load_state, *input_changes, options.frames};
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   auto game_boy = std::make_unique<GameBoy>();
@@ -230,7 +289,6 @@ int main(int argc, char** argv) {
   // --info shows full paths, so it loads the ROM by its absolute path.
   const std::string rom =
       options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
-  const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
   const vantor::RomLoad loaded = vantor::load_rom(*game_boy, rom, profile);
   if (!loaded) {
     report("cannot load ROM " + options.rom + ": " + loaded.problem);
@@ -247,16 +305,25 @@ int main(int argc, char** argv) {
   AudioRecorder audio;
   if (!before_frames(*game_boy, options, audio)) return kExitFailure;
 
+  auto recorder = options.finds_scenes() ? std::make_unique<vantor::cli::SceneRecorder>(*game_boy) : nullptr;
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, machine.unsaved.joypad_state);
     vantor::run_frame(*game_boy, true);
     after_frame(*game_boy, options, audio, frame);
+    if (recorder) recorder->after_frame();
+    if (expectation_check) expectation_check->after_frame(frame, machine.unsaved.frame_buffer.get());
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  // Before the battery file is written: the sheet and the expectations run
+  // the game again, and it must start from the same battery file.
+  const bool scenes_written = !recorder || write_scene_outputs(options, plan, recorder->log());
+  const int scenes_changed = expectation_check ? check_expectations(*expectation_check) : 0;
 
-  if (!after_frames(*game_boy, options, audio, may_write)) return kExitFailure;
+  if (!after_frames(*game_boy, options, audio, may_write) || !scenes_written) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
+  // --expect answers whether the colours changed, whatever the script said.
+  if (expectation_check) return scenes_changed == 0 ? kExitOk : kExitFailure;
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;
 }

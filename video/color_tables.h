@@ -64,9 +64,17 @@ inline bool crc_tile_selected(const ColorTables& tables, int tile) {
   return (tables.crc_tiles[tile / 8] >> (tile % 8)) & 1;
 }
 
+inline void select_crc_tile(ColorTables& tables, int tile) {
+  tables.crc_tiles[tile / 8] |= static_cast<uint8_t>(1u << (tile % 8));
+}
+
 // Whether the scene checksum covers the map cell.
 inline bool crc_map_cell_selected(const ColorTables& tables, int cell) {
   return (tables.crc_map_cells[cell / 8] >> (cell % 8)) & 1;
+}
+
+inline void select_crc_map_cell(ColorTables& tables, int cell) {
+  tables.crc_map_cells[cell / 8] |= static_cast<uint8_t>(1u << (cell % 8));
 }
 
 // Whether the scene checksum covers any map cell at all: only then do writes

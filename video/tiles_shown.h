@@ -3,9 +3,11 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <string>
 
 #include "video/color_tables.h"
+#include "video/screen_inspect.h"
 
 namespace vantor {
 
@@ -13,11 +15,25 @@ struct Machine;
 
 using TileSet = std::bitset<kTileCount>;
 
-// With the LCD on: the background map entries that fall on the screen at
-// the current scroll (when the background is on), the window map entries
-// the window covers from WX and WY (when it is on), and the tiles of the
-// sprites on screen (when sprites are on). Registers changed in the middle
-// of a frame count as the frame ended with them.
+// One tile where the picture shows it: a background or window map cell on
+// the screen, or one tile of a sprite. x and y are the screen position of
+// its top left pixel, negative or past the edges for a tile the screen shows
+// only part of.
+struct TilePlace {
+  int tile = 0;  // 0-383, the script's numbering
+  ScreenLayer layer = ScreenLayer::background;
+  int x = 0;
+  int y = 0;
+};
+
+// With the LCD on, every place tiles_shown counts, each once: the background
+// map cells that fall on the screen at the current scroll (when the
+// background is on), the window's cells from WX and WY (when it is on), and
+// the tiles of the sprites on screen (when sprites are on).
+void visit_tiles_shown(const Machine& machine, const std::function<void(const TilePlace&)>& visit);
+
+// The tiles of those places. Registers changed in the middle of a frame
+// count as the frame ended with them.
 TileSet tiles_shown(const Machine& machine);
 
 // Runs of tiles in rising order, "0-45, 128-140, 200", or "none".

@@ -143,9 +143,8 @@ std::vector<FrameRange> stretches_of(const SceneLog& log, const std::vector<int>
 }
 
 long sample_frame_of(const Scene& scene) {
-  const FrameRange longest = *std::max_element(scene.stretches.begin(), scene.stretches.end(), [](auto a, auto b) {
-    return a.last - a.first < b.last - b.first;
-  });
+  const FrameRange longest = *std::max_element(scene.stretches.begin(), scene.stretches.end(),
+                                               [](auto a, auto b) { return a.last - a.first < b.last - b.first; });
   const long settled = longest.first + kSceneSettleFrames - 1;
   return std::min(longest.last, std::max(settled, (longest.first + longest.last) / 2));
 }
@@ -178,7 +177,8 @@ void group_scenes(const SceneLog& log, const std::vector<int>& stable, SceneAnal
     if (added) {
       analysis.scenes.emplace_back();
       values.emplace_back(kSceneElements);
-      for (int element = 0; element < kSceneElements; ++element) values.back()[element] = log.value_at(element, stretch.first);
+      for (int element = 0; element < kSceneElements; ++element)
+        values.back()[element] = log.value_at(element, stretch.first);
     }
     analysis.scenes[found->second].stretches.push_back(stretch);
   }
@@ -206,8 +206,8 @@ class Separator {
     choose_map_regions();
     if (analysis_.scenes.size() == 1) choose_a_tile_for_the_only_scene();
     separation_.unseparated = remaining_;
-    separation_.check_every_frame =
-        std::any_of(analysis_.scenes.begin(), analysis_.scenes.end(), [](const Scene& s) { return s.entered_with_lcd_on; });
+    separation_.check_every_frame = std::any_of(analysis_.scenes.begin(), analysis_.scenes.end(),
+                                                [](const Scene& s) { return s.entered_with_lcd_on; });
     return separation_;
   }
 
@@ -217,8 +217,8 @@ class Separator {
   }
 
   size_t pairs_told_apart(int element) const {
-    return static_cast<size_t>(
-        std::count_if(remaining_.begin(), remaining_.end(), [&](const ScenePair& pair) { return tells_apart(element, pair); }));
+    return static_cast<size_t>(std::count_if(remaining_.begin(), remaining_.end(),
+                                             [&](const ScenePair& pair) { return tells_apart(element, pair); }));
   }
 
   void drop_pairs_told_apart(const std::vector<int>& elements) {
@@ -324,7 +324,8 @@ template <typename Take>
 LayerTiles union_over(const Scene& scene, long skip, Take take) {
   LayerTiles tiles;
   for (const FrameRange& stretch : scene.stretches) {
-    for (long frame = std::min(stretch.first + skip, stretch.last); frame <= stretch.last; ++frame) tiles |= take(frame);
+    for (long frame = std::min(stretch.first + skip, stretch.last); frame <= stretch.last; ++frame)
+      tiles |= take(frame);
   }
   return tiles;
 }
@@ -352,7 +353,8 @@ std::unique_ptr<ColorTables> selection_tables(const Separation& separation) {
   }
   for (const MapRegion& region : separation.regions) {
     for (int y = region.y0; y <= region.y1; ++y) {
-      for (int x = region.x0; x <= region.x1; ++x) select_crc_map_cell(*tables, region.map * kMapCells + y * kMapWidth + x);
+      for (int x = region.x0; x <= region.x1; ++x)
+        select_crc_map_cell(*tables, region.map * kMapCells + y * kMapWidth + x);
     }
   }
   return tables;

@@ -69,7 +69,8 @@ FrameFacts SceneRecorder::facts_now() const {
   if (log_->script_active) facts.checksum = vram_crc(machine, game_boy_.colors);
   visit_tiles_shown(machine, [&](const TilePlace& place) {
     facts.shown.of(place.layer).set(place.tile);
-    if (colouring_rule(game_boy_.colors, place) == ColouringRule::none) facts.uncoloured.of(place.layer).set(place.tile);
+    if (colouring_rule(game_boy_.colors, place) == ColouringRule::none)
+      facts.uncoloured.of(place.layer).set(place.tile);
   });
   return facts;
 }

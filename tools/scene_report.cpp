@@ -35,8 +35,8 @@ std::string scenes_text(const SceneLog& log, const SceneAnalysis& analysis) {
   std::string text = "Scenes (" + std::to_string(analysis.scenes.size()) + " in " + frames + "):\n";
   for (size_t index = 0; index < analysis.scenes.size(); ++index) {
     const Scene& scene = analysis.scenes[index];
-    text += scene_name(static_cast<int>(index)) + ": frames " + frames_text(scene) + ", " +
-            checksums_text(log, scene) + ", proposed " + checksum_text(scene.proposed) + "\n";
+    text += scene_name(static_cast<int>(index)) + ": frames " + frames_text(scene) + ", " + checksums_text(log, scene) +
+            ", proposed " + checksum_text(scene.proposed) + "\n";
   }
   return text;
 }
@@ -128,7 +128,8 @@ std::string separation_text(const SceneAnalysis& analysis) {
 std::string collisions_text(const SceneLog& log, const SceneAnalysis& analysis) {
   std::map<uint32_t, std::vector<int>> scenes_of;
   for (size_t index = 0; index < analysis.scenes.size(); ++index) {
-    for (const uint32_t checksum : analysis.scenes[index].checksums) scenes_of[checksum].push_back(static_cast<int>(index));
+    for (const uint32_t checksum : analysis.scenes[index].checksums)
+      scenes_of[checksum].push_back(static_cast<int>(index));
   }
   std::string text = "Collisions:\n";
   bool any = false;
@@ -137,8 +138,10 @@ std::string collisions_text(const SceneLog& log, const SceneAnalysis& analysis) 
     any = true;
     text += "warning: checksum " + checksum_text(checksum) + " is seen in ";
     for (size_t index = 0; index < scenes.size(); ++index) {
-      text += (index == 0 ? "" : index + 1 == scenes.size() ? " and " : ", ") + scene_name(scenes[index]) +
-              " (frames " + frames_text(analysis.scenes[scenes[index]]) + ")";
+      text += (index == 0                   ? ""
+               : index + 1 == scenes.size() ? " and "
+                                            : ", ") +
+              scene_name(scenes[index]) + " (frames " + frames_text(analysis.scenes[scenes[index]]) + ")";
     }
     text += "\n";
   }

@@ -45,7 +45,8 @@ bool write_expectations(const Options& options, const RunPlan& plan, const Scene
     expectations.scenes.push_back({static_cast<int>(index + 1), frame, crc, std::move(picture)});
   }
   const std::string text = expectations_text(expectations, file_name_of(options.rom));
-  const WriteResult written = write_file_atomically(options.expect_record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  const WriteResult written =
+      write_file_atomically(options.expect_record, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   if (!written) error = "cannot write " + options.expect_record + ": " + written.reason();
   return static_cast<bool>(written);
 }

@@ -99,12 +99,13 @@ std::string section_text(const SceneLog& log, const SceneAnalysis& analysis, con
 
 }  // namespace
 
-std::string draft_script_text(const SceneLog& log, const SceneAnalysis& analysis, const std::string& run) {
-  std::string text = "# Drafted by vantor-cli --draft-script from " + run +
+std::string draft_script_text(const SceneLog& log, const SceneAnalysis& analysis, const std::string& rom_name,
+                              const std::string& run) {
+  std::string text = "# Drafted by vantor-cli --draft-script from a run of " + rom_name + ":\n# " + run +
                      ".\n"
-                     "# One section for each scene the run showed, labelled with its checksum under the\n"
-                     "# selection in init. Each section defines its own palettes, so that saving the\n"
-                     "# script while the game runs recolours the scene at once.\n";
+                     "# One section for each scene the run showed, labelled with its checksum under\n"
+                     "# the selection in init. Each section defines its own palettes, so that saving\n"
+                     "# the script while the game runs recolours the scene at once.\n";
   text += init_text(analysis);
   std::map<uint32_t, std::vector<int>> scenes_of;
   std::vector<uint32_t> order;

@@ -10,9 +10,10 @@
 
 namespace vantor::cli {
 
-// run names the run in the script's first comment, e.g. "300 frames of
-// game.gb with the pad input of tour.input".
-std::string draft_script_text(const SceneLog& log, const SceneAnalysis& analysis, const std::string& run);
+// The first comment names the ROM and the run, e.g. "300 frames, pad input
+// from tour.input".
+std::string draft_script_text(const SceneLog& log, const SceneAnalysis& analysis, const std::string& rom_name,
+                              const std::string& run);
 
 // Writes text to a file that must not exist yet; false, with the reason,
 // when something has the name already or the file cannot be written.

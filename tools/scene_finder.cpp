@@ -145,7 +145,10 @@ std::vector<FrameRange> stretches_of(const SceneLog& log, const std::vector<int>
 long sample_frame_of(const Scene& scene) {
   const FrameRange longest = *std::max_element(scene.stretches.begin(), scene.stretches.end(),
                                                [](auto a, auto b) { return a.last - a.first < b.last - b.first; });
-  const long settled = longest.first + kSceneSettleFrames - 1;
+  // With checkeveryframe the section runs at the end of the stretch's
+  // kSceneSettleFrames-th frame, so the frame after it is the first drawn in
+  // the section's colours.
+  const long settled = longest.first + kSceneSettleFrames;
   return std::min(longest.last, std::max(settled, (longest.first + longest.last) / 2));
 }
 

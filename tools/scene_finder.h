@@ -36,7 +36,8 @@ struct FrameRange {
 struct Scene {
   std::vector<FrameRange> stretches;
   // A frame that shows the scene settled, away from the fades at its ends:
-  // the middle of its longest stretch, once a section would have run.
+  // the middle of its longest stretch, once it is drawn in the colours of a
+  // section that checkeveryframe found (its last frame when it is shorter).
   long sample_frame = 0;
   // The running script's checksums at the scene's frames, in the order seen.
   std::vector<uint32_t> checksums;

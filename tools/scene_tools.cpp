@@ -18,14 +18,16 @@ bool write_png(const PictureRgb& picture, const std::string& path, std::string& 
   return write_rgb_png(picture.data(), kScreenWidth, kScreenHeight, path, error);
 }
 
-// "300 frames of game.gb with the pad input of tour.input".
+// "300 frames, pad input from tour.input", with the profile and the state
+// it started from when not the usual ones. Outside text is made printable:
+// a newline in it would end the comment.
 std::string run_description(const Options& options) {
-  std::string text = std::to_string(options.frames) + " frames of " + file_name_of(options.rom);
-  if (options.hardware) text += " in the hardware profile";
-  if (options.load_state) text += " from save state " + std::to_string(*options.load_state);
-  if (!options.input.empty()) text += " with the pad input of " + file_name_of(options.input);
-  if (options.input_text) text += " with the pad input \"" + *options.input_text + "\"";
-  return text;
+  std::string text = std::to_string(options.frames) + " frames";
+  if (options.hardware) text += ", hardware profile";
+  if (options.load_state) text += ", from save state " + std::to_string(*options.load_state);
+  if (!options.input.empty()) text += ", pad input from " + file_name_of(options.input);
+  if (options.input_text) text += ", pad input \"" + *options.input_text + "\"";
+  return printable_text(text);
 }
 
 bool write_sheet(const SceneLog& log, const SceneAnalysis& analysis, const std::map<long, PictureRgb>& pictures,
@@ -58,7 +60,10 @@ bool write_scene_outputs(const Options& options, const RunPlan& plan, const Scen
   const std::unique_ptr<SceneAnalysis> analysis = find_scenes(log);
   if (options.scene_report) std::fputs(scene_report_text(log, *analysis).c_str(), out);
   if (!options.draft_script.empty() &&
-      !write_new_text_file(options.draft_script, draft_script_text(log, *analysis, run_description(options)), error)) {
+      !write_new_text_file(
+          options.draft_script,
+          draft_script_text(log, *analysis, printable_text(file_name_of(options.rom)), run_description(options)),
+          error)) {
     return false;
   }
   if (options.scene_sheet.empty() && options.expect_record.empty()) return true;

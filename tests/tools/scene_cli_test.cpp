@@ -21,7 +21,8 @@ const fs::path kDemo = fs::path(VANTOR_SOURCE_DIR) / "examples" / "vantor-demo.g
 
 // Start leaves the title, Select opens the second screen, A fades to the sea
 // with the LCD on and B comes back to the second screen.
-constexpr char kTour[] = "# to the sea and back\n10 start\n11 none\n30 select\n31 none\n50 a\n51 none\n150 b\n151 none\n";
+constexpr char kTour[] =
+    "# to the sea and back\n10 start\n11 none\n30 select\n31 none\n50 a\n51 none\n150 b\n151 none\n";
 // Tiles 0-15 hold each scene's own graphics: the checksum the guide's first
 // walk-through arrives at.
 constexpr char kTilesScript[] = "init:\ncheckeveryframe = true\naddtilecrc 0, 15\nend\n";
@@ -63,7 +64,8 @@ std::string part_of(const std::string& report, const std::string& heading) {
   const std::regex next_heading("\n[A-Z][a-z]+( \\(|:)");
   std::smatch match;
   const std::string rest = report.substr(start + 1);
-  return std::regex_search(rest, match, next_heading) ? report.substr(start, match.position() + 2) : report.substr(start);
+  return std::regex_search(rest, match, next_heading) ? report.substr(start, match.position() + 2)
+                                                      : report.substr(start);
 }
 
 TEST(SceneReport, FindsTheDemosScenesWithTheirFrames) {
@@ -161,11 +163,11 @@ std::vector<uint8_t> map_scenes_rom() {
   spec.code = {0x00, 0xC3, 0x50, 0x01};  // nop, jp 0x0150
   std::vector<uint8_t> rom = test::make_rom(spec);
   const std::vector<uint8_t> code = {
-      0x06, 0x28, 0xCD, 0x65, 0x01,  // 0150: ld b, 40; call wait
-      0x3E, 0x01, 0xCD, 0x75, 0x01,  // 0155: ld a, 1; call fill
-      0x06, 0x28, 0xCD, 0x65, 0x01,  // 015A: ld b, 40; call wait
-      0xAF, 0xCD, 0x75, 0x01,        // 015F: xor a; call fill
-      0x18, 0xEB,                    // 0163: jr 0150
+      0x06, 0x28, 0xCD, 0x65, 0x01,        // 0150: ld b, 40; call wait
+      0x3E, 0x01, 0xCD, 0x75, 0x01,        // 0155: ld a, 1; call fill
+      0x06, 0x28, 0xCD, 0x65, 0x01,        // 015A: ld b, 40; call wait
+      0xAF, 0xCD, 0x75, 0x01,              // 015F: xor a; call fill
+      0x18, 0xEB,                          // 0163: jr 0150
       0xF0, 0x44, 0xFE, 0x90, 0x20, 0xFA,  // 0165 wait: until LY is 144
       0xF0, 0x44, 0xFE, 0x90, 0x28, 0xFA,  // 016B: and no longer
       0x05, 0x20, 0xF1, 0xC9,              // 0171: dec b; jr nz, wait; ret
@@ -181,8 +183,8 @@ TEST(DraftScript, ScreensThatDifferOnlyInTheirMapGetTwoSectionsByAddmapcrc) {
   test::write_file(dir.file("maps.gb"), map_scenes_rom());
   const std::string rom = test::shell_quote(dir.file("maps.gb"));
   const fs::path script = dir.file("MAPSCENES.pal.ini");
-  const test::CliResult drafted = test::run_cli("--frames 170 --scene-report --draft-script " +
-                                                test::shell_quote(script) + " " + rom);
+  const test::CliResult drafted =
+      test::run_cli("--frames 170 --scene-report --draft-script " + test::shell_quote(script) + " " + rom);
   ASSERT_EQ(drafted.status, 0) << drafted.err;
   EXPECT_EQ(part_of(drafted.out, "Separation"),
             "Separation (for init):\ncheckeveryframe = true\naddmapcrc 0, 0, 0, 31, 0\n"
@@ -249,7 +251,8 @@ TEST(Expect, PassesOnTheSameColoursAndShowsAChangedScene) {
   EXPECT_EQ(changed.status, 1);
   const fs::path before = demo.file("demo-scene-1-before.png");
   const fs::path after = demo.file("demo-scene-1-after.png");
-  EXPECT_EQ(changed.out, "scene 1 (frame 5): colours changed, see " + before.string() + " and " + after.string() + "\n");
+  EXPECT_EQ(changed.out,
+            "scene 1 (frame 5): colours changed, see " + before.string() + " and " + after.string() + "\n");
   EXPECT_NE(changed.err.find("vantor-cli: 1 of 5 scenes changed"), std::string::npos) << changed.err;
   const test::RgbPicture old_colours = test::read_png(before);
   const test::RgbPicture new_colours = test::read_png(after);

@@ -81,8 +81,8 @@ TEST(SceneFinder, AScreenLoadIsASceneChangeAndWhatChangesOnItsOwnIsNot) {
     int element;
     ElementKind kind;
   } kinds[] = {
-      {tile_element(0), ElementKind::stable},      {tile_element(19), ElementKind::stable},
-      {tile_element(30), ElementKind::animated},   {tile_element(31), ElementKind::streamed},
+      {tile_element(0), ElementKind::stable},       {tile_element(19), ElementKind::stable},
+      {tile_element(30), ElementKind::animated},    {tile_element(31), ElementKind::streamed},
       {map_cell_element(5), ElementKind::streamed}, {tile_element(20), ElementKind::unchanged},
   };
   for (const auto& k : kinds) EXPECT_EQ(analysis->kinds[k.element], k.kind) << k.element;
@@ -108,7 +108,8 @@ TEST(SceneFinder, FastAnimationsDoNotHideTheSceneChangesAmongThem) {
 TEST(SceneFinder, TextTypedLetterByLetterIsNoSceneChange) {
   LogBuilder builder(100);
   builder.tiles(1, 0, 19, 3);
-  for (int letter = 0; letter < 40; ++letter) builder.cell(20 + 2 * letter, 12 * 32 + letter % 20, static_cast<uint8_t>(letter + 1));
+  for (int letter = 0; letter < 40; ++letter)
+    builder.cell(20 + 2 * letter, 12 * 32 + letter % 20, static_cast<uint8_t>(letter + 1));
   const auto analysis = find_scenes(builder.log());
   EXPECT_EQ(stretches_of(*analysis), (std::vector<std::string>{"1-99"}));
   EXPECT_EQ(analysis->kinds[map_cell_element(12 * 32)], ElementKind::streamed);
@@ -135,12 +136,12 @@ TEST(SceneFinder, ScenesNeedTheLcdOnAndSayHowTheyBegin) {
 
 TEST(SceneFinder, TheSeparationTakesFewStableTilesThenRowsOfTheMap) {
   LogBuilder builder(100);
-  builder.tiles(0, 0, 19, 1);  // screen 1
+  builder.tiles(0, 0, 19, 1);   // screen 1
   builder.tiles(20, 4, 23, 2);  // screen 2: other tiles from 4 on
   builder.tiles(40, 4, 19, 1);  // screen 3: the tiles of screen 1 with another map row
   builder.tiles(40, 20, 23, 0);
   for (int column = 0; column < 20; ++column) builder.cell(40, 3 * 32 + column, 9);
-  builder.lcdc(60, 79, 0x99);  // screen 4: screen 3's memory through the other background map
+  builder.lcdc(60, 79, 0x99);   // screen 4: screen 3's memory through the other background map
   builder.tiles(80, 4, 23, 2);  // back to screen 2
   for (int column = 0; column < 20; ++column) builder.cell(80, 3 * 32 + column, 0);
   const auto analysis = find_scenes(builder.log());

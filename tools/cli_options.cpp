@@ -180,7 +180,8 @@ void print_usage(const char* program) {
   }
   std::printf(
       "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
-      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n");
+      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n"
+      "With --expect: 0 when no scene changed, 1 otherwise.\n");
 }
 
 }  // namespace vantor::cli

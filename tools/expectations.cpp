@@ -107,7 +107,7 @@ class ExpectationsReader {
 
   std::string set_state(const std::string& word) {
     long slot = 0;
-    if (const std::string fault = set_number(word, slot); !fault.empty()) return fault;
+    if (std::string fault = set_number(word, slot); !fault.empty()) return fault;
     expectations_.run.load_state = static_cast<int>(slot);
     return "";
   }

@@ -220,6 +220,22 @@ bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audi
          battery_kept;
 }
 
+// --expect and --draft-script, before anything runs: the recorded run takes
+// the place of the options', and a draft that would replace a file is
+// refused rather than found out after the run.
+bool prepare_scene_tools(Options& options, std::unique_ptr<vantor::cli::ExpectationCheck>& check) {
+  if (!options.expect.empty()) {
+    std::optional<vantor::cli::Expectations> expectations = load_expectations(options);
+    if (!expectations) return false;
+    check = std::make_unique<vantor::cli::ExpectationCheck>(options.expect, std::move(*expectations));
+  }
+  if (!options.draft_script.empty() && std::filesystem::exists(options.draft_script)) {
+    report(options.draft_script + " exists already: --draft-script writes a new file only, and leaves it as it is");
+    return false;
+  }
+  return true;
+}
+
 bool write_scene_outputs(const Options& options, const vantor::cli::RunPlan& plan, const vantor::cli::SceneLog& log) {
   std::string error;
   if (vantor::cli::write_scene_outputs(options, plan, log, stdout, error)) return true;
@@ -265,15 +281,7 @@ int main(int argc, char** argv) {
   if (options.check) return vantor::cli::check_rom_script_command(options.rom, stdout, stderr);
 
   std::unique_ptr<vantor::cli::ExpectationCheck> expectation_check;
-  if (!options.expect.empty()) {
-    std::optional<vantor::cli::Expectations> expectations = load_expectations(options);
-    if (!expectations) return kExitFailure;
-    expectation_check = std::make_unique<vantor::cli::ExpectationCheck>(options.expect, std::move(*expectations));
-  }
-  if (!options.draft_script.empty() && std::filesystem::exists(options.draft_script)) {
-    report(options.draft_script + " exists already: --draft-script writes a new file only, and leaves it as it is");
-    return kExitFailure;
-  }
+  if (!prepare_scene_tools(options, expectation_check)) return kExitFailure;
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
   const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;

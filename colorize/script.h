@@ -31,13 +31,6 @@ std::string script_path(const Machine& machine, const std::string& rom_path);
 // when that worked, watches the file for saves. Returns script_active.
 int script_load(ScriptState& script, ColorTables& colors, const Machine& machine, const std::string& rom_path);
 
-// A checksum seen at this many frame ends in a row is a scene, when the script
-// asks for checkeveryframe. Fewer would run sections for the half-loaded
-// tiles of a game that copies a scene's graphics over two or three frames;
-// more would leave the new tiles in the old colours for longer after a fade
-// back in begins.
-inline constexpr int32_t kSceneSettleFrames = 3;
-
 // Recomputes the scene checksum and runs its section when it changed. With
 // checkeveryframe, the checksum has to settle first: see check_every_frame.
 void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine);
@@ -52,10 +45,7 @@ void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machin
 // the default section.
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc);
 
-// The section that ran for a scene as the script names it: "[1f986f2d]" or
-// "[default]"; "no section" when none did.
-std::string scene_section_text(uint32_t crc, SceneSection section);
-// The same, written into text without allocating.
+// scene_section_text (script_host.h) written into text without allocating.
 void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text);
 
 // Runs the current scene's section again, from the file as it is now on

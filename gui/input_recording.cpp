@@ -15,8 +15,8 @@ namespace vantor {
 
 void MainWindow::OnRecordInput(wxCommandEvent&) {
   if (m_refresh->IsRecording()) {
-    ReachGame([this](GameBoy& game_boy) {
-      FinishRecordingLocked(game_boy);
+    ReachGame([this](Console& console) {
+      FinishRecordingLocked(console);
       return true;
     });
   } else {
@@ -31,11 +31,11 @@ void MainWindow::StartRecording() {
     return;
   }
   ReleaseInputs();
-  const std::optional<bool> started = ReachGame([this](GameBoy& game_boy) {
+  const std::optional<bool> started = ReachGame([this](Console& console) {
     // A copy: the load resets the path it would read.
-    const std::string rom_path = game_boy.machine.unsaved.rom_path;
+    const std::string rom_path = console.rom_path();
     std::string problem;
-    if (ReplaceGame(game_boy, rom_path, problem) != Replaced::Loaded) return false;
+    if (ReplaceGame(console, rom_path, problem) != Replaced::Loaded) return false;
     m_refresh->StartRecordingLocked();
     return true;
   });
@@ -43,11 +43,11 @@ void MainWindow::StartRecording() {
   if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
 }
 
-void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
+void MainWindow::FinishRecordingLocked(const Console& console) {
   const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
   if (!recording) return;
   m_fileMenu->Check(ID_RECORD_INPUT, false);
-  const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.unsaved.rom_path);
+  const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved
                             ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
                             : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));

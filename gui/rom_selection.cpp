@@ -8,11 +8,10 @@
 #include <cstring>
 
 #include "frontend/console/console_sinks.h"
-#include "frontend/files/exit_save.h"
-#include "frontend/texts/save_status.h"
+#include "frontend/files/battery_keeper.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
-#include "persist/battery.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
@@ -50,7 +49,7 @@ void MainWindow::SelectRom() {
 void MainWindow::OpenRom(const std::string& path) {
   std::string problem;
   const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
+      ReachGame([this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem); });
   if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
 }
 
@@ -60,7 +59,7 @@ void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
   std::string problem;
   const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
+      ReachGame([this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem); });
   if (replaced != Replaced::RomMissing) return;
   m_recent.Remove(path);
   CallAfter([this] { UpdateRecentMenu(); });
@@ -72,8 +71,8 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   // At exit the boxes are gone, so the console may be waited for.
   std::string battery_file;
   const auto save = [this, &battery_file] {
-    return m_refresh->WithGame([this, &battery_file](GameBoy& game_boy) {
-      battery_file = battery_path(game_boy.machine);
+    return m_refresh->WithGame([this, &battery_file](Console& console) {
+      battery_file = console.battery_path();
       return m_refresh->SaveBatteryLocked();
     });
   };
@@ -106,7 +105,7 @@ void MainWindow::AskToShareSaves(const std::string& path) {
                          "Game already open", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
   dialog.SetYesNoLabels("&Write saves here too", "&Play without saving");
   if (dialog.ShowModal() == wxID_YES) {
-    ReachGame([this](GameBoy&) {
+    ReachGame([this](Console&) {
       m_refresh->AllowSavesLocked();
       return true;
     });
@@ -120,9 +119,9 @@ void MainWindow::AskToShareSaves(const std::string& path) {
 void MainWindow::ResetGame() {
   if (!m_refresh->IsRunning()) return;
   std::string battery_file;
-  const std::optional<WriteResult> battery = ReachGame([this, &battery_file](GameBoy& game_boy) {
-    battery_file = battery_path(game_boy.machine);
-    return m_refresh->ResetGameLocked(game_boy);
+  const std::optional<WriteResult> battery = ReachGame([this, &battery_file](Console& console) {
+    battery_file = console.battery_path();
+    return m_refresh->ResetGameLocked(console);
   });
   if (!battery) return;
   if (!*battery) {
@@ -134,13 +133,13 @@ void MainWindow::ResetGame() {
   ShowRunState();
 }
 
-MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem) {
-  FinishRecordingLocked(game_boy);
-  const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
+MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string& path, std::string& problem) {
+  FinishRecordingLocked(console);
+  const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = BatteryFailure(battery_path(game_boy.machine), replacement.battery) +
+    const wxString text = BatteryFailure(console.battery_path(), replacement.battery) +
                           "\n\nThe running game goes on; the other one was not loaded.";
     CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
@@ -149,7 +148,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   if (!replacement.rom) return Replaced::RomMissing;
   // The last message was about the game replaced.
   SetStatusText("");
-  ShowScriptLoaded(game_boy, path);
+  ShowScriptLoaded(console);
   m_romPath = path;
   ShowRunState();
   // The whole window: the picture of the game replaced, or the words of the

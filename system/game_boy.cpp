@@ -75,7 +75,10 @@ GameBoy::GameBoy() {
 
 void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
 
-void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
+void GameBoy::scene_check(Machine& m) {
+  ++scene_checks;
+  colorize_check(script, colors, m);
+}
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);

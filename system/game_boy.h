@@ -1,7 +1,8 @@
-// The whole emulated console: the core machine with the colour tables, the
-// colorization script and the sound unit that the core reaches through its
-// hooks, and the two operations that drive it all, loading a ROM and running
-// a frame.
+// The whole emulated console inside Console: the core machine with the
+// colour tables, the colorization script and the sound unit that the core
+// reaches through its hooks, and the operations that drive it all, loading a
+// ROM and running a frame. Only system/ and the tests see it; the front ends
+// have Console.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "core/machine.h"
 #include "core/timing.h"
 #include "sound/sound_unit.h"
+#include "system/console.h"
 #include "video/color_tables.h"
 #include "video/video_snapshot.h"
 
@@ -27,6 +29,8 @@ struct GameBoy final : MachineHooks {
   Machine machine;
   ColorTables colors;
   SoundUnit sound;
+  // The scene checks the machine asked for: LCD switch-ons and state loads.
+  uint32_t scene_checks = 0;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
 
@@ -41,18 +45,6 @@ struct GameBoy final : MachineHooks {
   void scene_check(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
   void sound_counters_changed(Machine& machine) override;
-};
-
-// How a load went: whether the game runs, and what is wrong with the file.
-struct RomLoad {
-  bool loaded = false;
-  // Not loaded: why ("No such file or directory", "not a regular file", "too
-  // short to hold a cartridge header (24 bytes)"). Loaded: what the console's
-  // own test of the header found wrong, for a warning (the file may be no
-  // cartridge at all), or "" when it found nothing.
-  std::string problem;
-
-  explicit operator bool() const { return loaded; }
 };
 
 // Resets the console with the cartridge image at path, reads its battery file
@@ -85,5 +77,8 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // window's line counter and everything else the game can read are left as
 // they were. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
+
+// The machine inside a console, for the tests that set one up by hand.
+GameBoy& game_boy_of(Console& console);
 
 }  // namespace vantor

@@ -4,8 +4,7 @@
 #include <map>
 #include <set>
 
-#include "colorize/script.h"
-#include "core/bus/io_registers.h"
+#include "colorize/script_host.h"
 
 namespace vantor::cli {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "system/game_boy.h"
 #include "video/colouring_rule.h"
 
 namespace vantor::cli {
@@ -43,41 +42,40 @@ std::array<uint8_t, kVramSize> SceneLog::vram_at(long frame) const {
   return vram;
 }
 
-SceneRecorder::SceneRecorder(GameBoy& game_boy) : game_boy_(game_boy), last_vram_(game_boy.machine.mem.vram) {
-  log_->script_active = game_boy.script.script_active != 0;
+SceneRecorder::SceneRecorder(const Console& console) : console_(console), scene_checks_(console.scene_checks()) {
+  console.take_video_snapshot(*snapshot_);
+  log_->script_active = console.script_report().active;
+  last_vram_ = snapshot_->vram;
   for (int tile = 0; tile < kTileCount; ++tile) log_->start[tile_element(tile)] = picture_of(tile);
   for (int cell = 0; cell < kMapCellCount; ++cell) log_->start[map_cell_element(cell)] = last_vram_[kMapLow + cell];
-  game_boy.machine.hooks = this;
 }
-
-SceneRecorder::~SceneRecorder() { game_boy_.machine.hooks = &game_boy_; }
 
 uint32_t SceneRecorder::picture_of(int tile) {
   TileBytes bytes{};
-  std::memcpy(bytes.data(), game_boy_.machine.mem.vram.data() + tile * kTileBytes, kTileBytes);
+  std::memcpy(bytes.data(), snapshot_->vram.data() + tile * kTileBytes, kTileBytes);
   const auto [found, added] = picture_index_.emplace(bytes, static_cast<uint32_t>(log_->pictures.size()));
   if (added) log_->pictures.push_back(bytes);
   return found->second;
 }
 
 FrameFacts SceneRecorder::facts_now() const {
-  const Machine& machine = game_boy_.machine;
+  const VideoSnapshot& snapshot = *snapshot_;
   FrameFacts facts;
-  facts.lcdc = machine.mem.io[kLcdc];
-  facts.lcd_on = (facts.lcdc & kLcdcDisplayOn) != 0;
-  facts.lcd_switched_on = switched_on_;
-  if (log_->script_active) facts.checksum = vram_crc(machine, game_boy_.colors);
-  visit_tiles_shown(machine, [&](const TilePlace& place) {
+  facts.lcdc = snapshot.lcdc;
+  facts.lcd_on = (snapshot.lcdc & kLcdcDisplayOn) != 0;
+  facts.lcd_switched_on = console_.scene_checks() != scene_checks_;
+  if (log_->script_active) facts.checksum = vram_crc(snapshot.vram.data(), snapshot.colors);
+  visit_tiles_shown(snapshot, [&](const TilePlace& place) {
     facts.shown.of(place.layer).set(place.tile);
-    if (colouring_rule(game_boy_.colors, place) == ColouringRule::none)
-      facts.uncoloured.of(place.layer).set(place.tile);
+    if (colouring_rule(snapshot.colors, place) == ColouringRule::none) facts.uncoloured.of(place.layer).set(place.tile);
   });
   return facts;
 }
 
 void SceneRecorder::after_frame() {
+  console_.take_video_snapshot(*snapshot_);
   const long frame = static_cast<long>(log_->frames.size());
-  const std::array<uint8_t, kVramSize>& vram = game_boy_.machine.mem.vram;
+  const std::array<uint8_t, kVramSize>& vram = snapshot_->vram;
   for (int tile = 0; tile < kTileCount; ++tile) {
     const size_t offset = static_cast<size_t>(tile) * kTileBytes;
     if (std::memcmp(vram.data() + offset, last_vram_.data() + offset, kTileBytes) == 0) continue;
@@ -89,20 +87,7 @@ void SceneRecorder::after_frame() {
   }
   last_vram_ = vram;
   log_->frames.push_back(facts_now());
-  switched_on_ = false;
+  scene_checks_ = console_.scene_checks();
 }
-
-void SceneRecorder::render_line(Machine& machine) { game_boy_.render_line(machine); }
-
-void SceneRecorder::scene_check(Machine& machine) {
-  switched_on_ = true;
-  game_boy_.scene_check(machine);
-}
-
-void SceneRecorder::sound_write(Machine& machine, uint8_t offset, uint8_t value) {
-  game_boy_.sound_write(machine, offset, value);
-}
-
-void SceneRecorder::sound_counters_changed(Machine& machine) { game_boy_.sound_counters_changed(machine); }
 
 }  // namespace vantor::cli

@@ -9,14 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/bus/memories.h"
-#include "core/hooks.h"
-#include "video/color_tables.h"
+#include "system/console.h"
 #include "video/tiles_shown.h"
-
-namespace vantor {
-struct GameBoy;
-}
+#include "video/video_snapshot.h"
 
 namespace vantor::cli {
 
@@ -73,34 +68,26 @@ struct SceneLog {
 };
 
 // Records a run: created once the game is loaded (and a state restored),
-// told after every frame. It stands between the machine and its console as
-// the machine's hooks, passing every call on, to see the LCD switched on.
-class SceneRecorder final : public MachineHooks {
+// told after every frame, from a video snapshot of the console then.
+class SceneRecorder {
  public:
-  explicit SceneRecorder(GameBoy& game_boy);
-  ~SceneRecorder();
-  SceneRecorder(const SceneRecorder&) = delete;
-  SceneRecorder& operator=(const SceneRecorder&) = delete;
+  explicit SceneRecorder(const Console& console);
 
   void after_frame();
   const SceneLog& log() const { return *log_; }
 
-  void render_line(Machine& machine) override;
-  void scene_check(Machine& machine) override;
-  void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
-  void sound_counters_changed(Machine& machine) override;
-
  private:
-  // The index in the log's pictures of the tile's pixels now.
+  // The index in the log's pictures of the tile's pixels in the snapshot.
   uint32_t picture_of(int tile);
   FrameFacts facts_now() const;
 
-  GameBoy& game_boy_;
+  const Console& console_;
+  std::unique_ptr<VideoSnapshot> snapshot_ = std::make_unique<VideoSnapshot>();
   std::unique_ptr<SceneLog> log_ = std::make_unique<SceneLog>();
   // Video memory at the last frame end, to find what changed since.
-  std::array<uint8_t, kVramSize> last_vram_;
+  std::array<uint8_t, kVramSize> last_vram_{};
   std::map<TileBytes, uint32_t> picture_index_;
-  bool switched_on_ = false;
+  uint32_t scene_checks_ = 0;
 };
 
 }  // namespace vantor::cli

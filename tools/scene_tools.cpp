@@ -75,11 +75,11 @@ bool write_scene_outputs(const Options& options, const RunPlan& plan, const Scen
   return options.expect_record.empty() || write_expectations(options, plan, *analysis, pictures, error);
 }
 
-void ExpectationCheck::after_frame(long frame, const uint32_t* frame_buffer) {
+void ExpectationCheck::after_frame(long frame, const Console& console) {
   for (const SceneExpectation& scene : expectations_.scenes) {
     if (scene.frame != frame || pictures_.count(frame) != 0) continue;
     auto picture = std::make_unique<PictureRgb>();
-    frame_to_rgb(frame_buffer, *picture);
+    console.picture(*picture);
     pictures_.emplace(frame, std::move(picture));
   }
 }

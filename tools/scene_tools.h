@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "system/console.h"
 #include "tools/cli_options.h"
 #include "tools/expectations.h"
 #include "tools/run_plan.h"
@@ -29,7 +30,7 @@ class ExpectationCheck {
   ExpectationCheck(std::string path, Expectations expectations)
       : path_(std::move(path)), expectations_(std::move(expectations)) {}
 
-  void after_frame(long frame, const uint32_t* frame_buffer);
+  void after_frame(long frame, const Console& console);
 
   // Lists on out every scene whose picture changed and writes the pictures
   // before and after beside the expectations file. The scenes that changed,

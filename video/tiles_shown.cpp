@@ -11,18 +11,29 @@ namespace {
 using render::kTilePixels;
 using Visit = std::function<void(const TilePlace&)>;
 
+// What decides the tiles shown, wherever it is kept: the machine or a
+// snapshot of it.
+struct ScreenSource {
+  const uint8_t* vram;
+  const uint8_t* oam;
+  uint8_t lcdc;
+  uint8_t scx;
+  uint8_t scy;
+  uint8_t wx;
+  uint8_t wy;
+};
+
 // Visits the map entries of `rows` x `columns` tiles from (first_row,
 // first_column), wrapping round the map's edges, the first one's top left
 // pixel at (left, top) on the screen.
-void visit_map(const Machine& machine, ScreenLayer layer, int first_row, int first_column, int rows, int columns,
+void visit_map(const ScreenSource& screen, ScreenLayer layer, int first_row, int first_column, int rows, int columns,
                int left, int top, const Visit& visit) {
-  const uint8_t lcdc = machine.mem.io[kLcdc];
-  const bool high_map = lcdc & (layer == ScreenLayer::window ? kLcdcWindowMapHigh : kLcdcBackgroundMapHigh);
-  const uint8_t* map = machine.mem.vram.data() + (high_map ? kMapHigh : kMapLow);
+  const bool high_map = screen.lcdc & (layer == ScreenLayer::window ? kLcdcWindowMapHigh : kLcdcBackgroundMapHigh);
+  const uint8_t* map = screen.vram + (high_map ? kMapHigh : kMapLow);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const uint8_t entry = map[(first_row + row) % kMapWidth * kMapWidth + (first_column + column) % kMapWidth];
-      visit({map_tile_index(entry, lcdc), layer, left + column * kTilePixels, top + row * kTilePixels});
+      visit({map_tile_index(entry, screen.lcdc), layer, left + column * kTilePixels, top + row * kTilePixels});
     }
   }
 }
@@ -30,26 +41,25 @@ void visit_map(const Machine& machine, ScreenLayer layer, int first_row, int fir
 // Tiles needed to cover `pixels` starting `offset` pixels into the first one.
 int tiles_across(int offset, int pixels) { return (offset % kTilePixels + pixels - 1) / kTilePixels + 1; }
 
-void visit_background(const Machine& machine, const Visit& visit) {
-  const uint8_t scx = machine.mem.io[kScx];
-  const uint8_t scy = machine.mem.io[kScy];
-  visit_map(machine, ScreenLayer::background, scy / kTilePixels, scx / kTilePixels, tiles_across(scy, kFrameHeight),
-            tiles_across(scx, kScreenWidth), -(scx % kTilePixels), -(scy % kTilePixels), visit);
+void visit_background(const ScreenSource& screen, const Visit& visit) {
+  visit_map(screen, ScreenLayer::background, screen.scy / kTilePixels, screen.scx / kTilePixels,
+            tiles_across(screen.scy, kFrameHeight), tiles_across(screen.scx, kScreenWidth), -(screen.scx % kTilePixels),
+            -(screen.scy % kTilePixels), visit);
 }
 
-void visit_window(const Machine& machine, const Visit& visit) {
-  const int left = machine.mem.io[kWx] - kWindowXOffset;
-  const int top = machine.mem.io[kWy];
+void visit_window(const ScreenSource& screen, const Visit& visit) {
+  const int left = screen.wx - kWindowXOffset;
+  const int top = screen.wy;
   if (left >= kScreenWidth || top >= kFrameHeight) return;
-  visit_map(machine, ScreenLayer::window, 0, 0, tiles_across(0, kFrameHeight - top),
+  visit_map(screen, ScreenLayer::window, 0, 0, tiles_across(0, kFrameHeight - top),
             tiles_across(0, kScreenWidth - left), left, top, visit);
 }
 
-void visit_sprites(const Machine& machine, const Visit& visit) {
-  const bool tall = machine.mem.io[kLcdc] & kLcdcTallSprites;
+void visit_sprites(const ScreenSource& screen, const Visit& visit) {
+  const bool tall = screen.lcdc & kLcdcTallSprites;
   const int rows = tall ? kTallSpriteRows : kSmallSpriteRows;
   for (int entry = 0; entry < kOamEntries; ++entry) {
-    const uint8_t* sprite = machine.mem.oam.data() + entry * kOamEntryBytes;
+    const uint8_t* sprite = screen.oam + entry * kOamEntryBytes;
     const int top = sprite[0] - kSpriteYOffset;
     const uint8_t x = sprite[1];
     if (top + rows <= 0 || top >= kFrameHeight || x == 0 || x >= kSpriteXLimit) continue;
@@ -60,14 +70,25 @@ void visit_sprites(const Machine& machine, const Visit& visit) {
   }
 }
 
+void visit_screen(const ScreenSource& screen, const Visit& visit) {
+  if (!(screen.lcdc & kLcdcDisplayOn)) return;
+  if (screen.lcdc & kLcdcBackgroundOn) visit_background(screen, visit);
+  if (screen.lcdc & kLcdcWindowOn) visit_window(screen, visit);
+  if (screen.lcdc & kLcdcSpritesOn) visit_sprites(screen, visit);
+}
+
 }  // namespace
 
 void visit_tiles_shown(const Machine& machine, const Visit& visit) {
-  const uint8_t lcdc = machine.mem.io[kLcdc];
-  if (!(lcdc & kLcdcDisplayOn)) return;
-  if (lcdc & kLcdcBackgroundOn) visit_background(machine, visit);
-  if (lcdc & kLcdcWindowOn) visit_window(machine, visit);
-  if (lcdc & kLcdcSpritesOn) visit_sprites(machine, visit);
+  const IoPage& io = machine.mem.io;
+  visit_screen({machine.mem.vram.data(), machine.mem.oam.data(), io[kLcdc], io[kScx], io[kScy], io[kWx], io[kWy]},
+               visit);
+}
+
+void visit_tiles_shown(const VideoSnapshot& snapshot, const Visit& visit) {
+  visit_screen(
+      {snapshot.vram.data(), snapshot.oam.data(), snapshot.lcdc, snapshot.scx, snapshot.scy, snapshot.wx, snapshot.wy},
+      visit);
 }
 
 TileSet tiles_shown(const Machine& machine) {

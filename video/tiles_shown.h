@@ -8,6 +8,7 @@
 
 #include "video/color_tables.h"
 #include "video/screen_inspect.h"
+#include "video/video_snapshot.h"
 
 namespace vantor {
 
@@ -31,6 +32,8 @@ struct TilePlace {
 // background is on), the window's cells from WX and WY (when it is on), and
 // the tiles of the sprites on screen (when sprites are on).
 void visit_tiles_shown(const Machine& machine, const std::function<void(const TilePlace&)>& visit);
+// The same for the frame a snapshot was taken of.
+void visit_tiles_shown(const VideoSnapshot& snapshot, const std::function<void(const TilePlace&)>& visit);
 
 // The tiles of those places. Registers changed in the middle of a frame
 // count as the frame ended with them.

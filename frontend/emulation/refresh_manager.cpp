@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "core/bus/joypad.h"
-#include "sound/sound.h"
 
 namespace vantor {
 
 RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
                                std::unique_ptr<PacingClock> clock)
     : m_display(display),
-      m_gameBoy(std::make_unique<GameBoy>()),
+      m_console(std::make_unique<Console>()),
       m_audio(std::move(audio)),
       m_clock(std::move(clock)),
       m_thread([this] { Run(); }) {}
@@ -33,7 +32,7 @@ bool RefreshManager::TogglePauseKey() {
 
 void RefreshManager::ReleaseAllInput() {
   m_pendingJoypad.store(kJoypadNoneHeld);
-  m_gameBoy->machine.unsaved.joypad_state.store(kJoypadNoneHeld);
+  m_console->joypad_state().store(kJoypadNoneHeld);
   m_turbo.store(false);
   m_rewinding.store(false);
 }
@@ -44,42 +43,47 @@ void RefreshManager::Stop() {
   m_thread.join();
 }
 
-RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
+RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
+  const WriteResult battery = m_battery.SaveNow(console);
   if (!battery) return {battery, {}};
-  RomLoad rom = load_rom(game_boy, path, m_profile);
+  RomLoad rom = console.load_rom(path, m_profile);
   if (!rom) return {battery, rom};
   const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
   m_battery.SetWriting(!shared);
-  StartGameLocked(game_boy);
+  StartGameLocked(console);
   return {battery, rom, shared};
 }
 
-WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
-  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
-  if (!battery || !reset_game(game_boy, m_profile)) return battery;
-  StartGameLocked(game_boy);
+WriteResult RefreshManager::ResetGameLocked(Console& console) {
+  const WriteResult battery = m_battery.SaveNow(console);
+  if (!battery || !console.reset_game(m_profile)) return battery;
+  StartGameLocked(console);
   return battery;
 }
 
-void RefreshManager::StartGameLocked(GameBoy& game_boy) {
+void RefreshManager::StartGameLocked(Console& console) {
   // The window shows the new game at once, blank until its first frame,
   // also while paused: the old game's picture would say it still runs.
-  m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
-  m_rewind.Prepare(game_boy.machine);
-  m_runningProfile = game_boy.machine.profile;
+  ShowPictureLocked();
+  m_rewind.Prepare(console);
+  m_runningProfile = console.profile();
   if (m_pausedByKey) TogglePauseKey();
   m_running = true;
   m_gates.OpenRunGate();
 }
 
-StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
-  StateLoadOutcome outcome = state_load(game_boy.machine, slot);
+void RefreshManager::ShowPictureLocked() {
+  m_console->picture(m_picture);
+  m_display.ShowFrame(m_picture);
+}
+
+StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
+  StateLoadOutcome outcome = console.state_load(slot);
   if (outcome == StateLoadResult::Loaded) {
-    redraw_frame(game_boy);
-    m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
+    console.redraw_frame();
+    ShowPictureLocked();
   }
   return outcome;
 }
@@ -94,7 +98,7 @@ std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
   if (!m_recorder.IsRecording()) return std::nullopt;
   InputRecording recording = m_recorder.Stop();
   // A change made since the last frame boundary is not lost.
-  m_gameBoy->machine.unsaved.joypad_state.store(m_pendingJoypad.load());
+  m_console->joypad_state().store(m_pendingJoypad.load());
   return recording;
 }
 
@@ -123,28 +127,28 @@ int RefreshManager::FrameSpeed() const {
 // Rewinding, the sound unit would play each restored moment's registers
 // for a fraction of a frame, a buzz: silence is played instead.
 void RefreshManager::FillAudio(int16_t* frames) {
-  mix_output(m_gameBoy->sound, m_dcBlocker, frames);
+  m_console->mix_output(frames);
   if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
 }
 
 void RefreshManager::RunFrame(bool render) {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
-  run_frame(*m_gameBoy, render);
-  m_battery.FrameDone(m_gameBoy->machine);
-  m_rewind.FrameDone(m_gameBoy->machine);
+  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_console->joypad_state());
+  m_console->run_frame(render);
+  m_battery.FrameDone(*m_console);
+  m_rewind.FrameDone(*m_console);
   if (!render) return;
-  m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
-  m_videoFeed.FrameDone(*m_gameBoy);
+  ShowPictureLocked();
+  m_videoFeed.FrameDone(*m_console);
 }
 
 void RefreshManager::RewindFrame() {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (!m_rewind.StepBack(m_gameBoy->machine)) return;
-  redraw_frame(*m_gameBoy);
-  m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
+  if (!m_rewind.StepBack(*m_console)) return;
+  m_console->redraw_frame();
+  ShowPictureLocked();
 }
 
 }  // namespace vantor

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/machine.h"
+#include "system/console.h"
 
 namespace vantor {
 
@@ -43,21 +43,21 @@ BatteryWriter::~BatteryWriter() {
   m_thread.join();
 }
 
-void BatteryWriter::Submit(const Machine& machine) {
+void BatteryWriter::Submit(const Console& console) {
   {
     std::lock_guard lock(m_queueMutex);
-    m_hasPending = battery_image(machine, m_pending);
+    m_hasPending = console.battery_image(m_pending);
   }
   m_changed.notify_all();
 }
 
-WriteResult BatteryWriter::WriteNow(const Machine& machine) {
+WriteResult BatteryWriter::WriteNow(const Console& console) {
   std::lock_guard file(m_fileMutex);
   {
     std::lock_guard lock(m_queueMutex);
     m_hasPending = false;
   }
-  if (!battery_image(machine, m_writing)) return {};
+  if (!console.battery_image(m_writing)) return {};
   return m_write(m_writing.path, m_writing.bytes);
 }
 
@@ -92,22 +92,33 @@ void BatteryKeeper::Report(const WriteResult& outcome) {
   if (m_observer) m_observer(outcome);
 }
 
-void BatteryKeeper::FrameDone(const Machine& machine) {
+void BatteryKeeper::FrameDone(const Console& console) {
   if (const std::optional<WriteResult> outcome = m_writer.TakeOutcome()) {
     if (!*outcome) m_policy.WriteFailed();
     Report(*outcome);
   }
   const uint64_t now = m_clock.NowMicros();
-  if (!m_policy.FrameDone(machine.unsaved.cart_ram_writes, machine.unsaved.cart_ram_closes, now) || !m_writing) return;
-  m_writer.Submit(machine);
+  const CartRamActivity ram = console.cart_ram_activity();
+  if (!m_policy.FrameDone(ram.writes, ram.closes, now) || !m_writing) return;
+  m_writer.Submit(console);
   m_policy.Written(now);
 }
 
-WriteResult BatteryKeeper::SaveNow(const Machine& machine) {
+WriteResult BatteryKeeper::SaveNow(const Console& console) {
   if (!m_writing) return {};
-  const WriteResult result = m_writer.WriteNow(machine);
+  const WriteResult result = m_writer.WriteNow(console);
   if (result) m_policy.Written(m_clock.NowMicros());
   return result;
+}
+
+bool SaveBeforeExit(const std::function<WriteResult()>& save,
+                    const std::function<SaveFailureChoice(const WriteResult& failure)>& ask) {
+  while (true) {
+    const WriteResult result = save();
+    if (result) return true;
+    const SaveFailureChoice choice = ask(result);
+    if (choice != SaveFailureChoice::Retry) return choice == SaveFailureChoice::QuitWithoutSaving;
+  }
 }
 
 }  // namespace vantor

@@ -2,7 +2,8 @@
 // crash, a kill or a power cut loses a few seconds of progress at most: the
 // cartridge RAM is copied under the emulation lock after the frames in which
 // it became due, and written by a thread of its own, so that the emulation
-// never waits for the disk.
+// never waits for the disk. And the write as the program ends, which the user
+// may retry.
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,7 @@
 
 namespace vantor {
 
-struct Machine;
+class Console;
 
 // When the RAM is due to be written, from what the game did to it.
 class AutosavePolicy {
@@ -69,11 +70,11 @@ class BatteryWriter {
   BatteryWriter(const BatteryWriter&) = delete;
   BatteryWriter& operator=(const BatteryWriter&) = delete;
 
-  // Under the emulation lock: copies the machine's RAM for the thread to
+  // Under the emulation lock: copies the console's RAM for the thread to
   // write, replacing a copy that still waits. Waits for no disk.
-  void Submit(const Machine& machine);
-  // Under the emulation lock: writes the machine's RAM now, on this thread.
-  WriteResult WriteNow(const Machine& machine);
+  void Submit(const Console& console);
+  // Under the emulation lock: writes the console's RAM now, on this thread.
+  WriteResult WriteNow(const Console& console);
   // How the thread's last write ended, when it ended one since the last call.
   std::optional<WriteResult> TakeOutcome();
 
@@ -113,10 +114,10 @@ class BatteryKeeper {
   void SetWriting(bool writing) { m_writing = writing; }
   bool Writing() const { return m_writing; }
   // Emulation thread, after each frame.
-  void FrameDone(const Machine& machine);
+  void FrameDone(const Console& console);
   // The RAM written now, waiting for the file: before a state save is
   // reported, a game is replaced or the program ends.
-  WriteResult SaveNow(const Machine& machine);
+  WriteResult SaveNow(const Console& console);
 
  private:
   void Report(const WriteResult& outcome);
@@ -128,5 +129,15 @@ class BatteryKeeper {
   bool m_writing = true;
   BatteryWriter m_writer;
 };
+
+// When the battery file cannot be written as the program ends, the user
+// decides what happens: the game's progress is at stake.
+enum class SaveFailureChoice { Retry, QuitWithoutSaving, Cancel };
+
+// Runs save until it works or the user, asked with the failure each time,
+// gives up on it. True when the program may end; false when the user chose
+// to go back to the game.
+bool SaveBeforeExit(const std::function<WriteResult()>& save,
+                    const std::function<SaveFailureChoice(const WriteResult& failure)>& ask);
 
 }  // namespace vantor

@@ -38,4 +38,15 @@ std::optional<std::time_t> FileSavedAt(const std::string& path) {
   return info.st_mtime;
 }
 
+std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery) {
+  if (!state) return "Sauvegarde impossible : " + state.reason();
+  if (!battery) return "Sauvegarde impossible : " + battery.reason();
+  return "Etat sauvegarde";
+}
+
+std::string AutosaveStatus(const WriteResult& outcome) {
+  if (!outcome) return "Sauvegarde automatique impossible : " + outcome.reason();
+  return "Sauvegarde automatique retablie";
+}
+
 }  // namespace vantor

@@ -1,6 +1,7 @@
 // Texts of the main window that say where the player stands: the title with
-// the game's file name and the pause, the save-state slot in the status bar
-// and the slots of the Emulation menu with the time each was saved.
+// the game's file name and the pause, the save-state slot in the status bar,
+// the slots of the Emulation menu with the time each was saved, and what
+// became of the saves. Status texts are French, as the others.
 #pragma once
 
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/profile.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -28,5 +30,16 @@ std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at);
 
 // When the file at path was last written; nothing when there is none.
 std::optional<std::time_t> FileSavedAt(const std::string& path);
+
+// While another program runs the same game and the user has not allowed
+// this one to write its saves too.
+inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
+
+// After a state save and the battery write that goes with it: saved, or
+// why not (the state's failure first, as the slot is what the player asked for).
+std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery);
+
+// The autosave failing with its reason, or working again.
+std::string AutosaveStatus(const WriteResult& outcome);
 
 }  // namespace vantor

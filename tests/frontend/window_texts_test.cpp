@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -36,6 +37,19 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_TRUE(FileSavedAt(dir.file("game.st1").string()));
   std::filesystem::create_directory(dir.file("game.st2"));
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
+}
+
+// The status bar's words for saves carry the reason of a failure.
+TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
+  EXPECT_EQ(StateSaveStatus({}, {}), "Etat sauvegarde");
+  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), "Sauvegarde impossible : Read-only file system");
+  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), "Sauvegarde impossible : No space left on device");
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}), "Sauvegarde impossible : Not a regular file");
+}
+
+TEST(SaveStatus, TheAutosaveSaysWhyItFailedAndWhenItWorksAgain) {
+  EXPECT_EQ(AutosaveStatus({EACCES}), "Sauvegarde automatique impossible : Permission denied");
+  EXPECT_EQ(AutosaveStatus({}), "Sauvegarde automatique retablie");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ namespace vantor::cli {
 namespace {
 
 // A tile or cell that changes this many times within so few frames is
-// animated, whatever else changes with it: no game takes that long to load
-// one screen's tile. Faster animations would otherwise join the scene
-// changes around them into one long change.
+// animated, whatever else changes with it: loading a screen writes each tile
+// once or twice. Animations this fast would otherwise string the scene
+// changes around them together into one long change.
 constexpr size_t kBusyChanges = 4;
 constexpr long kBusyFrames = 16;
 // Changes this few frames apart belong to one moment of change: games load a
@@ -119,6 +119,10 @@ std::vector<int> stable_elements(const SceneAnalysis& analysis) {
   return stable;
 }
 
+uint32_t screen_bits(const SceneLog& log, long frame) {
+  return static_cast<uint32_t>(log.frames[frame].lcdc & kLcdcScreenBits);
+}
+
 // Stretches of frames with the LCD on and the same LCDC screen bits in
 // which no stable element changes, kSceneSettleFrames long at least.
 std::vector<FrameRange> stretches_of(const SceneLog& log, const std::vector<int>& stable) {
@@ -127,13 +131,12 @@ std::vector<FrameRange> stretches_of(const SceneLog& log, const std::vector<int>
   for (const int element : stable) {
     for (const ElementChange& change : log.changes[element]) stable_change[change.frame] = true;
   }
-  auto screen_bits = [&log](long frame) { return log.frames[frame].lcdc & kLcdcScreenBits; };
   std::vector<FrameRange> stretches;
   for (long frame = 0; frame < frames; ++frame) {
     if (!log.frames[frame].lcd_on) continue;
     const long first = frame;
     while (frame + 1 < frames && log.frames[frame + 1].lcd_on && !stable_change[frame + 1] &&
-           screen_bits(frame + 1) == screen_bits(first)) {
+           screen_bits(log, frame + 1) == screen_bits(log, first)) {
       ++frame;
     }
     if (frame - first + 1 >= kSceneSettleFrames) stretches.push_back({first, frame});
@@ -173,14 +176,15 @@ using SceneValues = std::vector<std::vector<uint32_t>>;
 void group_scenes(const SceneLog& log, const std::vector<int>& stable, SceneAnalysis& analysis, SceneValues& values) {
   std::map<std::vector<uint32_t>, size_t> scene_of;
   for (const FrameRange& stretch : stretches_of(log, stable)) {
-    std::vector<uint32_t> key = {static_cast<uint32_t>(log.frames[stretch.first].lcdc & kLcdcScreenBits)};
+    std::vector<uint32_t> key = {screen_bits(log, stretch.first)};
     for (const int element : stable) key.push_back(log.value_at(element, stretch.first));
     const auto [found, added] = scene_of.emplace(key, analysis.scenes.size());
     if (added) {
       analysis.scenes.emplace_back();
       values.emplace_back(kSceneElements);
-      for (int element = 0; element < kSceneElements; ++element)
+      for (int element = 0; element < kSceneElements; ++element) {
         values.back()[element] = log.value_at(element, stretch.first);
+      }
     }
     analysis.scenes[found->second].stretches.push_back(stretch);
   }

@@ -152,6 +152,14 @@ struct Reference {
   int column;
 };
 
+// What a line does to the order the lines run in.
+enum class FlowKind { kNext, kGoto, kCall, kEnd };
+
+struct Flow {
+  FlowKind kind = FlowKind::kNext;
+  Reference target{};  // the label of a goto or call, where the line names it
+};
+
 using Argument = std::vector<const Token*>;
 
 // The comma-separated arguments from tokens[from], commas inside brackets included.
@@ -197,12 +205,14 @@ class Checker {
       return diagnostics_;
     }
     lexer_.reset();
+    flow_.resize(source_.text.size());
     for (int line = 0; line < static_cast<int>(source_.text.size()); ++line) {
       note_label(line);
       run_line(line);
       inspect_line(line);
     }
     check_references();
+    check_call_depth();
     check_palette_uses();
     check_custom_tile_uses();
     std::stable_sort(diagnostics_.begin(), diagnostics_.end(), [](const auto& a, const auto& b) {
@@ -276,9 +286,11 @@ class Checker {
         if (const std::optional<Token> label = read_label_argument(lexer_)) {
           references_.push_back({label->text, label->line, label->column});
           if (current_block() >= 0) blocks_[current_block()].jumps.push_back(label->text);
+          flow_[line] = {statement.text == "goto" ? FlowKind::kGoto : FlowKind::kCall, references_.back()};
         }
       } else if (statement.text == "end") {
         if (current_block() >= 0) blocks_[current_block()].ends = true;
+        flow_[line].kind = FlowKind::kEnd;
       } else {
         run_command(lexer_, *scratch_, statement);
       }
@@ -376,6 +388,59 @@ class Checker {
     }
   }
 
+  // The labels runs start at, init first, then the sections as they stand
+  // in the file.
+  std::vector<std::pair<std::string, int>> entry_labels() const {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& [name, line] : labels_) {
+      if (name == "init" || (name.front() == '[' && is_section_name(name))) entries.emplace_back(name, line);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return (a.first == "init") != (b.first == "init") ? a.first == "init" : a.second < b.second;
+    });
+    return entries;
+  }
+
+  // The line after the label line, or -1 for a label no line defines.
+  int line_after(const std::string& label) const {
+    const auto found = labels_.find(label);
+    return found == labels_.end() ? -1 : found->second + 1;
+  }
+
+  // Scripts have no conditions, so each run goes through the same lines
+  // every time: following goto, call and end from each label a run starts
+  // at finds the calls that would nest too deep, within the lines a run may
+  // go through.
+  void check_call_depth() {
+    std::set<std::pair<int, int>> reported;
+    for (const auto& [entry, label_line] : entry_labels()) {
+      std::vector<int> returns;
+      int line = label_line + 1;
+      for (int64_t lines_run = 0; lines_run < kMaxLinesPerRun && line >= 0 && line < static_cast<int>(flow_.size());
+           ++lines_run) {
+        const Flow& flow = flow_[line];
+        if (flow.kind == FlowKind::kCall && static_cast<int>(returns.size()) == kMaxCallDepth) {
+          if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
+          break;
+        }
+        if (flow.kind == FlowKind::kEnd && returns.empty()) break;
+        if (flow.kind == FlowKind::kCall) returns.push_back(line + 1);
+        if (flow.kind == FlowKind::kEnd) {
+          line = returns.back();
+          returns.pop_back();
+        } else {
+          line = flow.kind == FlowKind::kNext ? line + 1 : line_after(flow.target.label);
+        }
+      }
+    }
+  }
+
+  void report_call_overflow(const Reference& call, const std::string& entry) {
+    add(call.line, call.column, false,
+        "call " + quoted(call.label) + " nests deeper than " + std::to_string(kMaxCallDepth) + " calls when " + entry +
+            " runs: the run stops here with call stack overflow");
+  }
+
   int block_of_label(const std::string& name) const {
     for (size_t index = 0; index < blocks_.size(); ++index) {
       if (blocks_[index].name == name) return static_cast<int>(index);
@@ -435,6 +500,7 @@ class Checker {
   std::map<std::string, int> labels_;  // first line of each
   std::vector<Block> blocks_;
   std::vector<Reference> references_;
+  std::vector<Flow> flow_;              // per line
   std::vector<Reference> jump_labels_;  // labels that only goto or call can reach
   std::vector<Use> palette_uses_;
   std::vector<Use> custom_uses_;

@@ -447,8 +447,8 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video
-  // memory chooses the script section, as when the game switches the LCD on.
-  m.hooks->scene_check(m);
+  // memory chooses the script section.
+  m.hooks->state_restored(m);
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "sound/dc_blocker.h"
 #include "sound/frame_sound.h"
 #include "system/game_boy.h"
+#include "system/next_frame.h"
 #include "video/tile_sheet.h"
 
 namespace vantor {
@@ -69,6 +70,8 @@ RomFacts Console::rom_facts() const {
 void Console::run_frame(bool render) { vantor::run_frame(priv_->game_boy, render); }
 
 void Console::redraw_frame() { vantor::redraw_frame(priv_->game_boy); }
+
+void Console::draw_next_frame() { vantor::draw_next_frame(priv_->game_boy); }
 
 void Console::picture(PictureRgb& rgb) const {
   const uint32_t* frame_buffer = priv_->game_boy.machine.unsaved.frame_buffer.get();
@@ -143,10 +146,10 @@ void Console::take_video_snapshot(VideoSnapshot& snapshot) const {
   vantor::take_video_snapshot(priv_->game_boy, snapshot);
 }
 
-TileSet Console::tiles_shown() const { return vantor::tiles_shown(priv_->game_boy.machine); }
+TileSet Console::tiles_shown() const { return vantor::tiles_shown(priv_->game_boy.machine, priv_->game_boy.lines); }
 
-RgbCanvas Console::tile_sheet(const TileSet& shown) const {
-  return draw_tile_sheet(priv_->game_boy.machine, priv_->game_boy.colors, shown);
+RgbCanvas Console::tile_sheet(const TileSet& shown, SheetShades shades) const {
+  return draw_tile_sheet(priv_->game_boy.machine, priv_->game_boy.colors, shown, shades);
 }
 
 ScriptReport Console::script_report() const {
@@ -162,6 +165,7 @@ ScriptReport Console::script_report() const {
       .selects_tiles = std::any_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits != 0; }),
       .selects_map_cells = crc_covers_maps(game_boy.colors),
       .shows_scene_checksum = game_boy.colors.show_scene_checksum,
+      .init_changed = script.init_changed,
       .scene = std::nullopt};
   if (report.active && script.scene_checked) report.scene = ScriptScene{script.last_vram_crc, script.last_section};
   return report;

@@ -20,7 +20,9 @@
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
 //   video/tiles_shown.h     TileSet, and the places where a snapshot shows its tiles
 //   video/colouring_rule.h  which rule of the script colours a tile shown
+//   video/tile_sheet.h      SheetShades, how the tile sheet draws shades
 //   video/video_snapshot.h  VideoSnapshot, for the video-memory views
+//   video/frame_lines.h     FrameLines, what each line of a snapshot's frame was drawn with
 //   video/screen_inspect.h  what the views read from a snapshot
 //   video/lcd_layout.h      where a snapshot holds the maps and sprites
 //   video/screen_map.h      the screen map drawn from a snapshot
@@ -51,6 +53,7 @@
 #include "platform/file_io.h"
 #include "video/frame_rgb.h"
 #include "video/rgb_canvas.h"
+#include "video/tile_sheet.h"
 #include "video/tiles_shown.h"
 #include "video/video_snapshot.h"
 
@@ -104,7 +107,10 @@ struct ScriptReport {
   bool selects_tiles = false;         // its scene checksum covers some tile (addtilecrc)
   bool selects_map_cells = false;     // its scene checksum covers some map cell (addmapcrc)
   bool shows_scene_checksum = false;  // it asked for the checksum to be shown (autoshowvramcrc)
-  std::optional<ScriptScene> scene;   // none until it has checked a scene
+  // At its last reload, its init would have done something else than the
+  // one that ran as the game loaded: loading the game again applies it.
+  bool init_changed = false;
+  std::optional<ScriptScene> scene;  // none until it has checked a scene
 };
 
 // What the game did to its cartridge RAM: the writes that reached it, and
@@ -144,9 +150,15 @@ class Console {
   // Runs until the LCD reports the end of the frame; draws only when render
   // is set (a frame run undrawn leaves the picture as it was).
   void run_frame(bool render);
-  // Draws the picture again from video memory as it stands, without running:
-  // for a state just loaded or a moment rewound to. Nothing without a game.
+  // Draws the picture again from video memory and the registers as they
+  // stand, without running: for a moment rewound to. Nothing without a game.
   void redraw_frame();
+  // Draws the frame the game shows next, line by line with the registers it
+  // gives each, on a copy of the console with nothing attached, so that the
+  // game stays at its moment: for a state just loaded while the game is
+  // paused (a game that switches sprites off under its status bar shows
+  // them). Nothing without a game.
+  void draw_next_frame();
 
   // The picture and the buttons.
 
@@ -213,9 +225,10 @@ class Console {
   // allocating.
   void take_video_snapshot(VideoSnapshot& snapshot) const;
   // Which tiles the last frame showed, and the sheet of all 384 tiles drawn
-  // through the colour tables with those marked.
+  // through the colour tables with those marked, their colour numbers
+  // turned into shades as `shades` says.
   TileSet tiles_shown() const;
-  RgbCanvas tile_sheet(const TileSet& shown) const;
+  RgbCanvas tile_sheet(const TileSet& shown, SheetShades shades = SheetShades::kByBgp) const;
   ScriptReport script_report() const;
   // How many times the machine asked for the scene to be checked since the
   // console was made: the game switched the LCD on, or a state was loaded.

@@ -18,7 +18,6 @@
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "sound/sound.h"
-#include "video/render.h"
 
 namespace vantor {
 
@@ -57,6 +56,7 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the game draws its first frame.
   std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  game_boy.lines = {};
   // The sound unit first, so that the power-on writes to its registers reach
   // a unit that starts from silence.
   sound_reset(game_boy.sound, m.mem.io, profile);
@@ -73,12 +73,14 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
+void GameBoy::render_line(Machine& m) { render_noted_line(m, colors, lines); }
 
 void GameBoy::scene_check(Machine& m) {
   ++scene_checks;
   colorize_check(script, colors, m);
 }
+
+void GameBoy::state_restored(Machine& m) { colorize_state_restored(script, colors, m); }
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
@@ -130,7 +132,7 @@ void run_frame(GameBoy& game_boy, bool render) {
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
-  take_video_snapshot(game_boy.machine, game_boy.colors, snapshot);
+  take_video_snapshot(game_boy.machine, game_boy.colors, game_boy.lines, snapshot);
   const ScriptState& script = game_boy.script;
   SceneFacts& scene = snapshot.scene;
   scene.known = script.script_active != 0 && script.scene_checked;
@@ -150,7 +152,7 @@ void redraw_frame(GameBoy& game_boy) {
   m.lcd.window_y_reached = false;
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
-    render_line(m, game_boy.colors);
+    game_boy.render_line(m);
   }
   m.mem.io[kLy] = ly;
   m.lcd.window_line = window_line;

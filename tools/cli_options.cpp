@@ -64,6 +64,8 @@ const OptionSpec kOptionSpecs[] = {
      [](Options& o, const char* v) { return set_path(o.audio, v); }},
     {"--tiles", "FILE.png", "write a sheet of the 384 tiles as the script colours them and list the tiles shown",
      [](Options& o, const char* v) { return set_path(o.tiles, v); }},
+    {"--raw-shades", "", "with --tiles: draw each colour number in its own shade, as stored, rather than through BGP",
+     [](Options& o, const char*) { return set_flag(o.raw_shades); }},
     {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
      [](Options& o, const char*) { return set_flag(o.screen_tiles); }},
     {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
@@ -162,6 +164,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       error = "--expect replays the run its file recorded: " + std::string(name) + " comes from there";
       return false;
     }
+  }
+  if (options.raw_shades && options.tiles.empty()) {
+    error = "--raw-shades goes with --tiles";
+    return false;
   }
   if (options.rom.empty() && !options.help) {
     error = "no ROM given";

@@ -77,9 +77,14 @@ void explain_silent_scenes(const Console& console) {
   }
 }
 
+// A state loaded is drawn at once, as the window draws one loaded while
+// paused, so that --frames 0 shows it and tells of its sprites and tiles.
 bool load_state_slot(Console& console, int slot) {
   const vantor::StateLoadOutcome outcome = console.state_load(slot);
-  if (outcome == vantor::StateLoadResult::Loaded) return true;
+  if (outcome == vantor::StateLoadResult::Loaded) {
+    console.draw_next_frame();
+    return true;
+  }
   report("cannot load save state " + console.state_path(slot) + " (slot " + std::to_string(slot) +
          "): " + outcome.cause + "; nothing was loaded");
   return false;
@@ -119,10 +124,11 @@ bool save_screenshot(const Console& console, const std::string& path) {
 
 // The sheet shows which tiles the last frame used; the same list is printed
 // for scripts to read.
-bool save_tile_sheet(const Console& console, const std::string& path) {
+bool save_tile_sheet(const Console& console, const Options& options) {
   const vantor::TileSet shown = console.tiles_shown();
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
-  return save_png(console.tile_sheet(shown), path);
+  const auto shades = options.raw_shades ? vantor::SheetShades::kAsStored : vantor::SheetShades::kByBgp;
+  return save_png(console.tile_sheet(shown, shades), options.tiles);
 }
 
 // --screen-tiles, --sprites and --map: where the last frame's tiles are.
@@ -233,8 +239,7 @@ bool after_frames(Console& console, const Options& options, WavWriter& audio, bo
   return (options.audio.empty() || close_audio(audio, options.audio)) &&
          (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
          (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(console, options.tiles)) && report_video(console, options) &&
-         battery_kept;
+         (options.tiles.empty() || save_tile_sheet(console, options)) && report_video(console, options) && battery_kept;
 }
 
 bool write_scene_outputs(const Options& options, const vantor::cli::RunPlan& plan, const vantor::cli::SceneLog& log) {

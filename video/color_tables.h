@@ -46,6 +46,8 @@ struct ColorTables {
   // The script asked (checkeveryframe) for new scenes to be looked for at the
   // end of every frame, for games that change scenes with the LCD left on.
   bool check_every_frame = false;
+
+  bool operator==(const ColorTables&) const = default;
 };
 
 inline void set_tile_palette(ColorTables& tables, int tile, uint8_t palette) {

@@ -48,19 +48,17 @@ MapPixel background_pixel(const VideoSnapshot& snapshot, int x, int y) {
                    (y + snapshot.scy) % 256);
 }
 
-int sprite_rows(const VideoSnapshot& snapshot) {
-  return snapshot.lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows;
-}
+int sprite_rows(uint8_t lcdc) { return lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows; }
 
 const uint8_t* oam_entry(const VideoSnapshot& snapshot, int index) {
   return snapshot.oam.data() + index * kOamEntryBytes;
 }
 
 // The tile of the sprite that holds screen pixel (x, y) with a colour number
-// other than 0, or kNoTile where the sprite is absent or transparent.
-int sprite_tile_at(const VideoSnapshot& snapshot, int index, int x, int y) {
+// other than 0, or kNoTile where the sprite is absent or transparent; rows
+// is the sprite height line y was drawn with.
+int sprite_tile_at(const VideoSnapshot& snapshot, int index, int rows, int x, int y) {
   const uint8_t* sprite = oam_entry(snapshot, index);
-  const int rows = sprite_rows(snapshot);
   int row = static_cast<uint8_t>(y - sprite[0] + kSpriteYOffset);
   const int column = x - (sprite[1] - kScreenLeft);
   if (row >= rows || sprite[1] == 0 || sprite[1] >= kSpriteXLimit || column < 0 || column >= kTilePixels) {
@@ -73,12 +71,14 @@ int sprite_tile_at(const VideoSnapshot& snapshot, int index, int x, int y) {
   return colour_number(snapshot, tile, row % kTilePixels, column, flip_x) != 0 ? tile : kNoTile;
 }
 
-// The lowest-numbered sprite of the layer that is not transparent at (x, y).
+// The lowest-numbered sprite of the layer that is not transparent at (x, y),
+// on a line drawn with sprites on.
 bool find_sprite(const VideoSnapshot& snapshot, bool behind, int x, int y, ScreenPoint& point) {
-  if (!(snapshot.lcdc & kLcdcSpritesOn)) return false;
+  const uint8_t lcdc = snapshot.lines.lcdc[y];
+  if (!(lcdc & kLcdcSpritesOn)) return false;
   for (int index = 0; index < kOamEntries; ++index) {
     if (((oam_entry(snapshot, index)[3] & kSpriteBehind) != 0) != behind) continue;
-    const int tile = sprite_tile_at(snapshot, index, x, y);
+    const int tile = sprite_tile_at(snapshot, index, sprite_rows(lcdc), x, y);
     if (tile == kNoTile) continue;
     point = {tile, ScreenLayer::sprite, index, snapshot.colors.tile_palette[tile]};
     return true;
@@ -159,14 +159,16 @@ ScreenTiles screen_tiles(const VideoSnapshot& snapshot) {
 
 std::array<SpriteEntry, kOamEntries> sprite_entries(const VideoSnapshot& snapshot) {
   std::array<SpriteEntry, kOamEntries> entries{};
-  const bool drawn = (snapshot.lcdc & kLcdcDisplayOn) && (snapshot.lcdc & kLcdcSpritesOn);
-  const int rows = sprite_rows(snapshot);
+  const bool lcd_on = snapshot.lcdc & kLcdcDisplayOn;
   for (int index = 0; index < kOamEntries; ++index) {
     const uint8_t* sprite = oam_entry(snapshot, index);
-    const int top = sprite[0] - kSpriteYOffset;
-    const bool within = top + rows > 0 && top < kScreenHeight && sprite[1] != 0 && sprite[1] < kSpriteXLimit;
-    entries[index] = {index,          sprite[1], sprite[0], sprite[2], sprite[3], sprite[3] & kSpritePalette1 ? 1 : 0,
-                      drawn && within};
+    entries[index] = {index,
+                      sprite[1],
+                      sprite[0],
+                      sprite[2],
+                      sprite[3],
+                      sprite[3] & kSpritePalette1 ? 1 : 0,
+                      lcd_on && sprite_shown(sprite, snapshot.lines).on_screen()};
   }
   return entries;
 }
@@ -176,10 +178,9 @@ std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return counts;
   if (snapshot.lcdc & kLcdcBackgroundOn) count_background(snapshot, counts);
   count_window(snapshot, counts);
-  const uint8_t mask = sprite_rows(snapshot) == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
-  for (const SpriteEntry& sprite : sprite_entries(snapshot)) {
-    if (!sprite.on_screen) continue;
-    for (int tile = 0; tile < sprite_rows(snapshot) / kTilePixels; ++tile) ++counts[(sprite.tile & mask) + tile];
+  for (int index = 0; index < kOamEntries; ++index) {
+    const SpriteShown sprite = sprite_shown(oam_entry(snapshot, index), snapshot.lines);
+    sprite.for_each_tile([&counts](int tile) { ++counts[tile]; });
   }
   return counts;
 }

@@ -1,7 +1,8 @@
 // Answers about the picture of a video snapshot for script authors: which
 // tile, layer and palette make each pixel, the tile grid of the screen, the
-// sprite table and how often each tile is on screen. All are judged from the
-// registers as the frame ended, so a game that changes them in the middle
+// sprite table and how often each tile is on screen. Sprites are judged by
+// the LCDC each line was drawn with, everything else from the registers as
+// the frame ended, so a game that scrolls or moves the window in the middle
 // of a frame (a status bar by LYC, say) is shown as if it had not.
 #pragma once
 
@@ -45,7 +46,7 @@ struct SpriteEntry {
   int tile = 0;  // the first tile, 0-255, as OAM holds it
   int flags = 0;
   int palette_register = 0;  // 0 = OBP0, 1 = OBP1
-  bool on_screen = false;    // drawn: LCD and sprites on, and some of it within the picture
+  bool on_screen = false;    // drawn: some of it within the picture, on lines with the LCD and sprites on
 };
 
 std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
@@ -63,7 +64,7 @@ int register_shade(uint8_t palette_register, int colour_number);
 
 // How many times each tile is on screen: once per background map cell that
 // shows at least one pixel outside the window, once per window cell shown,
-// and once per sprite tile drawn (two for a tall sprite).
+// and once per sprite tile drawn (two for a tall sprite shown whole).
 std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot);
 
 }  // namespace vantor

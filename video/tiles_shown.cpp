@@ -16,6 +16,7 @@ using Visit = std::function<void(const TilePlace&)>;
 struct ScreenSource {
   const uint8_t* vram;
   const uint8_t* oam;
+  const FrameLines& lines;
   uint8_t lcdc;
   uint8_t scx;
   uint8_t scy;
@@ -56,17 +57,15 @@ void visit_window(const ScreenSource& screen, const Visit& visit) {
 }
 
 void visit_sprites(const ScreenSource& screen, const Visit& visit) {
-  const bool tall = screen.lcdc & kLcdcTallSprites;
-  const int rows = tall ? kTallSpriteRows : kSmallSpriteRows;
+  const int second_tile_down = screen.lcdc & kLcdcTallSprites ? kTilePixels : 0;
   for (int entry = 0; entry < kOamEntries; ++entry) {
     const uint8_t* sprite = screen.oam + entry * kOamEntryBytes;
+    const int left = sprite[1] - kScreenLeft;
     const int top = sprite[0] - kSpriteYOffset;
-    const uint8_t x = sprite[1];
-    if (top + rows <= 0 || top >= kFrameHeight || x == 0 || x >= kSpriteXLimit) continue;
-    const int first_tile = tall ? sprite[2] & kTallSpriteTileMask : sprite[2];
-    for (int tile = 0; tile < rows / kTilePixels; ++tile) {
-      visit({first_tile + tile, ScreenLayer::sprite, x - kScreenLeft, top + tile * kTilePixels});
-    }
+    const SpriteShown shown = sprite_shown(sprite, screen.lines);
+    shown.for_each_tile([&](int tile) {
+      visit({tile, ScreenLayer::sprite, left, tile == shown.first_tile ? top : top + second_tile_down});
+    });
   }
 }
 
@@ -74,26 +73,26 @@ void visit_screen(const ScreenSource& screen, const Visit& visit) {
   if (!(screen.lcdc & kLcdcDisplayOn)) return;
   if (screen.lcdc & kLcdcBackgroundOn) visit_background(screen, visit);
   if (screen.lcdc & kLcdcWindowOn) visit_window(screen, visit);
-  if (screen.lcdc & kLcdcSpritesOn) visit_sprites(screen, visit);
+  visit_sprites(screen, visit);
 }
 
 }  // namespace
 
-void visit_tiles_shown(const Machine& machine, const Visit& visit) {
+void visit_tiles_shown(const Machine& machine, const FrameLines& lines, const Visit& visit) {
   const IoPage& io = machine.mem.io;
-  visit_screen({machine.mem.vram.data(), machine.mem.oam.data(), io[kLcdc], io[kScx], io[kScy], io[kWx], io[kWy]},
-               visit);
+  visit_screen(
+      {machine.mem.vram.data(), machine.mem.oam.data(), lines, io[kLcdc], io[kScx], io[kScy], io[kWx], io[kWy]}, visit);
 }
 
 void visit_tiles_shown(const VideoSnapshot& snapshot, const Visit& visit) {
-  visit_screen(
-      {snapshot.vram.data(), snapshot.oam.data(), snapshot.lcdc, snapshot.scx, snapshot.scy, snapshot.wx, snapshot.wy},
-      visit);
+  visit_screen({snapshot.vram.data(), snapshot.oam.data(), snapshot.lines, snapshot.lcdc, snapshot.scx, snapshot.scy,
+                snapshot.wx, snapshot.wy},
+               visit);
 }
 
-TileSet tiles_shown(const Machine& machine) {
+TileSet tiles_shown(const Machine& machine, const FrameLines& lines) {
   TileSet shown;
-  visit_tiles_shown(machine, [&shown](const TilePlace& place) { shown.set(place.tile); });
+  visit_tiles_shown(machine, lines, [&shown](const TilePlace& place) { shown.set(place.tile); });
   return shown;
 }
 

@@ -96,6 +96,35 @@ const CheckCase kCases[] = {
      {"2:15: error: invalid character '$'", "3:1: error: unkown instruction 'foo'"}},
 };
 
+// Labels "l1:" to "lN:", each calling the next, from init.
+std::string nested_calls(int depth) {
+  std::string script = "init:\ncall l1\nend\n";
+  for (int label = 1; label <= depth; ++label) {
+    script += "l" + std::to_string(label) + ":\n";
+    script += label < depth ? "call l" + std::to_string(label + 1) + "\nend\n" : "end\n";
+  }
+  return script;
+}
+
+const CheckCase kCallCases[] = {
+    {"32 nested calls", nested_calls(32), {}},
+    {"a 33rd nested call",
+     nested_calls(33),
+     {"98:6: warning: call 'l33' nests deeper than 32 calls when init runs: the run stops here with call stack "
+      "overflow"}},
+    {"a label that calls itself, from a section",
+     "init:\nend\n[default]:\ngoto again\nagain:\ncall again\nend\n",
+     {"6:6: warning: call 'again' nests deeper than 32 calls when [default] runs: the run stops here with call stack "
+      "overflow"}},
+    {"calls that return before the next keep the stack shallow",
+     "init:\ncall a\ncall a\ncall a\nend\na:\ncall b\nend\nb:\nend\n",
+     {}},
+    {"a goto that runs in circles is no call overflow", "init:\nloop:\ngoto loop\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CallNesting, ScriptCheckTest, testing::ValuesIn(kCallCases),
+                         test::named_cases([](const CheckCase& c) { return std::string(c.what); }));
+
 INSTANTIATE_TEST_SUITE_P(Mistakes, ScriptCheckTest, testing::ValuesIn(kCases),
                          test::named_cases([](const CheckCase& c) { return std::string(c.what); }));
 

@@ -164,6 +164,28 @@ TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
   EXPECT_EQ(lines[4].frame, 68);
 }
 
+// The guide's walk-through reads a saved scene's checksum with one frame. The
+// demo's script checks every frame, and a loaded state is a whole picture: its
+// scene runs at once, not three frame ends later.
+TEST(DemoPlay, AStateLoadedShowsItsSceneAtOnce) {
+  test::TempDir dir;
+  fs::copy_file(kDemo, dir.file("vantor-demo.gb"));
+  fs::copy_file(kDemo.parent_path() / "VANTORDEMO.pal.ini", dir.file("VANTORDEMO.pal.ini"));
+  const std::string rom = test::shell_quote(dir.file("vantor-demo.gb"));
+  const test::CliResult saved =
+      test::run_cli("--scenes --frames 20 --input-text '10 start; 11 none' --save-state 1 " + rom);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::vector<SceneLine> played = scene_lines(saved.out);
+  ASSERT_EQ(played.size(), 2u) << saved.out;
+
+  const test::CliResult loaded = test::run_cli("--load-state 1 --frames 1 --scenes " + rom);
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  const std::vector<SceneLine> scenes = scene_lines(loaded.out);
+  ASSERT_EQ(scenes.size(), 1u) << loaded.out;
+  EXPECT_EQ(scenes[0].frame, 0);
+  EXPECT_EQ(scenes[0].checksum, played[1].checksum) << "the playfield";
+}
+
 // The CLI's views of the last frame, on screens whose tiles are known.
 TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
   test::TempDir dir;

@@ -14,9 +14,11 @@
 namespace vantor::test {
 namespace {
 
+// The frame drawn with the scene's registers as they are now, and its snapshot.
 std::unique_ptr<VideoSnapshot> snapshot_of(Scene& scene) {
+  scene.draw_frame();
   auto snapshot = std::make_unique<VideoSnapshot>();
-  take_video_snapshot(scene.machine(), scene.colors(), *snapshot);
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
   return snapshot;
 }
 
@@ -69,7 +71,6 @@ TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
     };
     int entry = 0;
     for (const auto& sprite : sprites) scene.set_sprite(entry++, sprite.y, sprite.x, sprite.tile, sprite.attributes);
-    scene.render_lines(0, 143);
     const auto snapshot = snapshot_of(scene);
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
@@ -234,6 +235,30 @@ TEST(SpriteEntries, OnScreenFollowsThePositionLimitsAndLcdc) {
   scene.set_sprite(0, 16, 8, 1);
   scene.reg(kLcdc) &= ~kLcdcSpritesOn;
   EXPECT_FALSE(sprite_entries(*snapshot_of(scene))[0].on_screen) << "sprites switched off";
+}
+
+// A game that switches sprites off under its status bar ends each frame with
+// them off; the sprites above it were drawn all the same.
+TEST(SpriteEntries, OnScreenByTheLcdcOfTheLinesTheyCross) {
+  Scene scene;
+  scene.fill_tile(5, "11111111");
+  scene.set_sprite(0, 16 + 10, 8, 5);
+  scene.set_sprite(1, 16 + 100, 8, 6);
+  scene.render_lines(0, 71);
+  scene.reg(kLcdc) &= ~kLcdcSpritesOn;
+  scene.render_lines(72, 143);
+  auto snapshot = std::make_unique<VideoSnapshot>();
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
+  const auto entries = sprite_entries(*snapshot);
+  EXPECT_TRUE(entries[0].on_screen);
+  EXPECT_FALSE(entries[1].on_screen);
+  const auto counts = tile_use_counts(*snapshot);
+  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(counts[6], 0);
+  EXPECT_EQ(screen_point(*snapshot, 0, 10).sprite, 0) << "the sprite is under the pointer";
+  scene.set_sprite(0, 16 + 100, 8, 5);
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
+  EXPECT_EQ(screen_point(*snapshot, 0, 100).layer, ScreenLayer::background) << "no sprite on a line without them";
 }
 
 TEST(TileUseCounts, CountCellsShownAndSpriteTiles) {

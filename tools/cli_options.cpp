@@ -117,6 +117,20 @@ const OptionSpec* find_option(std::string_view name) {
   return nullptr;
 }
 
+// --expect takes its run from its file: nothing else may give one.
+bool expect_fits(const Options& options, const std::vector<std::string_view>& given, std::string& error) {
+  if (!options.expect_record.empty()) {
+    error = "--expect and --expect-record cannot be used together";
+    return false;
+  }
+  for (const std::string_view name : kRecordedRunOptions) {
+    if (std::find(given.begin(), given.end(), name) == given.end()) continue;
+    error = "--expect replays the run its file recorded: " + std::string(name) + " comes from there";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
@@ -154,17 +168,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     error = "--input and --input-text cannot be used together";
     return false;
   }
-  if (!options.expect.empty()) {
-    if (!options.expect_record.empty()) {
-      error = "--expect and --expect-record cannot be used together";
-      return false;
-    }
-    for (const std::string_view name : kRecordedRunOptions) {
-      if (std::find(given.begin(), given.end(), name) == given.end()) continue;
-      error = "--expect replays the run its file recorded: " + std::string(name) + " comes from there";
-      return false;
-    }
-  }
+  if (!options.expect.empty() && !expect_fits(options, given, error)) return false;
   if (options.raw_shades && options.tiles.empty()) {
     error = "--raw-shades goes with --tiles";
     return false;

@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -190,10 +191,22 @@ class TilesView final : public SnapshotView {
     m_inspector.ShowHover(DescribeTile(*m_snapshot, m_hovered, m_uses[m_hovered]));
   }
 
+  // Both lines are made before the menu opens: snapshots go on arriving
+  // while it is open.
   void OnClick(wxMouseEvent& event) {
     const int tile = TileAt(event.GetPosition());
-    if (m_snapshot != nullptr && tile != kNoTile) m_inspector.CopyLine(AddTileRuleLine(*m_snapshot, tile));
+    if (m_snapshot == nullptr || tile == kNoTile) return;
+    const wxString lines[] = {AddTileRuleLine(*m_snapshot, tile), tile_data_rule_line(*m_snapshot, tile)};
+    wxMenu menu;
+    for (int line = 0; line < 2; ++line) menu.Append(kCopyLineIds[line], "Copy " + lines[line]);
+    const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+    for (int line = 0; line < 2; ++line) {
+      if (chosen == kCopyLineIds[line]) m_inspector.CopyLine(lines[line]);
+    }
   }
+
+  // The menu's items: the line for the tile's number, the line for its picture.
+  static constexpr int kCopyLineIds[] = {wxID_HIGHEST + 1, wxID_HIGHEST + 2};
 
   RgbImage m_image;
   const wxPoint m_origin;  // of the first tile
@@ -419,7 +432,7 @@ VramInspector::VramInspector(wxWindow* parent, VideoSnapshotFeed& feed, std::fun
   m_notebook->AddPage(new PalettesView(m_notebook, *this), "Palettes");
   m_scene = new wxStaticText(panel, wxID_ANY, "No frame yet");
   m_hover = new wxStaticText(panel, wxID_ANY, "Point at a tile to learn about it");
-  m_copied = new wxStaticText(panel, wxID_ANY, "Click a tile to copy its addtilerule line");
+  m_copied = new wxStaticText(panel, wxID_ANY, "Click a tile to copy its addtilerule or addtiledatarule line");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_notebook, 1, wxEXPAND);
   sizer->Add(m_scene, 0, wxEXPAND | wxALL, 4);

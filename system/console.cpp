@@ -171,7 +171,7 @@ ScriptReport Console::script_report() const {
   return report;
 }
 
-uint32_t Console::scene_checks() const { return priv_->game_boy.scene_checks; }
+uint32_t Console::lcd_switch_ons() const { return priv_->game_boy.lcd_switch_ons; }
 
 ScriptCheck Console::check_script() const {
   const Machine& m = priv_->game_boy.machine;

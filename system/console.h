@@ -230,10 +230,9 @@ class Console {
   TileSet tiles_shown() const;
   RgbCanvas tile_sheet(const TileSet& shown, SheetShades shades = SheetShades::kByBgp) const;
   ScriptReport script_report() const;
-  // How many times the machine asked for the scene to be checked since the
-  // console was made: the game switched the LCD on, or a state was loaded.
-  // A script without checkeveryframe finds new scenes at those moments only.
-  uint32_t scene_checks() const;
+  // How many times the game switched the LCD on since the console was made:
+  // the moments a script without checkeveryframe looks for a new scene.
+  uint32_t lcd_switch_ons() const;
   // Reads the game's script without running it (its case variant when only
   // that exists) and reports every mistake it can see.
   ScriptCheck check_script() const;

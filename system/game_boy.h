@@ -32,8 +32,8 @@ struct GameBoy final : MachineHooks {
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
   SoundUnit sound;
-  // The scene checks the machine asked for: LCD switch-ons and state loads.
-  uint32_t scene_checks = 0;
+  // The scene checks the machine asked for, one at each LCD switch-on.
+  uint32_t lcd_switch_ons = 0;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
 

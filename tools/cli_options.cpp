@@ -37,6 +37,17 @@ bool parse_slot(const char* text, std::optional<int>& slot) {
   return true;
 }
 
+// A tile as a script numbers it: 0-383, or +n for 128 + n.
+bool parse_tile(const char* text, std::optional<int>& tile) {
+  const bool plus = *text == '+';
+  long value = 0;
+  if (!parse_count(plus ? text + 1 : text, value)) return false;
+  if (plus) value += 128;
+  if (value >= 384) return false;
+  tile = static_cast<int>(value);
+  return true;
+}
+
 bool set_flag(bool& flag) {
   flag = true;
   return true;
@@ -72,6 +83,8 @@ const OptionSpec kOptionSpecs[] = {
      [](Options& o, const char*) { return set_flag(o.sprites); }},
     {"--map", "FILE.png", "write the last frame at 4x with its tile grid and each cell's tile number",
      [](Options& o, const char* v) { return set_path(o.map, v); }},
+    {"--tile-data", "N", "print the addtiledatarule line of tile N (0-383 or +N) as the last frame left it",
+     [](Options& o, const char* v) { return parse_tile(v, o.tile_data); }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) { return set_path(o.input, v); }},
     {"--input-text", "TEXT", "the same entries separated by ';', e.g. \"120 start; 130 none\"",

@@ -47,15 +47,15 @@ std::string palette_line(int palette, double hue, const Shade (&shades)[4]) {
   return line + "\n";
 }
 
-// addtilerule lines giving the runs of tiles the palette.
-std::string rule_lines(const TileSet& tiles, int palette) {
+// Lines of the command giving the runs of tiles the palette.
+std::string rule_lines(const char* command, const TileSet& tiles, int palette) {
   std::string lines;
   for (int first = 0; first < kTileCount; ++first) {
     if (!tiles.test(first)) continue;
     int last = first;
     while (last + 1 < kTileCount && tiles.test(last + 1)) ++last;
-    lines += "  addtilerule " + std::to_string(first) + (last > first ? ", " + std::to_string(last) : "") + ", " +
-             std::to_string(palette) + "\n";
+    lines += std::string("  ") + command + " " + std::to_string(first) +
+             (last > first ? ", " + std::to_string(last) : "") + ", " + std::to_string(palette) + "\n";
     first = last;
   }
   return lines;
@@ -90,10 +90,10 @@ std::string section_text(const SceneLog& log, const SceneAnalysis& analysis, con
   text += "  # Background and window, then sprites; edit the colours and save.\n";
   text += palette_line(background, hue, kBackgroundShades);
   text += palette_line(sprites, hue + kSpriteHueTurn, kSpriteShades);
-  const TileSet maps = shown.background | shown.window;
-  text += rule_lines(maps, background);
-  // A tile that is drawn as a sprite and in a map has one palette for both.
-  text += rule_lines(shown.sprites & ~maps, sprites);
+  // A sprite rule wins in sprites only, so a tile drawn in a map and as a
+  // sprite gets both palettes.
+  text += rule_lines("addtilerule", shown.background | shown.window, background);
+  text += rule_lines("addspriterule", shown.sprites, sprites);
   return text + "  end\n";
 }
 

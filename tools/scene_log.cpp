@@ -42,7 +42,7 @@ std::array<uint8_t, kVramSize> SceneLog::vram_at(long frame) const {
   return vram;
 }
 
-SceneRecorder::SceneRecorder(const Console& console) : console_(console), scene_checks_(console.scene_checks()) {
+SceneRecorder::SceneRecorder(const Console& console) : console_(console), lcd_switch_ons_(console.lcd_switch_ons()) {
   console.take_video_snapshot(*snapshot_);
   log_->script_active = console.script_report().active;
   last_vram_ = snapshot_->vram;
@@ -63,7 +63,7 @@ FrameFacts SceneRecorder::facts_now() const {
   FrameFacts facts;
   facts.lcdc = snapshot.lcdc;
   facts.lcd_on = (snapshot.lcdc & kLcdcDisplayOn) != 0;
-  facts.lcd_switched_on = console_.scene_checks() != scene_checks_;
+  facts.lcd_switched_on = console_.lcd_switch_ons() != lcd_switch_ons_;
   if (log_->script_active) facts.checksum = vram_crc(snapshot.vram.data(), snapshot.colors);
   visit_tiles_shown(snapshot, [&](const TilePlace& place) {
     facts.shown.of(place.layer).set(place.tile);
@@ -87,7 +87,7 @@ void SceneRecorder::after_frame() {
   }
   last_vram_ = vram;
   log_->frames.push_back(facts_now());
-  scene_checks_ = console_.scene_checks();
+  lcd_switch_ons_ = console_.lcd_switch_ons();
 }
 
 }  // namespace vantor::cli

@@ -22,8 +22,6 @@ inline int tile_element(int tile) { return tile; }
 inline int map_cell_element(int cell) { return kTileCount + cell; }
 inline bool is_tile_element(int element) { return element < kTileCount; }
 
-using TileBytes = std::array<uint8_t, kTileBytes>;
-
 // An element's value from a frame end on: a tile's picture (an index into
 // SceneLog::pictures) or a map cell's tile number.
 struct ElementChange {
@@ -87,7 +85,7 @@ class SceneRecorder {
   // Video memory at the last frame end, to find what changed since.
   std::array<uint8_t, kVramSize> last_vram_{};
   std::map<TileBytes, uint32_t> picture_index_;
-  uint32_t scene_checks_ = 0;
+  uint32_t lcd_switch_ons_ = 0;
 };
 
 }  // namespace vantor::cli

@@ -22,6 +22,7 @@
 #include "tools/script_report.h"
 #include "tools/video_report.h"
 #include "video/png_file.h"
+#include "video/screen_inspect.h"
 #include "video/screen_map.h"
 
 namespace {
@@ -131,11 +132,13 @@ bool save_tile_sheet(const Console& console, const Options& options) {
   return save_png(console.tile_sheet(shown, shades), options.tiles);
 }
 
-// --screen-tiles, --sprites and --map: where the last frame's tiles are.
+// --screen-tiles, --sprites, --map and --tile-data: where the last frame's
+// tiles are, and the line for a tile's picture.
 bool report_video(const Console& console, const Options& options) {
-  if (!options.screen_tiles && !options.sprites && options.map.empty()) return true;
+  if (!options.screen_tiles && !options.sprites && options.map.empty() && !options.tile_data) return true;
   auto snapshot = std::make_unique<vantor::VideoSnapshot>();
   console.take_video_snapshot(*snapshot);
+  if (options.tile_data) std::printf("%s\n", vantor::tile_data_rule_line(*snapshot, *options.tile_data).c_str());
   if (options.screen_tiles) std::fputs(vantor::cli::screen_tiles_text(*snapshot).c_str(), stdout);
   if (options.sprites) std::fputs(vantor::cli::sprites_text(*snapshot).c_str(), stdout);
   return options.map.empty() || save_png(vantor::draw_screen_map(*snapshot), options.map);

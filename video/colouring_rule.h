@@ -8,10 +8,13 @@
 
 namespace vantor {
 
+// In the order in which they win.
 enum class ColouringRule {
-  none,          // the default colours: palette 0 and the tile's own pixels
-  tile_palette,  // addtilerule gave the tile a palette
-  custom_tile,   // settile replaced its pixels
+  screen_cell,  // addscreenrule, for the background and window
+  sprite,       // addspriterule, for sprites
+  tile_data,    // addtiledatarule or settiledatatile: the tile's picture
+  tile_number,  // addtilerule with a palette other than 0, or settile
+  none,         // the default colours: palette 0 and the tile's own pixels
 };
 
 ColouringRule colouring_rule(const ColorTables& tables, const TilePlace& place);

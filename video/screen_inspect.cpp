@@ -1,5 +1,7 @@
 #include "video/screen_inspect.h"
 
+#include <cstdio>
+
 #include "core/lcd/lcd_state.h"
 #include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
@@ -80,22 +82,26 @@ bool find_sprite(const VideoSnapshot& snapshot, bool behind, int x, int y, Scree
     if (((oam_entry(snapshot, index)[3] & kSpriteBehind) != 0) != behind) continue;
     const int tile = sprite_tile_at(snapshot, index, sprite_rows(lcdc), x, y);
     if (tile == kNoTile) continue;
-    point = {tile, ScreenLayer::sprite, index, snapshot.colors.tile_palette[tile]};
+    const int palette_register = oam_entry(snapshot, index)[3] & kSpritePalette1 ? 1 : 0;
+    point = {tile, ScreenLayer::sprite, index, sprite_tile_palette(snapshot.colors, tile, palette_register)};
     return true;
   }
   return false;
 }
 
-ScreenPoint map_point(const VideoSnapshot& snapshot, int tile, ScreenLayer layer) {
-  return {tile, layer, -1, snapshot.colors.tile_palette[tile]};
+// A background or window tile at (x, y), with the palette its screen cell gives it.
+ScreenPoint map_point(const VideoSnapshot& snapshot, int tile, ScreenLayer layer, int x, int y) {
+  return {tile, layer, -1, screen_tile_palette(snapshot.colors, tile, x, y)};
 }
 
 // The background or window tile at (x, y), sprites left out.
 ScreenPoint grid_point(const VideoSnapshot& snapshot, int x, int y) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return {};
-  if (window_covers(snapshot, x, y)) return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window);
+  if (window_covers(snapshot, x, y)) {
+    return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window, x, y);
+  }
   if (snapshot.lcdc & kLcdcBackgroundOn) {
-    return map_point(snapshot, background_pixel(snapshot, x, y).tile, ScreenLayer::background);
+    return map_point(snapshot, background_pixel(snapshot, x, y).tile, ScreenLayer::background, x, y);
   }
   return {};
 }
@@ -137,11 +143,13 @@ ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return {};
   ScreenPoint point;
   if (find_sprite(snapshot, false, x, y, point)) return point;
-  if (window_covers(snapshot, x, y)) return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window);
+  if (window_covers(snapshot, x, y)) {
+    return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window, x, y);
+  }
   const bool background_on = snapshot.lcdc & kLcdcBackgroundOn;
   const MapPixel background = background_on ? background_pixel(snapshot, x, y) : MapPixel{kNoTile, 0};
   if (background.number == 0 && find_sprite(snapshot, true, x, y, point)) return point;
-  if (background_on) return map_point(snapshot, background.tile, ScreenLayer::background);
+  if (background_on) return map_point(snapshot, background.tile, ScreenLayer::background, x, y);
   return {};
 }
 
@@ -196,6 +204,22 @@ TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile) {
     }
   }
   return pixels;
+}
+
+std::string tile_data_text(const VideoSnapshot& snapshot, int tile) {
+  std::string text;
+  for (int byte = 0; byte < kTileBytes; ++byte) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", snapshot.vram[tile * kTileBytes + byte]);
+    if (byte > 0 && byte % 2 == 0) text += ' ';
+    text += digits;
+  }
+  return text;
+}
+
+std::string tile_data_rule_line(const VideoSnapshot& snapshot, int tile) {
+  return "addtiledatarule \"" + tile_data_text(snapshot, tile) + "\", " +
+         std::to_string(snapshot.colors.tile_palette[tile]);
 }
 
 int register_shade(uint8_t palette_register, int colour_number) {

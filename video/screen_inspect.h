@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "video/video_snapshot.h"
 
@@ -30,8 +31,6 @@ struct ScreenPoint {
 // off, then the background. A switched-off LCD shows no tile.
 ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y);
 
-inline constexpr int kScreenColumns = 20;
-inline constexpr int kScreenRows = 18;
 using ScreenTiles = std::array<int, kScreenColumns * kScreenRows>;
 
 // The background or window tile that covers most of each 8 x 8 cell of the
@@ -57,6 +56,15 @@ std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
 // BGP.
 using TilePixels = std::array<uint32_t, 64>;
 TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile);
+
+// The tile's own 16 bytes in video memory, whatever custom tile replaces
+// them, in the hex form a script writes tile data in, a group of four
+// digits per row: "3838 4444 4444 7c7c 4444 4444 4444 0000".
+std::string tile_data_text(const VideoSnapshot& snapshot, int tile);
+
+// The script line that gives the tile's picture, wherever the game puts it,
+// the palette the tile has now: addtiledatarule "3838 4444 ...", 2.
+std::string tile_data_rule_line(const VideoSnapshot& snapshot, int tile);
 
 // The shade (0-3) that a palette register (BGP, OBP0 or OBP1) gives the
 // colour number (0-3).

@@ -34,7 +34,8 @@ void visit_map(const ScreenSource& screen, ScreenLayer layer, int first_row, int
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const uint8_t entry = map[(first_row + row) % kMapWidth * kMapWidth + (first_column + column) % kMapWidth];
-      visit({map_tile_index(entry, screen.lcdc), layer, left + column * kTilePixels, top + row * kTilePixels});
+      const int tile = map_tile_index(entry, screen.lcdc);
+      visit({tile, layer, left + column * kTilePixels, top + row * kTilePixels, screen.vram + tile * kTileBytes});
     }
   }
 }
@@ -63,8 +64,10 @@ void visit_sprites(const ScreenSource& screen, const Visit& visit) {
     const int left = sprite[1] - kScreenLeft;
     const int top = sprite[0] - kSpriteYOffset;
     const SpriteShown shown = sprite_shown(sprite, screen.lines);
+    const int palette_register = sprite[3] & kSpritePalette1 ? 1 : 0;
     shown.for_each_tile([&](int tile) {
-      visit({tile, ScreenLayer::sprite, left, tile == shown.first_tile ? top : top + second_tile_down});
+      visit({tile, ScreenLayer::sprite, left, tile == shown.first_tile ? top : top + second_tile_down,
+             screen.vram + tile * kTileBytes, palette_register});
     });
   }
 }

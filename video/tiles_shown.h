@@ -28,6 +28,8 @@ struct TilePlace {
   ScreenLayer layer = ScreenLayer::background;
   int x = 0;
   int y = 0;
+  const uint8_t* data = nullptr;  // the tile's 16 bytes in video RAM
+  int palette_register = 0;       // a sprite's: 0 for OBP0, 1 for OBP1
 };
 
 // With the LCD on, every place tiles_shown counts, each once: the background

@@ -7,8 +7,9 @@
 #   there is no room, left of it; its Tiles page numbers the rows and
 #   columns, and its Palettes page leaves each label clear of the next
 #   swatch; pointing at a tile of the demo's title names it (in the window's
-#   title, where xdotool reads it), and clicking it puts its addtilerule line
-#   on the clipboard.
+#   title, where xdotool reads it, and its picture), and clicking it offers
+#   its addtilerule and its addtiledatarule line, either of which goes to the
+#   clipboard.
 #
 # Usage: inspector_e2e.sh VANTOR VANTOR_CLI EXAMPLES_DIR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -24,6 +25,7 @@ tile_columns=16
 # A letter of the demo's title text: tile 139 (+11), palette 2 on the title.
 known_tile=139
 known_palette=2
+known_data="3838 4444 4444 7c7c 4444 4444 4444 0000"
 
 skip() {
   echo "SKIPPED: $*"
@@ -183,13 +185,24 @@ sleep 0.5
 title="$(hovered_title)"
 [[ "$title" == "Video Memory - Tile $known_tile (+$((known_tile - 128))): palette $known_palette,"* ]] ||
   fail "hovering tile $known_tile shows \"$title\""
-[[ "$title" =~ on\ screen\ [1-9][0-9]*\ times?$ ]] || fail "tile $known_tile is on the title screen, yet: \"$title\""
+[[ "$title" =~ on\ screen\ [1-9][0-9]*\ times?,\ data\ $known_data$ ]] ||
+  fail "tile $known_tile is on the title screen with its picture, yet: \"$title\""
 
-xdotool click 1
+# The click opens a menu of the two lines; the keys choose the first, then
+# (after another click) the second.
 clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
-wait_until clipboard_is "addtilerule $known_tile, $known_palette"
-clip="$(xclip -o -selection clipboard 2>/dev/null)"
-[[ "$clip" == "addtilerule $known_tile, $known_palette" ]] || fail "clicking the tile copied \"$clip\""
+copy_line() {
+  local downs="$1" wanted="$2"
+  xdotool click 1
+  sleep 0.5
+  for ((down = 0; down < downs; down++)); do xdotool key Down; done
+  xdotool key Return
+  wait_until clipboard_is "$wanted"
+  clip="$(xclip -o -selection clipboard 2>/dev/null)"
+  [[ "$clip" == "$wanted" ]] || fail "choosing line $downs of the tile's menu copied \"$clip\""
+}
+copy_line 1 "addtilerule $known_tile, $known_palette"
+copy_line 2 "addtiledatarule \"$known_data\", $known_palette"
 
 # The Tiles page: numbers left of the rows and above the columns, where
 # nothing but the numbers is drawn.

@@ -123,6 +123,8 @@ TEST(DraftScript, GivesTheDemoASectionForEachSceneThatRunsAndChecksClean) {
                        "154, 157-158, 165; sprites 4-6\n"),
             std::string::npos)
       << draft;
+  EXPECT_NE(draft.find("  addtilerule 0, 3, 3\n"), std::string::npos) << "the playfield's background" << draft;
+  EXPECT_NE(draft.find("  addspriterule 4, 6, 4\n"), std::string::npos) << "its sprites" << draft;
 
   const test::CliResult check = test::run_cli("--check " + test::shell_quote(demo.rom()));
   EXPECT_EQ(check.status, 0) << check.out;

@@ -36,11 +36,22 @@ std::string pixel_row(uint32_t& seed) {
 // behind sprites overlapping each other, the window and the edges, tall
 // sprites and flips. As the scene gives tile n palette n, the palette of
 // every drawn pixel names the tile the renderer took it from, and the
-// inspector must name the same one.
+// inspector must name the same one; with screen and sprite rules, the same
+// palette as the renderer.
 TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
-  for (const bool tall : {false, true}) {
-    SCOPED_TRACE(tall ? "8x16 sprites" : "8x8 sprites");
+  for (const auto& [tall, ruled] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(std::string(tall ? "8x16 sprites" : "8x8 sprites") + (ruled ? ", screen and sprite rules" : ""));
     Scene scene;
+    if (ruled) {
+      for (int row = 2; row <= 14; row += 12) {
+        for (int column = 3; column <= 12; ++column) set_screen_palette(scene.colors(), column, row, 200);
+      }
+      for (int palette_register = 0; palette_register < 2; ++palette_register) {
+        set_sprite_palette(scene.colors(), 48, palette_register, 201);
+      }
+      set_sprite_palette(scene.colors(), 62, 1, 202);
+      set_sprite_palette(scene.colors(), 50, 1, 203);
+    }
     uint32_t seed = 7;
     for (int tile = 0; tile < 64; ++tile) {
       for (int row = 0; row < 8; ++row) scene.set_tile_row(tile, row, pixel_row(seed));
@@ -76,7 +87,9 @@ TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
       for (int x = 0; x < kScreenWidth; ++x) {
         const ScreenPoint point = screen_point(*snapshot, x, y);
         ASSERT_EQ(point.palette, scene.pixel(x, y).palette) << "at " << x << "," << y;
-        ASSERT_EQ(point.tile % 256, point.palette);
+        if (!ruled) {
+          ASSERT_EQ(point.tile % 256, point.palette);
+        }
         ASSERT_EQ(snapshot->picture[y * kScreenWidth + x], scene.raw(x, y) & 0xFFFFFF);
       }
     }

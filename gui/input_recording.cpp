@@ -37,15 +37,17 @@ void MainWindow::StartRecording() {
     std::string problem;
     if (ReplaceGame(console, rom_path, problem) != Replaced::Loaded) return false;
     m_refresh->StartRecordingLocked();
+    ApplyCheatsLocked(console);
     return true;
   });
   if (started == true) SetStatusText("Enregistrement des touches...");
   if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
 }
 
-void MainWindow::FinishRecordingLocked(const Console& console) {
+void MainWindow::FinishRecordingLocked(Console& console) {
   const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
   if (!recording) return;
+  ApplyCheatsLocked(console);
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved

@@ -11,6 +11,7 @@
 #include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
@@ -398,6 +399,18 @@ size_t state_encoded_size(const Machine& m) {
   return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.mem.wram.size() + m.mem.vram.size() +
          io_block_size(m) + kOamSize + ram_in_block(cart_ram_in_state(m)).size() + bank_block_size(m) +
          ram_beyond_size_in_file(m);
+}
+
+// The hardware profile writes the longer blocks, and keeps the RAM of every
+// size code its header may give; the specified profile keeps at most as much.
+size_t state_encoded_size_limit(const Machine& m) {
+  const uint8_t ram_code = m.cart.rom_image[kHeaderRamSize];
+  const uint32_t hardware_ram = ram_code < kHardwareHeaderRamSizes.size() ? kHardwareHeaderRamSizes[ram_code] : 0;
+  const size_t ram = std::max(cart_ram_in_use(m), hardware_ram);
+  const size_t in_block = std::min<size_t>(ram, kMaxBlockLength);
+  const size_t beyond = ram > in_block ? kLengthSize + ram - in_block : 0;
+  return kMagic.size() + kBlockCount * kLengthSize + kHardwareRegisterBlockSize + m.mem.wram.size() +
+         m.mem.vram.size() + sizeof(IoBlock) + kOamSize + in_block + kBankBlockSize + beyond;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {

@@ -5,6 +5,7 @@
 #include "colorize/script.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_type.h"
+#include "persist/battery.h"
 #include "persist/clock_trailer.h"
 #include "platform/clock.h"
 #include "sound/dc_blocker.h"
@@ -56,6 +57,7 @@ RomFacts Console::rom_facts() const {
           .title = cartridge_title(m),
           .script_path = script_path(m, m.unsaved.rom_path),
           .type_byte = header[kHeaderType],
+          .colour_flag = header[kHeaderColourFlag],
           .controller = controller_name(type.controller),
           .known_type = type.known,
           .rom_size = m.cart.rom_size,
@@ -95,6 +97,8 @@ StateLoadOutcome Console::state_load(int slot) { return vantor::state_load(priv_
 std::string Console::state_path(int slot) const { return vantor::state_path(priv_->game_boy.machine, slot); }
 
 size_t Console::state_size() const { return state_encoded_size(priv_->game_boy.machine); }
+
+size_t Console::state_size_limit() const { return has_game() ? state_encoded_size_limit(priv_->game_boy.machine) : 0; }
 
 size_t Console::state_save(std::span<uint8_t> out) const {
   if (out.size() < state_size()) return 0;
@@ -141,6 +145,10 @@ bool Console::clock_load(std::span<const uint8_t> trailer) {
   clock.latched = loaded->latched;
   return true;
 }
+
+void Console::set_cheats(std::span<const CheatCode> cheats) { vantor::set_cheats(priv_->game_boy, cheats); }
+
+std::string Console::cheat_path() const { return rom_path_with_suffix(priv_->game_boy.machine, ".cht"); }
 
 void Console::take_video_snapshot(VideoSnapshot& snapshot) const {
   vantor::take_video_snapshot(priv_->game_boy, snapshot);

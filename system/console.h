@@ -13,10 +13,12 @@
 //   colorize/script_host.h  ScriptHost and its sinks, SceneSection
 //   colorize/script_check.h ScriptCheck and the checker's diagnostics
 //   persist/state.h         StateLoadOutcome, kStateSlots
+//   system/cheat_code.h     CheatCode and parse_cheat
 //   persist/battery.h       BatteryImage, and battery_write for its copies
 //   video/frame_rgb.h       PictureRgb and the picture's size
 //   video/screenshot.h      the picture written as a new PNG file
 //   video/png_file.h        pictures written as PNG files
+//   video/gif_file.h        pictures written as an animated GIF
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
 //   video/tiles_shown.h     TileSet, and the places where a snapshot shows its tiles
 //   video/colouring_rule.h  which rule of the script colours a tile shown
@@ -51,6 +53,7 @@
 #include "persist/state.h"
 #include "platform/audio_format.h"
 #include "platform/file_io.h"
+#include "system/cheat_code.h"
 #include "video/frame_rgb.h"
 #include "video/rgb_canvas.h"
 #include "video/tile_sheet.h"
@@ -79,6 +82,9 @@ struct RomFacts {
   std::string title;        // the title bytes up to the first NUL, unchanged
   std::string script_path;  // the colorization script the title names, beside the ROM
   uint8_t type_byte = 0;
+  // 0x143: 0x80 marks a game that also uses the colour console's features,
+  // 0xC0 one that runs on the colour console alone.
+  uint8_t colour_flag = 0;
   const char* controller = "";  // what the type runs as under the game's profile: "MBC1", "none"...
   bool known_type = false;      // false: an unknown type, run as MBC3
   uint32_t rom_size = 0;        // bytes, as the header's size byte gives them
@@ -189,6 +195,9 @@ class Console {
   // How many bytes a state of the game takes: the same for as long as it
   // runs, from its load or reset on.
   size_t state_size() const;
+  // The most bytes a state of the loaded game takes in either profile, for a
+  // front end that keeps states of one size through resets that change it.
+  size_t state_size_limit() const;
   // The state as the slots' files hold it, into memory the caller keeps (no
   // allocation): the bytes written, or 0 when out is smaller than
   // state_size.
@@ -217,6 +226,16 @@ class Console {
   // saved. False, with the clock untouched, for bytes that are no trailer
   // or a game without a clock.
   bool clock_load(std::span<const uint8_t> trailer);
+
+  // Cheats.
+
+  // The codes in force from now on, replacing those before: Game Genie
+  // codes patch what the game reads from its ROM, GameShark codes write
+  // their byte after every frame. None after a game is loaded; a reset
+  // keeps them. No state holds them.
+  void set_cheats(std::span<const CheatCode> cheats);
+  // Where the game's cheats are kept: game.cht beside the ROM.
+  std::string cheat_path() const;
 
   // The views and the script.
 

@@ -106,6 +106,13 @@ const OptionSpec kOptionSpecs[] = {
     {"--hardware", "",
      "run by the hardware-exact rules (CPU, interrupts, timers as the console) instead of the default",
      [](Options& o, const char*) { return set_flag(o.hardware); }},
+    {"--cheat", "CODE", "apply a Game Genie (ABC-DEF-GHI, ABC-DEF) or GameShark (01VVAAAA) code; repeatable",
+     [](Options& o, const char* v) {
+       o.cheats.emplace_back(v);
+       return true;
+     }},
+    {"--gif", "FILE.gif", "write the picture of every frame run as an animated GIF at the game's rate",
+     [](Options& o, const char* v) { return set_path(o.gif, v); }},
     {"--scene-report", "", "print the scenes of the run, what each tile did and a checksum selection for them",
      [](Options& o, const char*) { return set_flag(o.scene_report); }},
     {"--scene-sheet", "FILE.png", "write one picture of each scene found, with its frames and checksum",
@@ -120,8 +127,8 @@ const OptionSpec kOptionSpecs[] = {
 };
 
 // What --expect takes from its recording instead.
-constexpr std::string_view kRecordedRunOptions[] = {"--frames", "--input", "--input-text", "--hardware",
-                                                    "--load-state"};
+constexpr std::string_view kRecordedRunOptions[] = {"--frames",   "--input",      "--input-text",
+                                                    "--hardware", "--load-state", "--cheat"};
 
 const OptionSpec* find_option(std::string_view name) {
   for (const OptionSpec& spec : kOptionSpecs) {

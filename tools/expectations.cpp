@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "system/cheat_code.h"
 #include "tools/scene_report.h"
 
 namespace vantor::cli {
@@ -78,6 +79,7 @@ class ExpectationsReader {
     if (keyword == "profile") return set_profile(rest);
     if (keyword == "load-state") return set_state(rest);
     if (keyword == "input") return set_input(rest);
+    if (keyword == "cheat") return add_cheat(rest);
     if (keyword == "scene") return add_scene(rest);
     if (keyword == "picture") return add_picture(rest);
     return "unknown entry \"" + keyword + "\"";
@@ -120,6 +122,12 @@ class ExpectationsReader {
     return "";
   }
 
+  std::string add_cheat(const std::string& text) {
+    if (!parse_cheat(text)) return "a cheat code expected, not \"" + text + "\"";
+    expectations_.run.cheats.push_back(text);
+    return "";
+  }
+
   std::string add_scene(const std::string& text) {
     std::istringstream words(text);
     std::string number, frame_word, frame, crc_word, crc;
@@ -159,6 +167,7 @@ std::string expectations_text(const Expectations& expectations, const std::strin
   text += std::string("profile ") + (run.profile == EmulationProfile::kHardware ? "hardware" : "specified") + "\n";
   if (run.load_state) text += "load-state " + std::to_string(*run.load_state) + "\n";
   if (!run.input.empty()) text += "input " + input_text(run.input) + "\n";
+  for (const std::string& cheat : run.cheats) text += "cheat " + cheat + "\n";
   for (const SceneExpectation& scene : expectations.scenes) {
     text += "scene " + std::to_string(scene.scene) + " frame " + std::to_string(scene.frame) + " crc " +
             checksum_text(scene.crc) + "\n";

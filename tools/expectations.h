@@ -5,7 +5,8 @@
 // otherwise.
 //
 // The file is text: "frames N", "profile specified|hardware", optionally
-// "load-state SLOT" and "input ENTRIES" (as --input-text writes them), then
+// "load-state SLOT", "input ENTRIES" (as --input-text writes them) and a
+// "cheat CODE" line per code, then
 // per scene "scene N frame F crc C" followed by "picture HEX", the picture's
 // RGB bytes compressed with zlib. '#' starts a comment line.
 #pragma once

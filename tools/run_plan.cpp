@@ -14,6 +14,16 @@ bool replay_pictures(const RunPlan& plan, const std::set<long>& frames, std::map
     error = "cannot load ROM " + plan.rom + " again: " + loaded.problem;
     return false;
   }
+  std::vector<CheatCode> cheats;
+  for (const std::string& text : plan.cheats) {
+    const CheatParse parsed = parse_cheat(text);
+    if (!parsed) {
+      error = "cheat " + text + " refused: " + parsed.problem;
+      return false;
+    }
+    cheats.push_back(*parsed.code);
+  }
+  console->set_cheats(cheats);
   if (plan.load_state) {
     const StateLoadOutcome outcome = console->state_load(*plan.load_state);
     if (outcome != StateLoadResult::Loaded) {

@@ -22,12 +22,13 @@ struct RunPlan {
   std::optional<int> load_state;
   std::vector<InputChange> input;
   long frames = 0;
+  std::vector<std::string> cheats;  // the codes as written, each one parse_cheat takes
 };
 
 // Runs the plan again on a console of its own, which reports nothing and
 // writes no file, as far as the last frame listed, and keeps the picture of
-// each frame listed. False, with the reason, when the ROM or the state
-// cannot be loaded.
+// each frame listed. False, with the reason, when the ROM, a cheat or the
+// state cannot be used.
 bool replay_pictures(const RunPlan& plan, const std::set<long>& frames, std::map<long, PictureRgb>& pictures,
                      std::string& error);
 

@@ -27,6 +27,7 @@ std::string run_description(const Options& options) {
   if (options.load_state) text += ", from save state " + std::to_string(*options.load_state);
   if (!options.input.empty()) text += ", pad input from " + file_name_of(options.input);
   if (options.input_text) text += ", pad input \"" + *options.input_text + "\"";
+  for (const std::string& cheat : options.cheats) text += ", cheat " + cheat;
   return printable_text(text);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/wav_writer.h"
+#include "system/cheat_code.h"
 #include "system/console.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
@@ -21,6 +22,7 @@
 #include "tools/scene_tools.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
+#include "video/gif_file.h"
 #include "video/png_file.h"
 #include "video/screen_inspect.h"
 #include "video/screen_map.h"
@@ -176,6 +178,7 @@ std::optional<vantor::cli::Expectations> load_expectations(Options& options) {
   options.hardware = run.profile == vantor::EmulationProfile::kHardware;
   options.load_state = run.load_state;
   options.input_text = vantor::cli::input_text(run.input);
+  options.cheats = run.cheats;
   return expectations;
 }
 
@@ -207,18 +210,59 @@ std::optional<std::vector<InputChange>> load_input(const Options& options) {
   return changes;
 }
 
+// The codes of --cheat; nothing, with the first that cannot be used and
+// why, when one cannot.
+std::optional<std::vector<vantor::CheatCode>> parse_cheats(const Options& options) {
+  std::vector<vantor::CheatCode> codes;
+  for (const std::string& text : options.cheats) {
+    const vantor::CheatParse parsed = vantor::parse_cheat(text);
+    if (!parsed) {
+      report("cheat " + text + " refused: " + parsed.problem);
+      return std::nullopt;
+    }
+    codes.push_back(*parsed.code);
+  }
+  return codes;
+}
+
+bool open_gif(vantor::GifWriter& gif, const std::string& path) {
+  std::string error;
+  if (gif.open(path, false, error) == vantor::GifWriter::OpenResult::kOpened) return true;
+  report(error);
+  return false;
+}
+
+bool close_gif(vantor::GifWriter& gif) {
+  std::string error;
+  if (gif.close(error)) return true;
+  report("cannot write the GIF file: " + error);
+  return false;
+}
+
+// The files written frame by frame: the sound and the clip.
+struct FrameFiles {
+  WavWriter audio;
+  vantor::GifWriter gif;
+  std::unique_ptr<vantor::PictureRgb> picture = std::make_unique<vantor::PictureRgb>();
+};
+
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Console& console, const Options& options, WavWriter& audio) {
+bool before_frames(Console& console, const Options& options, FrameFiles& files) {
   return (!options.load_state || load_state_slot(console, *options.load_state)) &&
-         (options.audio.empty() || open_audio(audio, options.audio));
+         (options.audio.empty() || open_audio(files.audio, options.audio)) &&
+         (options.gif.empty() || open_gif(files.gif, options.gif));
 }
 
 // Work done after every frame. A failed write is remembered by the writer
 // and reported when the file is closed.
-void after_frame(Console& console, const Options& options, WavWriter& audio) {
+void after_frame(Console& console, const Options& options, FrameFiles& files) {
+  if (!options.gif.empty()) {
+    console.picture(*files.picture);
+    files.gif.add(*files.picture);
+  }
   if (options.audio.empty()) return;
   const std::span<const int16_t> samples = console.frame_sound();
-  audio.write(samples.data(), samples.size() / 2);
+  files.audio.write(samples.data(), samples.size() / 2);
 }
 
 // While another program (a Vantor window) runs the same ROM, its battery
@@ -237,9 +281,10 @@ bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
 // Work done once all frames have run. The battery file comes first and
 // whatever else fails: it holds the game's progress. A state asked for and
 // not written because the ROM is shared fails the run.
-bool after_frames(Console& console, const Options& options, WavWriter& audio, bool may_write) {
+bool after_frames(Console& console, const Options& options, FrameFiles& files, bool may_write) {
   const bool battery_kept = !options.battery || !may_write || save_battery(console);
-  return (options.audio.empty() || close_audio(audio, options.audio)) &&
+  return (options.audio.empty() || close_audio(files.audio, options.audio)) &&
+         (options.gif.empty() || close_gif(files.gif)) &&
          (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
          (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
          (options.tiles.empty() || save_tile_sheet(console, options)) && report_video(console, options) && battery_kept;
@@ -293,8 +338,11 @@ int main(int argc, char** argv) {
   if (!prepare_scene_tools(options, expectation_check)) return kExitFailure;
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
+  const std::optional<std::vector<vantor::CheatCode>> cheats = parse_cheats(options);
+  if (!cheats) return kExitUsage;
   const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
-  const vantor::cli::RunPlan plan = {options.rom, profile, options.load_state, *input_changes, options.frames};
+  const vantor::cli::RunPlan plan = {options.rom,    profile,        options.load_state,
+                                     *input_changes, options.frames, options.cheats};
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   Console console;
@@ -317,15 +365,16 @@ int main(int argc, char** argv) {
   vantor::FileLock rom_lock;
   const bool may_write = may_write_saves(options, rom_lock);
   if (options.scenes) explain_silent_scenes(console);
-  WavWriter audio;
-  if (!before_frames(console, options, audio)) return kExitFailure;
+  console.set_cheats(*cheats);
+  FrameFiles files;
+  if (!before_frames(console, options, files)) return kExitFailure;
 
   auto recorder = options.finds_scenes() ? std::make_unique<vantor::cli::SceneRecorder>(console) : nullptr;
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, console.joypad_state());
     console.run_frame(true);
-    after_frame(console, options, audio);
+    after_frame(console, options, files);
     if (recorder) recorder->after_frame();
     if (expectation_check) expectation_check->after_frame(frame, console);
   }
@@ -335,7 +384,7 @@ int main(int argc, char** argv) {
   const bool scenes_written = !recorder || write_scene_outputs(options, plan, recorder->log());
   const int scenes_changed = expectation_check ? check_expectations(*expectation_check) : 0;
 
-  if (!after_frames(console, options, audio, may_write) || !scenes_written) return kExitFailure;
+  if (!after_frames(console, options, files, may_write) || !scenes_written) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   // --expect answers whether the colours changed, whatever the script said.

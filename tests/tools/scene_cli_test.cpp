@@ -264,11 +264,29 @@ TEST(Expect, PassesOnTheSameColoursAndShowsAChangedScene) {
   EXPECT_EQ(std::vector<uint8_t>(new_colours.at(0, 0), new_colours.at(0, 0) + 3), (std::vector<uint8_t>{200, 0, 0}));
 }
 
+// The cheat moves the player: the recording, its pictures taken on a second
+// run, and the replay all have it.
+TEST(Expect, RecordsAndReplaysTheCheatsOfTheRun) {
+  const DemoFolder demo;
+  const fs::path record = demo.file("cheat.expect");
+  const std::string rom = test::shell_quote(demo.rom());
+  ASSERT_EQ(test::run_cli("--no-battery --frames 60 --input-text '10 start; 11 none' --cheat 012007C1 "
+                          "--expect-record " +
+                          test::shell_quote(record) + " " + rom)
+                .status,
+            0);
+  const std::vector<uint8_t> bytes = test::read_file(record);
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("\ncheat 012007C1\n"), std::string::npos);
+  const test::CliResult replay = test::run_cli("--no-battery --expect " + test::shell_quote(record) + " " + rom);
+  EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+}
+
 TEST(Expect, TakesTheRunFromItsRecording) {
   const DemoFolder demo;
   const std::string record = test::shell_quote(demo.file("demo.expect"));
   const std::string rom = test::shell_quote(demo.rom());
-  for (const char* option : {"--frames 5", "--input-text '1 a'", "--hardware", "--load-state 1", "--expect-record x"}) {
+  for (const char* option :
+       {"--frames 5", "--input-text '1 a'", "--hardware", "--load-state 1", "--cheat 010F04C1", "--expect-record x"}) {
     const test::CliResult run = test::run_cli("--expect " + record + " " + option + " " + rom);
     EXPECT_EQ(run.status, 2) << option;
   }

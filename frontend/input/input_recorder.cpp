@@ -27,11 +27,10 @@ InputRecording InputRecorder::Stop() {
   return {std::move(m_changes), m_frame, m_profile};
 }
 
-void InputRecorder::BeforeFrame(uint8_t pending, std::atomic<uint8_t>& joypad_state) {
-  joypad_state.store(pending);
-  if (pending != m_last) {
-    m_changes.push_back({m_frame, pending});
-    m_last = pending;
+void InputRecorder::BeforeFrame(uint8_t joypad) {
+  if (joypad != m_last) {
+    m_changes.push_back({m_frame, joypad});
+    m_last = joypad;
   }
   ++m_frame;
 }

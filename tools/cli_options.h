@@ -33,6 +33,7 @@ struct Options {
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
   std::vector<std::string> cheats;        // Game Genie and GameShark codes in force from the first frame
   std::string gif;                        // animated GIF of the frames run, when set
+  std::string palette;                    // preset of a game without a script, when set
 };
 
 // Fills options from argv. On a usage error returns false with a message.

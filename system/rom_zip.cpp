@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string_view>
 
-
 namespace vantor {
 
 namespace {

@@ -10,7 +10,8 @@ namespace {
 
 void add_member(zip_t* archive, const ZipMember& member) {
   if (member.name.ends_with('/')) {
-    if (zip_dir_add(archive, member.name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw std::runtime_error(zip_strerror(archive));
+    if (zip_dir_add(archive, member.name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+      throw std::runtime_error(zip_strerror(archive));
     return;
   }
   zip_source_t* source = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);

@@ -61,8 +61,8 @@ TEST(CliGames, PaletteColoursAGameWithoutAScriptOnly) {
   const test::TempDir dir;
   test::write_file(dir.file("plain.gb"), battery_rom("PLAIN"));
   const std::string shot = shell_quote(dir.file("shot.png"));
-  test::CliResult result = run_cli("--frames 3 --palette ocean --screenshot " + shot + " " +
-                                   shell_quote(dir.file("plain.gb")));
+  test::CliResult result =
+      run_cli("--frames 3 --palette ocean --screenshot " + shot + " " + shell_quote(dir.file("plain.gb")));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(top_left(dir.file("shot.png")), find_palette_preset("ocean")->colours.background[0]);
 

@@ -140,6 +140,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
     // The clip belongs to the game it was named after.
     FinishClipLocked();
     LoadCheatsLocked(console);
+    ShowGameChoicesLocked(console);
   }
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is

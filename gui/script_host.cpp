@@ -17,7 +17,12 @@ void MainWindow::ConnectHost() {
     Host host;
     AttachConsole(host);
     // Emulation thread, under the emulation lock; said once per game.
-    host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
+    host.hardware_need = [this, &console](HardwareNeed) {
+      CallAfter([this, game = console.game_identity()] {
+        SetStatusText(kHardwareHint);
+        OfferHardwareProfile(game);
+      });
+    };
     console.attach(std::move(host));
     ScriptHost script_host;
     script_host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {

@@ -13,6 +13,7 @@
 #include "system/game_boy.h"
 #include "system/next_frame.h"
 #include "system/rom_file.h"
+#include "system/rom_zip.h"
 #include "video/tile_sheet.h"
 
 namespace vantor {
@@ -199,6 +200,8 @@ ScriptCheck Console::check_script() const {
 void Console::attach(Host host) { priv_->game_boy.machine.host = std::move(host); }
 
 void Console::attach(ScriptHost host) { priv_->game_boy.script.host = std::move(host); }
+
+bool is_rom_file_name(const std::string& path) { return is_zip_path(path) || is_rom_member_name(path); }
 
 std::optional<GameIdentity> game_identity_of(const std::string& rom_path) {
   std::vector<uint8_t> header;

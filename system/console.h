@@ -288,6 +288,11 @@ class Console {
   friend GameBoy& game_boy_of(Console& console);
 };
 
+// Whether a file's name is one of the files load_rom takes for a game:
+// ".gb", ".gbc", ".sgb" or ".zip", in any letter case. (load_rom tries any
+// other name as a ROM file all the same.)
+bool is_rom_file_name(const std::string& path);
+
 // The identity of the game at rom_path from its header alone (in a .zip,
 // its first ROM's): nothing of the game loads. Nothing when no whole header
 // can be read.

@@ -57,6 +57,8 @@ constexpr PalettePreset kPresets[] = {
       {0xFFFFFF, 0x90B0FF, 0x2050E0, 0x000050}}},
 };
 
+static_assert(std::size(kPresets) == kPalettePresetCount);
+
 }  // namespace
 
 std::span<const PalettePreset> palette_presets() { return kPresets; }

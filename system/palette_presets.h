@@ -31,6 +31,9 @@ struct PalettePreset {
   DmgPalette colours;
 };
 
+// How many presets there are, for front ends that number them.
+inline constexpr size_t kPalettePresetCount = 10;
+
 // Every preset, the default first: the greens every game without a script
 // has always been drawn in, the same for background and sprites.
 std::span<const PalettePreset> palette_presets();

@@ -85,6 +85,13 @@ void RefreshManager::ShowPictureLocked() {
   m_display.ShowFrame(m_picture);
 }
 
+void RefreshManager::SetPaletteLocked(Console& console, const DmgPalette& palette) {
+  console.set_palette(palette);
+  if (!m_pausedByKey || !m_running) return;
+  console.draw_next_frame();
+  ShowPictureLocked();
+}
+
 StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
   StateLoadOutcome outcome = console.state_load(slot);
   if (outcome == StateLoadResult::Loaded) {

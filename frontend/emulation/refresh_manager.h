@@ -161,6 +161,11 @@ class RefreshManager {
   // The rules the running game was started with (user-interface thread).
   EmulationProfile RunningProfile() const { return m_runningProfile; }
 
+  // With the emulation lock held: a game without a script is drawn in
+  // palette from now on; a game the Pause key holds shows it at once, as the
+  // frame it draws next (as for a state loaded).
+  void SetPaletteLocked(Console& console, const DmgPalette& palette);
+
   // With the emulation lock held: loads the slot's state and shows its
   // picture at once, the frame the game draws next (draw_next_frame), also
   // to the Video Memory window, so that a game held by a pause shows the

@@ -62,8 +62,8 @@ std::optional<std::string> UnquotedTitle(std::string_view quoted) {
       quoted.remove_prefix(1);
       continue;
     }
-    const std::optional<uint32_t> byte = quoted.size() >= 4 && quoted[1] == 'x' ? ParseHex(quoted.substr(2, 2), 2)
-                                                                                 : std::nullopt;
+    const std::optional<uint32_t> byte =
+        quoted.size() >= 4 && quoted[1] == 'x' ? ParseHex(quoted.substr(2, 2), 2) : std::nullopt;
     if (!byte || *byte == 0) return std::nullopt;
     title += static_cast<char>(*byte);
     quoted.remove_prefix(4);

@@ -28,8 +28,8 @@ struct PlayerSettings {
   // For the games not yet chosen, taken up at the next game opened or reset.
   bool hardwareExact = false;
   bool lcdGhosting = false;  // each frame shown blended with the one before
-  PaletteChoice palette;     // a game without a script not yet chosen is drawn in it
-  GameSettingsMap games;     // each game's own choices
+  PaletteChoice palette{};   // a game without a script not yet chosen is drawn in it
+  GameSettingsMap games{};   // each game's own choices
   bool operator==(const PlayerSettings&) const = default;
 };
 

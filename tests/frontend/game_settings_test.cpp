@@ -79,8 +79,9 @@ TEST(GameSettings, PaletteChoicesByNameOrTwelveColours) {
   EXPECT_EQ(FormatPaletteChoice(custom),
             "custom d3de34 a5b52b 70831b 284440 d3de34 a5b52b 70831b 284440 010203 a0b0c0 ffffff 000000");
   EXPECT_EQ(ParsePaletteChoice(FormatPaletteChoice(custom)), custom);
-  for (const char* wrong : {"", "custom", "custom d3de34", "Twilight", "custom zzzzzz a5b52b 70831b 284440 d3de34 "
-                                                                        "a5b52b 70831b 284440 010203 a0b0c0 ffffff 0"}) {
+  for (const char* wrong : {"", "custom", "custom d3de34", "Twilight",
+                            "custom zzzzzz a5b52b 70831b 284440 d3de34 "
+                            "a5b52b 70831b 284440 010203 a0b0c0 ffffff 0"}) {
     EXPECT_EQ(ParsePaletteChoice(wrong), std::nullopt) << wrong;
   }
 }

@@ -466,8 +466,10 @@ class Checker {
   // The calls that would nest too deep.
   void check_call_depth() {
     std::set<std::pair<int, int>> reported;
-    for (const auto& [entry, label_line] : entry_labels()) {
-      follow_run(label_line, [&](const Flow& flow, int depth) {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    for (const std::pair<std::string, int>& label : entry_labels()) {
+      const std::string& entry = label.first;
+      follow_run(label.second, [&](const Flow& flow, int depth) {
         if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
         if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
         return false;

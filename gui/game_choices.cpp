@@ -2,10 +2,10 @@
 // an info bar when the default rules notice that the game may need the
 // hardware-exact ones, and the palette of a game without a script, from
 // the presets or the custom dialog.
-#include <wx/stockitem.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/stockitem.h>
 
 #include <set>
 

@@ -4,6 +4,7 @@
 // Whatever would make the replay part ways with the play (another game, a
 // state loaded, the program ending) ends the recording first, so that what
 // was played up to there is kept.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
@@ -27,7 +28,7 @@ void MainWindow::OnRecordInput(wxCommandEvent&) {
 
 void MainWindow::StartRecording() {
   if (!m_refresh->IsRunning()) {
-    SetStatusText("Enregistrement impossible : no game is loaded");
+    ShowLasting(_("Enregistrement impossible : no game is loaded"), StatusTopic::Recording);
     return;
   }
   ReleaseInputs();
@@ -40,8 +41,10 @@ void MainWindow::StartRecording() {
     ApplyCheatsLocked(console);
     return true;
   });
-  if (started == true) SetStatusText("Enregistrement des touches...");
-  if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
+  if (started == true) ShowLasting(_("Enregistrement des touches..."), StatusTopic::Recording);
+  if (started == false) {
+    ShowLasting(_("Enregistrement impossible : the ROM could not be loaded again"), StatusTopic::Recording);
+  }
 }
 
 void MainWindow::FinishRecordingLocked(Console& console) {
@@ -51,10 +54,11 @@ void MainWindow::FinishRecordingLocked(Console& console) {
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved
-                            ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
-                            : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));
+                            ? wxString::Format(_("Touches enregistrees : %s"), FileNameText(file_name_of(result.path)))
+                            : wxString::Format(_("Enregistrement impossible : %s"), FileNameText(result.error));
+  const StatusKind kind = result.saved ? StatusKind::Notice : StatusKind::Lasting;
   // After the message of the command that ended the recording, if any.
-  CallAfter([this, text] { SetStatusText(text); });
+  CallAfter([this, text, kind] { ShowStatus({std::string(text.utf8_str()), StatusTopic::Recording, kind}); });
 }
 
 }  // namespace vantor

@@ -37,8 +37,8 @@ PaletteDialog::PaletteDialog(wxWindow* parent, const DmgPalette& colours)
     }
   }
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(new wxStaticText(this, wxID_ANY, _("Colours for each shade, from the lightest to the darkest:")), 0,
-           wxALL, 8);
+  top->Add(new wxStaticText(this, wxID_ANY, _("Colours for each shade, from the lightest to the darkest:")), 0, wxALL,
+           8);
   top->Add(grid, 0, wxLEFT | wxRIGHT, 8);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
   SetSizerAndFit(top);

@@ -1,6 +1,7 @@
 // The Open ROM command, the loading of a game in place of the running one,
 // and the battery file kept as the program ends.
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
+#include "gui/rom_wildcard.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
@@ -19,17 +21,17 @@ namespace vantor {
 
 namespace {
 
-constexpr char kRomNotFound[] = "Could not find ROM file.";
+wxString RomNotFound() { return _("Could not find ROM file."); }
 
-// A file that is not there gets the usual words; one that is there but is
-// no cartridge, or cannot be read, gets its reason.
+// A file that is not there gets the usual words, and which file it was; one
+// that is there but is no cartridge, or cannot be read, gets its reason.
 wxString LoadFailure(const std::string& path, const std::string& problem) {
-  if (problem == std::strerror(ENOENT)) return kRomNotFound;
-  return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
+  if (problem == std::strerror(ENOENT)) return RomNotFound() + "\n" + FileNameText(path);
+  return wxString::Format(_("Could not load ROM file %s: %s."), FileNameText(path), wxString::FromUTF8(problem));
 }
 
 wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure) {
-  return wxString::Format("Could not write the battery file %s: %s.", wxString::FromUTF8(battery_file),
+  return wxString::Format(_("Could not write the battery file %s: %s."), wxString::FromUTF8(battery_file),
                           wxString::FromUTF8(failure.reason()));
 }
 
@@ -42,7 +44,7 @@ wxString BatteryFailure(const std::string& battery_file, const WriteResult& fail
 void MainWindow::SelectRom() {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
-  wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
+  wxFileDialog dialog(this, _("Please choose the game to load"), "", "", RomFileWildcard(), wxFD_OPEN);
   if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 
@@ -50,7 +52,7 @@ void MainWindow::OpenRom(const std::string& path) {
   std::string problem;
   const std::optional<Replaced> replaced =
       ReachGame([this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem); });
-  if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
+  if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), _("Error"), wxOK | wxCENTRE, this);
 }
 
 // A game that is gone (moved, deleted, on a disk no longer there) would stay
@@ -63,8 +65,8 @@ void MainWindow::OpenRecent(size_t index) {
   if (replaced != Replaced::RomMissing) return;
   m_recent.Remove(path);
   CallAfter([this] { UpdateRecentMenu(); });
-  wxMessageBox(wxString::Format("Could not find ROM file %s.\nIt is taken off the recent games.", FileNameText(path)),
-               "Error", wxOK | wxCENTRE, this);
+  wxMessageBox(RomNotFound() + "\n" + FileNameText(path) + "\n" + _("It is taken off the recent games."), _("Error"),
+               wxOK | wxCENTRE, this);
 }
 
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
@@ -82,9 +84,9 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
       MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
-    wxMessageDialog dialog(this, reason + "\n\nThe game's progress since its last save would be lost.", "Error",
-                           wxYES_NO | wxCANCEL | wxICON_ERROR);
-    dialog.SetYesNoCancelLabels("&Retry", "&Quit without saving", "&Cancel");
+    wxMessageDialog dialog(this, reason + "\n\n" + _("The game's progress since its last save would be lost."),
+                           _("Error"), wxYES_NO | wxCANCEL | wxICON_ERROR);
+    dialog.SetYesNoCancelLabels(_("&Retry"), _("&Quit without saving"), _("&Cancel"));
     switch (dialog.ShowModal()) {
       case wxID_YES: return SaveFailureChoice::Retry;
       case wxID_NO: return SaveFailureChoice::QuitWithoutSaving;
@@ -98,19 +100,19 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 // other's progress without a word: this one writes nothing unless told to.
 void MainWindow::AskToShareSaves(const std::string& path) {
   wxMessageDialog dialog(this,
-                         wxString::Format("%s is already running in another Vantor window or program.\n\n"
-                                          "If both write its battery file and save states, each overwrites the "
-                                          "other's progress. This window writes none of them unless you allow it.",
+                         wxString::Format(_("%s is already running in another Vantor window or program.\n\n"
+                                            "If both write its battery file and save states, each overwrites the "
+                                            "other's progress. This window writes none of them unless you allow it."),
                                           FileNameText(file_name_of(path))),
-                         "Game already open", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-  dialog.SetYesNoLabels("&Write saves here too", "&Play without saving");
+                         _("Game already open"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  dialog.SetYesNoLabels(_("&Write saves here too"), _("&Play without saving"));
   if (dialog.ShowModal() == wxID_YES) {
     ReachGame([this](Console&) {
       m_refresh->AllowSavesLocked();
       return true;
     });
   } else {
-    SetStatusText(kSavesOffStatus);
+    ShowLasting(wxString::FromUTF8(SavesOffStatus()), StatusTopic::Game);
   }
 }
 
@@ -125,11 +127,12 @@ void MainWindow::ResetGame() {
   });
   if (!battery) return;
   if (!*battery) {
-    wxMessageBox(BatteryFailure(battery_file, *battery) + "\n\nThe game goes on; it was not reset.", "Error",
+    wxMessageBox(BatteryFailure(battery_file, *battery) + "\n\n" + _("The game goes on; it was not reset."), _("Error"),
                  wxOK | wxCENTRE, this);
     return;
   }
-  SetStatusText("Reset");
+  m_messages.ForgetGame();
+  ShowNotice(_("Reset"), StatusTopic::Game);
   ShowRunState();
 }
 
@@ -137,24 +140,24 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   FinishRecordingLocked(console);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
   if (replacement.rom) {
-    // The clip belongs to the game it was named after.
+    // The clip belongs to the game it was named after; what was said was
+    // about the game replaced, and the cheat file's problems come after it.
     FinishClipLocked();
+    m_messages.ForgetGame();
     LoadCheatsLocked(console);
     ShowGameChoicesLocked(console);
   }
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = BatteryFailure(console.battery_path(), replacement.battery) +
-                          "\n\nThe running game goes on; the other one was not loaded.";
-    CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
+    const wxString text = BatteryFailure(console.battery_path(), replacement.battery) + "\n\n" +
+                          _("The running game goes on; the other one was not loaded.");
+    CallAfter([this, text] { wxMessageBox(text, _("Error"), wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
   problem = replacement.rom.problem;
   if (!replacement.rom) return Replaced::RomMissing;
-  // The last message was about the game replaced; the cheat file's own
-  // problems come after it.
-  if (m_cheats.problems.empty()) SetStatusText("");
+  RefreshStatusMessage();
   ShowScriptLoaded(console);
   m_romPath = path;
   ShowRunState();
@@ -167,8 +170,9 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   // warning, and stays out of the recent games.
   if (!problem.empty()) {
     std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
-    SetStatusText(
-        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
+    ShowLasting(
+        wxString::Format(_("Attention : %s : %s"), FileNameText(file_name_of(path)), wxString::FromUTF8(problem)),
+        StatusTopic::Game);
     return Replaced::Loaded;
   }
   m_recent.Add(path);

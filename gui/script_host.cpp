@@ -1,5 +1,6 @@
 // What the colorization script shows through the window: its message boxes
 // and its scene checksums in the status bar.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <map>
@@ -19,7 +20,7 @@ void MainWindow::ConnectHost() {
     // Emulation thread, under the emulation lock; said once per game.
     host.hardware_need = [this, &console](HardwareNeed) {
       CallAfter([this, game = console.game_identity()] {
-        SetStatusText(kHardwareHint);
+        ShowLasting(_(kHardwareHint), StatusTopic::Profile);
         OfferHardwareProfile(game);
       });
     };
@@ -42,7 +43,7 @@ void MainWindow::ConnectHost() {
 
 void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
   if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
-  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
+  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) ShowLasting(text, StatusTopic::Scene);
 }
 
 void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
@@ -65,11 +66,17 @@ void MainWindow::DismissScriptBoxes() {
 // scene for long (or changes scenes by fading) is not silent until the next.
 void MainWindow::OnShowScene(wxCommandEvent&) {
   if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
-    SetStatusText("");
+    m_messages.Withdraw(StatusTopic::Scene);
+    RefreshStatusMessage();
     return;
   }
   const auto status = ReachGame(CurrentSceneStatus);
-  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
+  if (!status) return;
+  if (status->has_value()) {
+    ShowLasting(**status, StatusTopic::Scene);
+  } else {
+    ShowNotice(_("No scene checksum yet"), StatusTopic::Scene);
+  }
 }
 
 }  // namespace vantor

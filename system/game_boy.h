@@ -38,6 +38,8 @@ struct GameBoy final : MachineHooks {
   SoundUnit sound;
   // The colours of a game without a script, from its load on.
   DmgPalette player_palette = default_palette_preset().colours;
+  // The scene checks the machine asked for, one at each LCD switch-on.
+  uint32_t lcd_switch_ons = 0;
   // The GameShark codes in force, written after every frame; the Game Genie
   // codes are the machine's ROM patches.
   std::vector<CheatCode> ram_cheats;

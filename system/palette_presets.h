@@ -34,6 +34,11 @@ struct PalettePreset {
 // How many presets there are, for front ends that number them.
 inline constexpr size_t kPalettePresetCount = 10;
 
+// The presets' labels, in their order, as the front ends show and translate
+// them (their catalogues take these texts from this header).
+inline constexpr const char* kPalettePresetLabels[kPalettePresetCount] = {
+    "Greens", "Grey", "Olive", "Sepia", "Ocean", "Autumn", "Mint", "Twilight", "Inverted", "High contrast"};
+
 // Every preset, the default first: the greens every game without a script
 // has always been drawn in, the same for background and sprites.
 std::span<const PalettePreset> palette_presets();

@@ -22,6 +22,10 @@ constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
 constexpr std::string_view kHardwareExact = "hardware_exact";
 constexpr std::string_view kLcdGhosting = "lcd_ghosting";
 constexpr std::string_view kPalette = "palette";
+constexpr std::string_view kWindowWidth = "window_width";
+constexpr std::string_view kWindowHeight = "window_height";
+// Larger than any screen: a size beyond is no size of ours.
+constexpr int32_t kLargestWindowSide = 16384;
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r";
@@ -35,6 +39,12 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<int32_t> ParseWindowSide(std::string_view text) {
+  const auto side = ParseInteger(text);
+  if (!side || *side <= 0 || *side > kLargestWindowSide) return std::nullopt;
+  return side;
 }
 
 bool IsOfferedSpeed(int32_t speed) {
@@ -54,7 +64,18 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
     if (const auto ghosting = ParseSettingBool(value)) settings.lcdGhosting = *ghosting;
   } else if (name == kPalette) {
     if (const auto palette = ParsePaletteChoice(value)) settings.palette = *palette;
+  } else if (name == kWindowWidth) {
+    if (const auto width = ParseWindowSide(value)) settings.windowWidth = *width;
+  } else if (name == kWindowHeight) {
+    if (const auto height = ParseWindowSide(value)) settings.windowHeight = *height;
   }
+}
+
+// Only a size kept: a file written before the first exit has none.
+std::string WindowSizeLines(const PlayerSettings& settings) {
+  if (settings.windowWidth <= 0 || settings.windowHeight <= 0) return "";
+  return std::string(kWindowWidth) + "=" + std::to_string(settings.windowWidth) + "\n" + std::string(kWindowHeight) +
+         "=" + std::to_string(settings.windowHeight) + "\n";
 }
 
 }  // namespace
@@ -95,7 +116,7 @@ std::string FormatSettings(const PlayerSettings& settings) {
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
          (settings.hardwareExact ? "true" : "false") + "\n" + std::string(kLcdGhosting) + "=" +
-         (settings.lcdGhosting ? "true" : "false") + "\n" + std::string(kPalette) + "=" +
+         (settings.lcdGhosting ? "true" : "false") + "\n" + WindowSizeLines(settings) + std::string(kPalette) + "=" +
          FormatPaletteChoice(settings.palette) + "\n" + FormatGameSettings(settings.games);
 }
 

@@ -1,8 +1,10 @@
 // The player's settings beyond the fourteen keys of config.cfg, whose format
 // stays as it is: the rewind key, the fast-forward speed, whether the
-// picture keeps its shape, whether games run by the hardware-exact rules and whether the picture shows the LCD's
-// ghosting, the palette of games without a script, and each game's own choices (game_settings.h). They live in a
-// small "name=value" file of their own, read leniently: a line it does not know, or a value out of range, leaves that
+// picture keeps its shape, whether games run by the hardware-exact rules,
+// whether the picture shows the LCD's ghosting, the window's size at the
+// last exit, the palette of games without a script, and each game's own
+// choices (game_settings.h). They live in a small "name=value" file of their
+// own, read leniently: a line it does not know, or a value out of range, leaves that
 // setting at its default and the others as the file says.
 #pragma once
 
@@ -28,8 +30,11 @@ struct PlayerSettings {
   // For the games not yet chosen, taken up at the next game opened or reset.
   bool hardwareExact = false;
   bool lcdGhosting = false;  // each frame shown blended with the one before
-  PaletteChoice palette{};   // a game without a script not yet chosen is drawn in it
-  GameSettingsMap games{};   // each game's own choices
+  // The window's client size when the program last ended; 0 for none kept.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  PaletteChoice palette{};  // a game without a script not yet chosen is drawn in it
+  GameSettingsMap games{};  // each game's own choices
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -1,7 +1,8 @@
 // Texts of the main window that say where the player stands: the title with
 // the game's file name and the pause, the save-state slot in the status bar,
 // the slots of the Emulation menu with the time each was saved, and what
-// became of the saves. Status texts are French, as the others.
+// became of the saves. Status texts are French, as the others; a save's
+// failure stays up until the next try says otherwise.
 #pragma once
 
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/profile.h"
+#include "frontend/texts/status_messages.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -17,11 +19,19 @@ namespace vantor {
 // it while the game is held (the title is also what the task bar shows).
 std::string WindowTitle(const std::string& rom_path, bool paused);
 
-// "Slot 3": the status bar's field for the current slot.
+// What holds or drives the game, for the status bar's run-state mark:
+// rewinding stands before the pause (a paused game rewinds too), and the
+// pause before turbo (which a paused game cannot use).
+enum class RunState { Playing, Paused, Rewinding, FastForward };
+RunState CurrentRunState(bool rewinding, bool paused, bool turbo);
+// "Pause", "Rewind", "Turbo"; empty while the game simply plays.
+std::string RunStateMark(RunState state);
+
+// "S3": the status bar's compact mark of the current slot.
 std::string SlotFieldText(int slot);
 
-// The status bar's field for the rules the running game runs by:
-// "Hardware-exact" or "Specified"; empty without a game.
+// The status bar's mark of the rules the running game runs by: "HW" for the
+// hardware-exact ones; none for the default rules, or without a game.
 std::string ProfileFieldText(bool game_running, EmulationProfile profile);
 
 // A slot of the Emulation menu: "Slot &3  (empty)" or, when its file exists,
@@ -33,13 +43,13 @@ std::optional<std::time_t> FileSavedAt(const std::string& path);
 
 // While another program runs the same game and the user has not allowed
 // this one to write its saves too.
-inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
+std::string SavesOffStatus();
 
 // After a state save and the battery write that goes with it: saved, or
 // why not (the state's failure first, as the slot is what the player asked for).
-std::string StateSaveStatus(const WriteResult& state, const WriteResult& battery);
+StatusMessage StateSaveStatus(const WriteResult& state, const WriteResult& battery);
 
 // The autosave failing with its reason, or working again.
-std::string AutosaveStatus(const WriteResult& outcome);
+StatusMessage AutosaveStatus(const WriteResult& outcome);
 
 }  // namespace vantor

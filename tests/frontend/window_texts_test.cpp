@@ -17,8 +17,15 @@ TEST(WindowTexts, TitleNamesTheGameAndThePause) {
   EXPECT_EQ(WindowTitle("/games/tetris.gb", true), "Vantor - tetris.gb (Pause)");
 }
 
+TEST(WindowTexts, TheRunStateMarkSaysWhatHoldsOrDrivesTheGame) {
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, false)), "");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, true)), "Turbo");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, true, true)), "Pause") << "a paused game runs no faster";
+  EXPECT_EQ(RunStateMark(CurrentRunState(true, true, true)), "Rewind") << "a paused game rewinds too";
+}
+
 TEST(WindowTexts, SlotLabelSaysEmptyOrWhenItWasSaved) {
-  EXPECT_EQ(SlotFieldText(7), "Slot 7");
+  EXPECT_EQ(SlotFieldText(7), "S7");
   EXPECT_EQ(SlotMenuLabel(0, std::nullopt), "Slot &0  (empty)");
   std::tm moment{};
   moment.tm_year = 2026 - 1900;
@@ -39,17 +46,23 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
 }
 
-// The status bar's words for saves carry the reason of a failure.
+// The status bar's words for saves carry the reason of a failure, which
+// stays up until the next try.
+StatusMessage Lasting(const std::string& text, StatusTopic topic) { return {text, topic, StatusKind::Lasting}; }
+
 TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
-  EXPECT_EQ(StateSaveStatus({}, {}), "Etat sauvegarde");
-  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), "Sauvegarde impossible : Read-only file system");
-  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), "Sauvegarde impossible : No space left on device");
-  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}), "Sauvegarde impossible : Not a regular file");
+  constexpr StatusTopic kState = StatusTopic::State;
+  EXPECT_EQ(StateSaveStatus({}, {}), (StatusMessage{"Etat sauvegarde", kState}));
+  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), Lasting("Sauvegarde impossible : Read-only file system", kState));
+  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), Lasting("Sauvegarde impossible : No space left on device", kState));
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}),
+            Lasting("Sauvegarde impossible : Not a regular file", kState));
 }
 
 TEST(SaveStatus, TheAutosaveSaysWhyItFailedAndWhenItWorksAgain) {
-  EXPECT_EQ(AutosaveStatus({EACCES}), "Sauvegarde automatique impossible : Permission denied");
-  EXPECT_EQ(AutosaveStatus({}), "Sauvegarde automatique retablie");
+  EXPECT_EQ(AutosaveStatus({EACCES}),
+            Lasting("Sauvegarde automatique impossible : Permission denied", StatusTopic::Battery));
+  EXPECT_EQ(AutosaveStatus({}), (StatusMessage{"Sauvegarde automatique retablie", StatusTopic::Battery}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ skip() {
   exit 77
 }
 
-for tool in Xvfb openbox xdotool xprop xwininfo import convert zip; do
+for tool in Xvfb openbox xdotool xprop import convert zip; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages-test.txt)"
 done
 
@@ -52,9 +52,14 @@ zip -q Empty.zip readme.txt
 
 title() { xdotool getwindowname "$main_window" 2>/dev/null; }
 title_is() { [[ "$(title)" == "$1" ]]; }
-window_height() { xwininfo -id "$main_window" | awk '/Height:/ {print $2}'; }
-taller_than() { (($(window_height) > $1)); }
-height_is() { [[ "$(window_height)" == "$1" ]]; }
+# The info bar stands between the menu bar and the picture: below the menu
+# bar, right of its buttons, the window shows the bar's background rather
+# than the picture.
+bar_shown() {
+  import -window "$main_window" "$work/bar.png" 2>/dev/null &&
+    [[ "$(pixel_rgb "$work/bar.png" 300 50)" != "$(pixel_rgb "$work/bar.png" 160 200)" ]]
+}
+bar_hidden() { ! bar_shown; }
 
 # File > Open ROM, typing the path into the file dialog.
 open_with_dialog() {
@@ -80,23 +85,20 @@ ocean_light="216 240 248"
 app_pid=$!
 main_window="$(wait_window Vantor)" || fail "the main window did not appear"
 focus_main
-sleep 1
-plain_height="$(window_height)"
 
 # The default rules notice LYC on line 150: the info bar comes above the
-# picture, and the window grows by it.
+# picture.
 open_with_dialog "$work/lyc.gb"
 wait_until title_is "Vantor - lyc.gb" || fail "opening lyc.gb gave the title '$(title)'"
 wait_colour is "$greens_light" >/dev/null || fail "the LYC game does not run by the default rules: $(picture_colour)"
-wait_until taller_than "$plain_height" || fail "no info bar came above the picture (height $(window_height))"
-import -window "$main_window" "$work/offer.png" 2>/dev/null
+wait_until bar_shown || fail "no info bar came above the picture"
 
 # Use it for this game: the game starts again by the console's rules, the
 # bar goes, and the choice is the game's.
 focus_main
 xdotool key alt+u
 wait_colour is "$greens_dark" >/dev/null || fail "Use it for this game did not start the game by the console's rules"
-wait_until height_is "$plain_height" || fail "the info bar stayed (height $(window_height), $plain_height without)"
+wait_until bar_hidden || fail "the info bar stayed"
 wait_until game_chose "LYC GAME" "hardware_exact=true" || fail "the choice was not kept for the game: $(cat "$settings")"
 grep -qx "hardware_exact=false" "$settings" || fail "the default for other games changed: $(cat "$settings")"
 
@@ -127,7 +129,7 @@ open_with_dialog "$work/lyc.gb"
 wait_until title_is "Vantor - lyc.gb" || fail "opening lyc.gb again gave the title '$(title)'"
 wait_colour is "$greens_dark" >/dev/null || fail "the LYC game forgot its rules: $(picture_colour)"
 sleep 1
-height_is "$plain_height" || fail "the game that runs by the console's rules was offered them again"
+bar_hidden || fail "the game that runs by the console's rules was offered them again"
 
 # The same game as plain.gb, zipped: its palette, its states beside the archive.
 open_with_dialog "$work/Pack.zip"

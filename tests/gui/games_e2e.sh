@@ -18,17 +18,9 @@ set -uo pipefail
 vantor="$1"
 wait_seconds="${VANTOR_E2E_WAIT:-60}"
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
-for tool in Xvfb openbox xdotool xprop import convert zip; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/packages-test.txt)"
-done
-
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../support/x_session.sh"
+skip_without_tools Xvfb openbox xdotool xprop import convert zip
 begin_window_test
 
 cd "$work" || exit 1
@@ -50,8 +42,6 @@ zip -q Pack.zip inner.gb && rm inner.gb
 echo "no game in here" >readme.txt
 zip -q Empty.zip readme.txt
 
-title() { xdotool getwindowname "$main_window" 2>/dev/null; }
-title_is() { [[ "$(title)" == "$1" ]]; }
 # The info bar stands between the menu bar and the picture: below the menu
 # bar, right of its buttons, the window shows the bar's background rather
 # than the picture.
@@ -61,17 +51,6 @@ bar_shown() {
 }
 bar_hidden() { ! bar_shown; }
 
-# File > Open ROM, typing the path into the file dialog.
-open_with_dialog() {
-  focus_main
-  xdotool key ctrl+o
-  local chooser
-  chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-  xdotool type --delay 20 "$1"
-  sleep 0.5
-  xdotool key Return
-}
 
 # The section of the settings file for the game titled $1.
 game_section() { awk -v head="[game 00 \"$1\"]" '$0 == head {on = 1; next} /^\[/ {on = 0} on' "$settings" 2>/dev/null; }

@@ -12,6 +12,8 @@
 #include "sound/frame_sound.h"
 #include "system/game_boy.h"
 #include "system/next_frame.h"
+#include "system/rom_file.h"
+#include "system/rom_zip.h"
 #include "video/tile_sheet.h"
 
 namespace vantor {
@@ -58,7 +60,6 @@ RomFacts Console::rom_facts() const {
           .title = cartridge_title(m),
           .script_path = script_path(m, m.unsaved.rom_path),
           .type_byte = header[kHeaderType],
-          .colour_flag = header[kHeaderColourFlag],
           .controller = controller_name(type.controller),
           .known_type = type.known,
           .rom_size = m.cart.rom_size,
@@ -69,6 +70,19 @@ RomFacts Console::rom_facts() const {
           .ram_has_battery = cart_ram_has_battery(m),
           .battery_path = vantor::battery_path(m)};
 }
+
+GameIdentity Console::game_identity() const {
+  if (!has_game()) return {};
+  const uint8_t* header = priv_->game_boy.machine.cart.rom_image.get();
+  return {header[kHeaderChecksum], header_title(header)};
+}
+
+void Console::set_palette(const DmgPalette& palette) {
+  priv_->game_boy.player_palette = palette;
+  apply_player_palette(priv_->game_boy);
+}
+
+const DmgPalette& Console::palette() const { return priv_->game_boy.player_palette; }
 
 void Console::run_frame(bool render) { vantor::run_frame(priv_->game_boy, render); }
 
@@ -191,9 +205,17 @@ void Console::attach(Host host) { priv_->game_boy.machine.host = std::move(host)
 
 void Console::attach(ScriptHost host) { priv_->game_boy.script.host = std::move(host); }
 
+bool is_rom_file_name(const std::string& path) { return is_zip_path(path) || is_rom_member_name(path); }
+
+std::optional<GameIdentity> game_identity_of(const std::string& rom_path) {
+  std::vector<uint8_t> header;
+  if (!read_rom_header(rom_path, header) || header.size() < kHeaderEnd) return std::nullopt;
+  return GameIdentity{header[kHeaderChecksum], header_title(header.data())};
+}
+
 std::optional<ScriptCheck> check_script_of_rom(const std::string& rom_path) {
   std::vector<uint8_t> header;
-  if (read_file_head(rom_path, kHeaderEnd, header) != ReadStatus::Ok) return std::nullopt;
+  if (!read_rom_header(rom_path, header)) return std::nullopt;
   auto machine = std::make_unique<Machine>();
   machine->cart.rom_image = std::make_unique<uint8_t[]>(kHeaderEnd);
   std::copy(header.begin(), header.end(), machine->cart.rom_image.get());

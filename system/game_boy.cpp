@@ -1,11 +1,6 @@
 #include "system/game_boy.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "colorize/script.h"
@@ -19,37 +14,19 @@
 #include "core/log.h"
 #include "core/step_loop.h"
 #include "persist/battery.h"
-#include "platform/file_io.h"
 #include "sound/sound.h"
+#include "system/rom_file.h"
+#include "video/player_colours.h"
 #include "video/render.h"
 
 namespace vantor {
 
 namespace {
 
-// Only regular files of a plausible cartridge size are loaded; anything else
-// leaves the machine as it was, and problem says why.
-bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size, std::string& problem) {
-  errno = 0;
-  file.reset(open_regular_file(path));
-  struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0) {
-    problem = errno != 0 ? std::strerror(errno) : "not a regular file";
-    return false;
-  }
-  if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
-    log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most %u MiB)",
-              static_cast<long long>(info.st_size), kMaxRomFileSize >> 20);
-    problem = "too large for a cartridge (" + std::to_string(info.st_size) + " bytes; at most " +
-              std::to_string(kMaxRomFileSize >> 20) + " MiB)";
-    return false;
-  }
-  if (static_cast<uint64_t>(info.st_size) < kHeaderEnd) {
-    problem = "too short to hold a cartridge header (" + std::to_string(info.st_size) + " bytes)";
-    return false;
-  }
-  size = static_cast<uint32_t>(info.st_size);
-  return true;
+// On tables as colorize_reset leaves them.
+void colorize_with_player_palette(GameBoy& game_boy) {
+  const DmgPalette& palette = game_boy.player_palette;
+  colorize_with_player_colours(game_boy.colors, palette.background, palette.obj0, palette.obj1);
 }
 
 // Everything but the cartridge image starts afresh, as when the console is
@@ -68,6 +45,7 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   cart_init(m, m.cart.rom_image_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  if (game_boy.script.script_active == 0) colorize_with_player_palette(game_boy);
   follow_tile_data(game_boy.colors, m.mem);
 }
 
@@ -165,27 +143,26 @@ void GameBoy::sound_counters_changed(Machine& m) { sound_follow_console(sound, m
 
 RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile profile) {
   Machine& m = game_boy.machine;
-  UniqueFile file;
-  uint32_t file_size = 0;
+  RomImage image;
   RomLoad result;
-  if (!open_rom_file(m.host, path, file, file_size, result.problem)) return result;
-
-  const uint32_t buffer_size = cart_image_size(file_size);
-  auto image = std::make_unique<uint8_t[]>(buffer_size);
-  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) {
-    result.problem = "cannot be read whole";
-    return result;
-  }
-  file.reset();
-  result = {true, header_fault(image.get())};
+  if (!read_rom_image(m.host, path, image, result.problem)) return result;
+  result = {true, header_fault(image.bytes.get())};
 
   m.unsaved.rom_path = path;
-  m.cart.rom_image = std::move(image);
-  m.cart.rom_image_size = buffer_size;
+  m.cart.rom_image = std::move(image.bytes);
+  m.cart.rom_image_size = image.buffer_size;
   // Another game's cheats mean nothing to this one.
   set_cheats(game_boy, {});
   power_on(game_boy, profile);
   return result;
+}
+
+// Without a script nothing else writes the tables: they are as the last
+// palette left them, and start again from a reset.
+void apply_player_palette(GameBoy& game_boy) {
+  if (!game_boy.machine.cart.rom_image || game_boy.script.script_active != 0) return;
+  colorize_reset(game_boy.colors);
+  colorize_with_player_palette(game_boy);
 }
 
 bool reset_game(GameBoy& game_boy, EmulationProfile profile) {

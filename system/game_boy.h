@@ -17,6 +17,7 @@
 #include "sound/sound_unit.h"
 #include "system/cheat_code.h"
 #include "system/console.h"
+#include "system/palette_presets.h"
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
 #include "video/video_snapshot.h"
@@ -36,6 +37,8 @@ struct GameBoy final : MachineHooks {
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
   SoundUnit sound;
+  // The colours of a game without a script, from its load on.
+  DmgPalette player_palette = default_palette_preset().colours;
   // The scene checks the machine asked for, one at each LCD switch-on.
   uint32_t lcd_switch_ons = 0;
   // The GameShark codes in force, written after every frame; the Game Genie
@@ -73,6 +76,10 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
 // (the file may have changed or gone since), by the rules of profile. False
 // without a game.
 bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::kSpecified);
+
+// Draws a game without a script in player_palette from now on; a game
+// with a script keeps its script's colours.
+void apply_player_palette(GameBoy& game_boy);
 
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.

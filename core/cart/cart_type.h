@@ -38,6 +38,13 @@ constexpr uint8_t header_checksum(const uint8_t* header) {
   return sum;
 }
 
+// The title bytes of a whole header (0x134-0x142) up to the first NUL, unchanged.
+inline std::string header_title(const uint8_t* header) {
+  const uint8_t* title = header + kHeaderTitle;
+  const uint8_t* end = std::find(title, title + kHeaderTitleLength, 0);
+  return std::string(title, end);
+}
+
 // What the console's own start-up test finds wrong with a whole header: ""
 // when it would start the cartridge.
 inline std::string header_fault(const uint8_t* header) {

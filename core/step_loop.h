@@ -63,6 +63,13 @@ inline void hardware_clocks_step(Machine& m, int32_t clocks) {
   timers_step<HardwareRules>(m, clocks);
 }
 
+// The hardware profile: the most clocks hardware_clocks_step can be given
+// without an LCD mode ending or anything the timers drive (TIMA's overflow,
+// the frame sequencer, the serial transfer) happening.
+inline int32_t hardware_quiet_clocks(const Machine& m) {
+  return std::min(lcd_quiet_clocks(m), timers_quiet_clocks_hardware(m));
+}
+
 // The hardware profile's bus access: the LCD and the divider run on by the
 // access's machine cycle before it is made, so that it sees them as they
 // stand at its own cycle of the instruction. The step gives them its other

@@ -23,6 +23,10 @@ struct StepState {
     int32_t cycles_on_bus = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
+    // Idles a halted processor one machine cycle per step, as the console
+    // does, instead of running it to the next event in one go: the oracle
+    // the tests hold the fast way to.
+    bool idle_cycle_by_cycle = false;
   };
   Hardware hw;
 };

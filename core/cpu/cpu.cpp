@@ -764,14 +764,9 @@ int execute_instruction(Machine& m) {
 namespace {
 
 int hardware_step_cycles(Machine& m) {
-  if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
-    return kHaltedCycles;
-  const bool pending = enabled_interrupt_pending(m);
-  if (m.cpu.halted != 0) {
-    if (!pending) return kHaltedCycles;
-    m.cpu.halted = 0;
-  }
-  if (m.cpu.ime != 0 && pending) return dispatch_one_interrupt(m);
+  if (cpu_idles_hardware(m)) return kHaltedCycles;
+  m.cpu.halted = 0;
+  if (m.cpu.ime != 0 && enabled_interrupt_pending(m)) return dispatch_one_interrupt(m);
   if (m.cpu.hw.ei_delay != 0) {
     m.cpu.ime = 1;
     m.cpu.hw.ei_delay = 0;

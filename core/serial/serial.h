@@ -35,4 +35,11 @@ inline void serial_step(Machine& machine, int32_t clocks) {
   if (left > 0 && (left -= clocks) <= 0) serial_transfer_done(machine);
 }
 
+// The hardware profile: the most clocks serial_step can be given without
+// ending the transfer (none running: a second's worth, more than a frame).
+inline int32_t serial_quiet_clocks(const Machine& machine) {
+  const int32_t left = machine.serial.hw.clocks;
+  return left > 0 ? left - 1 : kClockRate;
+}
+
 }  // namespace vantor

@@ -137,4 +137,21 @@ inline int32_t timers_quiet_clocks(const Machine& m) {
   return std::min(div_quiet, m.timer.tima_counter - 1);
 }
 
+// The hardware profile: the most clocks that timers_step can be given
+// without anything the program could be woken by happening: TIMA
+// overflowing (its counts before that only change TIMA), the frame
+// sequencer counting, or the serial transfer ending. DIV follows the divider
+// at any length of run.
+inline int32_t timers_quiet_clocks_hardware(const Machine& m) {
+  int32_t quiet = std::min(frame_sequencer_quiet_clocks(m), serial_quiet_clocks(m));
+  if (timer_running(m)) {
+    const int bit = kTimaDividerBits[m.mem.io[kTac] & 3];
+    const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
+    const int32_t to_overflow =
+        divider_clocks_to_falling_edge(m.timer.hw.divider, bit) + counts_before_overflow * (int32_t{2} << bit);
+    quiet = std::min(quiet, to_overflow - 1);
+  }
+  return quiet;
+}
+
 }  // namespace vantor

@@ -23,10 +23,15 @@ struct StepState {
     int32_t cycles_on_bus = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
-    // Idles a halted processor one machine cycle per step, as the console
-    // does, instead of running it to the next event in one go: the oracle
-    // the tests hold the fast way to.
-    bool idle_cycle_by_cycle = false;
+    // The clocks the divider can run on before TIMA or the sound's frame
+    // sequencer counts, worked out at the last step that counted; until
+    // then a step only runs the divider. 0 makes the next step look.
+    int32_t divider_quiet_clocks = 0;
+    // Runs the processor as the console does, a machine cycle per step with
+    // every counter looked at in each, instead of idling a halted processor
+    // to the next event in one go and counting ahead to the next edge: the
+    // oracle the tests hold the fast way to.
+    bool step_by_step = false;
   };
   Hardware hw;
 };
@@ -34,6 +39,9 @@ struct StepState {
 // Makes the step loop look at the machine again right after the current
 // step: something may now need an interrupt taken, a halt idled or a counter
 // restarted.
-inline void recheck_after_step(StepState& steps) { steps.event_clocks = 0; }
+inline void recheck_after_step(StepState& steps) {
+  steps.event_clocks = 0;
+  steps.hw.divider_quiet_clocks = 0;
+}
 
 }  // namespace vantor

@@ -79,20 +79,44 @@ struct TimerRules<SpecifiedRules> {
   }
 };
 
+// The most clocks the divider can run from where it stands without TIMA
+// counting more than counts times.
+inline int32_t tima_quiet_clocks(const Machine& m, int32_t counts) {
+  if (!timer_running(m)) return kClockRate;
+  const int bit = kTimaDividerBits[m.mem.io[kTac] & 3];
+  return divider_clocks_to_falling_edge(m.timer.hw.divider, bit) + counts * (int32_t{2} << bit) - 1;
+}
+
+// The most clocks the divider can run without TIMA or the frame sequencer
+// counting.
+inline int32_t divider_quiet_clocks(const Machine& m) {
+  return std::min(frame_sequencer_quiet_clocks(m), tima_quiet_clocks(m, 0));
+}
+
+// TIMA and the sound's frame sequencer count once per falling edge of their
+// bits as the divider runs from before to after, which a run passes once
+// per multiple of twice the bit's value.
+inline void timers_follow_divider(Machine& m, uint32_t before, uint32_t after) {
+  frame_sequencer_follow_divider(m, before, after);
+  if (timer_running(m)) {
+    const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
+    for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
+  }
+}
+
 template <>
 struct TimerRules<HardwareRules> {
-  // Runs the divider on by clocks; TIMA and the sound's frame sequencer
-  // count once per falling edge of their bits on the way, which a run of
-  // clocks passes once per multiple of twice the bit's value.
+  // Runs the divider on by clocks. Its edges are only looked for once the
+  // clocks worked out ahead have run out: before that none can come.
   static void step(Machine& m, int32_t clocks) {
     const uint32_t before = m.timer.hw.divider;
     const uint32_t after = before + static_cast<uint32_t>(clocks);
     m.timer.hw.divider = static_cast<uint16_t>(after);
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
-    frame_sequencer_follow_divider(m, before, after);
-    if (timer_running(m)) {
-      const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
-      for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
+    int32_t& quiet = m.step.hw.divider_quiet_clocks;
+    if ((quiet -= clocks) < 0) [[unlikely]] {
+      timers_follow_divider(m, before, after);
+      quiet = m.step.hw.step_by_step ? 0 : divider_quiet_clocks(m);
     }
     serial_step(m, clocks);
   }
@@ -101,8 +125,12 @@ struct TimerRules<HardwareRules> {
   // sound's frame sequencer for its bit.
   static void div_written(Machine& m);
   static void tac_written(Machine& m, uint8_t value);
-  // After a save state, which keeps the divider: DIV is its upper byte.
-  static void restored(Machine& m) { m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8); }
+  // After a save state, which keeps the divider: DIV is its upper byte, and
+  // the next step looks for edges again.
+  static void restored(Machine& m) {
+    m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
+    m.step.hw.divider_quiet_clocks = 0;
+  }
 };
 
 // Gives the timers clocks: in the specified profile those of one step.
@@ -143,15 +171,9 @@ inline int32_t timers_quiet_clocks(const Machine& m) {
 // sequencer counting, or the serial transfer ending. DIV follows the divider
 // at any length of run.
 inline int32_t timers_quiet_clocks_hardware(const Machine& m) {
-  int32_t quiet = std::min(frame_sequencer_quiet_clocks(m), serial_quiet_clocks(m));
-  if (timer_running(m)) {
-    const int bit = kTimaDividerBits[m.mem.io[kTac] & 3];
-    const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
-    const int32_t to_overflow =
-        divider_clocks_to_falling_edge(m.timer.hw.divider, bit) + counts_before_overflow * (int32_t{2} << bit);
-    quiet = std::min(quiet, to_overflow - 1);
-  }
-  return quiet;
+  const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
+  return std::min(
+      {frame_sequencer_quiet_clocks(m), serial_quiet_clocks(m), tima_quiet_clocks(m, counts_before_overflow)});
 }
 
 }  // namespace vantor

@@ -1,8 +1,10 @@
 // The hardware profile runs a halted processor to the machine cycle of the
-// next event in one go. Each ROM here is run twice side by side, once that
-// way and once idling a machine cycle per step as the console does, and the
-// two consoles must agree after every frame: the whole saved state, the
-// picture and what went out on the link port (the test ROMs' verdicts).
+// next event in one go, and works out ahead how far the divider can run
+// before TIMA or the sound's frame sequencer counts. Each ROM here is run
+// twice side by side, once that way and once step by step, a machine cycle
+// at a time with every counter looked at in each, and the two consoles must
+// agree after every frame: the whole saved state, the picture and what went
+// out on the link port (the test ROMs' verdicts).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,13 +85,12 @@ void start(ConsoleRun& run, const IdleCase& c, const std::string& path, const te
     ASSERT_TRUE(load_rom(*run.game_boy, path, EmulationProfile::kHardware).loaded) << c.name;
   }
   run.game_boy->machine.host.serial_out = [&run](uint8_t byte) { run.sent.push_back(static_cast<char>(byte)); };
-  run.game_boy->machine.step.hw.idle_cycle_by_cycle = cycle_by_cycle;
+  run.game_boy->machine.step.hw.step_by_step = cycle_by_cycle;
 }
 
 bool same_picture(const Machine& a, const Machine& b) {
   const size_t pixels = static_cast<size_t>(kFrameWidth) * kFrameHeight;
-  return std::equal(a.unsaved.frame_buffer.get(), a.unsaved.frame_buffer.get() + pixels,
-                    b.unsaved.frame_buffer.get());
+  return std::equal(a.unsaved.frame_buffer.get(), a.unsaved.frame_buffer.get() + pixels, b.unsaved.frame_buffer.get());
 }
 
 // Whether the ROM has said what it had to say: mooneye's six bytes, or

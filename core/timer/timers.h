@@ -114,12 +114,14 @@ struct TimerRules<HardwareRules> {
     m.timer.hw.divider = static_cast<uint16_t>(after);
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
     int32_t& quiet = m.step.hw.divider_quiet_clocks;
-    if ((quiet -= clocks) < 0) [[unlikely]] {
-      timers_follow_divider(m, before, after);
-      quiet = m.step.hw.step_by_step ? 0 : divider_quiet_clocks(m);
-    }
+    if ((quiet -= clocks) < 0) [[unlikely]]
+      divider_edges_look(m, before, after);
     serial_step(m, clocks);
   }
+  // Counts the edges of the divider's run from before to after, and works
+  // out how far it can run on before the next; kept out of line so that the
+  // step above stays small enough to be inlined at every bus access.
+  [[gnu::noinline]] static void divider_edges_look(Machine& m, uint32_t before, uint32_t after);
   // DIV and TAC writes can take the selected divider bit from 1 to 0, which
   // TIMA counts as it counts the divider's own falling edges; so does the
   // sound's frame sequencer for its bit.

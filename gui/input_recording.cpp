@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
+#include "frontend/texts/save_status.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "platform/file_io.h"
@@ -31,16 +32,20 @@ void MainWindow::StartRecording() {
     return;
   }
   ReleaseInputs();
-  const std::optional<bool> started = ReachGame([this](GameBoy& game_boy) {
+  std::string problem;
+  const std::optional<Replaced> started = ReachGame([this, &problem](GameBoy& game_boy) {
     // A copy: the load resets the path it would read.
     const std::string rom_path = game_boy.machine.unsaved.rom_path;
-    std::string problem;
-    if (ReplaceGame(game_boy, rom_path, problem) != Replaced::Loaded) return false;
-    m_refresh->StartRecordingLocked();
-    return true;
+    const Replaced replaced = ReplaceGame(game_boy, rom_path, problem, GameChange::Record);
+    if (replaced == Replaced::Loaded) m_refresh->StartRecordingLocked();
+    return replaced;
   });
-  if (started == true) SetStatusText("Enregistrement des touches...");
-  if (started == false) SetStatusText("Enregistrement impossible : the ROM could not be loaded again");
+  if (!started) return;
+  switch (*started) {
+    case Replaced::Loaded: SetStatusText("Enregistrement des touches..."); break;
+    case Replaced::BatteryKept: SetStatusText(kRecordingBatteryKeptStatus); break;
+    case Replaced::RomMissing: SetStatusText(wxString::FromUTF8(RecordingRomMissingStatus(problem))); break;
+  }
 }
 
 void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {

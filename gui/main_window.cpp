@@ -82,8 +82,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  m_refresh->SetAutosaveObserver([this](const WriteResult& outcome) {
-    CallAfter([this, text = AutosaveStatus(outcome)] { SetStatusText(wxString::FromUTF8(text)); });
+  m_refresh->SetBatteryObserver([this](const BatteryReport& report) {
+    CallAfter([this, text = BatteryStatus(report)] { SetStatusText(wxString::FromUTF8(text)); });
   });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
@@ -198,7 +198,7 @@ void MainWindow::OnAbout(wxCommandEvent&) {
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (!m_refresh->IsRunning()) return;
-  if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path);
+  if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path, GameChange::Reload);
 }
 
 void MainWindow::OnMute(wxCommandEvent&) {

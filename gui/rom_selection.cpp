@@ -29,9 +29,8 @@ wxString LoadFailure(const std::string& path, const std::string& problem) {
   return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
 }
 
-wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure) {
-  return wxString::Format("Could not write the battery file %s: %s.", wxString::FromUTF8(battery_file),
-                          wxString::FromUTF8(failure.reason()));
+wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure, GameChange change) {
+  return wxString::FromUTF8(BatteryKeptText(battery_file, failure, change));
 }
 
 }  // namespace
@@ -47,10 +46,10 @@ void MainWindow::SelectRom() {
   if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 
-void MainWindow::OpenRom(const std::string& path) {
+void MainWindow::OpenRom(const std::string& path, GameChange change) {
   std::string problem;
-  const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
+  const std::optional<Replaced> replaced = ReachGame(
+      [this, &path, &problem, change](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem, change); });
   if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
 }
 
@@ -59,10 +58,12 @@ void MainWindow::OpenRom(const std::string& path) {
 void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
   std::string problem;
-  const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem); });
+  const std::optional<Replaced> replaced = ReachGame(
+      [this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem, GameChange::Open); });
   if (replaced != Replaced::RomMissing) return;
-  m_recent.Remove(path);
+  if (const WriteResult kept = m_recent.Remove(path); !kept) {
+    SetStatusText(wxString::FromUTF8(RecentNotKeptStatus(m_recent.File(), kept)));
+  }
   CallAfter([this] { UpdateRecentMenu(); });
   wxMessageBox(wxString::Format("Could not find ROM file %s.\nIt is taken off the recent games.", FileNameText(path)),
                "Error", wxOK | wxCENTRE, this);
@@ -71,20 +72,23 @@ void MainWindow::OpenRecent(size_t index) {
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   // At exit the boxes are gone, so the console may be waited for.
   std::string battery_file;
-  const auto save = [this, &battery_file] {
-    return m_refresh->WithGame([this, &battery_file](GameBoy& game_boy) {
+  const auto save = [this, &battery_file]() -> WriteResult {
+    const SpotSave saved = m_refresh->WithGame([this, &battery_file](GameBoy& game_boy) {
       battery_file = battery_path(game_boy.machine);
       return m_refresh->SaveBatteryLocked();
     });
+    if (saved.result && saved.midSave) {
+      MessageToStderr(MessageIcon::Information, "Warning", WrittenMidSaveAtExitText(battery_file));
+    }
+    return saved.result;
   };
   const auto ask = [this, may_ask, &battery_file](const WriteResult& failure) {
-    const wxString reason = BatteryFailure(battery_file, failure);
+    const wxString reason = BatteryFailure(battery_file, failure, GameChange::Quit);
     if (!may_ask) {
       MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
-    wxMessageDialog dialog(this, reason + "\n\nThe game's progress since its last save would be lost.", "Error",
-                           wxYES_NO | wxCANCEL | wxICON_ERROR);
+    wxMessageDialog dialog(this, reason, "Error", wxYES_NO | wxCANCEL | wxICON_ERROR);
     dialog.SetYesNoCancelLabels("&Retry", "&Quit without saving", "&Cancel");
     switch (dialog.ShowModal()) {
       case wxID_YES: return SaveFailureChoice::Retry;
@@ -105,14 +109,14 @@ void MainWindow::AskToShareSaves(const std::string& path) {
                                           FileNameText(file_name_of(path))),
                          "Game already open", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
   dialog.SetYesNoLabels("&Write saves here too", "&Play without saving");
-  if (dialog.ShowModal() == wxID_YES) {
-    ReachGame([this](GameBoy&) {
-      m_refresh->AllowSavesLocked();
-      return true;
-    });
-  } else {
-    SetStatusText(kSavesOffStatus);
-  }
+  const bool allow = dialog.ShowModal() == wxID_YES;
+  // The other program may have let go while the question was open: this one
+  // then writes its saves already, and said so.
+  const std::optional<bool> allowed = ReachGame([this, allow](GameBoy&) {
+    if (allow) m_refresh->AllowSavesLocked();
+    return m_refresh->SavesAllowedLocked();
+  });
+  if (allowed == false) SetStatusText(kSavesOffStatus);
 }
 
 // Like a game replaced, the running one's progress is kept first: a reset
@@ -120,28 +124,27 @@ void MainWindow::AskToShareSaves(const std::string& path) {
 void MainWindow::ResetGame() {
   if (!m_refresh->IsRunning()) return;
   std::string battery_file;
-  const std::optional<WriteResult> battery = ReachGame([this, &battery_file](GameBoy& game_boy) {
+  const std::optional<SpotSave> battery = ReachGame([this, &battery_file](GameBoy& game_boy) {
     battery_file = battery_path(game_boy.machine);
     return m_refresh->ResetGameLocked(game_boy);
   });
   if (!battery) return;
-  if (!*battery) {
-    wxMessageBox(BatteryFailure(battery_file, *battery) + "\n\nThe game goes on; it was not reset.", "Error",
-                 wxOK | wxCENTRE, this);
+  if (!battery->result) {
+    wxMessageBox(BatteryFailure(battery_file, battery->result, GameChange::Reset), "Error", wxOK | wxCENTRE, this);
     return;
   }
-  SetStatusText("Reset");
+  SetStatusText(battery->midSave ? kWrittenMidSaveStatus : "Reset");
   ShowRunState();
 }
 
-MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem) {
+MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem,
+                                             GameChange change) {
   FinishRecordingLocked(game_boy);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
-  if (!replacement.battery) {
+  if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = BatteryFailure(battery_path(game_boy.machine), replacement.battery) +
-                          "\n\nThe running game goes on; the other one was not loaded.";
+    const wxString text = BatteryFailure(battery_path(game_boy.machine), replacement.battery.result, change);
     CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
@@ -157,18 +160,34 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   m_canvas->Refresh(false);
   // Asked once the caller has let go of the emulation lock, like the box above.
   if (replacement.shared) CallAfter([this, path] { AskToShareSaves(path); });
+  ShowLoadWarnings(path, replacement);
   // A file the console would refuse may be no game at all: it runs, with a
   // warning, and stays out of the recent games.
-  if (!problem.empty()) {
-    std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
+  if (problem.empty()) KeepRecent(path);
+  return Replaced::Loaded;
+}
+
+void MainWindow::ShowLoadWarnings(const std::string& path, const RefreshManager::Replacement& replacement) {
+  if (replacement.battery.midSave) SetStatusText(kWrittenMidSaveStatus);
+  const std::string& header = replacement.rom.problem;
+  if (!header.empty()) {
+    std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), header.c_str());
     SetStatusText(
-        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(problem)));
-    return Replaced::Loaded;
+        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(header)));
   }
-  m_recent.Add(path);
+  const std::string& battery = replacement.rom.battery_problem;
+  if (!battery.empty()) {
+    std::fprintf(stderr, "vantor: warning: %s\n", printable_text(battery).c_str());
+    SetStatusText(wxString::FromUTF8(LoadWarningStatus(battery)));
+  }
+}
+
+void MainWindow::KeepRecent(const std::string& path) {
+  if (const WriteResult kept = m_recent.Add(path); !kept) {
+    SetStatusText(wxString::FromUTF8(RecentNotKeptStatus(m_recent.File(), kept)));
+  }
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });
-  return Replaced::Loaded;
 }
 
 }  // namespace vantor

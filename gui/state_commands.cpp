@@ -20,7 +20,7 @@ void MainWindow::SaveState() {
   const std::optional<std::string> status = ReachGame([this](GameBoy& game_boy) -> std::string {
     if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
     const WriteResult state = state_save(game_boy.machine, m_slot);
-    return StateSaveStatus(state, m_refresh->SaveBatteryLocked());
+    return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
   if (status) SetStatusText(wxString::FromUTF8(*status));
 }

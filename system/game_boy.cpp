@@ -51,7 +51,8 @@ bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, 
 
 // Everything but the cartridge image starts afresh, as when the console is
 // switched on with the cartridge in, by the rules of the profile given.
-void power_on(GameBoy& game_boy, EmulationProfile profile) {
+// What was wrong with the battery file, or "".
+std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
   Machine& m = game_boy.machine;
   m.profile = profile;
   if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
@@ -62,8 +63,9 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   sound_reset(game_boy.sound, m.mem.io, profile);
   machine_power_on(m);
   cart_init(m, m.cart.rom_image_size);
-  battery_load(m);
+  std::string battery_problem = battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  return battery_problem;
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
   m.unsaved.rom_path = path;
   m.cart.rom_image = std::move(image);
   m.cart.rom_image_size = buffer_size;
-  power_on(game_boy, profile);
+  result.battery_problem = power_on(game_boy, profile);
   return result;
 }
 

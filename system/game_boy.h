@@ -51,6 +51,9 @@ struct RomLoad {
   // own test of the header found wrong, for a warning (the file may be no
   // cartridge at all), or "" when it found nothing.
   std::string problem;
+  // Loaded: what was wrong with the battery file, for a warning (one larger
+  // than any, left unread; a clock that starts again from zero), or "".
+  std::string battery_problem;
 
   explicit operator bool() const { return loaded; }
 };

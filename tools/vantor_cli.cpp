@@ -9,10 +9,12 @@
 
 #include "colorize/script.h"
 #include "persist/battery.h"
+#include "persist/save_moment.h"
 #include "persist/state.h"
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/audio_recorder.h"
+#include "system/finish_save.h"
 #include "system/game_boy.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
@@ -91,11 +93,20 @@ bool save_state_slot(Machine& machine, int slot) {
   return false;
 }
 
-// The game's progress in its cartridge RAM, kept as the desktop program keeps it.
-bool save_battery(const Machine& machine) {
-  const vantor::WriteResult written = vantor::battery_save(machine);
+// The game's progress in its cartridge RAM, kept as the desktop program keeps
+// it: a game stopped in the middle of writing its save runs on until the save
+// is whole, as the desktop program does at exit.
+bool save_battery(GameBoy& game_boy, vantor::SaveMoment& moment) {
+  Machine& machine = game_boy.machine;
+  const std::string path = vantor::battery_path(machine);
+  if (vantor::keeps_battery_file(machine) && !vantor::finish_save(game_boy, moment)) {
+    report("warning: " + path + " was written while the game was still writing its save: it had not paused for " +
+           std::to_string(vantor::SaveMoment::kLongestWaitSeconds) + " s");
+  }
+  const vantor::BatteryWriteResult written = vantor::battery_save(machine);
+  if (!written.backup_problem.empty()) report("warning: " + written.backup_problem);
   if (written) return true;
-  report("cannot write the battery file " + vantor::battery_path(machine) + ": " + written.reason());
+  report("cannot write the battery file " + path + ": " + written.reason());
   return false;
 }
 
@@ -163,15 +174,20 @@ bool before_frames(GameBoy& game_boy, const Options& options, AudioRecorder& aud
 }
 
 // Work done after every frame.
-void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio, long) {
+void after_frame(GameBoy& game_boy, const Options& options, AudioRecorder& audio, vantor::SaveMoment& moment) {
   if (!options.audio.empty()) audio.after_frame(game_boy.sound);
+  moment.frame_done(game_boy.machine);
 }
 
-// While another program (a Vantor window) runs the same ROM, its battery
-// file and states are that program's: writing them too would silently undo
-// its progress, or it ours. False, said once, unless --write-shared.
-bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
-  if (rom_lock.lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
+// While another program (a Vantor window) runs the same game, or one that
+// shares its saves, its battery file and states are that program's: writing
+// them too would silently undo its progress, or it ours. False, said once,
+// unless --write-shared.
+bool may_write_saves(const Options& options, const Machine& machine, vantor::FileLock& save_lock) {
+  if (save_lock.lock(vantor::save_lock_path(machine)) != vantor::FileLock::State::HeldElsewhere ||
+      options.write_shared) {
+    return true;
+  }
   if (options.battery || options.save_state) {
     report(options.rom +
            " is in use by another program: its battery file and save state are not written "
@@ -180,17 +196,20 @@ bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
   return false;
 }
 
-// Work done once all frames have run. The battery file comes first and
-// whatever else fails: it holds the game's progress. A state asked for and
-// not written because the ROM is shared fails the run.
-bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio, bool may_write) {
+// Work done once all frames have run. The battery file comes last, since a
+// game in the middle of its save runs on for it, and whatever else fails: it
+// holds the game's progress. A state asked for and not written because the
+// game is shared fails the run.
+bool after_frames(GameBoy& game_boy, const Options& options, AudioRecorder& audio, bool may_write,
+                  vantor::SaveMoment& moment) {
   Machine& machine = game_boy.machine;
-  const bool battery_kept = !options.battery || !may_write || save_battery(machine);
-  return (options.audio.empty() || close_audio(audio, options.audio)) &&
-         (!options.save_state || (may_write && save_state_slot(machine, *options.save_state))) &&
-         (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) && report_video(game_boy, options) &&
-         battery_kept;
+  const bool outputs_written = (options.audio.empty() || close_audio(audio, options.audio)) &&
+                               (!options.save_state || (may_write && save_state_slot(machine, *options.save_state))) &&
+                               (options.screenshot.empty() || save_screenshot(machine, options.screenshot)) &&
+                               (options.tiles.empty() || save_tile_sheet(game_boy, options.tiles)) &&
+                               report_video(game_boy, options);
+  const bool battery_kept = !options.battery || !may_write || save_battery(game_boy, moment);
+  return outputs_written && battery_kept;
 }
 
 void print_bench(long frames, double seconds) {
@@ -236,25 +255,28 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (!loaded.problem.empty()) report("warning: " + options.rom + ": " + loaded.problem);
+  if (!loaded.battery_problem.empty()) report("warning: " + loaded.battery_problem);
   if (options.info) {
     std::fputs(vantor::cli::describe_rom(machine).c_str(), stdout);
     return kExitOk;
   }
-  vantor::FileLock rom_lock;
-  const bool may_write = may_write_saves(options, rom_lock);
+  vantor::FileLock save_lock;
+  const bool may_write = may_write_saves(options, machine, save_lock);
   if (options.scenes) explain_silent_scenes(*game_boy);
   AudioRecorder audio;
   if (!before_frames(*game_boy, options, audio)) return kExitFailure;
 
+  vantor::SaveMoment moment;
+  moment.frame_done(machine);
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, machine.unsaved.joypad_state);
     vantor::run_frame(*game_boy, true);
-    after_frame(*game_boy, options, audio, frame);
+    after_frame(*game_boy, options, audio, moment);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(*game_boy, options, audio, may_write)) return kExitFailure;
+  if (!after_frames(*game_boy, options, audio, may_write, moment)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;

@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "core/bus/joypad.h"
+#include "persist/battery.h"
 #include "sound/sound.h"
 
 namespace vantor {
+
+namespace {
+
+// How often a game that runs without saves looks whether the program that
+// held its lock has let go: once a second costs nothing and is soon enough.
+constexpr int kFramesPerLockTry = 60;
+
+}  // namespace
 
 RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
                                std::unique_ptr<PacingClock> clock)
@@ -44,24 +53,41 @@ void RefreshManager::Stop() {
   m_thread.join();
 }
 
+SpotSave RefreshManager::SaveBatteryLocked() {
+  m_finishingSave = true;
+  SpotSave save = m_battery.SaveNow(*m_gameBoy);
+  m_finishingSave = false;
+  return save;
+}
+
 RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
-  if (!battery) return {battery, {}};
+  const SpotSave battery = SaveBatteryLocked();
+  if (!battery.result) return {battery, {}};
   RomLoad rom = load_rom(game_boy, path, m_profile);
   if (!rom) return {battery, rom};
-  const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
+  m_saveLockPath = save_lock_path(game_boy.machine);
+  const bool shared = m_saveLock.lock(m_saveLockPath) == FileLock::State::HeldElsewhere;
+  m_framesToLockTry = kFramesPerLockTry;
   m_battery.SetWriting(!shared);
   StartGameLocked(game_boy);
   return {battery, rom, shared};
 }
 
-WriteResult RefreshManager::ResetGameLocked(GameBoy& game_boy) {
-  const WriteResult battery = m_battery.SaveNow(game_boy.machine);
-  if (!battery || !reset_game(game_boy, m_profile)) return battery;
+SpotSave RefreshManager::ResetGameLocked(GameBoy& game_boy) {
+  const SpotSave battery = SaveBatteryLocked();
+  if (!battery.result || !reset_game(game_boy, m_profile)) return battery;
   StartGameLocked(game_boy);
   return battery;
+}
+
+void RefreshManager::TakeOverSaveLock() {
+  if (m_saveLock.state() != FileLock::State::HeldElsewhere || --m_framesToLockTry > 0) return;
+  m_framesToLockTry = kFramesPerLockTry;
+  if (m_saveLock.lock(m_saveLockPath) != FileLock::State::Held || m_battery.Writing()) return;
+  m_battery.SetWriting(true);
+  m_battery.Tell({BatteryReport::Kind::SavesOn, {}, {}});
 }
 
 void RefreshManager::StartGameLocked(GameBoy& game_boy) {
@@ -124,7 +150,8 @@ int RefreshManager::FrameSpeed() const {
 // for a fraction of a frame, a buzz: silence is played instead.
 void RefreshManager::FillAudio(int16_t* frames) {
   mix_output(m_gameBoy->sound, m_dcBlocker, frames);
-  if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
+  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load())
+    std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
 }
 
 void RefreshManager::RunFrame(bool render) {
@@ -133,6 +160,7 @@ void RefreshManager::RunFrame(bool render) {
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
   run_frame(*m_gameBoy, render);
   m_battery.FrameDone(m_gameBoy->machine);
+  TakeOverSaveLock();
   m_rewind.FrameDone(m_gameBoy->machine);
   if (!render) return;
   m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());

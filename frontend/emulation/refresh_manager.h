@@ -106,22 +106,28 @@ class RefreshManager {
     return action(*m_gameBoy);
   }
 
-  // Before the first game is loaded: observer hears, on the emulation thread,
-  // when the autosave starts failing and when it works again.
-  void SetAutosaveObserver(BatteryKeeper::AutosaveObserver observer) {
-    m_battery.SetAutosaveObserver(std::move(observer));
-  }
+  // Before the first game is loaded: observer hears, mostly on the
+  // emulation thread, what the player must learn of the battery file: the
+  // autosave failing and working again, a save written while the game was
+  // still writing it, a backup not kept, saves on again.
+  void SetBatteryObserver(BatteryKeeper::Observer observer) { m_battery.SetObserver(std::move(observer)); }
 
-  // With the emulation lock held: writes the running game's battery file
-  // now (a copy the emulation thread made may still be on its way; it is
-  // older and is dropped). Nothing due counts as written.
-  WriteResult SaveBatteryLocked() { return m_battery.SaveNow(m_gameBoy->machine); }
+  // With the emulation lock held, as the program ends: writes the running
+  // game's battery file now (a copy the emulation thread made may still be
+  // on its way; it is older and is dropped), once the game has finished the
+  // save it may be writing. Nothing due counts as written.
+  SpotSave SaveBatteryLocked();
+  // With the emulation lock held, beside a state save: writes the battery
+  // file now when the game is not writing its save; nothing, and it follows
+  // once the game has finished, when it is.
+  std::optional<BatteryWriteResult> SaveBatteryWhenWholeLocked() { return m_battery.SaveWhenWhole(m_gameBoy->machine); }
 
   struct Replacement {
-    WriteResult battery;  // writing the running game's battery file; none due counts as written
-    RomLoad rom;          // loaded: the new game runs; otherwise the running one is untouched
-    // Another program runs the same ROM (it holds the ROM's lock): this one
-    // writes neither battery file nor state until AllowSavesLocked.
+    SpotSave battery;  // writing the running game's battery file; none due counts as written
+    RomLoad rom;       // loaded: the new game runs; otherwise the running one is untouched
+    // Another program runs the same game (it holds the lock of its saves):
+    // this one writes neither battery file nor state until AllowSavesLocked,
+    // or until that program lets go (then the observer hears SavesOn).
     bool shared = false;
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
@@ -129,15 +135,15 @@ class RefreshManager {
   // also when the Pause key held the game before (a game just opened that
   // shows nothing would look hung). When the battery file cannot be written,
   // the running game goes on and nothing is loaded: replacing it would lose
-  // the game's progress. The game's ROM is locked while it runs, so that a
-  // second program on it can tell.
+  // the game's progress. The lock of the game's saves is held while it runs,
+  // so that a second program on it, or on a ROM that shares its saves, can
+  // tell.
   Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
 
   // With the emulation lock held: the running game starts again from power
   // on, its battery file written first (when that fails, the game goes on
-  // untouched and the result says why); the Pause key's hold ends as for a
-  // game opened.
-  WriteResult ResetGameLocked(GameBoy& game_boy);
+  // and the result says why); the Pause key's hold ends as for a game opened.
+  SpotSave ResetGameLocked(GameBoy& game_boy);
 
   // The rules the next game opened or reset runs by, and those the running
   // game was started with (user-interface thread).
@@ -168,6 +174,10 @@ class RefreshManager {
   int FrameSpeed() const;
   // A game has just been loaded or reset: it runs from here on.
   void StartGameLocked(GameBoy& game_boy);
+  // Emulation thread: a game that runs without saves, because another
+  // program held its lock, takes the lock over once that program lets go,
+  // and writes its saves from then on.
+  void TakeOverSaveLock();
   // Audio thread.
   void FillAudio(int16_t* frames);
 
@@ -178,8 +188,11 @@ class RefreshManager {
   std::unique_ptr<PacingClock> m_clock;
   // Writes the battery file while the game runs, on the clock above.
   BatteryKeeper m_battery{*m_clock};
-  // The running game's ROM, locked while it runs.
-  FileLock m_romLock;
+  // The running game's saves, locked while it runs (save_lock_path), and
+  // where that lock is; under the emulation lock.
+  FileLock m_saveLock;
+  std::string m_saveLockPath;
+  int m_framesToLockTry = 0;
   EmulationProfile m_profile = EmulationProfile::kSpecified;
   EmulationProfile m_runningProfile = EmulationProfile::kSpecified;
   EmulationGates m_gates;
@@ -189,6 +202,9 @@ class RefreshManager {
   std::atomic<int> m_fastForwardSpeed{kUnlimitedSpeed};
   std::atomic<bool> m_rewinding{false};
   std::atomic<bool> m_muted{false};
+  // While a game about to end runs on to finish its save: the frames it runs
+  // at once would sound as a burst.
+  std::atomic<bool> m_finishingSave{false};
   InputRecorder m_recorder;
   VideoSnapshotFeed m_videoFeed;
   std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};

@@ -87,7 +87,7 @@ PlayerSettings LoadSettings(const std::string& path) {
 }
 
 bool SaveSettings(const PlayerSettings& settings, const std::string& path) {
-  return path.empty() || WriteConfigFile(path, FormatSettings(settings));
+  return path.empty() || static_cast<bool>(WriteConfigFile(path, FormatSettings(settings)));
 }
 
 }  // namespace vantor

@@ -306,5 +306,28 @@ TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
   EXPECT_EQ(reported, (std::vector<std::pair<Kind, int>>{{Kind::Failing, ENOENT}, {Kind::Working, 0}}));
 }
 
+// A directory where the backup goes costs every autosave its backup: the
+// player is told once, not at each save, and the saves go on.
+TEST_F(BatteryWriterTest, ABackupThatCannotBeKeptIsToldOnce) {
+  test::write_file(dir.file("game.sav"), std::vector<uint8_t>(kRamSize, 0));
+  std::filesystem::create_directory(dir.file("game.sav.bak"));
+  test::ManualClock clock;
+  std::vector<BatteryReport::Kind> reported;
+  BatteryKeeper keeper(clock);
+  keeper.SetObserver([&reported](const BatteryReport& report) { reported.push_back(report.kind); });
+  for (uint8_t save = 1; save <= 5; ++save) {
+    ram_of(save);
+    ++machine->unsaved.cart_ram_writes;
+    for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
+      clock.now += AutosavePolicy::kShortestGap;
+      keeper.FrameDone(*machine);
+    }
+    ASSERT_TRUE(test::eventually([&] { return file_byte() == save; })) << "save " << int{save};
+    keeper.FrameDone(*machine);  // takes the outcome of the write
+  }
+  EXPECT_EQ(reported, std::vector<BatteryReport::Kind>{BatteryReport::Kind::BackupSkipped});
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("game.sav.bak")));
+}
+
 }  // namespace
 }  // namespace vantor

@@ -42,8 +42,14 @@ void see_checksum(ScriptState& script, uint32_t crc) {
   script.seen_frame_ends = 0;
 }
 
+// The new version is read on the watcher's thread, so that the emulation
+// thread only takes it up at the end of a frame: a large script read there
+// would hold the game.
 void watch_start(ScriptState& script, const std::string& path) {
-  script.watcher->start(path, [&pending = script.script_reload_pending] { pending.store(1); });
+  script.watcher->start(path, [&file = script.interpreter.script_file, &pending = script.script_reload_pending, path] {
+    file.read_new_version(path);
+    pending.store(1);
+  });
 }
 
 }  // namespace
@@ -139,8 +145,8 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
   if (script.script_reload_pending.exchange(0) == 0) return;
   script.last_vram_crc = 0;
   if (script.script_active == 0) return;
-  // Editors that save by writing a new file and renaming it over the old one
-  // leave the open handle on the old contents.
+  // The version the watcher read, whether the editor saved in place or
+  // renamed a new file over the old one.
   script.interpreter.script_file.refresh();
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != 0) {

@@ -25,7 +25,7 @@ void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path
 void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
   game_boy.script.host.on_script_reload = [this, &game_boy] {
     CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
-      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, ScriptCheck{path, path, check_script(path)}));
+      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, check_script_file(path)));
     });
   };
 }

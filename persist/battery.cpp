@@ -112,8 +112,8 @@ std::string keep_backup(const std::string& path, std::span<const uint8_t> previo
   const std::string written = follow_symlinks(path, error);
   if (written.empty()) return WriteResult{error}.reason();
   const std::string backup = written + kBackupSuffix;
-  if (const std::string kind = non_regular_file_kind(backup, false); !kind.empty()) {
-    return file_name_of(backup) + " is " + kind + ", not a regular file: it is left alone and no backup is kept";
+  if (const std::string reason = non_regular_file_reason(backup, false); !reason.empty()) {
+    return file_name_of(backup) + ": " + reason + ": it is left alone and no backup is kept";
   }
   const WriteResult result = write_file_atomically(backup, previous, file_permissions(written));
   return result ? "" : "cannot write " + file_name_of(backup) + ": " + result.reason();

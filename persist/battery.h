@@ -66,8 +66,9 @@ bool battery_image(const Machine& machine, BatteryImage& image, int64_t now = pl
 // How a battery write went: the file itself (its result), and the backup
 // beside it, which never costs the save itself.
 struct BatteryWriteResult : WriteResult {
-  // Why the previous file was not kept as its backup ("game.sav.bak is a
-  // directory"); "" when it was, or when there was nothing to keep.
+  // Why the previous file was not kept as its backup ("game.sav.bak: a
+  // directory, not a regular file: ..."); "" when it was, or when there was
+  // nothing to keep.
   std::string backup_problem;
 };
 

@@ -99,7 +99,7 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
     return result;
   }
   file.reset();
-  result = {true, header_fault(image.get())};
+  result = {true, header_fault(image.get()), {}};
 
   m.unsaved.rom_path = path;
   m.cart.rom_image = std::move(image);

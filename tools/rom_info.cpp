@@ -5,11 +5,13 @@
 
 #include "colorize/script.h"
 #include "colorize/script_check.h"
+#include "colorize/script_file.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "persist/battery.h"
 #include "persist/state.h"
+#include "platform/file_io.h"
 #include "platform/printable_text.h"
 
 namespace vantor::cli {
@@ -40,12 +42,20 @@ std::string cartridge_type_line(uint8_t type_byte) {
          (type.known ? "" : " (unknown type)") + "\n";
 }
 
+// What stands at path, for a file the game reads: it, nothing, or something
+// that is no file of its ("a named pipe, not a regular file").
+std::string presence(const std::string& path) {
+  if (is_file(path)) return " (exists)";
+  const std::string reason = non_regular_file_reason(path);
+  return reason.empty() ? " (missing)" : " (not used: " + reason + ")";
+}
+
 std::string battery_line(const Machine& machine) {
   const std::string path = battery_path(machine);
   const std::string line = "battery file: " + printable_text(path);
   if (cart_ram_in_use(machine) == 0) return line + " (not used: the cartridge has no RAM)\n";
   if (!cart_ram_has_battery(machine)) return line + " (not used: the cartridge has no battery)\n";
-  return line + (is_file(path) ? " (exists)" : " (missing)") + "\n";
+  return line + presence(path) + "\n";
 }
 
 std::string state_files_line(const Machine& machine) {
@@ -65,6 +75,9 @@ std::string state_files_line(const Machine& machine) {
 std::string script_line(const Machine& machine) {
   if (cartridge_title(machine).empty()) return "script: none (the header has no title to name it)\n";
   const std::string script = script_path(machine, machine.unsaved.rom_path);
+  if (const std::string problem = script_file_problem(script); !problem.empty()) {
+    return "script: " + printable_text(script) + " (not used: " + problem + ")\n";
+  }
   if (is_file(script)) return "script: " + printable_text(script) + " (exists)\n";
   const std::string variant = case_variant_of(script);
   if (variant.empty()) return "script: " + printable_text(script) + " (missing)\n";

@@ -23,8 +23,8 @@ std::string ShortDiagnostic(ScriptDiagnostic diagnostic) {
 
 std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
   if (check.checked_path.empty()) return "";
-  if (check.checked_path != check.expected_path && !check.diagnostics.empty()) {
-    return "Script not used: " + check.diagnostics.front().message;
+  if (!check.not_used.empty()) {
+    return (event == ScriptEvent::Loaded ? "Script not used: " : "Script not reloaded: ") + check.not_used;
   }
   if (run.count > 0) {
     const std::string more = run.count > 1 ? " (" + Counted(run.count, "error") + ")" : "";

@@ -18,8 +18,9 @@ struct ScriptRunErrors {
   std::string first;  // "At line 3, col 1: ..."
 };
 
-// "" when the game has no script at all. A script named in the wrong case
-// is pointed out, as it is not used; then the run's first error; otherwise
+// "" when the game has no script at all. A script that is not used (named in
+// the wrong case, no file a script can be) is pointed out, and on a reload
+// that it was not taken up; then the run's first error; otherwise
 // "script loaded" or "script reloaded", with the checker's counts and its
 // first finding (errors before warnings) when it has any.
 std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check);

@@ -237,8 +237,9 @@ class HeldFileWrite {
 TEST_F(BatteryWriterTest, AWriteOnTheSpotWaitsForTheWriteInProgress) {
   HeldFileWrite held;
   {
-    BatteryWriter writer(
-        [&held](const std::string&, std::span<const uint8_t> bytes) { return BatteryWriteResult{held.Write(bytes)}; });
+    BatteryWriter writer([&held](const std::string&, std::span<const uint8_t> bytes) {
+      return BatteryWriteResult{held.Write(bytes), {}};
+    });
     writer.Submit(ram_of(1));
     ASSERT_TRUE(held.WaitForWrites(1, std::chrono::seconds(10))) << "the thread never began its write";
     writer.Submit(ram_of(2));

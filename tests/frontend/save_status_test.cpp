@@ -33,8 +33,8 @@ const ReportCase kReports[] = {
      {BatteryReport::Kind::WrittenMidSave, {}, {}},
      "Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en 5 s)"},
     {"BackupSkipped",
-     {BatteryReport::Kind::BackupSkipped, {}, "game.sav.bak is a directory, not a regular file"},
-     "Pas de copie de secours : game.sav.bak is a directory, not a regular file"},
+     {BatteryReport::Kind::BackupSkipped, {}, "game.sav.bak: a directory, not a regular file"},
+     "Pas de copie de secours : game.sav.bak: a directory, not a regular file"},
     {"SavesOn", {BatteryReport::Kind::SavesOn, {}, {}}, "Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"},
 };
 

@@ -305,7 +305,7 @@ TEST_P(BackupPlace, IsLeftAloneAndNoBackupIsKept) {
   const BatteryWriteResult written = battery_save(game_boy->machine);
   EXPECT_TRUE(written) << written.reason();
   EXPECT_EQ(written.backup_problem,
-            "game.sav.bak is " + GetParam().kind + ", not a regular file: it is left alone and no backup is kept");
+            "game.sav.bak: " + GetParam().kind + ", not a regular file: it is left alone and no backup is kept");
   EXPECT_EQ(read_file(dir.file("game.sav"))[0], game_boy->machine.cart.cart_ram[0]);
   EXPECT_EQ(read_file(dir.file("precious")), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(fs::exists(dir.file("nowhere")));

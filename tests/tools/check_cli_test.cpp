@@ -2,6 +2,8 @@
 // the game, and --info pointing out a script named in the wrong case.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/test_support.h"
 
 namespace vantor {
@@ -66,6 +68,24 @@ TEST(CheckOption, AScriptNamedInAnotherCaseIsPointedOutAndChecked) {
                           " (missing; game.pal.ini differs from it only in letter case and is not used: rename it)\n"),
             std::string::npos)
       << info.out;
+}
+
+// A script larger than any script is (here 300 MB, sparse) is refused as it
+// stands, without reading it, and a long line is quoted only in part.
+TEST(CheckOption, AScriptTooLargeIsRefusedAndALongLineIsQuotedInPart) {
+  CheckedRom rom;
+  test::write_text(rom.script(), "init:\nend\n");
+  std::filesystem::resize_file(rom.script(), 300u << 20);
+  const test::CliResult large = test::run_cli("--check " + rom.rom);
+  EXPECT_EQ(large.status, 3);
+  EXPECT_EQ(large.out, rom.script() +
+                           ":1:1: error: the script is not read: 314572800 bytes, more than a script may hold "
+                           "(4194304)\n");
+
+  test::write_text(rom.script(), "init:\n" + std::string(1'000'000, 'x') + "\nend\n");
+  const test::CliResult line = test::run_cli("--check " + rom.rom);
+  EXPECT_EQ(line.status, 3);
+  EXPECT_EQ(line.out, rom.script() + ":2:1: error: unkown instruction '" + std::string(64, 'x') + "\u2026'\n");
 }
 
 TEST(CheckOption, NoScriptOrNoRomIsAFailureToLoad) {

@@ -6,54 +6,53 @@
 
 #include <memory>
 
-#include "core/machine.h"
 #include "frontend/emulation/rewind_buffer.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
-#include "system/game_boy.h"
+#include "system/console.h"
 
 namespace {
 
 // The largest state there is: a cartridge with all 32 KiB of RAM.
-std::unique_ptr<vantor::GameBoy> largest_game(const vantor::test::TempDir& dir) {
+std::unique_ptr<vantor::Console> largest_game(const vantor::test::TempDir& dir) {
   vantor::test::RomSpec spec;
   spec.code = {0x18, 0xFE};  // jr -2
   spec.type = 0x03;          // MBC1 with RAM and battery
   spec.ram_code = 0x03;      // 32 KiB
-  return vantor::test::game_boy_with_rom(dir, spec);
+  return vantor::test::console_with_rom(dir, spec);
 }
 
 void BM_PlayedFrameWithSnapshot(benchmark::State& state) {
   const vantor::test::TempDir dir;
-  auto game_boy = largest_game(dir);
+  auto console = largest_game(dir);
   vantor::RewindBuffer rewind;
-  rewind.Prepare(game_boy->machine);
+  rewind.Prepare(*console);
   for (auto _ : state) {
-    vantor::run_frame(*game_boy, true);
-    rewind.FrameDone(game_boy->machine);
+    console->run_frame(true);
+    rewind.FrameDone(*console);
   }
 }
 
 void BM_Snapshot(benchmark::State& state) {
   const vantor::test::TempDir dir;
-  auto game_boy = largest_game(dir);
+  auto console = largest_game(dir);
   vantor::RewindBuffer rewind;
-  rewind.Prepare(game_boy->machine);
-  for (auto _ : state) rewind.FrameDone(game_boy->machine);
+  rewind.Prepare(*console);
+  for (auto _ : state) rewind.FrameDone(*console);
   state.counters["bytes"] = static_cast<double>(rewind.SlotSize());
 }
 
 void BM_RewindStep(benchmark::State& state) {
   const vantor::test::TempDir dir;
-  auto game_boy = largest_game(dir);
+  auto console = largest_game(dir);
   vantor::RewindBuffer rewind;
-  rewind.Prepare(game_boy->machine);
+  rewind.Prepare(*console);
   for (auto _ : state) {
     state.PauseTiming();
-    rewind.FrameDone(game_boy->machine);
+    rewind.FrameDone(*console);
     state.ResumeTiming();
-    rewind.StepBack(game_boy->machine);
-    vantor::redraw_frame(*game_boy);
+    rewind.StepBack(*console);
+    console->redraw_frame();
   }
 }
 

@@ -8,16 +8,16 @@
 
 #include "frontend/picture/video_snapshot_feed.h"
 #include "frontend/picture/vram_views.h"
-#include "system/game_boy.h"
+#include "system/console.h"
 
 namespace {
 
 void BM_SnapshotAfterFrame(benchmark::State& state) {
   vantor::VideoSnapshotFeed feed;
   feed.SetWanted(true);
-  auto game_boy = std::make_unique<vantor::GameBoy>();
+  vantor::Console console;
   for (auto _ : state) {
-    feed.FrameDone(*game_boy);
+    feed.FrameDone(console);
     benchmark::DoNotOptimize(feed.TakeNewest());
   }
 }

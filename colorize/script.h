@@ -51,10 +51,7 @@ void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machin
 // the default section.
 SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32_t crc);
 
-// The section that ran for a scene as the script names it: "[1f986f2d]" or
-// "[default]"; "no section" when none did.
-std::string scene_section_text(uint32_t crc, SceneSection section);
-// The same, written into text without allocating.
+// scene_section_text (script_host.h) written into text without allocating.
 void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text);
 
 // Runs the current scene's section again, from the file as it is now on

@@ -21,6 +21,10 @@ struct ScriptError {
   std::string message;
 };
 
+// The section that ran for a scene as the script names it: "[1f986f2d]" or
+// "[default]"; "no section" when none did.
+std::string scene_section_text(uint32_t crc, SceneSection section);
+
 using MessageSink = std::function<void(MessageIcon icon, const std::string& title, const std::string& text)>;
 using ScriptErrorSink = std::function<void(const ScriptError& error)>;
 using SceneObserver = std::function<void(uint32_t crc, SceneSection section)>;

@@ -95,10 +95,10 @@ void MainWindow::ShowRunState() {
 // Looked at each time a menu opens; a game busy in a script's box keeps the
 // labels it had.
 void MainWindow::UpdateSlotMenu() {
-  const auto saved = m_refresh->TryWithGame(kKeyWait, [](GameBoy& game_boy) {
+  const auto saved = m_refresh->TryWithGame(kKeyWait, [](Console& console) {
     std::array<std::optional<std::time_t>, kStateSlots> times{};
-    if (game_boy.machine.unsaved.rom_path.empty()) return times;
-    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(state_path(game_boy.machine, slot));
+    if (!console.has_game()) return times;
+    for (int slot = 0; slot < kStateSlots; ++slot) times[slot] = FileSavedAt(console.state_path(slot));
     return times;
   });
   if (!saved) return;

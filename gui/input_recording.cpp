@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
-#include "frontend/texts/save_status.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "platform/file_io.h"
@@ -16,8 +16,8 @@ namespace vantor {
 
 void MainWindow::OnRecordInput(wxCommandEvent&) {
   if (m_refresh->IsRecording()) {
-    ReachGame([this](GameBoy& game_boy) {
-      FinishRecordingLocked(game_boy);
+    ReachGame([this](Console& console) {
+      FinishRecordingLocked(console);
       return true;
     });
   } else {
@@ -33,10 +33,10 @@ void MainWindow::StartRecording() {
   }
   ReleaseInputs();
   std::string problem;
-  const std::optional<Replaced> started = ReachGame([this, &problem](GameBoy& game_boy) {
+  const std::optional<Replaced> started = ReachGame([this, &problem](Console& console) {
     // A copy: the load resets the path it would read.
-    const std::string rom_path = game_boy.machine.unsaved.rom_path;
-    const Replaced replaced = ReplaceGame(game_boy, rom_path, problem, GameChange::Record);
+    const std::string rom_path = console.rom_path();
+    const Replaced replaced = ReplaceGame(console, rom_path, problem, GameChange::Record);
     if (replaced == Replaced::Loaded) m_refresh->StartRecordingLocked();
     return replaced;
   });
@@ -48,11 +48,11 @@ void MainWindow::StartRecording() {
   }
 }
 
-void MainWindow::FinishRecordingLocked(GameBoy& game_boy) {
+void MainWindow::FinishRecordingLocked(const Console& console) {
   const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
   if (!recording) return;
   m_fileMenu->Check(ID_RECORD_INPUT, false);
-  const NumberedFileResult result = SaveInputRecording(*recording, game_boy.machine.unsaved.rom_path);
+  const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved
                             ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
                             : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));

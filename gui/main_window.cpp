@@ -16,7 +16,6 @@
 #include "frontend/files/rom_files.h"
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/about_text.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
@@ -150,7 +149,7 @@ void MainWindow::UpdateRecentMenu() {
   m_fileMenu->Enable(ID_RECENT, !games.empty());
 }
 
-std::string MainWindow::RomPathOf(GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }
+std::string MainWindow::RomPathOf(Console& console) { return console.rom_path(); }
 
 void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
 
@@ -168,7 +167,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     return;
   }
   DismissScriptBoxes();
-  m_refresh->WithGame([this](GameBoy& game_boy) { FinishRecordingLocked(game_boy); });
+  m_refresh->WithGame([this](Console& console) { FinishRecordingLocked(console); });
   if (!SaveBatteryBeforeExit(event.CanVeto())) {
     m_scriptMessages->Resume();
     event.Veto();

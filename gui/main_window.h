@@ -26,8 +26,8 @@
 #include "frontend/picture/picture.h"
 #include "frontend/picture/picture_scaler.h"
 #include "frontend/picture/size_snap.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/script_messages.h"
+#include "frontend/texts/window_texts.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
 
@@ -53,7 +53,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
 
   // Emulation thread: keeps the frame and asks the user-interface thread to
   // repaint.
-  void ShowFrame(const uint32_t* frame_buffer) override;
+  void ShowFrame(const PictureRgb& picture) override;
 
  private:
   enum MenuId {
@@ -139,7 +139,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Pad recording: the game starts again from its ROM; finishing writes the
   // recording beside the ROM and says so in the status bar.
   void StartRecording();
-  void FinishRecordingLocked(GameBoy& game_boy);
+  void FinishRecordingLocked(const Console& console);
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.
@@ -162,15 +162,16 @@ class MainWindow : public wxFrame, public FrameDisplay {
   ClientSize AvailableClientSize() const;
   int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
-  // Makes the script's boxes real ones on screen, which never hold the
-  // window, and brings each new scene checksum to the status bar.
+  // Sends the console's diagnostics to the terminal, makes the script's
+  // boxes real ones on screen, which never hold the window, and brings each
+  // new scene checksum and script reload to the status bar.
   void ConnectHost();
   // User-interface thread: a new scene; shown when the item is checked or
   // the script asked for it.
   void ShowScene(const wxString& text, bool asked_by_script);
   // Under the emulation lock, right after a game's load.
-  void ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path);
-  void ConnectScriptReload(GameBoy& game_boy);
+  void ShowScriptLoaded(const Console& console);
+  void ConnectScriptReload(ScriptHost& script_host, const Console& console);
   // Nothing for a game without a script.
   void ShowScriptStatus(const std::string& text);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
@@ -179,7 +180,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Shown in the status bar when the emulation thread keeps the console
   // longer than a key may wait: a script's box holds it.
   void ShowBusy();
-  static std::string RomPathOf(GameBoy& game_boy);
+  static std::string RomPathOf(Console& console);
   // Every key and command reaches the console this way: an unbounded wait
   // would freeze the window while a script's box, which only this thread can
   // close, holds the emulation thread. Nothing, and the status bar says the
@@ -201,7 +202,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // game is untouched. A game loaded with a problem of its header runs with
   // a warning.
   enum class Replaced { Loaded, BatteryKept, RomMissing };
-  Replaced ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem, GameChange change);
+  Replaced ReplaceGame(Console& console, const std::string& path, std::string& problem, GameChange change);
   // After a game was loaded: what is wrong with it, said in the status bar
   // and on standard error; the one the player most needs to see last.
   void ShowLoadWarnings(const std::string& path, const RefreshManager::Replacement& replacement);

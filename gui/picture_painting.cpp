@@ -40,9 +40,9 @@ void PaintPicture(cairo_t* context, const PictureRect& place, const std::vector<
 
 }  // namespace
 
-void MainWindow::ShowFrame(const uint32_t* frame_buffer) {
+void MainWindow::ShowFrame(const PictureRgb& picture) {
   // A picture like the last one (a still screen) wakes nothing up.
-  if (!m_image.Store(frame_buffer)) return;
+  if (!m_image.Store(picture)) return;
   if (m_repaintPending.exchange(true)) return;
   // Windows may only be touched on the user-interface thread.
   CallAfter([this] {

@@ -8,11 +8,10 @@
 #include <cstring>
 
 #include "frontend/console/console_sinks.h"
-#include "frontend/files/exit_save.h"
-#include "frontend/texts/save_status.h"
+#include "frontend/files/battery_keeper.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
-#include "persist/battery.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
@@ -49,7 +48,7 @@ void MainWindow::SelectRom() {
 void MainWindow::OpenRom(const std::string& path, GameChange change) {
   std::string problem;
   const std::optional<Replaced> replaced = ReachGame(
-      [this, &path, &problem, change](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem, change); });
+      [this, &path, &problem, change](Console& console) { return ReplaceGame(console, path, problem, change); });
   if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
 }
 
@@ -59,7 +58,7 @@ void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
   std::string problem;
   const std::optional<Replaced> replaced = ReachGame(
-      [this, &path, &problem](GameBoy& game_boy) { return ReplaceGame(game_boy, path, problem, GameChange::Open); });
+      [this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem, GameChange::Open); });
   if (replaced != Replaced::RomMissing) return;
   if (const WriteResult kept = m_recent.Remove(path); !kept) {
     SetStatusText(wxString::FromUTF8(RecentNotKeptStatus(m_recent.File(), kept)));
@@ -73,8 +72,8 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   // At exit the boxes are gone, so the console may be waited for.
   std::string battery_file;
   const auto save = [this, &battery_file]() -> WriteResult {
-    const SpotSave saved = m_refresh->WithGame([this, &battery_file](GameBoy& game_boy) {
-      battery_file = battery_path(game_boy.machine);
+    const SpotSave saved = m_refresh->WithGame([this, &battery_file](Console& console) {
+      battery_file = console.battery_path();
       return m_refresh->SaveBatteryLocked();
     });
     if (saved.result && saved.midSave) {
@@ -112,7 +111,7 @@ void MainWindow::AskToShareSaves(const std::string& path) {
   const bool allow = dialog.ShowModal() == wxID_YES;
   // The other program may have let go while the question was open: this one
   // then writes its saves already, and said so.
-  const std::optional<bool> allowed = ReachGame([this, allow](GameBoy&) {
+  const std::optional<bool> allowed = ReachGame([this, allow](Console&) {
     if (allow) m_refresh->AllowSavesLocked();
     return m_refresh->SavesAllowedLocked();
   });
@@ -124,9 +123,9 @@ void MainWindow::AskToShareSaves(const std::string& path) {
 void MainWindow::ResetGame() {
   if (!m_refresh->IsRunning()) return;
   std::string battery_file;
-  const std::optional<SpotSave> battery = ReachGame([this, &battery_file](GameBoy& game_boy) {
-    battery_file = battery_path(game_boy.machine);
-    return m_refresh->ResetGameLocked(game_boy);
+  const std::optional<SpotSave> battery = ReachGame([this, &battery_file](Console& console) {
+    battery_file = console.battery_path();
+    return m_refresh->ResetGameLocked(console);
   });
   if (!battery) return;
   if (!battery->result) {
@@ -137,14 +136,14 @@ void MainWindow::ResetGame() {
   ShowRunState();
 }
 
-MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::string& path, std::string& problem,
+MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string& path, std::string& problem,
                                              GameChange change) {
-  FinishRecordingLocked(game_boy);
-  const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(game_boy, path);
+  FinishRecordingLocked(console);
+  const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
   if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = BatteryFailure(battery_path(game_boy.machine), replacement.battery.result, change);
+    const wxString text = BatteryFailure(console.battery_path(), replacement.battery.result, change);
     CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
@@ -152,7 +151,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(GameBoy& game_boy, const std::strin
   if (!replacement.rom) return Replaced::RomMissing;
   // The last message was about the game replaced.
   SetStatusText("");
-  ShowScriptLoaded(game_boy, path);
+  ShowScriptLoaded(console);
   m_romPath = path;
   ShowRunState();
   // The whole window: the picture of the game replaced, or the words of the

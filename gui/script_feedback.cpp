@@ -8,23 +8,20 @@ namespace vantor {
 
 namespace {
 
-ScriptRunErrors RunErrorsOf(const GameBoy& game_boy) {
-  const Lexer& lexer = game_boy.script.interpreter.lexer;
-  return {lexer.script_errors(), lexer.first_error()};
-}
+ScriptRunErrors RunErrorsOf(const ScriptReport& script) { return {script.errors, script.first_error}; }
 
 }  // namespace
 
-void MainWindow::ShowScriptLoaded(GameBoy& game_boy, const std::string& rom_path) {
-  const ScriptCheck check = check_rom_script(game_boy.machine, rom_path);
-  ShowScriptStatus(ScriptStatusText(ScriptEvent::Loaded, RunErrorsOf(game_boy), check));
+void MainWindow::ShowScriptLoaded(const Console& console) {
+  ShowScriptStatus(ScriptStatusText(ScriptEvent::Loaded, RunErrorsOf(console.script_report()), console.check_script()));
 }
 
 // Emulation thread, under the emulation lock: the file is checked on the
 // user-interface thread, where reading it holds up no frame.
-void MainWindow::ConnectScriptReload(GameBoy& game_boy) {
-  game_boy.script.host.on_script_reload = [this, &game_boy] {
-    CallAfter([this, path = game_boy.script.interpreter.script_file.path(), run = RunErrorsOf(game_boy)] {
+void MainWindow::ConnectScriptReload(ScriptHost& script_host, const Console& console) {
+  script_host.on_script_reload = [this, &console] {
+    const ScriptReport script = console.script_report();
+    CallAfter([this, path = script.path, run = RunErrorsOf(script)] {
       ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, check_script_file(path)));
     });
   };

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "frontend/console/console_sinks.h"
-#include "frontend/texts/scene_status.h"
+#include "frontend/texts/script_feedback.h"
 #include "gui/main_window.h"
 #include "gui/script_box.h"
 #include "system/hardware_hint.h"
@@ -13,21 +13,25 @@
 namespace vantor {
 
 void MainWindow::ConnectHost() {
-  m_refresh->WithGame([this](GameBoy& game_boy) {
-    AttachConsole(game_boy.machine.host);
+  m_refresh->WithGame([this](Console& console) {
+    Host host;
+    AttachConsole(host);
     // Emulation thread, under the emulation lock; said once per game.
-    game_boy.machine.host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
-    game_boy.script.host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
+    host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
+    console.attach(std::move(host));
+    ScriptHost script_host;
+    script_host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
       // The box takes the keyboard; runs on the emulation thread.
       m_refresh->ReleaseAllInput();
       m_scriptMessages->Show(icon, title, text);
     };
     // Emulation thread, under the emulation lock.
-    game_boy.script.host.on_scene = [this, &game_boy](uint32_t crc, SceneSection section) {
-      const bool asked = game_boy.colors.show_scene_checksum;
+    script_host.on_scene = [this, &console](uint32_t crc, SceneSection section) {
+      const bool asked = console.script_report().shows_scene_checksum;
       CallAfter([this, text = wxString(SceneStatus(crc, section)), asked] { ShowScene(text, asked); });
     };
-    ConnectScriptReload(game_boy);
+    ConnectScriptReload(script_host, console);
+    console.attach(std::move(script_host));
   });
 }
 

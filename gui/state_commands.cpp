@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "frontend/picture/screenshot_file.h"
-#include "frontend/texts/save_status.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
@@ -17,18 +16,18 @@
 namespace vantor {
 
 void MainWindow::SaveState() {
-  const std::optional<std::string> status = ReachGame([this](GameBoy& game_boy) -> std::string {
+  const std::optional<std::string> status = ReachGame([this](Console& console) -> std::string {
     if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
-    const WriteResult state = state_save(game_boy.machine, m_slot);
+    const WriteResult state = console.state_save(m_slot);
     return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
   if (status) SetStatusText(wxString::FromUTF8(*status));
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded = ReachGame([this](GameBoy& game_boy) {
-    FinishRecordingLocked(game_boy);
-    return m_refresh->LoadStateLocked(game_boy, m_slot).result;
+  const std::optional<StateLoadResult> loaded = ReachGame([this](Console& console) {
+    FinishRecordingLocked(console);
+    return m_refresh->LoadStateLocked(console, m_slot).result;
   });
   if (!loaded) return;
   switch (*loaded) {

@@ -17,7 +17,6 @@
 
 #include "frontend/picture/vram_views.h"
 #include "gui/main_window.h"
-#include "video/render_tile_row.h"
 
 namespace vantor {
 
@@ -330,10 +329,9 @@ class PalettesView final : public SnapshotView {
     const std::pair<const char*, uint8_t> registers[] = {
         {"BGP", m_snapshot->bgp}, {"OBP0", m_snapshot->obp0}, {"OBP1", m_snapshot->obp1}};
     for (const auto& [name, value] : registers) {
-      const render::Shades& shades = render::decode_shades(value);
       dc.DrawText(wxString::Format("%s %02x", name, value), 8, top + 4);
       for (int colour = 0; colour < 4; ++colour) {
-        const int shade = shades[colour];
+        const int shade = register_shade(value, colour);
         PaintSwatch(dc, colour, top, kShadeGreys[shade], wxString::Format("%d>%d", colour, shade));
       }
       top += kSwatchRow;
@@ -451,8 +449,8 @@ void MainWindow::OnVideoMemory(wxCommandEvent&) {
   }
   VideoSnapshotFeed& feed = m_refresh->VideoFeed();
   m_vramInspector = new VramInspector(this, feed, [this] { m_vramInspector = nullptr; });
-  ReachGame([&feed](GameBoy& game_boy) {
-    feed.FrameDone(game_boy);
+  ReachGame([&feed](Console& console) {
+    feed.FrameDone(console);
     return true;
   });
   m_vramInspector->Show();

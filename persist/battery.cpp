@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "core/cart/cart.h"
+#include "core/cart/cart_state.h"
 #include "core/machine.h"
 #include "persist/clock_trailer.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 
 namespace vantor {
+
+static_assert(kMaxBatteryFileSize == kLargeCartRamCapacity + kClockTrailerSize,
+              "the largest battery file: the largest RAM and the clock");
 
 namespace {
 

@@ -2,13 +2,13 @@
 // beside its ROM, and the rule that names every file kept beside the ROM.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/cart/cart_state.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 
@@ -19,7 +19,7 @@ struct Machine;
 // No battery file is larger: the largest cartridge RAM and the clock after
 // it. A larger file is no battery file of any cartridge, and is neither read
 // nor replaced.
-inline constexpr size_t kMaxBatteryFileSize = kLargeCartRamCapacity + kClockTrailerSize;
+inline constexpr size_t kMaxBatteryFileSize = 131072 + 48;
 
 // rom_path with the extension of its file name replaced by suffix (".sav",
 // ".st3"): games/tetris.gb gives games/tetris.sav, a.b.gb gives a.b.sav. A

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#include "core/machine.h"
-
 namespace vantor {
-
-void SaveMoment::frame_done(const Machine& machine) {
-  frame_done(machine.unsaved.cart_ram_writes, machine.cart.ram_enabled != 0);
-}
 
 void SaveMoment::frame_done(uint32_t writes, bool ram_enabled) {
   ram_enabled_ = ram_enabled;

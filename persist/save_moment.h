@@ -12,8 +12,6 @@
 
 namespace vantor {
 
-struct Machine;
-
 class SaveMoment {
  public:
   // The RAM switched off with no write for this many frames: a routine that
@@ -35,7 +33,6 @@ class SaveMoment {
   // After each frame, with the machine's count of RAM writes and whether its
   // RAM is switched on. The count is the machine's own, which only ever
   // counts up from 0: a moment follows one machine from its start.
-  void frame_done(const Machine& machine);
   void frame_done(uint32_t writes, bool ram_enabled);
 
   // The RAM was written since its last save.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole quality gate, as CI runs it (.ci/run):
 #   1. the normal build (gcc, warnings as errors) and the whole test suite;
-#   2. a clang build with warnings as errors (without the desktop program);
+#   2. a clang build with warnings as errors;
 #   3. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. clang-tidy with the checks in .clang-tidy;
 #   5. the tests of the threaded layers (frontend, sound, system, persist)
@@ -29,11 +29,13 @@ run_suite() {
   (cd "$build" && ctest --output-on-failure -j"$jobs")
 }
 
-clang_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTOR_GUI=OFF)
+clang_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTOR_GUI=ON)
 
 step "gcc build and the test suite"
 run_suite "${BUILD_DIR:-$root/build}"
 if [ "${VANTOR_SKIP_SANITIZERS:-0}" != 1 ]; then
+  # With the desktop program, so that clang-tidy below sees gui/ and the
+  # headers only it includes.
   step "clang build"
   build "$root/build-clang" "${clang_options[@]}"
 

@@ -1,7 +1,8 @@
-// The whole emulated console: the core machine with the colour tables, the
-// colorization script and the sound unit that the core reaches through its
-// hooks, and the two operations that drive it all, loading a ROM and running
-// a frame.
+// The whole emulated console inside Console: the core machine with the
+// colour tables, the colorization script and the sound unit that the core
+// reaches through its hooks, and the operations that drive it all, loading a
+// ROM and running a frame. Only system/ and the tests see it; the front ends
+// have Console.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "core/machine.h"
 #include "core/timing.h"
 #include "sound/sound_unit.h"
+#include "system/console.h"
 #include "video/color_tables.h"
 #include "video/video_snapshot.h"
 
@@ -43,21 +45,6 @@ struct GameBoy final : MachineHooks {
   void sound_counters_changed(Machine& machine) override;
 };
 
-// How a load went: whether the game runs, and what is wrong with the file.
-struct RomLoad {
-  bool loaded = false;
-  // Not loaded: why ("No such file or directory", "not a regular file", "too
-  // short to hold a cartridge header (24 bytes)"). Loaded: what the console's
-  // own test of the header found wrong, for a warning (the file may be no
-  // cartridge at all), or "" when it found nothing.
-  std::string problem;
-  // Loaded: what was wrong with the battery file, for a warning (one larger
-  // than any, left unread; a clock that starts again from zero), or "".
-  std::string battery_problem;
-
-  explicit operator bool() const { return loaded; }
-};
-
 // Resets the console with the cartridge image at path, reads its battery file
 // and runs its colorization script's init; the game runs by the rules of
 // profile until the next load or reset. Not loaded, with nothing changed,
@@ -88,5 +75,8 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // window's line counter and everything else the game can read are left as
 // they were. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
+
+// The machine inside a console, for the tests that set one up by hand.
+GameBoy& game_boy_of(Console& console);
 
 }  // namespace vantor

@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "colorize/script.h"
 #include "colorize/script_check.h"
-#include "colorize/script_file.h"
-#include "core/cart/cart.h"
-#include "core/cart/cart_type.h"
-#include "core/machine.h"
-#include "persist/battery.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
+#include "system/console.h"
 
 namespace vantor::cli {
 
@@ -36,10 +31,9 @@ std::string size_line(const char* name, uint32_t bytes, uint8_t header_byte) {
   return std::string(name) + ": " + size + " (header byte " + hex_byte(header_byte) + ")\n";
 }
 
-std::string cartridge_type_line(uint8_t type_byte) {
-  const CartType type = cart_type(type_byte);
-  return "cartridge type: " + hex_byte(type_byte) + ", runs as " + controller_name(type.controller) +
-         (type.known ? "" : " (unknown type)") + "\n";
+std::string cartridge_type_line(const RomFacts& rom) {
+  return "cartridge type: " + hex_byte(rom.type_byte) + ", runs as " + rom.controller +
+         (rom.known_type ? "" : " (unknown type)") + "\n";
 }
 
 // What stands at path, for a file the game reads: it, nothing, or something
@@ -50,21 +44,20 @@ std::string presence(const std::string& path) {
   return reason.empty() ? " (missing)" : " (not used: " + reason + ")";
 }
 
-std::string battery_line(const Machine& machine) {
-  const std::string path = battery_path(machine);
-  const std::string line = "battery file: " + printable_text(path);
-  if (cart_ram_in_use(machine) == 0) return line + " (not used: the cartridge has no RAM)\n";
-  if (!cart_ram_has_battery(machine)) return line + " (not used: the cartridge has no battery)\n";
-  return line + presence(path) + "\n";
+std::string battery_line(const RomFacts& rom) {
+  const std::string line = "battery file: " + printable_text(rom.battery_path);
+  if (rom.ram_in_use == 0) return line + " (not used: the cartridge has no RAM)\n";
+  if (!rom.ram_has_battery) return line + " (not used: the cartridge has no battery)\n";
+  return line + presence(rom.battery_path) + "\n";
 }
 
-std::string state_files_line(const Machine& machine) {
+std::string state_files_line(const Console& console) {
   std::string saved;
   for (int slot = 0; slot < kStateSlots; ++slot) {
-    if (is_file(state_path(machine, slot))) saved += (saved.empty() ? "" : ", ") + std::to_string(slot);
+    if (is_file(console.state_path(slot))) saved += (saved.empty() ? "" : ", ") + std::to_string(slot);
   }
-  return "state files: " + printable_text(state_path(machine, 0)) + " ... " +
-         printable_text(state_path(machine, kStateSlots - 1)) +
+  return "state files: " + printable_text(console.state_path(0)) + " ... " +
+         printable_text(console.state_path(kStateSlots - 1)) +
          (saved.empty() ? " (none saved)" : " (saved: " + saved + ")") + "\n";
 }
 
@@ -72,12 +65,11 @@ std::string state_files_line(const Machine& machine) {
 // would be the bare ".pal.ini". Scripts are found by their exact name; one
 // that differs only in letter case is the likeliest reason a script does
 // nothing.
-std::string script_line(const Machine& machine) {
-  if (cartridge_title(machine).empty()) return "script: none (the header has no title to name it)\n";
-  const std::string script = script_path(machine, machine.unsaved.rom_path);
-  if (const std::string problem = script_file_problem(script); !problem.empty()) {
-    return "script: " + printable_text(script) + " (not used: " + problem + ")\n";
-  }
+std::string script_line(const RomFacts& rom) {
+  if (rom.title.empty()) return "script: none (the header has no title to name it)\n";
+  const std::string& script = rom.script_path;
+  if (!rom.script_problem.empty())
+    return "script: " + printable_text(script) + " (not used: " + rom.script_problem + ")\n";
   if (is_file(script)) return "script: " + printable_text(script) + " (exists)\n";
   const std::string variant = case_variant_of(script);
   if (variant.empty()) return "script: " + printable_text(script) + " (missing)\n";
@@ -87,14 +79,11 @@ std::string script_line(const Machine& machine) {
 
 }  // namespace
 
-std::string describe_rom(const Machine& machine) {
-  const uint8_t* header = machine.cart.rom_image.get();
-  return "ROM: " + printable_text(machine.unsaved.rom_path) + "\n" +
-         "title: " + printable_text(cartridge_title(machine)) + "\n" + script_line(machine) +
-         cartridge_type_line(header[kHeaderType]) +
-         size_line("ROM size", machine.cart.rom_size, header[kHeaderRomSize]) +
-         size_line("RAM size", machine.cart.cart_ram_size, header[kHeaderRamSize]) + battery_line(machine) +
-         state_files_line(machine);
+std::string describe_rom(const Console& console) {
+  const RomFacts rom = console.rom_facts();
+  return "ROM: " + printable_text(rom.rom_path) + "\n" + "title: " + printable_text(rom.title) + "\n" +
+         script_line(rom) + cartridge_type_line(rom) + size_line("ROM size", rom.rom_size, rom.rom_size_byte) +
+         size_line("RAM size", rom.ram_size, rom.ram_size_byte) + battery_line(rom) + state_files_line(console);
 }
 
 }  // namespace vantor::cli

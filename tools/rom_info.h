@@ -5,13 +5,13 @@
 #include <string>
 
 namespace vantor {
-struct Machine;
+class Console;
 }
 
 namespace vantor::cli {
 
-// Lines of "name: value" for a machine with the ROM loaded; the paths are
+// Lines of "name: value" for a console with the ROM loaded; the paths are
 // as absolute as the ROM path it was loaded from.
-std::string describe_rom(const Machine& machine);
+std::string describe_rom(const Console& console);
 
 }  // namespace vantor::cli

@@ -69,7 +69,7 @@ inline Ink make_ink(const Palette& colours, const Shades& shades) {
 
 // What colour number 0 does to the pixel under it.
 enum class ColourZero : uint8_t {
-  kPaints,          // background or window over pixels known to be unmarked: see PairInk
+  kPaints,          // background or window over pixels known to be unmarked: see QuadInk
   kPaintsUnmarked,  // background over a line where behind-background sprites left marks
   kTransparent,     // sprites
 };
@@ -92,7 +92,7 @@ inline unsigned colour_numbers(TileRow row) { return kSpreadBits[row.low] | kSpr
 // predictor can guess.
 template <ColourZero kZero>
 inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
-  static_assert(kZero != ColourZero::kPaints, "layers that simply paint draw through PairInk");
+  static_assert(kZero != ColourZero::kPaints, "layers that simply paint draw through QuadInk");
   const unsigned numbers = colour_numbers(row);
 #pragma GCC unroll 8
   for (int pixel = 0; pixel < kTilePixels; ++pixel) {
@@ -104,8 +104,9 @@ inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
 }
 
 // Ink for two neighbouring pixels at once, indexed by their four bits of
-// colour numbers (left pixel in the upper two), for layers whose colour 0
-// simply paints: most of a line is drawn this way, two pixels per store.
+// colour numbers (left pixel in the upper two), for the tile sheet: it
+// paints colour 0 too, but with a new ink for every tile, whose eight rows
+// would not repay building a QuadInk.
 class PairInk {
  public:
   explicit PairInk(const Ink& ink) {
@@ -127,9 +128,10 @@ class PairInk {
 };
 
 // Ink for four neighbouring pixels at once, indexed by their eight bits of
-// colour numbers (leftmost pixel in the upper two): a tile row is two stores
-// of 16 bytes. Building it takes a thousand steps, so it is kept while its
-// ink stays the same.
+// colour numbers (leftmost pixel in the upper two), for the renderer's layers
+// whose colour 0 simply paints: most of a line is drawn this way, a tile row
+// in two stores of 16 bytes. Building it takes a thousand steps, so it is
+// kept while its ink stays the same.
 class QuadInk {
  public:
   void build(const Ink& ink) {

@@ -184,4 +184,21 @@ std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot) {
   return counts;
 }
 
+TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile) {
+  const render::Ink ink =
+      render::make_ink(render::tile_colours(snapshot.colors, tile), render::decode_shades(snapshot.bgp));
+  TilePixels pixels;
+  for (int row = 0; row < kTilePixels; ++row) {
+    const unsigned numbers = render::colour_numbers(render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row));
+    for (int column = 0; column < kTilePixels; ++column) {
+      pixels[row * kTilePixels + column] = ink[(numbers >> (14 - 2 * column)) & 3] & render::kColourBits;
+    }
+  }
+  return pixels;
+}
+
+int register_shade(uint8_t palette_register, int colour_number) {
+  return render::decode_shades(palette_register)[colour_number];
+}
+
 }  // namespace vantor

@@ -50,6 +50,17 @@ struct SpriteEntry {
 
 std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
 
+// The tile (0-383) as the background draws it now, the colours of its 8 x 8
+// pixels as 0xRRGGBB, rows from the top: through its custom tile when it
+// has one, in its script palette, the colour numbers turned into shades by
+// BGP.
+using TilePixels = std::array<uint32_t, 64>;
+TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile);
+
+// The shade (0-3) that a palette register (BGP, OBP0 or OBP1) gives the
+// colour number (0-3).
+int register_shade(uint8_t palette_register, int colour_number);
+
 // How many times each tile is on screen: once per background map cell that
 // shows at least one pixel outside the window, once per window cell shown,
 // and once per sprite tile drawn (two for a tall sprite).

@@ -1,4 +1,6 @@
-// Cartridge header checks and the bank controllers (none, MBC1, MBC2, MBC3).
+// Cartridge header checks and the bank controllers: none, MBC1, MBC2 and
+// MBC3; the hardware profile adds MBC5, the clock of MBC3 cartridges and the
+// console's MBC1 bank mapping.
 #pragma once
 
 #include <cstdint>

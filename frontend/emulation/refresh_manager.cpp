@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/bus/joypad.h"
-#include "persist/battery.h"
-#include "sound/sound.h"
 
 namespace vantor {
 
@@ -19,7 +17,7 @@ constexpr int kFramesPerLockTry = 60;
 RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
                                std::unique_ptr<PacingClock> clock)
     : m_display(display),
-      m_gameBoy(std::make_unique<GameBoy>()),
+      m_console(std::make_unique<Console>()),
       m_audio(std::move(audio)),
       m_clock(std::move(clock)),
       m_thread([this] { Run(); }) {}
@@ -42,7 +40,7 @@ bool RefreshManager::TogglePauseKey() {
 
 void RefreshManager::ReleaseAllInput() {
   m_pendingJoypad.store(kJoypadNoneHeld);
-  m_gameBoy->machine.unsaved.joypad_state.store(kJoypadNoneHeld);
+  m_console->joypad_state().store(kJoypadNoneHeld);
   m_turbo.store(false);
   m_rewinding.store(false);
 }
@@ -55,30 +53,30 @@ void RefreshManager::Stop() {
 
 SpotSave RefreshManager::SaveBatteryLocked() {
   m_finishingSave = true;
-  SpotSave save = m_battery.SaveNow(*m_gameBoy);
+  SpotSave save = m_battery.SaveNow(*m_console);
   m_finishingSave = false;
   return save;
 }
 
-RefreshManager::Replacement RefreshManager::ReplaceGameLocked(GameBoy& game_boy, const std::string& path) {
+RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
   const SpotSave battery = SaveBatteryLocked();
   if (!battery.result) return {battery, {}};
-  RomLoad rom = load_rom(game_boy, path, m_profile);
+  RomLoad rom = console.load_rom(path, m_profile);
   if (!rom) return {battery, rom};
-  m_saveLockPath = save_lock_path(game_boy.machine);
+  m_saveLockPath = console.save_lock_path();
   const bool shared = m_saveLock.lock(m_saveLockPath) == FileLock::State::HeldElsewhere;
   m_framesToLockTry = kFramesPerLockTry;
   m_battery.SetWriting(!shared);
-  StartGameLocked(game_boy);
+  StartGameLocked(console);
   return {battery, rom, shared};
 }
 
-SpotSave RefreshManager::ResetGameLocked(GameBoy& game_boy) {
+SpotSave RefreshManager::ResetGameLocked(Console& console) {
   const SpotSave battery = SaveBatteryLocked();
-  if (!battery.result || !reset_game(game_boy, m_profile)) return battery;
-  StartGameLocked(game_boy);
+  if (!battery.result || !console.reset_game(m_profile)) return battery;
+  StartGameLocked(console);
   return battery;
 }
 
@@ -90,22 +88,27 @@ void RefreshManager::TakeOverSaveLock() {
   m_battery.Tell({BatteryReport::Kind::SavesOn, {}, {}});
 }
 
-void RefreshManager::StartGameLocked(GameBoy& game_boy) {
+void RefreshManager::StartGameLocked(Console& console) {
   // The window shows the new game at once, blank until its first frame,
   // also while paused: the old game's picture would say it still runs.
-  m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
-  m_rewind.Prepare(game_boy.machine);
-  m_runningProfile = game_boy.machine.profile;
+  ShowPictureLocked();
+  m_rewind.Prepare(console);
+  m_runningProfile = console.profile();
   if (m_pausedByKey) TogglePauseKey();
   m_running = true;
   m_gates.OpenRunGate();
 }
 
-StateLoadOutcome RefreshManager::LoadStateLocked(GameBoy& game_boy, int slot) {
-  StateLoadOutcome outcome = state_load(game_boy.machine, slot);
+void RefreshManager::ShowPictureLocked() {
+  m_console->picture(m_picture);
+  m_display.ShowFrame(m_picture);
+}
+
+StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
+  StateLoadOutcome outcome = console.state_load(slot);
   if (outcome == StateLoadResult::Loaded) {
-    redraw_frame(game_boy);
-    m_display.ShowFrame(game_boy.machine.unsaved.frame_buffer.get());
+    console.redraw_frame();
+    ShowPictureLocked();
   }
   return outcome;
 }
@@ -120,7 +123,7 @@ std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
   if (!m_recorder.IsRecording()) return std::nullopt;
   InputRecording recording = m_recorder.Stop();
   // A change made since the last frame boundary is not lost.
-  m_gameBoy->machine.unsaved.joypad_state.store(m_pendingJoypad.load());
+  m_console->joypad_state().store(m_pendingJoypad.load());
   return recording;
 }
 
@@ -147,32 +150,34 @@ int RefreshManager::FrameSpeed() const {
 }
 
 // Rewinding, the sound unit would play each restored moment's registers
-// for a fraction of a frame, a buzz: silence is played instead.
+// for a fraction of a frame, a buzz: silence is played instead; and so it
+// would the frames a game about to end runs at once to finish its save.
 void RefreshManager::FillAudio(int16_t* frames) {
-  mix_output(m_gameBoy->sound, m_dcBlocker, frames);
-  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load())
+  m_console->mix_output(frames);
+  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load()) {
     std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
+  }
 }
 
 void RefreshManager::RunFrame(bool render) {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_gameBoy->machine.unsaved.joypad_state);
-  run_frame(*m_gameBoy, render);
-  m_battery.FrameDone(m_gameBoy->machine);
+  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_console->joypad_state());
+  m_console->run_frame(render);
+  m_battery.FrameDone(*m_console);
   TakeOverSaveLock();
-  m_rewind.FrameDone(m_gameBoy->machine);
+  m_rewind.FrameDone(*m_console);
   if (!render) return;
-  m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
-  m_videoFeed.FrameDone(*m_gameBoy);
+  ShowPictureLocked();
+  m_videoFeed.FrameDone(*m_console);
 }
 
 void RefreshManager::RewindFrame() {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (!m_rewind.StepBack(m_gameBoy->machine)) return;
-  redraw_frame(*m_gameBoy);
-  m_display.ShowFrame(m_gameBoy->machine.unsaved.frame_buffer.get());
+  if (!m_rewind.StepBack(*m_console)) return;
+  m_console->redraw_frame();
+  ShowPictureLocked();
 }
 
 }  // namespace vantor

@@ -26,8 +26,8 @@
 #include "platform/audio_output.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
-#include "sound/dc_blocker.h"
-#include "system/game_boy.h"
+#include "system/console.h"
+#include "video/frame_rgb.h"
 
 namespace vantor {
 
@@ -72,9 +72,7 @@ class RefreshManager {
   // Where keys and controllers press and release the buttons: the console's
   // own byte, which the game sees at once; while the pad is recorded, a
   // pending byte that the console takes at the next frame boundary.
-  std::atomic<uint8_t>& JoypadState() {
-    return m_recorder.IsRecording() ? m_pendingJoypad : m_gameBoy->machine.unsaved.joypad_state;
-  }
+  std::atomic<uint8_t>& JoypadState() { return m_recorder.IsRecording() ? m_pendingJoypad : m_console->joypad_state(); }
 
   // With the emulation lock held, right after a ROM's load: records the pad
   // from the game's first frame, where the headless runner starts too.
@@ -92,7 +90,7 @@ class RefreshManager {
   template <typename Action>
   decltype(auto) WithGame(Action&& action) {
     std::lock_guard lock(m_frameLock);
-    return action(*m_gameBoy);
+    return action(*m_console);
   }
 
   // WithGame, unless the emulation thread holds the lock for longer than
@@ -100,10 +98,10 @@ class RefreshManager {
   // action does not run. The user-interface thread never freezes on it.
   template <typename Action>
   auto TryWithGame(std::chrono::milliseconds timeout, Action&& action)
-      -> std::optional<decltype(action(std::declval<GameBoy&>()))> {
+      -> std::optional<decltype(action(std::declval<Console&>()))> {
     std::unique_lock lock(m_frameLock, timeout);
     if (!lock.owns_lock()) return std::nullopt;
-    return action(*m_gameBoy);
+    return action(*m_console);
   }
 
   // Before the first game is loaded: observer hears, mostly on the
@@ -120,7 +118,7 @@ class RefreshManager {
   // With the emulation lock held, beside a state save: writes the battery
   // file now when the game is not writing its save; nothing, and it follows
   // once the game has finished, when it is.
-  std::optional<BatteryWriteResult> SaveBatteryWhenWholeLocked() { return m_battery.SaveWhenWhole(m_gameBoy->machine); }
+  std::optional<BatteryWriteResult> SaveBatteryWhenWholeLocked() { return m_battery.SaveWhenWhole(*m_console); }
 
   struct Replacement {
     SpotSave battery;  // writing the running game's battery file; none due counts as written
@@ -138,12 +136,12 @@ class RefreshManager {
   // the game's progress. The lock of the game's saves is held while it runs,
   // so that a second program on it, or on a ROM that shares its saves, can
   // tell.
-  Replacement ReplaceGameLocked(GameBoy& game_boy, const std::string& path);
+  Replacement ReplaceGameLocked(Console& console, const std::string& path);
 
   // With the emulation lock held: the running game starts again from power
   // on, its battery file written first (when that fails, the game goes on
   // and the result says why); the Pause key's hold ends as for a game opened.
-  SpotSave ResetGameLocked(GameBoy& game_boy);
+  SpotSave ResetGameLocked(Console& console);
 
   // The rules the next game opened or reset runs by, and those the running
   // game was started with (user-interface thread).
@@ -153,7 +151,7 @@ class RefreshManager {
   // With the emulation lock held: loads the slot's state and shows its
   // picture at once, drawn from the restored video memory, so that a game
   // held by a pause shows the moment it was put back to.
-  StateLoadOutcome LoadStateLocked(GameBoy& game_boy, int slot);
+  StateLoadOutcome LoadStateLocked(Console& console, int slot);
 
   // With the emulation lock held: whether the running game may write its
   // battery file and save states; AllowSavesLocked lets it write them even
@@ -173,7 +171,9 @@ class RefreshManager {
   void RewindFrame();
   int FrameSpeed() const;
   // A game has just been loaded or reset: it runs from here on.
-  void StartGameLocked(GameBoy& game_boy);
+  void StartGameLocked(Console& console);
+  // The console's picture to the display, under the emulation lock.
+  void ShowPictureLocked();
   // Emulation thread: a game that runs without saves, because another
   // program held its lock, takes the lock over once that program lets go,
   // and writes its saves from then on.
@@ -182,7 +182,9 @@ class RefreshManager {
   void FillAudio(int16_t* frames);
 
   FrameDisplay& m_display;
-  std::unique_ptr<GameBoy> m_gameBoy;
+  std::unique_ptr<Console> m_console;
+  // The picture handed to the display, under the emulation lock.
+  PictureRgb m_picture{};
   // Declared after the console it plays from, so it stops first.
   std::unique_ptr<platform::AudioOutput> m_audio;
   std::unique_ptr<PacingClock> m_clock;
@@ -212,8 +214,6 @@ class RefreshManager {
   bool m_pausedByKey = false;
   // Under the emulation lock.
   RewindBuffer m_rewind;
-  // Touched only by the audio thread.
-  DcBlocker m_dcBlocker;
   std::thread m_thread;
 };
 

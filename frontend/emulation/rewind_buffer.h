@@ -10,7 +10,7 @@
 
 namespace vantor {
 
-struct Machine;
+class Console;
 
 // A state takes 17 to 49 KiB (with the largest cartridge RAM). Within this
 // budget the largest still reaches back more than 22 seconds, and smaller
@@ -23,15 +23,15 @@ class RewindBuffer {
   // A game has been loaded or reset: the history is forgotten and the ring
   // sized for this game's states within budget. Allocates only when the
   // game's states take another size than the last game's.
-  void Prepare(const Machine& machine, size_t budget = kRewindMemoryBudget);
+  void Prepare(const Console& console, size_t budget = kRewindMemoryBudget);
 
-  // After a frame played: keeps the machine as it stands, over the oldest
+  // After a frame played: keeps the console as it stands, over the oldest
   // slot once the ring is full. Never allocates.
-  void FrameDone(const Machine& machine);
+  void FrameDone(const Console& console);
 
-  // Puts the machine back to the newest state kept and forgets it. False,
-  // with the machine unchanged, once nothing is left.
-  bool StepBack(Machine& machine);
+  // Puts the console back to the newest state kept and forgets it. False,
+  // with the console unchanged, once nothing is left.
+  bool StepBack(Console& console);
 
   size_t Count() const { return m_count; }
   size_t Capacity() const { return m_capacity; }

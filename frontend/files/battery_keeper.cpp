@@ -2,15 +2,9 @@
 
 #include <utility>
 
-#include "core/machine.h"
-#include "system/finish_save.h"
-#include "system/game_boy.h"
+#include "system/console.h"
 
 namespace vantor {
-
-AutosavePolicy::Due AutosavePolicy::FrameDone(const Machine& machine, uint64_t now) {
-  return FrameDone(machine.unsaved.cart_ram_writes, machine.cart.ram_enabled != 0, now);
-}
 
 AutosavePolicy::Due AutosavePolicy::FrameDone(uint32_t writes, bool ram_enabled, uint64_t now) {
   m_moment.frame_done(writes, ram_enabled);
@@ -39,21 +33,21 @@ BatteryWriter::~BatteryWriter() {
   m_thread.join();
 }
 
-void BatteryWriter::Submit(const Machine& machine) {
+void BatteryWriter::Submit(const Console& console) {
   {
     std::lock_guard lock(m_queueMutex);
-    m_hasPending = battery_image(machine, m_pending);
+    m_hasPending = console.battery_image(m_pending);
   }
   m_changed.notify_all();
 }
 
-BatteryWriteResult BatteryWriter::WriteNow(const Machine& machine) {
+BatteryWriteResult BatteryWriter::WriteNow(const Console& console) {
   std::lock_guard file(m_fileMutex);
   {
     std::lock_guard lock(m_queueMutex);
     m_hasPending = false;
   }
-  if (!battery_image(machine, m_writing)) return {};
+  if (!console.battery_image(m_writing)) return {};
   return m_write(m_writing.path, m_writing.bytes);
 }
 
@@ -109,39 +103,50 @@ void BatteryKeeper::Written(const BatteryWriteResult& result) {
   ReportBackup(result.backup_problem);
 }
 
-void BatteryKeeper::FrameDone(const Machine& machine) {
+void BatteryKeeper::FrameDone(const Console& console) {
   if (const std::optional<BatteryWriteResult> outcome = m_writer.TakeOutcome()) {
     if (!*outcome) m_policy.WriteFailed();
     Report(*outcome);
   }
   const uint64_t now = m_clock.NowMicros();
-  const AutosavePolicy::Due due = m_policy.FrameDone(machine, now);
+  const CartRamActivity ram = console.cart_ram_activity();
+  const AutosavePolicy::Due due = m_policy.FrameDone(ram.writes, ram.enabled, now);
   if (due == AutosavePolicy::Due::No || !m_writing) return;
-  m_writer.Submit(machine);
+  m_writer.Submit(console);
   m_policy.Written(now);
   const bool mid_save = due == AutosavePolicy::Due::Overdue;
   if (mid_save && !m_midSaveReported) Tell({BatteryReport::Kind::WrittenMidSave, {}, {}});
   m_midSaveReported = mid_save;
 }
 
-std::optional<BatteryWriteResult> BatteryKeeper::SaveWhenWhole(const Machine& machine) {
-  if (!m_writing || !keeps_battery_file(machine)) return BatteryWriteResult{};
+std::optional<BatteryWriteResult> BatteryKeeper::SaveWhenWhole(const Console& console) {
+  if (!m_writing || !console.keeps_battery_file()) return BatteryWriteResult{};
   const SaveMoment& moment = m_policy.Moment();
   if (moment.unsaved() && !moment.quiet() && !moment.overdue()) {
     m_policy.Ask();
     return std::nullopt;
   }
-  BatteryWriteResult result = m_writer.WriteNow(machine);
+  BatteryWriteResult result = m_writer.WriteNow(console);
   Written(result);
   return result;
 }
 
-SpotSave BatteryKeeper::SaveNow(GameBoy& game_boy) {
-  if (!m_writing || !keeps_battery_file(game_boy.machine)) return {};
-  const bool whole = finish_save(game_boy, m_policy.Moment());
-  SpotSave save{m_writer.WriteNow(game_boy.machine), !whole};
+SpotSave BatteryKeeper::SaveNow(Console& console) {
+  if (!m_writing || !console.keeps_battery_file()) return {};
+  const bool whole = console.finish_save(m_policy.Moment());
+  SpotSave save{m_writer.WriteNow(console), !whole};
   Written(save.result);
   return save;
+}
+
+bool SaveBeforeExit(const std::function<WriteResult()>& save,
+                    const std::function<SaveFailureChoice(const WriteResult& failure)>& ask) {
+  while (true) {
+    const WriteResult result = save();
+    if (result) return true;
+    const SaveFailureChoice choice = ask(result);
+    if (choice != SaveFailureChoice::Retry) return choice == SaveFailureChoice::QuitWithoutSaving;
+  }
 }
 
 }  // namespace vantor

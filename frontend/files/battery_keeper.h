@@ -4,7 +4,7 @@
 // it became due, and written by a thread of its own, so that the emulation
 // never waits for the disk. The RAM is taken only when it holds a whole save
 // (SaveMoment): a copy taken while the game writes its save would hold parts
-// of two.
+// of two. And the write as the program ends, which the user may retry.
 #pragma once
 
 #include <atomic>
@@ -23,8 +23,7 @@
 
 namespace vantor {
 
-struct Machine;
-struct GameBoy;
+class Console;
 
 // When the RAM is due to be written, from what the game did to it.
 class AutosavePolicy {
@@ -39,9 +38,8 @@ class AutosavePolicy {
     Overdue,  // the game has written for SaveMoment::kLongestWaitFrames without a pause
   };
 
-  // After each frame, with the machine as it stands, at time now.
-  Due FrameDone(const Machine& machine, uint64_t now);
-  // The same with the machine's count of RAM writes and whether its RAM is on.
+  // After each frame, with the game's count of RAM writes and whether its RAM
+  // is switched on, at time now.
   Due FrameDone(uint32_t writes, bool ram_enabled, uint64_t now);
   // The RAM as it stands went to the file (or is on its way).
   void Written(uint64_t now);
@@ -76,11 +74,11 @@ class BatteryWriter {
   BatteryWriter(const BatteryWriter&) = delete;
   BatteryWriter& operator=(const BatteryWriter&) = delete;
 
-  // Under the emulation lock: copies the machine's RAM for the thread to
+  // Under the emulation lock: copies the console's RAM for the thread to
   // write, replacing a copy that still waits. Waits for no disk.
-  void Submit(const Machine& machine);
-  // Under the emulation lock: writes the machine's RAM now, on this thread.
-  BatteryWriteResult WriteNow(const Machine& machine);
+  void Submit(const Console& console);
+  // Under the emulation lock: writes the console's RAM now, on this thread.
+  BatteryWriteResult WriteNow(const Console& console);
   // How the thread's last write ended, when it ended one since the last call.
   std::optional<BatteryWriteResult> TakeOutcome();
 
@@ -140,16 +138,16 @@ class BatteryKeeper {
   void SetWriting(bool writing) { m_writing = writing; }
   bool Writing() const { return m_writing; }
   // Emulation thread, after each frame.
-  void FrameDone(const Machine& machine);
+  void FrameDone(const Console& console);
   // A state was saved: the RAM is written now when it holds a whole save;
   // otherwise nothing (the write follows once the game has finished writing
   // its save, reported as the autosave reports). Nothing to write counts as
   // written.
-  std::optional<BatteryWriteResult> SaveWhenWhole(const Machine& machine);
+  std::optional<BatteryWriteResult> SaveWhenWhole(const Console& console);
   // The game is about to end (replaced, reset, the program quits): it runs
-  // on until its save is whole (finish_save), then its RAM is written now,
-  // waiting for the file.
-  SpotSave SaveNow(GameBoy& game_boy);
+  // on until its save is whole (Console::finish_save), then its RAM is
+  // written now, waiting for the file.
+  SpotSave SaveNow(Console& console);
   // Says it: for what the emulation lock's holder learns (saves on again).
   void Tell(const BatteryReport& report);
 
@@ -171,5 +169,15 @@ class BatteryKeeper {
   bool m_writing = true;
   BatteryWriter m_writer;
 };
+
+// When the battery file cannot be written as the program ends, the user
+// decides what happens: the game's progress is at stake.
+enum class SaveFailureChoice { Retry, QuitWithoutSaving, Cancel };
+
+// Runs save until it works or the user, asked with the failure each time,
+// gives up on it. True when the program may end; false when the user chose
+// to go back to the game.
+bool SaveBeforeExit(const std::function<WriteResult()>& save,
+                    const std::function<SaveFailureChoice(const WriteResult& failure)>& ask);
 
 }  // namespace vantor

@@ -2,11 +2,10 @@
 
 namespace vantor {
 
-bool Picture::Store(const uint32_t* frame_buffer) {
-  frame_to_rgb(frame_buffer, m_incoming);
+bool Picture::Store(const PictureRgb& picture) {
   std::lock_guard lock(m_mutex);
-  if (m_incoming == m_rgb) return false;
-  m_rgb = m_incoming;
+  if (picture == m_rgb) return false;
+  m_rgb = picture;
   return true;
 }
 

@@ -18,11 +18,9 @@ inline uint32_t OpaqueWord(const uint8_t* rgb) {
 
 class Picture {
  public:
-  // Keeps columns 8-167 of the 144 rows of a frame_buffer, converted once
-  // here rather than at every paint. False when the picture is the same as
-  // before: a screen standing still then needs no repaint at all.
-  // Emulation thread.
-  bool Store(const uint32_t* frame_buffer);
+  // Keeps the console's picture. False when it is the same as before: a
+  // screen standing still then needs no repaint at all. Emulation thread.
+  bool Store(const PictureRgb& picture);
 
   // Pixel (x, y) as stored, opaque: 0xFFRRGGBB.
   uint32_t Pixel(int x, int y) const;
@@ -34,8 +32,6 @@ class Picture {
  private:
   mutable std::mutex m_mutex;
   PictureRgb m_rgb{};
-  // The frame being stored, converted outside the lock; emulation thread only.
-  PictureRgb m_incoming{};
 };
 
 // What the emulation thread calls after each drawn frame, with the emulation
@@ -43,7 +39,7 @@ class Picture {
 class FrameDisplay {
  public:
   virtual ~FrameDisplay() = default;
-  virtual void ShowFrame(const uint32_t* frame_buffer) = 0;
+  virtual void ShowFrame(const PictureRgb& picture) = 0;
 };
 
 }  // namespace vantor

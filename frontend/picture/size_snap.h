@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/lcd/lcd_state.h"
+#include "video/frame_rgb.h"
 
 namespace vantor {
 

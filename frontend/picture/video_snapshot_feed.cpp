@@ -9,13 +9,13 @@ VideoSnapshotFeed::VideoSnapshotFeed()
       m_ready(std::make_unique<VideoSnapshot>()),
       m_shown(std::make_unique<VideoSnapshot>()) {}
 
-void VideoSnapshotFeed::FrameDone(const GameBoy& game_boy) {
+void VideoSnapshotFeed::FrameDone(const Console& console) {
   if (!m_wanted.load()) return;
   {
     std::lock_guard lock(m_mutex);
     if (m_fresh) return;
   }
-  take_video_snapshot(game_boy, *m_filling);
+  console.take_video_snapshot(*m_filling);
   std::lock_guard lock(m_mutex);
   std::swap(m_filling, m_ready);
   m_fresh = true;

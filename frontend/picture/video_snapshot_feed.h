@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "system/game_boy.h"
+#include "system/console.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -27,7 +27,7 @@ class VideoSnapshotFeed {
   bool IsWanted() const { return m_wanted.load(); }
 
   // Emulation thread, under the emulation lock, after a drawn frame.
-  void FrameDone(const GameBoy& game_boy);
+  void FrameDone(const Console& console);
 
   // User-interface thread: the snapshot of the first frame that ended after
   // the last call, or null when none has. Valid until the next call.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "video/render_tile_row.h"
-
 namespace vantor {
 
 namespace {
@@ -32,17 +30,12 @@ void AddWrapped(std::vector<MapRect>& rects, int x, int y, int width, int height
 }  // namespace
 
 void DrawTile(const VideoSnapshot& snapshot, int tile, RgbImage& image, int left, int top, int scale) {
-  const Palette& colours = render::tile_colours(snapshot.colors, tile);
-  const render::Shades& shades = render::decode_shades(snapshot.bgp);
+  const TilePixels pixels = tile_pixels(snapshot, tile);
   for (int row = 0; row < kTilePixelsPerSide; ++row) {
-    const render::TileRow bits = render::tile_row(snapshot.colors, snapshot.vram.data(), tile, row);
     for (int column = 0; column < kTilePixelsPerSide; ++column) {
-      const int bit = 7 - column;
-      const int colour_number = ((bits.low >> bit) & 1) | (((bits.high >> bit) & 1) << 1);
-      const uint32_t rgb = colours[shades[colour_number]] & render::kColourBits;
       for (int dy = 0; dy < scale; ++dy) {
         uint32_t* line = &image.pixels[static_cast<size_t>(top + row * scale + dy) * image.width];
-        std::fill_n(line + left + column * scale, scale, rgb);
+        std::fill_n(line + left + column * scale, scale, pixels[row * kTilePixelsPerSide + column]);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "frontend/texts/script_feedback.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/file_io.h"
 
@@ -40,6 +41,18 @@ std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, cons
   const auto first = std::find_if(check.diagnostics.begin(), check.diagnostics.end(),
                                   [errors](const ScriptDiagnostic& d) { return d.error == (errors > 0); });
   return text + ": " + ShortDiagnostic(*first);
+}
+
+std::string SceneStatus(uint32_t crc, SceneSection section) {
+  char text[24];
+  std::snprintf(text, sizeof text, "Scene %08x ", crc);
+  return text + scene_section_text(crc, section);
+}
+
+std::optional<std::string> CurrentSceneStatus(const Console& console) {
+  const std::optional<ScriptScene> scene = console.script_report().scene;
+  if (!scene) return std::nullopt;
+  return SceneStatus(scene->crc, scene->section);
 }
 
 }  // namespace vantor

@@ -1,12 +1,17 @@
-// What the status bar says after the window loads or reloads a game's
-// colorization script: that it worked, the checker's findings, or the first
-// error of the run, so that a broken script is never silent once its error
-// box is closed.
+// What the status bar says of a game's colorization script: after the
+// window loads or reloads it, that it worked, the checker's findings, or the
+// first error of the run, so that a broken script is never silent once its
+// error box is closed; and for a script author, which scene the game shows
+// and which section of the script coloured it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "colorize/script_check.h"
+#include "colorize/script_host.h"
+#include "system/console.h"
 
 namespace vantor {
 
@@ -24,5 +29,13 @@ struct ScriptRunErrors {
 // "script loaded" or "script reloaded", with the checker's counts and its
 // first finding (errors before warnings) when it has any.
 std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check);
+
+// "Scene 1f986f2d [1f986f2d]", "Scene 1f986f2d [default]" or
+// "Scene 1f986f2d no section".
+std::string SceneStatus(uint32_t crc, SceneSection section);
+
+// Under the emulation lock: the text of the scene the game's script chose
+// last; nothing while no script runs or none has checked a scene yet.
+std::optional<std::string> CurrentSceneStatus(const Console& console);
 
 }  // namespace vantor

@@ -1,6 +1,9 @@
 // Texts of the main window that say where the player stands: the title with
-// the game's file name and the pause, the save-state slot in the status bar
-// and the slots of the Emulation menu with the time each was saved.
+// the game's file name and the pause, the save-state slot in the status bar,
+// the slots of the Emulation menu with the time each was saved, and what
+// became of the saves: a state saved with F5, the battery file kept while
+// the game plays and before it ends, and the files beside it. Status texts
+// are French, as the others; boxes are English.
 #pragma once
 
 #include <ctime>
@@ -8,6 +11,8 @@
 #include <string>
 
 #include "core/profile.h"
+#include "frontend/files/battery_keeper.h"
+#include "platform/file_io.h"
 
 namespace vantor {
 
@@ -28,5 +33,49 @@ std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at);
 
 // When the file at path was last written; nothing when there is none.
 std::optional<std::time_t> FileSavedAt(const std::string& path);
+
+// While another program runs the same game and the user has not allowed
+// this one to write its saves too.
+inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
+
+// A game about to end (replaced, reset) had its battery file written while it
+// was still writing its save, having never paused for long enough.
+inline constexpr char kWrittenMidSaveStatus[] =
+    "Fichier .sav ecrit pendant que le jeu ecrivait sa sauvegarde (il n'a pas marque de pause)";
+
+// After a state save and the battery write that goes with it: saved, or
+// why not (the state's failure first, as the slot is what the player asked
+// for). No battery result: the game is writing its save, and the battery
+// file follows once it has finished.
+std::string StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery);
+
+// What the status bar says of a report of the battery keeper.
+std::string BatteryStatus(const BatteryReport& report);
+
+// What was to happen when the running game's battery file had to be written
+// first, so that a failure says what did not happen.
+enum class GameChange { Open, Reload, Record, Reset, Quit };
+
+// The box when that battery file could not be written: the file, the
+// system's reason, and what became of the change.
+std::string BatteryKeptText(const std::string& battery_file, const WriteResult& failure, GameChange change);
+
+// Record Input starts the game again from its ROM, its battery file written
+// first: why it could not.
+inline constexpr char kRecordingBatteryKeptStatus[] =
+    "Enregistrement impossible : the battery file could not be written, the game goes on";
+std::string RecordingRomMissingStatus(const std::string& problem);
+
+// The status bar when the game opened is kept out of Open Recent because
+// the list's file could not be written.
+std::string RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure);
+
+// A warning about the game just opened, for the status bar: "Attention : " and
+// the problem.
+std::string LoadWarningStatus(const std::string& problem);
+
+// On standard error as the program ends: the battery file was written while
+// the game was still writing its save.
+std::string WrittenMidSaveAtExitText(const std::string& battery_file);
 
 }  // namespace vantor

@@ -1,6 +1,8 @@
 // Cartridge header checks and bank controllers.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core/bus/bus.h"
 #include "core/cart/cart.h"
 #include "core/machine.h"
@@ -71,16 +73,45 @@ TEST(CartHeader, RomBufferIsRaisedToWholeBanks) {
 
 uint8_t mapped_bank(Machine& m) { return mem_read(m, 0x4000); }
 
-TEST(Mbc1, RomBankSelection) {
-  LoadedCart cart = load_cart(0x01, 0x02, 0x00, 8 * 16384);
-  Machine& m = *cart.machine;
-  const std::pair<uint8_t, uint8_t> writes[] = {{0x00, 1}, {0x1F, 7}, {0x20, 0}, {0x03, 3}};
-  for (auto [value, bank] : writes) {
-    mem_write(m, 0x2000, value);
-    EXPECT_EQ(m.cart.rom_bank, bank) << int(value);
-    EXPECT_EQ(mapped_bank(m), bank);
+struct BankWrite {
+  uint16_t address;
+  uint8_t value;
+  uint8_t bank;  // rom_bank and the bank mapped at 0x4000 afterwards
+};
+
+// Makes the writes in turn, each checked against the bank it selects.
+void expect_banks(Machine& m, std::initializer_list<BankWrite> writes) {
+  for (const BankWrite& write : writes) {
+    mem_write(m, write.address, write.value);
+    EXPECT_EQ(m.cart.rom_bank, write.bank) << std::hex << write.address << " " << int(write.value);
+    EXPECT_EQ(mapped_bank(m), write.bank) << std::hex << write.address << " " << int(write.value);
   }
-  EXPECT_EQ(mem_read(m, 0x0000), m.cart.rom_image[0]);  // bank 0 stays below 0x4000
+}
+
+// The largest ROM each controller addresses, so that no bank number wraps
+// around and every register bit shows in the bank it selects.
+constexpr size_t kTwoMiB = 128 * 16384;
+constexpr size_t kFourMiB = 256 * 16384;
+
+TEST(Mbc1, RomBankSelection) {
+  LoadedCart small = load_cart(0x01, 0x02, 0x00, 8 * 16384);
+  expect_banks(*small.machine, {{0x2000, 0x00, 1}, {0x2000, 0x1F, 7}, {0x2000, 0x20, 0}, {0x2000, 0x03, 3}});
+  EXPECT_EQ(mem_read(*small.machine, 0x0000), small.machine->cart.rom_image[0]);  // bank 0 stays below 0x4000
+
+  LoadedCart cart = load_cart(0x01, 0x06, 0x00, kTwoMiB);
+  expect_banks(*cart.machine, {
+                                  {0x2000, 0x10, 0x10},  // each of the five low bits
+                                  {0x2000, 0x08, 0x08},
+                                  {0x2000, 0x04, 0x04},
+                                  {0x2000, 0x02, 0x02},
+                                  {0x2000, 0x01, 0x01},
+                                  {0x2000, 0xFF, 0x1F},  // bits 5-7 of the value are not kept
+                                  {0x4000, 0x01, 0x3F},  // each of the two high bits, below them unchanged
+                                  {0x4000, 0x02, 0x5F},
+                                  {0x4000, 0xFF, 0x7F},
+                                  {0x2000, 0x00, 0x61},  // 0 stands for 1 below the high bits
+                                  {0x2000, 0x20, 0x60},  // the low bits of 0x20 are 0
+                              });
 }
 
 TEST(Mbc1, UpperBitsInModeZeroAndRamBanksInModeOne) {
@@ -148,14 +179,17 @@ TEST(NoMapper, RamWritesAreCountedAndItIsNeverSwitchedOff) {
 }
 
 TEST(Mbc2, AddressBit8SelectsTheRegister) {
-  LoadedCart cart = load_cart(0x05, 0x02, 0x00, 8 * 16384);
+  LoadedCart cart = load_cart(0x05, 0x06, 0x00, kTwoMiB);
   Machine& m = *cart.machine;
-  mem_write(m, 0x2100, 0x03);
-  EXPECT_EQ(m.cart.rom_bank, 3);
-  mem_write(m, 0x2000, 0x05);
-  EXPECT_EQ(m.cart.rom_bank, 3);
-  mem_write(m, 0x2100, 0x00);
-  EXPECT_EQ(m.cart.rom_bank, 0);
+  expect_banks(m, {
+                      {0x2100, 0x03, 3},
+                      {0x2000, 0x05, 3},  // address bit 8 clear: not the bank register
+                      {0x2100, 0x08, 8},  // each of the four bits
+                      {0x2100, 0x04, 4},
+                      {0x2100, 0x0F, 15},
+                      {0x2100, 0xF2, 2},  // bits 4-7 are not kept
+                      {0x2100, 0x00, 0},  // 0 selects bank 0
+                  });
   mem_write(m, 0x0100, 0x0A);
   EXPECT_EQ(m.cart.ram_enabled, 0);
   mem_write(m, 0x0000, 0x0A);
@@ -163,16 +197,23 @@ TEST(Mbc2, AddressBit8SelectsTheRegister) {
 }
 
 TEST(Mbc3, BanksAndClockRegisterNumbers) {
-  LoadedCart big = load_cart(0x13, 0x02, 0x03, 8 * 16384);
+  LoadedCart big = load_cart(0x13, 0x07, 0x03, kFourMiB);
   Machine& m = *big.machine;
-  mem_write(m, 0x2000, 0x80);
-  EXPECT_EQ(m.cart.rom_bank, 0);
-  mem_write(m, 0x2000, 0x00);
-  EXPECT_EQ(m.cart.rom_bank, 1);
-  mem_write(m, 0x2000, 0x06);
-  EXPECT_EQ(mapped_bank(m), 6);
-  mem_write(m, 0x4000, 0x0A);
-  EXPECT_EQ(m.cart.ram_bank, 2);
+  expect_banks(m, {
+                      {0x2000, 0x80, 0},  // bit 7 is not kept, and only a 0 written becomes 1
+                      {0x2000, 0x00, 1},
+                      {0x2000, 0x06, 6},
+                      {0x2000, 0x40, 0x40},  // each of the seven bits
+                      {0x2000, 0x20, 0x20},
+                      {0x2000, 0x10, 0x10},
+                      {0x2000, 0x08, 0x08},
+                      {0x2000, 0xFF, 0x7F},
+                  });
+  const std::pair<uint8_t, uint8_t> ram_writes[] = {{0x01, 1}, {0x02, 2}, {0x0B, 3}, {0x0A, 2}, {0x04, 0}};
+  for (auto [value, bank] : ram_writes) {
+    mem_write(m, 0x4000, value);
+    EXPECT_EQ(m.cart.ram_bank, bank) << int(value);
+  }
 
   LoadedCart small = load_cart(0x13, 0x00, 0x02, 32768);
   for (uint8_t value : {0x01, 0x02, 0x03, 0x0B}) {

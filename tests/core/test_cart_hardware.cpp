@@ -97,33 +97,44 @@ TEST(Mbc5, BanksPastTheRomWrapToIt) {
 }
 
 TEST(Mbc5, FourBitRamBankAndTheRumbleBitIgnored) {
-  Cart cart = load(0x1B, 0x01, 0x03);  // 32 KiB of RAM
+  // 128 KiB: sixteen banks, one for every value of the register's four bits.
+  Cart cart = load(0x1B, 0x01, 0x04);
   Machine& m = *cart.machine;
   mem_write(m, 0x0000, 0x0A);
-  for (uint8_t bank = 0; bank < 4; ++bank) {
+  for (uint8_t bank = 0; bank < 16; ++bank) {
     mem_write(m, 0x4000, bank);
     mem_write(m, 0xA000, static_cast<uint8_t>(0x40 + bank));
   }
-  mem_write(m, 0x4000, 0x0E);  // 14 of 4 banks
-  EXPECT_EQ(mem_read(m, 0xA000), 0x42);
+  for (const auto& [value, bank] : {std::pair<uint8_t, int>{0x0E, 14}, {0x08, 8}, {0xF3, 3}}) {
+    mem_write(m, 0x4000, value);
+    EXPECT_EQ(mem_read(m, 0xA000), 0x40 + bank) << int(value);
+  }
 
-  Cart rumble = load(0x1E, 0x01, 0x03);
+  Cart rumble = load(0x1E, 0x01, 0x04);
   Machine& r = *rumble.machine;
-  r.cart.cart_ram[2 * kRamBankSize] = 0x77;
-  mem_write(r, 0x4000, 0x0A);  // motor on, bank 2
+  uint8_t* const banks = cart_ram_banks(r.cart);
+  banks[2 * kRamBankSize] = 0x77;
+  banks[10 * kRamBankSize] = 0x99;  // where bit 3 would lead
+  mem_write(r, 0x4000, 0x0A);       // motor on, bank 2
   EXPECT_EQ(mem_read(r, 0xA000), 0x77);
 }
 
 TEST(Mbc1, HardwareProfileNeverMapsBanks20_40_60) {
   Cart cart = load(0x01, 0x06, 0x00);  // 128 banks
   Machine& m = *cart.machine;
-  mem_write(m, 0x2000, 0x20);
-  EXPECT_EQ(mapped_bank(m), 1);
-  mem_write(m, 0x4000, 0x01);
-  EXPECT_EQ(mapped_bank(m), 0x21);
-  mem_write(m, 0x4000, 0x03);
-  mem_write(m, 0x2000, 0x00);
-  EXPECT_EQ(mapped_bank(m), 0x61);
+  const BankWrite writes[] = {
+      {0x2000, 0x20, 1},     // 0 in the five bits the register keeps stands for 1
+      {0x4000, 0x01, 0x21},  //
+      {0x2000, 0x10, 0x30},  // each of the low bits
+      {0x2000, 0x08, 0x28},  //
+      {0x2000, 0xFF, 0x3F},  //
+      {0x4000, 0x03, 0x7F},  //
+      {0x2000, 0x00, 0x61},  //
+  };
+  for (const BankWrite& write : writes) {
+    mem_write(m, write.address, write.value);
+    EXPECT_EQ(mapped_bank(m), write.bank) << std::hex << write.address << " " << int(write.value);
+  }
 
   Cart specified = load(0x01, 0x06, 0x00, EmulationProfile::kSpecified);
   mem_write(*specified.machine, 0x2000, 0x20);

@@ -99,12 +99,14 @@ TEST_F(CpuTest, AluOperationsSetResultAndFlags) {
       {0xC6, 0x3A, 0xC6, false, 0x00, kFlagZ | kFlagH | kFlagC},  // ADD
       {0xC6, 0x0F, 0x01, false, 0x10, kFlagH},
       {0xC6, 0x80, 0x80, false, 0x00, kFlagZ | kFlagC},
-      {0xCE, 0xE1, 0x0F, true, 0xF1, kFlagH},  // ADC
+      {0xC6, 0x08, 0x08, false, 0x10, kFlagH},  // the carry out of bit 3, not bit 3 itself
+      {0xCE, 0xE1, 0x0F, true, 0xF1, kFlagH},   // ADC
       {0xCE, 0xFF, 0x00, true, 0x00, kFlagZ | kFlagH | kFlagC},
       {0xCE, 0x0E, 0x01, true, 0x10, kFlagH},
       {0xD6, 0x3E, 0x3E, false, 0x00, kFlagZ | kFlagN},  // SUB
       {0xD6, 0x3E, 0x0F, false, 0x2F, kFlagN | kFlagH},
       {0xD6, 0x3E, 0x40, false, 0xFE, kFlagN | kFlagC},
+      {0xD6, 0x00, 0x01, false, 0xFF, kFlagN | kFlagH | kFlagC},
       {0xDE, 0x3B, 0x2A, true, 0x10, kFlagN},  // SBC
       {0xDE, 0x3B, 0x4F, true, 0xEB, kFlagN | kFlagH | kFlagC},
       {0xFE, 0x3C, 0x2F, false, 0x3C, kFlagN | kFlagH},  // CP keeps A
@@ -153,10 +155,12 @@ TEST_F(CpuTest, IncAndDecSetHalfCarryFromTheLowNibbleAndKeepCarry) {
       {false, 0x0F, true, 0x10, kFlagH | kFlagC},
       {false, 0xFF, false, 0x00, kFlagZ | kFlagH},
       {false, 0x41, false, 0x42, 0},
+      {false, 0x07, false, 0x08, 0},  // a carry into bit 3 is no half-carry
       {true, 0x10, false, 0x0F, kFlagN | kFlagH},
       {true, 0x01, false, 0x00, kFlagZ | kFlagN},
       {true, 0x00, false, 0xFF, kFlagN | kFlagH},
       {true, 0x42, true, 0x41, kFlagN | kFlagC},
+      {true, 0x08, false, 0x07, kFlagN},  // nor a borrow from bit 3
   };
   for (const IncDecCase& c : cases) {
     const uint8_t on_b = c.decrement ? 0x05 : 0x04;

@@ -92,11 +92,26 @@ TEST_F(HardwareCpuTest, InstructionsSetTheFlagsAsTheConsoleDoes) {
 }
 
 TEST_F(HardwareCpuTest, AddSpOffsetClearsZAndNAndTakesTheLowByteCarries) {
-  set_af(0, 0xC0);
-  regs().sp = 0x00FF;
-  EXPECT_EQ(run({0xE8, 0x01}), 4);
-  EXPECT_EQ(regs().sp, 0x0100);
-  EXPECT_EQ(m->cpu.f(), 0x30);
+  struct Case {
+    uint16_t sp;
+    uint8_t offset;
+    uint16_t result;
+    uint8_t flags;
+  };
+  const Case cases[] = {
+      {0x00FF, 0x01, 0x0100, kFlagH | kFlagC},
+      {0x0008, 0x08, 0x0010, kFlagH},  // the carry out of bit 3 alone
+      {0x00F0, 0x10, 0x0100, kFlagC},
+      {0x0005, 0xF8, 0xFFFD, 0},  // e taken unsigned: 0x05 + 0xF8 carries nowhere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "sp=" << c.sp << " e=" << int(c.offset));
+    set_af(0, kFlagZ | kFlagN);
+    regs().sp = c.sp;
+    EXPECT_EQ(run({0xE8, c.offset}), 4);
+    EXPECT_EQ(regs().sp, c.result);
+    EXPECT_EQ(m->cpu.f(), c.flags);
+  }
 }
 
 TEST_F(HardwareCpuTest, PopAfDropsTheLowNibbleOfF) {

@@ -20,6 +20,7 @@
 #include "core/machine.h"
 #include "support/fake_clocks.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 
 namespace vantor {
 namespace {
@@ -157,9 +158,9 @@ class BatteryWriterTest : public ::testing::Test {
   }
 
   // The whole RAM filled with value.
-  const Machine& ram_of(uint8_t value) {
+  const Console& ram_of(uint8_t value) {
     std::fill_n(machine->cart.cart_ram.begin(), kRamSize, value);
-    return *machine;
+    return *console;
   }
 
   // The first byte of the battery file, or -1 when there is none.
@@ -170,7 +171,8 @@ class BatteryWriterTest : public ::testing::Test {
 
   static constexpr uint32_t kRamSize = 8192;
   test::TempDir dir;
-  std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+  std::unique_ptr<Console> console = std::make_unique<Console>();
+  Machine* machine = &game_boy_of(*console).machine;
 };
 
 // The writer's thread may not have taken the older copy yet, or may be
@@ -243,7 +245,7 @@ TEST_F(BatteryWriterTest, AWriteOnTheSpotWaitsForTheWriteInProgress) {
     writer.Submit(ram_of(1));
     ASSERT_TRUE(held.WaitForWrites(1, std::chrono::seconds(10))) << "the thread never began its write";
     writer.Submit(ram_of(2));
-    const Machine& newest = ram_of(3);
+    const Console& newest = ram_of(3);
     std::thread on_the_spot([&] { EXPECT_TRUE(writer.WriteNow(newest)); });
     // A write on the spot that did not wait would begin beside the one held.
     EXPECT_FALSE(held.WaitForWrites(2, std::chrono::milliseconds(100))) << "it began during the older write";
@@ -291,7 +293,7 @@ TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
       ++machine->unsaved.cart_ram_writes;
       for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
         clock.now += AutosavePolicy::kShortestGap;
-        keeper.FrameDone(*machine);
+        keeper.FrameDone(*console);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -321,14 +323,53 @@ TEST_F(BatteryWriterTest, ABackupThatCannotBeKeptIsToldOnce) {
     ++machine->unsaved.cart_ram_writes;
     for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
       clock.now += AutosavePolicy::kShortestGap;
-      keeper.FrameDone(*machine);
+      keeper.FrameDone(*console);
     }
     ASSERT_TRUE(test::eventually([&] { return file_byte() == save; })) << "save " << int{save};
-    keeper.FrameDone(*machine);  // takes the outcome of the write
+    keeper.FrameDone(*console);  // takes the outcome of the write
   }
   EXPECT_EQ(reported, std::vector<BatteryReport::Kind>{BatteryReport::Kind::BackupSkipped});
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("game.sav.bak")));
 }
+
+struct ExitCase {
+  std::string name;
+  std::vector<int> errors;                 // of the writes in turn; 0 for one that works
+  std::vector<SaveFailureChoice> choices;  // of the user after each failure
+  bool may_end;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
+const ExitCase kExitCases[] = {
+    {"Written", {0}, {}, true},
+    {"RetriedUntilWritten", {ENOSPC, ENOSPC, 0}, {SaveFailureChoice::Retry, SaveFailureChoice::Retry}, true},
+    {"QuitWithoutSaving", {EACCES}, {SaveFailureChoice::QuitWithoutSaving}, true},
+    {"BackToTheGame", {EACCES, EIO}, {SaveFailureChoice::Retry, SaveFailureChoice::Cancel}, false},
+};
+
+class ExitSave : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitSave, AsksAfterEachFailureWithItsReason) {
+  const ExitCase& c = GetParam();
+  size_t writes = 0;
+  std::vector<int> asked_about;
+  const bool may_end = SaveBeforeExit([&] { return WriteResult{c.errors.at(writes++)}; },
+                                      [&](const WriteResult& failure) {
+                                        asked_about.push_back(failure.error);
+                                        return c.choices.at(asked_about.size() - 1);
+                                      });
+  EXPECT_EQ(may_end, c.may_end);
+  EXPECT_EQ(writes, c.errors.size());
+  std::vector<int> failures;
+  for (const int error : c.errors) {
+    if (error != 0) failures.push_back(error);
+  }
+  EXPECT_EQ(asked_about, failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ExitSave, ::testing::ValuesIn(kExitCases),
+                         test::named_cases([](const ExitCase& c) { return c.name; }));
 
 }  // namespace
 }  // namespace vantor

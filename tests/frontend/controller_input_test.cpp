@@ -67,7 +67,7 @@ TEST(ControllerMapping, ControllersActTogether) {
 
 class NoDisplay final : public FrameDisplay {
  public:
-  void ShowFrame(const uint32_t*) override {}
+  void ShowFrame(const PictureRgb&) override {}
 };
 
 class ControllerInputTest : public ::testing::Test {

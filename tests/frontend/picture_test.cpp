@@ -2,66 +2,60 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "core/machine.h"
+#include <memory>
 
 namespace vantor {
 namespace {
 
+// A picture whose pixel (x, y) is the colour 0xRRGGBB given.
+void SetPixel(PictureRgb& rgb, int x, int y, uint32_t colour) {
+  uint8_t* pixel = rgb.data() + (y * kScreenWidth + x) * 3;
+  pixel[0] = static_cast<uint8_t>(colour >> 16);
+  pixel[1] = static_cast<uint8_t>(colour >> 8);
+  pixel[2] = static_cast<uint8_t>(colour);
+}
+
 TEST(Picture, BlackUntilTheFirstFrame) {
   Picture picture;
-  std::array<uint8_t, kScreenPixels * 3> rgb;
-  rgb.fill(0x55);
-  picture.CopyRgb(rgb);
-  for (uint8_t byte : rgb) ASSERT_EQ(byte, 0);
+  auto rgb = std::make_unique<PictureRgb>();
+  rgb->fill(0x55);
+  picture.CopyRgb(*rgb);
+  for (uint8_t byte : *rgb) ASSERT_EQ(byte, 0);
 }
 
-TEST(Picture, CopiesTheVisibleColumnsWithAlphaSet) {
-  // Every pixel of the frame buffer is distinct: its row and column.
-  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    for (int x = 0; x < kFrameWidth; ++x) frame[y * kFrameWidth + x] = static_cast<uint32_t>(y << 8 | x);
-  }
+TEST(Picture, PixelsComeBackOpaqueAndTheBytesRedGreenBlue) {
+  auto frame = std::make_unique<PictureRgb>();
+  frame->fill(0);
+  SetPixel(*frame, 0, 0, 0x000008);
+  SetPixel(*frame, 2, 1, 0x123456);
+  SetPixel(*frame, 159, 143, 0x008FA7);
   Picture picture;
-  picture.Store(frame.data());
+  picture.Store(*frame);
 
   EXPECT_EQ(picture.Pixel(0, 0), 0xFF000008u);
-  EXPECT_EQ(picture.Pixel(159, 0), 0xFF0000A7u);
-  EXPECT_EQ(picture.Pixel(0, 143), 0xFF008F08u);
+  EXPECT_EQ(picture.Pixel(2, 1), 0xFF123456u);
   EXPECT_EQ(picture.Pixel(159, 143), 0xFF008FA7u);
-}
-
-TEST(Picture, RgbBytesAreRedGreenBlue) {
-  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0);
-  frame[kFrameWidth + kScreenLeft + 2] = 0x00123456;  // pixel (2, 1)
-  Picture picture;
-  picture.Store(frame.data());
-
-  std::array<uint8_t, kScreenPixels * 3> rgb;
-  picture.CopyRgb(rgb);
-  const size_t at = (1 * kScreenWidth + 2) * 3;
-  EXPECT_EQ(rgb[at], 0x12);
-  EXPECT_EQ(rgb[at + 1], 0x34);
-  EXPECT_EQ(rgb[at + 2], 0x56);
+  auto rgb = std::make_unique<PictureRgb>();
+  picture.CopyRgb(*rgb);
+  EXPECT_EQ(*rgb, *frame);
 }
 
 TEST(Picture, StoringTheSamePictureAgainIsNoChange) {
-  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0x00AABBCC);
+  auto frame = std::make_unique<PictureRgb>();
+  frame->fill(0xAA);
   Picture picture;
-  EXPECT_TRUE(picture.Store(frame.data()));
-  EXPECT_FALSE(picture.Store(frame.data()));
-  frame[(kScreenHeight - 1) * kFrameWidth + kScreenLeft + kScreenWidth - 1] = 0x00AABBCD;  // the last visible pixel
-  EXPECT_TRUE(picture.Store(frame.data()));
-  EXPECT_EQ(picture.Pixel(159, 143), 0xFFAABBCDu);
-  frame[0] = 0;  // left of the visible columns
-  EXPECT_FALSE(picture.Store(frame.data())) << "only the visible pixels count";
+  EXPECT_TRUE(picture.Store(*frame));
+  EXPECT_FALSE(picture.Store(*frame));
+  SetPixel(*frame, 159, 143, 0xAAAAAB);  // the last pixel
+  EXPECT_TRUE(picture.Store(*frame));
+  EXPECT_EQ(picture.Pixel(159, 143), 0xFFAAAAABu);
 }
 
 TEST(Picture, ABlackFirstFrameIsNoChange) {
-  const std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0);
+  auto frame = std::make_unique<PictureRgb>();
+  frame->fill(0);
   Picture picture;
-  EXPECT_FALSE(picture.Store(frame.data())) << "the picture is black until the first frame";
+  EXPECT_FALSE(picture.Store(*frame)) << "the picture is black until the first frame";
 }
 
 }  // namespace

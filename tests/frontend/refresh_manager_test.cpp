@@ -16,6 +16,7 @@
 #include "support/fake_clocks.h"
 #include "support/fake_devices.h"
 #include "support/test_support.h"
+#include "system/game_boy.h"
 #include "video/color_tables.h"
 
 namespace vantor {
@@ -25,25 +26,15 @@ using namespace std::chrono_literals;
 
 class CountingDisplay final : public FrameDisplay {
  public:
-  void ShowFrame(const uint32_t* frame_buffer) override {
-    if (frame_buffer == nullptr) return;
-    centre_pixel = frame_buffer[kFrameWidth * (kScreenHeight / 2) + kScreenLeft + kScreenWidth / 2];
+  void ShowFrame(const PictureRgb& picture) override {
+    const uint8_t* centre = picture.data() + (kScreenWidth * (kScreenHeight / 2) + kScreenWidth / 2) * 3;
+    centre_pixel = static_cast<uint32_t>(centre[0] << 16 | centre[1] << 8 | centre[2]);
     ++frames;
   }
   std::atomic<int> frames{0};
   std::atomic<uint32_t> centre_pixel{0};
 };
 
-// Channel 1 at 512 Hz on the left, then an endless loop.
-test::RomSpec ToneRom() {
-  test::RomSpec spec;
-  const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0x10}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
-  };
-  for (const auto& [offset, value] : writes) spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});
-  spec.code.insert(spec.code.end(), {0x18, 0xFE});
-  return spec;
-}
 constexpr std::initializer_list<uint8_t> kLoop = {0x18, 0xFE};  // jr -2
 
 // The emulation thread for real, with a sound output that plays nothing.
@@ -66,7 +57,7 @@ class RefreshManagerThread : public ::testing::Test {
 
   bool Open(RefreshManager& refresh, const std::string& name, const test::RomSpec& spec = LoopRom()) {
     const std::string path = WriteRom(name, spec);
-    return refresh.WithGame([&](GameBoy& game_boy) { return refresh.ReplaceGameLocked(game_boy, path); }).rom.loaded;
+    return refresh.WithGame([&](Console& console) { return refresh.ReplaceGameLocked(console, path); }).rom.loaded;
   }
 
   bool WaitForFrames(int count) {
@@ -144,21 +135,20 @@ TEST_F(RefreshManagerThread, StopReturnsWhilePaused) {
 TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "first.gb"));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0] = 1; });
+  refresh->WithGame([](Console& console) { game_boy_of(console).machine.cart.cart_ram[0] = 1; });
   std::filesystem::create_directory(dir.file("first.sav"));
   const auto replacement =
-      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, WriteRom("second.gb")); });
+      refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, WriteRom("second.gb")); });
   EXPECT_EQ(replacement.battery.result.error, EISDIR);
   EXPECT_FALSE(replacement.rom.loaded);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }),
-            dir.file("first.gb").string());
+  EXPECT_EQ(refresh->WithGame([](Console& console) { return console.rom_path(); }), dir.file("first.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
 TEST_F(RefreshManagerThread, ReplacedGameKeepsItsBatteryRam) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "first.gb"));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0x10] = 0xA5; });
+  refresh->WithGame([](Console& console) { game_boy_of(console).machine.cart.cart_ram[0x10] = 0xA5; });
 
   ASSERT_TRUE(Open(*refresh, "second.gb"));
   const auto saved = test::read_file(dir.file("first.sav"));
@@ -194,25 +184,24 @@ TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) 
   ASSERT_EQ(other->lock(dir.file("game.sav.lock").string()), FileLock::State::Held);
   auto refresh = Start();
   const auto replacement =
-      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
+      refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); });
   ASSERT_TRUE(replacement.rom.loaded);
   EXPECT_TRUE(replacement.shared);
   const auto save = [&] {
-    return refresh->WithGame([&](GameBoy& game_boy) {
-      game_boy.machine.cart.cart_ram[0]++;
+    return refresh->WithGame([&](Console& console) {
+      game_boy_of(console).machine.cart.cart_ram[0]++;
       return std::make_pair(refresh->SavesAllowedLocked(), static_cast<bool>(refresh->SaveBatteryLocked().result));
     });
   };
   EXPECT_EQ(save(), std::make_pair(false, true)) << "nothing written counts as done";
   EXPECT_FALSE(std::filesystem::exists(dir.file("game.sav")));
 
-  refresh->WithGame([&](GameBoy&) { refresh->AllowSavesLocked(); });
+  refresh->WithGame([&](Console&) { refresh->AllowSavesLocked(); });
   EXPECT_EQ(save(), std::make_pair(true, true));
   EXPECT_TRUE(std::filesystem::exists(dir.file("game.sav")));
 
   other.reset();
-  const auto reloaded =
-      refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); });
+  const auto reloaded = refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); });
   EXPECT_FALSE(reloaded.shared);
   FileLock third;
   EXPECT_EQ(third.lock(dir.file("game.sav.lock").string()), FileLock::State::HeldElsewhere)
@@ -234,14 +223,14 @@ TEST_F(RefreshManagerThread, AGameWithoutSavesTakesTheLockOverOnceTheOtherProgra
   refresh->SetBatteryObserver([&saves_on](const BatteryReport& report) {
     if (report.kind == BatteryReport::Kind::SavesOn) ++saves_on;
   });
-  ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, path); }).shared);
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); }).shared);
   ASSERT_TRUE(WaitForFrames(200));
   EXPECT_EQ(saves_on.load(), 0) << "the other program still runs the game";
-  EXPECT_FALSE(refresh->WithGame([&](GameBoy&) { return refresh->SavesAllowedLocked(); }));
+  EXPECT_FALSE(refresh->WithGame([&](Console&) { return refresh->SavesAllowedLocked(); }));
 
   other.reset();
   ASSERT_TRUE(test::eventually([&] { return saves_on.load() > 0; })) << "never took the lock over";
-  EXPECT_TRUE(refresh->WithGame([&](GameBoy&) { return refresh->SavesAllowedLocked(); }));
+  EXPECT_TRUE(refresh->WithGame([&](Console&) { return refresh->SavesAllowedLocked(); }));
   FileLock third;
   EXPECT_EQ(third.lock(dir.file("game.sav.lock").string()), FileLock::State::HeldElsewhere);
   ASSERT_TRUE(WaitForFrames(display.frames.load() + 200));
@@ -253,11 +242,10 @@ TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   const auto replacement = refresh->WithGame(
-      [&](GameBoy& game_boy) { return refresh->ReplaceGameLocked(game_boy, dir.file("missing.gb").string()); });
+      [&](Console& console) { return refresh->ReplaceGameLocked(console, dir.file("missing.gb").string()); });
   EXPECT_TRUE(replacement.battery.result);
   EXPECT_FALSE(replacement.rom.loaded);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.unsaved.rom_path; }),
-            dir.file("game.gb").string());
+  EXPECT_EQ(refresh->WithGame([](Console& console) { return console.rom_path(); }), dir.file("game.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
@@ -267,8 +255,8 @@ TEST_F(RefreshManagerThread, OpeningWhilePausedShowsTheNewGameBlank) {
   ASSERT_TRUE(WaitForFrames(1));
   refresh->HoldPause();
   ASSERT_TRUE(refresh->WaitUntilHeld(10s));
-  refresh->WithGame([](GameBoy& game_boy) {  // the first game's last picture
-    std::fill_n(game_boy.machine.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0x00FFFFFFu);
+  refresh->WithGame([](Console& console) {  // the first game's last picture
+    std::fill_n(game_boy_of(console).machine.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0x00FFFFFFu);
   });
   display.centre_pixel = 0x00FFFFFF;
   const int frames = display.frames.load();
@@ -295,13 +283,13 @@ TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
 // boundary, where a replay applies it too; once recording stops, keys act at
 // once again and a key let go since the last boundary is not lost.
 TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundaries) {
-  const auto console_joypad = [](GameBoy& game_boy) { return game_boy.machine.unsaved.joypad_state.load(); };
+  const auto console_joypad = [](Console& console) { return console.joypad_state().load(); };
   const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   refresh->HoldPause();
   ASSERT_TRUE(refresh->WaitUntilHeld(10s));
-  refresh->WithGame([&](GameBoy&) { refresh->StartRecordingLocked(); });
+  refresh->WithGame([&](Console&) { refresh->StartRecordingLocked(); });
   EXPECT_TRUE(refresh->IsRecording());
 
   refresh->JoypadState().fetch_and(a_held);
@@ -311,7 +299,7 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   ASSERT_TRUE(WaitForFrames(frames + 2));
   EXPECT_EQ(refresh->WithGame(console_joypad), a_held);
 
-  const auto recording = refresh->WithGame([&](GameBoy&) {
+  const auto recording = refresh->WithGame([&](Console&) {
     refresh->JoypadState().fetch_or(kJoypadA);
     return refresh->StopRecordingLocked();
   });
@@ -322,13 +310,13 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "the release made just before the stop";
   refresh->JoypadState().fetch_and(a_held);
   EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "straight to the console again";
-  EXPECT_FALSE(refresh->WithGame([&](GameBoy&) { return refresh->StopRecordingLocked(); }).has_value());
+  EXPECT_FALSE(refresh->WithGame([&](Console&) { return refresh->StopRecordingLocked(); }).has_value());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
 TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted) {
   auto refresh = Start();
-  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(Open(*refresh, "tone.gb", test::tone_rom()));
   ASSERT_TRUE(WaitForFrames(2));  // the game has programmed its tone
 
   const std::vector<int16_t> heard = PlayLeft(40);
@@ -376,7 +364,7 @@ TEST_F(RefreshManagerThread, AGameOpenedOrResetRunsThoughThePauseKeyHeldTheLastO
     if (how == How::Open) {
       ASSERT_TRUE(Open(*refresh, "other.gb"));
     } else {
-      ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ResetGameLocked(game_boy).result; }));
+      ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console).result; }));
     }
     EXPECT_FALSE(refresh->IsPausedByKey());
     EXPECT_TRUE(WaitForFrames(display.frames.load() + 3));
@@ -390,16 +378,16 @@ TEST_F(RefreshManagerThread, ResetKeepsTheBatteryFileFirstAndStartsFromTheTop) {
   auto refresh = Start(std::make_unique<test::FastClock>());
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
   ASSERT_TRUE(WaitForFrames(20));
-  refresh->WithGame([](GameBoy& game_boy) { game_boy.machine.cart.cart_ram[0x20] = 0x5C; });
-  const uint8_t counted_before = refresh->WithGame([&](GameBoy& game_boy) {
-    EXPECT_TRUE(refresh->ResetGameLocked(game_boy).result);
-    return game_boy.machine.mem.wram[0];
+  refresh->WithGame([](Console& console) { game_boy_of(console).machine.cart.cart_ram[0x20] = 0x5C; });
+  const uint8_t counted_before = refresh->WithGame([&](Console& console) {
+    EXPECT_TRUE(refresh->ResetGameLocked(console).result);
+    return game_boy_of(console).machine.mem.wram[0];
   });
   EXPECT_EQ(counted_before, 0) << "work RAM starts cleared";
   const auto saved = test::read_file(dir.file("game.sav"));
   ASSERT_EQ(saved.size(), 8192u);
   EXPECT_EQ(saved[0x20], 0x5C);
-  EXPECT_EQ(refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.cart.cart_ram[0x20]; }), 0x5C)
+  EXPECT_EQ(refresh->WithGame([](Console& console) { return game_boy_of(console).machine.cart.cart_ram[0x20]; }), 0x5C)
       << "and read back";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
@@ -411,14 +399,14 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
   refresh->TogglePauseKey();
   ASSERT_TRUE(refresh->WaitUntilHeld(10s));
   // Tile 0, which covers the background, in colour 3 in the state only.
-  refresh->WithGame([](GameBoy& game_boy) {
-    std::fill_n(game_boy.machine.mem.vram.begin(), 16, 0xFF);
-    EXPECT_TRUE(state_save(game_boy.machine, 4));
-    std::fill_n(game_boy.machine.mem.vram.begin(), 16, 0x00);
+  refresh->WithGame([](Console& console) {
+    std::fill_n(game_boy_of(console).machine.mem.vram.begin(), 16, 0xFF);
+    EXPECT_TRUE(console.state_save(4));
+    std::fill_n(game_boy_of(console).machine.mem.vram.begin(), 16, 0x00);
   });
   const int frames = display.frames.load();
   const StateLoadOutcome loaded =
-      refresh->WithGame([&](GameBoy& game_boy) { return refresh->LoadStateLocked(game_boy, 4); });
+      refresh->WithGame([&](Console& console) { return refresh->LoadStateLocked(console, 4); });
   ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
   EXPECT_EQ(display.frames.load(), frames + 1);
   EXPECT_EQ(display.centre_pixel.load() & 0xFFFFFF, default_palette[3] & 0xFFFFFF);
@@ -432,7 +420,7 @@ TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromTh
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
   const auto counter = [&] {
-    return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.mem.wram[0]; });
+    return refresh->WithGame([](Console& console) { return game_boy_of(console).machine.mem.wram[0]; });
   };
   ASSERT_TRUE(WaitForFrames(60));
   const int frames = display.frames.load();
@@ -453,7 +441,7 @@ TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromTh
 
 TEST_F(RefreshManagerThread, RewindingIsSilent) {
   auto refresh = Start();
-  ASSERT_TRUE(Open(*refresh, "tone.gb", ToneRom()));
+  ASSERT_TRUE(Open(*refresh, "tone.gb", test::tone_rom()));
   ASSERT_TRUE(WaitForFrames(2));
   refresh->SetRewinding(true);
   const std::vector<int16_t> heard = PlayLeft(20);
@@ -465,7 +453,7 @@ TEST_F(RefreshManagerThread, RewindingIsSilent) {
 // game already running.
 TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
   auto refresh = Start();
-  const auto running = [&] { return refresh->WithGame([](GameBoy& game_boy) { return game_boy.machine.profile; }); };
+  const auto running = [&] { return refresh->WithGame([](Console& console) { return console.profile(); }); };
   refresh->SetProfile(EmulationProfile::kHardware);
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   EXPECT_EQ(running(), EmulationProfile::kHardware);
@@ -473,7 +461,7 @@ TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
 
   refresh->SetProfile(EmulationProfile::kSpecified);
   EXPECT_EQ(running(), EmulationProfile::kHardware);
-  ASSERT_TRUE(refresh->WithGame([&](GameBoy& game_boy) { return refresh->ResetGameLocked(game_boy).result; }));
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console).result; }));
   EXPECT_EQ(running(), EmulationProfile::kSpecified);
   EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
   ASSERT_TRUE(StopsWithin(*refresh, 10s));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/machine.h"
-#include "persist/state.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
@@ -19,77 +18,77 @@ class Rewind : public ::testing::Test {
     spec.code = {0x18, 0xFE};  // jr -2
     spec.type = 0x03;          // MBC1 with RAM and battery
     spec.ram_code = 0x02;      // 8 KiB
-    game_boy = test::game_boy_with_rom(dir, spec);
+    console = test::console_with_rom(dir, spec);
   }
 
-  Machine& m() { return game_boy->machine; }
+  Machine& m() { return game_boy_of(*console).machine; }
 
   // Plays frames 1 to count, each leaving its number behind.
   void Play(int first, int last) {
     for (int frame = first; frame <= last; ++frame) {
-      run_frame(*game_boy, false);
+      console->run_frame(false);
       m().mem.wram[0] = static_cast<uint8_t>(frame);
       m().cart.cart_ram[5] = static_cast<uint8_t>(frame);
-      buffer.FrameDone(m());
+      buffer.FrameDone(*console);
     }
   }
 
   test::TempDir dir;
-  std::unique_ptr<GameBoy> game_boy;
+  std::unique_ptr<Console> console;
   RewindBuffer buffer;
 };
 
 TEST_F(Rewind, StepsBackNewestFirstAndStopsWhenNothingIsLeft) {
-  buffer.Prepare(m());
+  buffer.Prepare(*console);
   Play(1, 5);
   for (int frame = 5; frame >= 1; --frame) {
-    ASSERT_TRUE(buffer.StepBack(m()));
+    ASSERT_TRUE(buffer.StepBack(*console));
     EXPECT_EQ(m().mem.wram[0], frame);
     EXPECT_EQ(m().cart.cart_ram[5], frame) << "the cartridge RAM goes back too";
   }
   m().mem.wram[0] = 0x99;
-  EXPECT_FALSE(buffer.StepBack(m()));
+  EXPECT_FALSE(buffer.StepBack(*console));
   EXPECT_EQ(m().mem.wram[0], 0x99);
 }
 
 TEST_F(Rewind, AFullRingKeepsTheNewestFramesAndPlayingOnAfterRewindingForgetsTheFuture) {
-  const size_t slot = state_encoded_size(m());
-  buffer.Prepare(m(), 4 * slot + slot / 2);
+  const size_t slot = console->state_size();
+  buffer.Prepare(*console, 4 * slot + slot / 2);
   ASSERT_EQ(buffer.Capacity(), 4u);
   Play(1, 10);
   EXPECT_EQ(buffer.Count(), 4u);
-  ASSERT_TRUE(buffer.StepBack(m()));
-  ASSERT_TRUE(buffer.StepBack(m()));
+  ASSERT_TRUE(buffer.StepBack(*console));
+  ASSERT_TRUE(buffer.StepBack(*console));
   EXPECT_EQ(m().mem.wram[0], 9);
   Play(20, 21);  // a new past from frame 9 on
   const int expected[] = {21, 20, 8, 7};
   for (const int frame : expected) {
-    ASSERT_TRUE(buffer.StepBack(m()));
+    ASSERT_TRUE(buffer.StepBack(*console));
     EXPECT_EQ(m().mem.wram[0], frame);
   }
-  EXPECT_FALSE(buffer.StepBack(m()));
+  EXPECT_FALSE(buffer.StepBack(*console));
 }
 
 TEST_F(Rewind, ANewGameForgetsTheOldOnesFrames) {
-  buffer.Prepare(m());
+  buffer.Prepare(*console);
   Play(1, 3);
-  buffer.Prepare(m());
-  EXPECT_FALSE(buffer.StepBack(m()));
+  buffer.Prepare(*console);
+  EXPECT_FALSE(buffer.StepBack(*console));
 }
 
 // The largest states still reach back 20 seconds within the memory budget.
 TEST_F(Rewind, ReachesTwentySecondsWithTheLargestCartridgeRam) {
   m().cart.cart_ram_size = kCartRamCapacity;
-  buffer.Prepare(m());
+  buffer.Prepare(*console);
   EXPECT_GE(buffer.Capacity(), size_t{20 * 60});
   EXPECT_LE(buffer.Capacity() * buffer.SlotSize(), kRewindMemoryBudget);
 }
 
 TEST(RewindWithoutAGame, KeepsNothingAndGivesNothingBack) {
   RewindBuffer buffer;
-  Machine machine;
-  buffer.FrameDone(machine);
-  EXPECT_FALSE(buffer.StepBack(machine));
+  Console console;
+  buffer.FrameDone(console);
+  EXPECT_FALSE(buffer.StepBack(console));
 }
 
 }  // namespace

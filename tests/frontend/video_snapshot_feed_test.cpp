@@ -7,13 +7,15 @@
 #include <string>
 #include <thread>
 
+#include "system/game_boy.h"
+
 namespace vantor {
 namespace {
 
 TEST(VideoSnapshotFeed, TakesNothingWhileNoViewWantsIt) {
   VideoSnapshotFeed feed;
-  auto game_boy = std::make_unique<GameBoy>();
-  feed.FrameDone(*game_boy);
+  Console console;
+  feed.FrameDone(console);
   EXPECT_EQ(feed.TakeNewest(), nullptr);
 }
 
@@ -22,18 +24,19 @@ TEST(VideoSnapshotFeed, TakesNothingWhileNoViewWantsIt) {
 TEST(VideoSnapshotFeed, GivesEachSnapshotOnceAndCopiesAgainOnlyOnceItIsTaken) {
   VideoSnapshotFeed feed;
   feed.SetWanted(true);
-  auto game_boy = std::make_unique<GameBoy>();
+  Console console;
+  Machine& machine = game_boy_of(console).machine;
   for (const uint8_t value : {0x11, 0x22}) {
-    game_boy->machine.mem.vram[0] = value;
-    feed.FrameDone(*game_boy);
+    machine.mem.vram[0] = value;
+    feed.FrameDone(console);
   }
   const VideoSnapshot* newest = feed.TakeNewest();
   ASSERT_NE(newest, nullptr);
   EXPECT_EQ(newest->vram[0], 0x11) << "the frame after the last take";
   EXPECT_EQ(feed.TakeNewest(), nullptr) << "no frame ended since";
 
-  game_boy->machine.mem.vram[0] = 0x33;
-  feed.FrameDone(*game_boy);
+  machine.mem.vram[0] = 0x33;
+  feed.FrameDone(console);
   newest = feed.TakeNewest();
   ASSERT_NE(newest, nullptr);
   EXPECT_EQ(newest->vram[0], 0x33);
@@ -45,14 +48,15 @@ TEST(VideoSnapshotFeed, GivesEachSnapshotOnceAndCopiesAgainOnlyOnceItIsTaken) {
 TEST(VideoSnapshotFeed, SnapshotsCrossThreadsWhole) {
   VideoSnapshotFeed feed;
   feed.SetWanted(true);
-  auto game_boy = std::make_unique<GameBoy>();
+  Console console;
+  Machine& machine = game_boy_of(console).machine;
   std::atomic<bool> done{false};
   std::thread emulation([&] {
     for (int frame = 1; frame <= 2000; ++frame) {
-      game_boy->machine.mem.vram.front() = static_cast<uint8_t>(frame);
-      game_boy->machine.mem.vram.back() = static_cast<uint8_t>(frame);
-      game_boy->machine.mem.oam[0] = static_cast<uint8_t>(frame >> 8);
-      feed.FrameDone(*game_boy);
+      machine.mem.vram.front() = static_cast<uint8_t>(frame);
+      machine.mem.vram.back() = static_cast<uint8_t>(frame);
+      machine.mem.oam[0] = static_cast<uint8_t>(frame >> 8);
+      feed.FrameDone(console);
     }
     done = true;
   });

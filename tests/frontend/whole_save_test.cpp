@@ -16,7 +16,7 @@
 #include "support/fake_clocks.h"
 #include "support/saving_game.h"
 #include "support/test_support.h"
-#include "system/game_boy.h"
+#include "system/console.h"
 
 namespace vantor {
 namespace {
@@ -58,15 +58,15 @@ class SavingGame {
 // The game runs frames frames under the battery keeper, as the emulation
 // thread runs it.
 struct KeptGame {
-  explicit KeptGame(const std::string& rom) { EXPECT_TRUE(load_rom(game_boy, rom)); }
+  explicit KeptGame(const std::string& rom) { EXPECT_TRUE(console.load_rom(rom)); }
   void run(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
-      run_frame(game_boy, false);
+      console.run_frame(false);
       clock.now += FRAME_PERIOD_US;
-      keeper.FrameDone(game_boy.machine);
+      keeper.FrameDone(console);
     }
   }
-  GameBoy game_boy;
+  Console console;
   test::ManualClock clock;
   BatteryKeeper keeper{clock};
 };
@@ -81,7 +81,7 @@ TEST(WholeSave, AGameStoppedAtAnyFrameOfItsSaveLeavesAWholeSave) {
     {
       KeptGame game(folder.rom());
       game.run(stop);
-      const SpotSave save = game.keeper.SaveNow(game.game_boy);
+      const SpotSave save = game.keeper.SaveNow(game.console);
       EXPECT_TRUE(save.result) << save.result.reason();
       EXPECT_FALSE(save.midSave);
     }
@@ -98,11 +98,13 @@ TEST(WholeSave, TheBatteryWriteBesideAStateWaitsForTheSaveToBeWhole) {
     SavingGame folder;
     KeptGame game(folder.rom());
     game.run(stop);
-    const std::optional<BatteryWriteResult> now = game.keeper.SaveWhenWhole(game.game_boy.machine);
+    const std::optional<BatteryWriteResult> now = game.keeper.SaveWhenWhole(game.console);
     folder.saves();
     game.run(40);
     folder.saves();
-    if (now) EXPECT_TRUE(*now) << now->reason();
+    if (now) {
+      EXPECT_TRUE(*now) << now->reason();
+    }
   }
 }
 
@@ -129,9 +131,10 @@ TEST(WholeSave, AGameKilledAtAnyFrameOfItsSaveLeavesWholeSaves) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     // The backup is written before the file, so a kill between the two
-    // leaves them alike.
+    // leaves them alike; a copy still waiting when the next came was
+    // dropped for it, so the backup may be older than the save before.
     const auto [file, backup] = folder.saves();
-    EXPECT_TRUE(backup == file - 1 || backup == file) << "file " << file << ", backup " << backup;
+    EXPECT_LE(backup, file);
   }
 }
 

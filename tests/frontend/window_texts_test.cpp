@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -36,6 +37,78 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_TRUE(FileSavedAt(dir.file("game.st1").string()));
   std::filesystem::create_directory(dir.file("game.st2"));
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
+}
+
+// The window's words for saves say what happened, with the reason of a failure.
+TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{}), "Etat sauvegarde");
+  EXPECT_EQ(StateSaveStatus({EROFS}, WriteResult{EROFS}), "Sauvegarde impossible : Read-only file system");
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{ENOSPC}), "Sauvegarde impossible : No space left on device");
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, WriteResult{}),
+            "Sauvegarde impossible : Not a regular file");
+  EXPECT_EQ(StateSaveStatus({}, std::nullopt),
+            "Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde");
+}
+
+struct ReportCase {
+  std::string name;
+  BatteryReport report;
+  std::string status;
+};
+
+const ReportCase kReports[] = {
+    {"Failing", {BatteryReport::Kind::Failing, {EACCES}, {}}, "Sauvegarde automatique impossible : Permission denied"},
+    {"Working", {BatteryReport::Kind::Working, {}, {}}, "Sauvegarde automatique retablie"},
+    {"WrittenMidSave",
+     {BatteryReport::Kind::WrittenMidSave, {}, {}},
+     "Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en 5 s)"},
+    {"BackupSkipped",
+     {BatteryReport::Kind::BackupSkipped, {}, "game.sav.bak: a directory, not a regular file"},
+     "Pas de copie de secours : game.sav.bak: a directory, not a regular file"},
+    {"SavesOn", {BatteryReport::Kind::SavesOn, {}, {}}, "Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"},
+};
+
+class BatteryReportStatus : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(BatteryReportStatus, SaysWhatHappened) { EXPECT_EQ(BatteryStatus(GetParam().report), GetParam().status); }
+
+INSTANTIATE_TEST_SUITE_P(Reports, BatteryReportStatus, ::testing::ValuesIn(kReports),
+                         test::named_cases([](const ReportCase& c) { return c.name; }));
+
+// A battery file that cannot be written stops the change it stood in the
+// way of, and the box says which: a reload is no "other one".
+struct ChangeCase {
+  GameChange change;
+  std::string ending;
+};
+
+const ChangeCase kChanges[] = {
+    {GameChange::Open, "The running game goes on; the other one was not loaded."},
+    {GameChange::Reload, "The game goes on; it was not reloaded."},
+    {GameChange::Record, "The game goes on; the recording did not start."},
+    {GameChange::Reset, "The game goes on; it was not reset."},
+    {GameChange::Quit, "The game's progress since its last save would be lost."},
+};
+
+class BatteryKept : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(BatteryKept, SaysTheFileTheReasonAndWhatDidNotHappen) {
+  EXPECT_EQ(BatteryKeptText("/games/game.sav", {EROFS}, GetParam().change),
+            "Could not write the battery file /games/game.sav: Read-only file system.\n\n" + GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BatteryKept, ::testing::ValuesIn(kChanges),
+                         test::named_cases([](const ChangeCase& c) { return c.ending; }));
+
+TEST(SaveStatus, OtherFilesSayWhatBecameOfThem) {
+  EXPECT_EQ(RecentNotKeptStatus("/home/me/.config/vantor/recent", {EROFS}),
+            "Jeux recents non enregistres : /home/me/.config/vantor/recent : Read-only file system");
+  EXPECT_EQ(RecordingRomMissingStatus("No such file or directory"),
+            "Enregistrement impossible : the ROM could not be loaded again (No such file or directory)");
+  EXPECT_EQ(LoadWarningStatus("the clock in game.sav cannot be right"),
+            "Attention : the clock in game.sav cannot be right");
+  EXPECT_EQ(WrittenMidSaveAtExitText("game.sav"),
+            "game.sav was written while the game was still writing its save: it had not paused for 5 s");
 }
 
 }  // namespace

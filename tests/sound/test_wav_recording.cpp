@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "sound/audio_recorder.h"
+#include "sound/frame_sound.h"
 #include "sound/sound.h"
 #include "sound/wav_writer.h"
 #include "support/game_boy_fixture.h"
@@ -77,32 +77,22 @@ TEST(WavWriter, ReportsAFullDisk) {
 }
 
 // A game that sets channel 1 to 512 Hz on the left and then waits for ever.
-RomSpec tone_rom() {
-  RomSpec spec;
-  const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0x10}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
-  };
-  for (const auto& [offset, value] : writes) {
-    spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});  // ld a, value; ldh (offset), a
-  }
-  spec.code.insert(spec.code.end(), {0x18, 0xFE});  // jr -2
-  return spec;
-}
-
 std::vector<uint8_t> record(const TempDir& dir, const std::string& name, int frames) {
   auto game_boy = game_boy_with_rom(dir, tone_rom());
-  AudioRecorder recorder;
+  FrameSound sound;
+  WavWriter wav;
   const auto path = dir.file(name);
-  EXPECT_TRUE(recorder.open(path.string()));
+  EXPECT_TRUE(wav.open(path.string()));
   for (int frame = 0; frame < frames; ++frame) {
     run_frame(*game_boy, false);
-    recorder.after_frame(game_boy->sound);
+    const std::span<const int16_t> samples = sound.after_frame(game_boy->sound);
+    wav.write(samples.data(), samples.size() / 2);
   }
-  EXPECT_TRUE(recorder.close());
+  EXPECT_TRUE(wav.close());
   return read_file(path);
 }
 
-TEST(AudioRecorder, MixesWholeBuffersInStepWithEmulatedTime) {
+TEST(FrameSound, MixesWholeBuffersInStepWithEmulatedTime) {
   TempDir dir;
   struct Case {
     int frames;
@@ -117,7 +107,7 @@ TEST(AudioRecorder, MixesWholeBuffersInStepWithEmulatedTime) {
   }
 }
 
-TEST(AudioRecorder, RecordsTheGamesToneTheSameWayEveryTime) {
+TEST(FrameSound, RecordsTheGamesToneTheSameWayEveryTime) {
   TempDir dir;
   const std::vector<uint8_t> first = record(dir, "first.wav", 60);
   const std::vector<uint8_t> second = record(dir, "second.wav", 60);

@@ -19,4 +19,13 @@ std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vect
   return game_boy;
 }
 
+std::unique_ptr<Console> console_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name,
+                                          EmulationProfile profile) {
+  const std::filesystem::path path = dir.file(name);
+  write_file(path, make_rom(spec));
+  auto console = std::make_unique<Console>();
+  if (!console->load_rom(path.string(), profile)) throw std::runtime_error("cannot load " + path.string());
+  return console;
+}
+
 }  // namespace vantor::test

@@ -18,4 +18,8 @@ std::unique_ptr<GameBoy> game_boy_with_image(const TempDir& dir, const std::vect
                                              const std::string& name = "test.gb",
                                              EmulationProfile profile = EmulationProfile::kSpecified);
 
+// The same as the front ends hold it; game_boy_of reaches the machine inside.
+std::unique_ptr<Console> console_with_rom(const TempDir& dir, const RomSpec& spec, const std::string& name = "test.gb",
+                                          EmulationProfile profile = EmulationProfile::kSpecified);
+
 }  // namespace vantor::test

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/bus/io_registers.h"
 #include "core/cart/cart_type.h"
 
 namespace vantor::test {
@@ -55,6 +56,18 @@ std::vector<uint8_t> make_rom(const RomSpec& spec) {
     rom[kHeaderChecksum] = header_checksum(rom.data());
   }
   return rom;
+}
+
+RomSpec tone_rom() {
+  RomSpec spec;
+  const std::pair<uint8_t, uint8_t> writes[] = {
+      {kNr52, 0x80}, {kNr51, 0x11}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
+  };
+  for (const auto& [offset, value] : writes) {
+    spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});  // ld a, value; ldh (offset), a
+  }
+  spec.code.insert(spec.code.end(), {0x18, 0xFE});  // jr -2
+  return spec;
 }
 
 void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {

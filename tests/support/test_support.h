@@ -50,6 +50,9 @@ struct RomSpec {
 // A ROM image built from the spec (zero filled elsewhere).
 std::vector<uint8_t> make_rom(const RomSpec& spec);
 
+// A game that plays channel 1 at 512 Hz on both sides, then loops for ever.
+RomSpec tone_rom();
+
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::vector<uint8_t> read_file(const std::filesystem::path& path);

@@ -43,7 +43,7 @@ TEST(RomInfo, ControllerAndSizesFollowTheHeader) {
     spec.rom_code = c.rom_code;
     spec.ram_code = c.ram_code;
     spec.size = c.size;
-    const std::string text = "\n" + describe_rom(test::game_boy_with_rom(dir, spec)->machine);
+    const std::string text = "\n" + describe_rom(*test::console_with_rom(dir, spec));
     EXPECT_EQ(line_of(text, "cartridge type"), c.type_line);
     EXPECT_EQ(line_of(text, "ROM size"), c.rom_line);
     EXPECT_EQ(line_of(text, "RAM size"), c.ram_line);
@@ -56,10 +56,9 @@ TEST(RomInfo, NamesTheFilesBesideTheRomAndWhichExist) {
   spec.title = "ABC\x99\\";
   spec.type = 0x03;
   spec.ram_code = 0x02;
-  const auto game_boy = test::game_boy_with_rom(dir, spec, "game.gb");
-  const Machine& machine = game_boy->machine;
+  const auto console = test::console_with_rom(dir, spec, "game.gb");
   const std::string base = dir.file("game").string();
-  std::string text = "\n" + describe_rom(machine);
+  std::string text = "\n" + describe_rom(*console);
   EXPECT_EQ(line_of(text, "ROM"), "ROM: " + base + ".gb");
   EXPECT_EQ(line_of(text, "title"), "title: ABC\\x99\\x5c");
   EXPECT_EQ(line_of(text, "script"), "script: " + dir.file("ABC__.pal.ini").string() + " (missing)");
@@ -71,7 +70,7 @@ TEST(RomInfo, NamesTheFilesBesideTheRomAndWhichExist) {
   test::write_text(dir.file("game.st3"), "");
   test::write_text(dir.file("game.st7"), "");
   fs::create_directory(dir.file("game.st5"));  // a folder is no state file
-  text = "\n" + describe_rom(machine);
+  text = "\n" + describe_rom(*console);
   EXPECT_EQ(line_of(text, "script"), "script: " + dir.file("ABC__.pal.ini").string() + " (exists)");
   EXPECT_EQ(line_of(text, "battery file"), "battery file: " + base + ".sav (exists)");
   EXPECT_EQ(line_of(text, "state files"), "state files: " + base + ".st0 ... " + base + ".st9 (saved: 3, 7)");
@@ -108,7 +107,7 @@ TEST(RomInfo, ATitlelessHeaderNamesNoScript) {
   spec.type = 0x05;
   spec.rom_code = 0x01;
   spec.size = 65536;
-  const std::string text = "\n" + describe_rom(test::game_boy_with_rom(dir, spec, "game.gb")->machine);
+  const std::string text = "\n" + describe_rom(*test::console_with_rom(dir, spec, "game.gb"));
   EXPECT_EQ(line_of(text, "script"), "script: none (the header has no title to name it)");
   EXPECT_EQ(line_of(text, "battery file"),
             "battery file: " + dir.file("game.sav").string() + " (not used: the cartridge has no battery)");
@@ -136,10 +135,10 @@ TEST(RomInfo, WhatStandsInPlaceOfAFileIsNamed) {
     spec.title = "GAME";
     spec.type = 0x03;
     spec.ram_code = 0x02;
-    const auto game_boy = test::game_boy_with_rom(dir, spec, "game.gb");
+    const auto console = test::console_with_rom(dir, spec, "game.gb");
     c.make(dir.file("GAME.pal.ini"));
     c.make(dir.file("game.sav"));
-    const std::string text = "\n" + describe_rom(game_boy->machine);
+    const std::string text = "\n" + describe_rom(*console);
     EXPECT_EQ(line_of(text, "script"), "script: " + dir.file("GAME.pal.ini").string() + " (not used: " + c.shown + ")");
     EXPECT_EQ(line_of(text, "battery file"),
               "battery file: " + dir.file("game.sav").string() + " (not used: " + c.shown + ")");
@@ -149,8 +148,7 @@ TEST(RomInfo, WhatStandsInPlaceOfAFileIsNamed) {
 // Names from outside reach the terminal with their control bytes shown.
 TEST(RomInfo, PathsAreEscapedLikeTheTitle) {
   test::TempDir dir;
-  const auto game_boy = test::game_boy_with_rom(dir, {}, "a\x1b]0;x\x07.gb");
-  const std::string text = "\n" + describe_rom(game_boy->machine);
+  const std::string text = "\n" + describe_rom(*test::console_with_rom(dir, {}, "a\x1b]0;x\x07.gb"));
   EXPECT_EQ(line_of(text, "ROM"), "ROM: " + dir.file("a\\x1b]0;x\\x07.gb").string());
 }
 

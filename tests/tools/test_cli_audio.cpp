@@ -1,7 +1,6 @@
 // vantor-cli --audio: the sound of a run as a WAV file, the same for every run.
 #include <gtest/gtest.h>
 
-#include "core/bus/io_registers.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -15,16 +14,9 @@ uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
-// Channel 1 at 512 Hz on both sides, then an endless loop.
 std::filesystem::path write_tone_rom(const test::TempDir& dir) {
-  test::RomSpec spec;
-  const std::pair<uint8_t, uint8_t> writes[] = {
-      {kNr52, 0x80}, {kNr51, 0x11}, {kNr50, 0x77}, {kNr11, 0x80}, {kNr12, 0xF0}, {kNr13, 0x00}, {kNr14, 0x87},
-  };
-  for (const auto& [offset, value] : writes) spec.code.insert(spec.code.end(), {0x3E, value, 0xE0, offset});
-  spec.code.insert(spec.code.end(), {0x18, 0xFE});
   const auto rom = dir.file("tone.gb");
-  test::write_file(rom, test::make_rom(spec));
+  test::write_file(rom, test::make_rom(test::tone_rom()));
   return rom;
 }
 

@@ -74,7 +74,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, 
 }
 
 SpotSave RefreshManager::ResetGameLocked(Console& console) {
-  const SpotSave battery = SaveBatteryLocked();
+  SpotSave battery = SaveBatteryLocked();
   if (!battery.result || !console.reset_game(m_profile)) return battery;
   StartGameLocked(console);
   return battery;

@@ -11,8 +11,6 @@ namespace vantor {
 
 namespace {
 
-using TileBytes = std::array<uint8_t, 16>;
-
 constexpr uint32_t kPlusTileOffset = 128;  // "+n" counts tiles from 0x8800
 // "invalid tile number (0 < t < 384)": the limit as the tables have it.
 std::string out_of_range(const char* what, const char* letter, int limit) {
@@ -21,6 +19,11 @@ std::string out_of_range(const char* what, const char* letter, int limit) {
 const std::string kInvalidTile = out_of_range("tile", "t", kTileCount);
 const std::string kInvalidPalette = out_of_range("palette", "p", kPaletteCount);
 const std::string kInvalidCustomTile = out_of_range("custom tile", "ct", kCustomTileCount);
+const std::string kInvalidSpriteTile = out_of_range("sprite tile", "t", kSpriteTileCount);
+const std::string kInvalidScreenColumn = out_of_range("screen column", "x", kScreenColumns);
+const std::string kInvalidScreenRow = out_of_range("screen row", "y", kScreenRows);
+const std::string kTooManyDataRules =
+    "too many tile data rules (at most " + std::to_string(kMaxTileDataRules) + " pictures in a scene)";
 constexpr const char* kIncompleteTileData = "incomplete hex tile data";
 constexpr const char* kInvalidTileData = "invalid in tile data";
 
@@ -45,7 +48,14 @@ std::optional<uint32_t> parse_number_below(Lexer& lexer, uint32_t limit, const s
   return number->value;
 }
 
-std::optional<uint32_t> parse_tile(Lexer& lexer) {
+// A number in the tile form, "n" or "+n", and the number's token, where an
+// error in it is reported.
+struct TileNumber {
+  uint64_t value;
+  Token number;
+};
+
+std::optional<TileNumber> read_tile_number(Lexer& lexer) {
   uint64_t offset = 0;
   if (next_is(lexer, TokenKind::Plus)) {
     lexer.next_token();
@@ -53,12 +63,19 @@ std::optional<uint32_t> parse_tile(Lexer& lexer) {
   }
   const Token* number = lexer.expect_token(TokenKind::Number);
   if (number == nullptr) return std::nullopt;
-  const uint64_t tile = offset + number->value;
-  if (tile >= kTileCount) {
-    lexer.report_error_at(*number, kInvalidTile);
-    return std::nullopt;
-  }
-  return static_cast<uint32_t>(tile);
+  return TileNumber{offset + number->value, *number};
+}
+
+std::optional<uint32_t> below_limit(Lexer& lexer, const TileNumber& tile, uint64_t limit, const std::string& error) {
+  if (tile.value < limit) return static_cast<uint32_t>(tile.value);
+  lexer.report_error_at(tile.number, error);
+  return std::nullopt;
+}
+
+std::optional<uint32_t> parse_tile(Lexer& lexer) {
+  const std::optional<TileNumber> tile = read_tile_number(lexer);
+  if (!tile) return std::nullopt;
+  return below_limit(lexer, *tile, kTileCount, kInvalidTile);
 }
 
 std::optional<uint32_t> parse_rgb(Lexer& lexer) {
@@ -88,14 +105,19 @@ std::optional<uint32_t> parse_color(Lexer& lexer) {
   return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
-std::optional<uint32_t> parse_bool(Lexer& lexer) {
-  if (next_is(lexer, TokenKind::Number)) return lexer.next_token().value;
+// An identifier that must be one of two words: 0 for the first, 1 for the second.
+std::optional<uint32_t> parse_either(Lexer& lexer, std::string_view first, std::string_view second, const char* error) {
   const Token* name = lexer.expect_token(TokenKind::Identifier);
   if (name == nullptr) return std::nullopt;
-  if (name->text == "true") return 1;
-  if (name->text == "false") return 0;
-  lexer.report_error_at(*name, "only true or false can be used here");
+  if (name->text == first) return 0;
+  if (name->text == second) return 1;
+  lexer.report_error_at(*name, error);
   return std::nullopt;
+}
+
+std::optional<uint32_t> parse_bool(Lexer& lexer) {
+  if (next_is(lexer, TokenKind::Number)) return lexer.next_token().value;
+  return parse_either(lexer, "false", "true", "only true or false can be used here");
 }
 
 // Two tile numbers in either order, both included.
@@ -145,6 +167,10 @@ const char* decode_pixel_tile(const std::string& text, TileBytes& bytes) {
     bytes[2 * row + 1] |= static_cast<uint8_t>(((digits[pixel] >> 1) & 1) << bit);
   }
   return nullptr;
+}
+
+const char* decode_tile(const std::string& text, bool pixel_form, TileBytes& bytes) {
+  return pixel_form ? decode_pixel_tile(text, bytes) : decode_hex_tile(text, bytes);
 }
 
 void add_tile_crc(Lexer& lexer, ColorTables& tables) {
@@ -201,27 +227,142 @@ void add_tile_rule(Lexer& lexer, ColorTables& tables) {
   }
 }
 
-void set_tileset_data(Lexer& lexer, ColorTables& tables) {
-  const std::optional<uint32_t> custom = parse_number_below(lexer, kCustomTileCount, kInvalidCustomTile);
-  if (!custom || !expect_comma(lexer)) return;
+// A tile's 16 bytes: a string in the hex form, or in the pixel form after L.
+std::optional<TileBytes> parse_tile_data(Lexer& lexer) {
   bool pixel_form = false;
   if (next_is(lexer, TokenKind::Identifier)) {
     const Token form = lexer.next_token();
     if (form.text != "l") {
       lexer.report_error_at(form, "only L can be used here");
-      return;
+      return std::nullopt;
     }
     pixel_form = true;
   }
   const Token* data = lexer.expect_token(TokenKind::String);
-  if (data == nullptr) return;
+  if (data == nullptr) return std::nullopt;
   TileBytes bytes{};
-  const char* error = pixel_form ? decode_pixel_tile(data->text, bytes) : decode_hex_tile(data->text, bytes);
-  if (error != nullptr) {
+  if (const char* error = decode_tile(data->text, pixel_form, bytes)) {
     lexer.report_error_at(*data, error);
-    return;
+    return std::nullopt;
   }
-  tables.custom_tiles[*custom] = bytes;
+  return bytes;
+}
+
+void set_tileset_data(Lexer& lexer, ColorTables& tables) {
+  const std::optional<uint32_t> custom = parse_number_below(lexer, kCustomTileCount, kInvalidCustomTile);
+  if (!custom || !expect_comma(lexer)) return;
+  if (const std::optional<TileBytes> bytes = parse_tile_data(lexer)) tables.custom_tiles[*custom] = *bytes;
+}
+
+// "data, value": a tile's picture and what every tile showing it gets.
+std::optional<std::pair<TileBytes, uint32_t>> parse_data_rule(Lexer& lexer, uint32_t limit,
+                                                              const std::string& invalid) {
+  const std::optional<TileBytes> data = parse_tile_data(lexer);
+  if (!data || !expect_comma(lexer)) return std::nullopt;
+  const std::optional<uint32_t> value = parse_number_below(lexer, limit, invalid);
+  if (!value) return std::nullopt;
+  return std::make_pair(*data, *value);
+}
+
+// The store is full only when the picture is a new one: the error stands
+// at the picture.
+void report_full_store(Lexer& lexer, const Token& at) { lexer.report_error_at(at, kTooManyDataRules); }
+
+void add_tile_data_rule(Lexer& lexer, ColorTables& tables) {
+  const Token at = lexer.lookahead();
+  const auto rule = parse_data_rule(lexer, kPaletteCount, kInvalidPalette);
+  if (rule && !add_tile_data_palette(tables, rule->first, static_cast<uint8_t>(rule->second))) {
+    report_full_store(lexer, at);
+  }
+}
+
+void set_tile_data_tile(Lexer& lexer, ColorTables& tables) {
+  const Token at = lexer.lookahead();
+  const auto rule = parse_data_rule(lexer, kCustomTileCount, kInvalidCustomTile);
+  if (rule && !add_tile_data_custom(tables, rule->first, static_cast<uint16_t>(rule->second))) {
+    report_full_store(lexer, at);
+  }
+}
+
+// "obp0" or "obp1": the palette register a sprite rule is limited to.
+std::optional<int> parse_palette_register(Lexer& lexer) {
+  const std::optional<uint32_t> chosen = parse_either(lexer, "obp0", "obp1", "only OBP0 or OBP1 can be used here");
+  if (!chosen) return std::nullopt;
+  return static_cast<int>(*chosen);
+}
+
+// What a sprite rule says: its tiles, its palette and, when it is limited
+// to one, the palette register.
+struct SpriteRule {
+  TileRange tiles;
+  uint32_t palette;
+  std::optional<int> only_register;
+};
+
+// "tile, p" or "tile, tile2, p", either with ", obp0" or ", obp1" after it.
+// The second number is a tile when a number follows it, else the palette.
+std::optional<SpriteRule> parse_sprite_rule(Lexer& lexer) {
+  const std::optional<TileNumber> first_number = read_tile_number(lexer);
+  if (!first_number) return std::nullopt;
+  const std::optional<uint32_t> first = below_limit(lexer, *first_number, kSpriteTileCount, kInvalidSpriteTile);
+  if (!first || !expect_comma(lexer)) return std::nullopt;
+  const std::optional<TileNumber> second = read_tile_number(lexer);
+  if (!second) return std::nullopt;
+  const bool more = take_comma(lexer);
+  const bool range = more && !next_is(lexer, TokenKind::Identifier);
+  SpriteRule rule{{*first, *first}, 0, std::nullopt};
+  if (range) {
+    const std::optional<uint32_t> last = below_limit(lexer, *second, kSpriteTileCount, kInvalidSpriteTile);
+    if (!last) return std::nullopt;
+    rule.tiles = tile_range(*first, *last);
+    const std::optional<uint32_t> palette = parse_number_below(lexer, kPaletteCount, kInvalidPalette);
+    if (!palette) return std::nullopt;
+    rule.palette = *palette;
+  } else {
+    const std::optional<uint32_t> palette = below_limit(lexer, *second, kPaletteCount, kInvalidPalette);
+    if (!palette) return std::nullopt;
+    rule.palette = *palette;
+  }
+  // In the two-number form the comma before the register is taken already.
+  if (range ? take_comma(lexer) : more) {
+    rule.only_register = parse_palette_register(lexer);
+    if (!rule.only_register) return std::nullopt;
+  }
+  return rule;
+}
+
+// Without a register the rule holds for both.
+void add_sprite_rule(Lexer& lexer, ColorTables& tables) {
+  const std::optional<SpriteRule> rule = parse_sprite_rule(lexer);
+  if (!rule) return;
+  const auto [tiles, palette, only_register] = *rule;
+  for (int palette_register = 0; palette_register < kSpritePaletteRegisters; ++palette_register) {
+    if (only_register && *only_register != palette_register) continue;
+    for (uint32_t tile = tiles.first; tile <= tiles.last; ++tile) {
+      set_sprite_palette(tables, static_cast<int>(tile), palette_register, static_cast<uint8_t>(palette));
+    }
+  }
+}
+
+// "x0, y0, x1, y1, p": the cells of the rectangle, both corners included.
+void add_screen_rule(Lexer& lexer, ColorTables& tables) {
+  std::array<uint32_t, 4> corners{};
+  for (size_t index = 0; index < corners.size(); ++index) {
+    const bool column = index % 2 == 0;
+    const std::optional<uint32_t> value = parse_number_below(lexer, column ? kScreenColumns : kScreenRows,
+                                                             column ? kInvalidScreenColumn : kInvalidScreenRow);
+    if (!value || !expect_comma(lexer)) return;
+    corners[index] = *value;
+  }
+  const std::optional<uint32_t> palette = parse_number_below(lexer, kPaletteCount, kInvalidPalette);
+  if (!palette) return;
+  const TileRange columns = tile_range(corners[0], corners[2]);
+  const TileRange rows = tile_range(corners[1], corners[3]);
+  for (uint32_t row = rows.first; row <= rows.last; ++row) {
+    for (uint32_t column = columns.first; column <= columns.last; ++column) {
+      set_screen_palette(tables, static_cast<int>(column), static_cast<int>(row), static_cast<uint8_t>(*palette));
+    }
+  }
 }
 
 void set_tile(Lexer& lexer, ColorTables& tables) {
@@ -265,15 +406,15 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-constexpr std::array<std::string_view, 8> kCommandNames = {
-    "addtilecrc", "setpalette",      "addtilerule", "settilesetdata",
-    "settile",    "autoshowvramcrc", "msgbox",      "checkeveryframe",
+constexpr std::array<std::string_view, 12> kCommandNames = {
+    "addtilecrc", "setpalette",      "addtilerule",     "settilesetdata",  "settile",       "autoshowvramcrc",
+    "msgbox",     "checkeveryframe", "addtiledatarule", "settiledatatile", "addspriterule", "addscreenrule",
 };
 
 // In the order of kCommandNames.
 constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
-    add_tile_crc, set_palette,        add_tile_rule, set_tileset_data,
-    set_tile,     auto_show_vram_crc, message_box,   check_every_frame,
+    add_tile_crc, set_palette,       add_tile_rule,      set_tileset_data,   set_tile,        auto_show_vram_crc,
+    message_box,  check_every_frame, add_tile_data_rule, set_tile_data_tile, add_sprite_rule, add_screen_rule,
 };
 
 }  // namespace
@@ -296,5 +437,11 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name) {
 }
 
 std::span<const std::string_view> command_names() { return kCommandNames; }
+
+std::optional<TileBytes> tile_data_of(const std::string& text, bool pixel_form) {
+  TileBytes bytes{};
+  if (decode_tile(text, pixel_form, bytes) != nullptr) return std::nullopt;
+  return bytes;
+}
 
 }  // namespace vantor

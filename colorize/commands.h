@@ -1,7 +1,9 @@
 // The commands a script line can run; each reads its own arguments.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "colorize/lexer.h"
@@ -15,5 +17,9 @@ void run_command(Lexer& lexer, ColorTables& tables, const Token& name);
 
 // The names of the commands, as a script writes them.
 std::span<const std::string_view> command_names();
+
+// A tile's 16 bytes from the text of a tile-data string in the hex form, or
+// in the pixel form (after L); nothing when the text is not such data.
+std::optional<TileBytes> tile_data_of(const std::string& text, bool pixel_form);
 
 }  // namespace vantor

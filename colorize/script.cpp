@@ -42,6 +42,25 @@ void see_checksum(ScriptState& script, uint32_t crc) {
   script.seen_frame_ends = 0;
 }
 
+// Takes the checksum as one that has held long enough already.
+void settle_checksum(ScriptState& script, uint32_t crc) {
+  see_checksum(script, crc);
+  script.seen_frame_ends = kSceneSettleFrames;
+}
+
+// What the script's init does now, from blank tables, on an interpreter of
+// its own that shows no box and reports no error: the same for the same
+// file, whatever the game's tables hold. It runs the version the game's
+// script holds, so that a reload reads no file for it.
+std::unique_ptr<ColorTables> init_result(const ScriptFile& file) {
+  auto tables = std::make_unique<ColorTables>();
+  colorize_reset(*tables);
+  ScriptInterpreter interpreter;
+  interpreter.script_file.copy_from(file);
+  script_run(interpreter, *tables, "init");
+  return tables;
+}
+
 // The new version is read on the watcher's thread, so that the emulation
 // thread only takes it up at the end of a frame: a large script read there
 // would hold the game.
@@ -88,11 +107,14 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   script.scene_checked = false;
   script.seen_known = false;
   script.script_active = script_run(script.interpreter, colors, "init", path);
+  script.init_changed = false;
   // A watcher belongs to the script that is running; without one, nothing
   // is left to watch.
   if (script.script_active != 0) {
+    script.init_result = init_result(script.interpreter.script_file);
     watch_start(script, path);
   } else {
+    script.init_result.reset();
     script.watcher->stop();
   }
   return script.script_active;
@@ -106,6 +128,13 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
   } else {
     enter_scene(script, colors, crc);
   }
+}
+
+void colorize_state_restored(ScriptState& script, ColorTables& colors, const Machine& machine) {
+  if (script.script_active == 0) return;
+  const uint32_t crc = vram_crc(machine, colors);
+  if (colors.check_every_frame) settle_checksum(script, crc);
+  enter_scene(script, colors, crc);
 }
 
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine) {
@@ -148,6 +177,7 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
   // The version the watcher read, whether the editor saved in place or
   // renamed a new file over the old one.
   script.interpreter.script_file.refresh();
+  script.init_changed = script.init_result && *init_result(script.interpreter.script_file) != *script.init_result;
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != 0) {
     script.last_section = script_run_section(script, colors, crc);

@@ -42,6 +42,11 @@ inline constexpr int32_t kSceneSettleFrames = 3;
 // checkeveryframe, the checksum has to settle first: see check_every_frame.
 void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine);
 
+// A saved state was restored: its tiles are a whole picture the game showed,
+// not one it is still copying, so its section runs at once, also with
+// checkeveryframe (which then goes on from this checksum as settled).
+void colorize_state_restored(ScriptState& script, ColorTables& colors, const Machine& machine);
+
 // With checkeveryframe, at the end of each frame: recomputes the checksum
 // when tile data was written since the last look, and runs the section of a
 // new checksum once it has held for kSceneSettleFrames frame ends.
@@ -55,7 +60,8 @@ SceneSection script_run_section(ScriptState& script, ColorTables& colors, uint32
 void scene_section_text(uint32_t crc, SceneSection section, SceneSectionText& text);
 
 // Runs the current scene's section again, from the file as it is now on
-// disk, when the script was saved since the last frame.
+// disk, when the script was saved since the last frame, and notes in
+// init_changed whether its init would now do something else.
 void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 }  // namespace vantor

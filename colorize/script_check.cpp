@@ -13,7 +13,9 @@
 
 #include "colorize/commands.h"
 #include "colorize/interpreter.h"
+#include "colorize/rule_hiding.h"
 #include "colorize/script.h"
+#include "colorize/script_arguments.h"
 #include "colorize/script_file.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
@@ -23,7 +25,6 @@ namespace vantor {
 
 namespace {
 
-constexpr uint32_t kPlusTileOffset = 128;
 constexpr uint32_t kLargestComponent = 0xFF;
 constexpr uint32_t kLargestColour = 0xFFFFFF;
 constexpr int kMaxSuggestionDistance = 2;
@@ -155,36 +156,15 @@ struct Reference {
   int column;
 };
 
-using Argument = std::vector<const Token*>;
+// What a line does to the order the lines run in, and the colour rule it
+// holds, if any.
+enum class FlowKind { kNext, kGoto, kCall, kEnd };
 
-// The comma-separated arguments from tokens[from], commas inside brackets included.
-std::vector<Argument> split_arguments(const std::vector<Token>& tokens, size_t from) {
-  std::vector<Argument> arguments(1);
-  int depth = 0;
-  for (size_t index = from; index < tokens.size(); ++index) {
-    const Token& token = tokens[index];
-    if (token.kind == TokenKind::LeftParen) ++depth;
-    if (token.kind == TokenKind::RightParen) --depth;
-    if (token.kind == TokenKind::Comma && depth == 0) {
-      arguments.emplace_back();
-    } else {
-      arguments.back().push_back(&token);
-    }
-  }
-  return arguments;
-}
-
-// A tile-like argument, "+n" or "n": its value and its number token.
-std::optional<std::pair<uint32_t, const Token*>> tile_argument(const Argument& argument) {
-  size_t at = 0;
-  uint32_t offset = 0;
-  if (at < argument.size() && argument[at]->kind == TokenKind::Plus) {
-    offset = kPlusTileOffset;
-    ++at;
-  }
-  if (at >= argument.size() || argument[at]->kind != TokenKind::Number) return std::nullopt;
-  return std::make_pair(offset + argument[at]->value, argument[at]);
-}
+struct Flow {
+  FlowKind kind = FlowKind::kNext;
+  Reference target{};  // the label of a goto or call, where the line names it
+  int rule = -1;       // index into the rules
+};
 
 class Checker {
  public:
@@ -200,14 +180,17 @@ class Checker {
       return diagnostics_;
     }
     lexer_.reset();
+    flow_.resize(source_.text.size());
     for (int line = 0; line < static_cast<int>(source_.text.size()); ++line) {
       note_label(line);
       run_line(line);
       inspect_line(line);
     }
     check_references();
+    check_call_depth();
     check_palette_uses();
     check_custom_tile_uses();
+    check_hidden_rules();
     std::stable_sort(diagnostics_.begin(), diagnostics_.end(), [](const auto& a, const auto& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
@@ -229,6 +212,7 @@ class Checker {
   // follows, and for an unknown command the one probably meant.
   void report_run_error(const ScriptError& error) {
     if (collecting_tokens_) return;
+    line_failed_ = true;
     const std::string at_fault = word(error.line - 1, error.column - 1);
     std::string message = error.message;
     if (!at_fault.empty()) message += " " + quoted(at_fault);
@@ -270,6 +254,7 @@ class Checker {
   // The line as a run would read it, on scratch tables, for the errors a run
   // would stop at; goto and call only note their labels.
   void run_line(int line) {
+    line_failed_ = false;
     start_line(line);
     const TokenKind kind = lexer_.lookahead().kind;
     if (kind == TokenKind::Identifier) {
@@ -279,9 +264,11 @@ class Checker {
         if (const std::optional<Token> label = read_label_argument(lexer_)) {
           references_.push_back({label->text, label->line, label->column});
           if (current_block() >= 0) blocks_[current_block()].jumps.push_back(label->text);
+          flow_[line] = {statement.text == "goto" ? FlowKind::kGoto : FlowKind::kCall, references_.back()};
         }
       } else if (statement.text == "end") {
         if (current_block() >= 0) blocks_[current_block()].ends = true;
+        flow_[line].kind = FlowKind::kEnd;
       } else {
         run_command(lexer_, *scratch_, statement);
       }
@@ -319,6 +306,28 @@ class Checker {
     if (command == "settilesetdata" && !arguments[0].empty() && arguments[0][0]->kind == TokenKind::Number) {
       custom_defined_.insert(arguments[0][0]->value);
     }
+    if (line_failed_) return;
+    if (command == "addtiledatarule" || command == "addscreenrule") inspect_value(arguments.back(), palette_uses_);
+    if (command == "settiledatatile") inspect_value(arguments.back(), custom_uses_);
+    if (command == "addspriterule") inspect_sprite_rule(arguments);
+    if (std::optional<RuleLine> rule = rule_line_of(tokens[0], command, arguments)) {
+      rules_.push_back(std::move(*rule));
+      flow_[line].rule = static_cast<int>(rules_.size()) - 1;
+    }
+  }
+
+  // A palette or custom tile the last argument names.
+  void inspect_value(const Argument& value, std::vector<Use>& uses) {
+    if (value.size() != 1 || value[0]->kind != TokenKind::Number) return;
+    uses.push_back({current_block(), value[0]->value, 1, value[0]->line, value[0]->column});
+  }
+
+  // The palette is the last number, before the register when one is named.
+  void inspect_sprite_rule(const std::vector<Argument>& arguments) {
+    if (arguments.size() < 2) return;
+    const Argument& last = arguments.back();
+    const bool one_register = last.size() == 1 && last[0]->kind == TokenKind::Identifier;
+    inspect_value(arguments[arguments.size() - (one_register ? 2 : 1)], palette_uses_);
   }
 
   void inspect_setpalette(const std::vector<Argument>& arguments) {
@@ -415,6 +424,87 @@ class Checker {
     }
   }
 
+  // The labels runs start at, init first, then the sections as they stand
+  // in the file.
+  std::vector<std::pair<std::string, int>> entry_labels() const {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& [name, line] : labels_) {
+      if (name == "init" || (name.front() == '[' && is_section_name(name))) entries.emplace_back(name, line);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return (a.first == "init") != (b.first == "init") ? a.first == "init" : a.second < b.second;
+    });
+    return entries;
+  }
+
+  // The line after the label line, or -1 for a label no line defines.
+  int line_after(const std::string& label) const {
+    const auto found = labels_.find(label);
+    return found == labels_.end() ? -1 : found->second + 1;
+  }
+
+  // Scripts have no conditions, so each run goes through the same lines
+  // every time. Follows goto, call and end from the label a run starts at,
+  // within the lines a run may go through, handing visit each line with the
+  // calls it is nested in; visit returns false to stop the run there.
+  template <typename Visit>
+  void follow_run(int label_line, Visit visit) const {
+    std::vector<int> returns;
+    int line = label_line + 1;
+    for (int64_t lines_run = 0; lines_run < kMaxLinesPerRun && line >= 0 && line < static_cast<int>(flow_.size());
+         ++lines_run) {
+      const Flow& flow = flow_[line];
+      if (!visit(flow, static_cast<int>(returns.size()))) return;
+      if (flow.kind == FlowKind::kEnd && returns.empty()) return;
+      if (flow.kind == FlowKind::kCall) returns.push_back(line + 1);
+      if (flow.kind == FlowKind::kEnd) {
+        line = returns.back();
+        returns.pop_back();
+      } else {
+        line = flow.kind == FlowKind::kNext ? line + 1 : line_after(flow.target.label);
+      }
+    }
+  }
+
+  // The calls that would nest too deep.
+  void check_call_depth() {
+    std::set<std::pair<int, int>> reported;
+    for (const auto& [entry, label_line] : entry_labels()) {
+      follow_run(label_line, [&](const Flow& flow, int depth) {
+        if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
+        if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
+        return false;
+      });
+    }
+  }
+
+  void report_call_overflow(const Reference& call, const std::string& entry) {
+    add(call.line, call.column, false,
+        "call " + quoted(call.label) + " nests deeper than " + std::to_string(kMaxCallDepth) + " calls when " + entry +
+            " runs: the run stops here with call stack overflow");
+  }
+
+  // The rules that other rules hide wherever they colour, in every run.
+  void check_hidden_rules() {
+    std::vector<std::vector<size_t>> runs;
+    for (const auto& entry : entry_labels()) {
+      std::vector<size_t> met;
+      follow_run(entry.second, [&](const Flow& flow, int depth) {
+        if (flow.rule >= 0) met.push_back(static_cast<size_t>(flow.rule));
+        return flow.kind != FlowKind::kCall || depth < kMaxCallDepth;
+      });
+      runs.push_back(std::move(met));
+    }
+    for (const HiddenRule& hidden : hidden_rules(rules_, runs)) {
+      const RuleLine& rule = rules_[hidden.rule];
+      std::string lines;
+      for (const int line : hidden.by_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(line + 1);
+      add(rule.line, rule.column, false,
+          rule.command + " never shows: " + (hidden.by_lines.size() == 1 ? "line " : "lines ") + lines +
+              (hidden.by_lines.size() == 1 ? " wins" : " win") + " wherever it colours");
+    }
+  }
+
   void check_custom_tile_uses() {
     for (const Use& use : custom_uses_) {
       for (uint32_t custom = use.number; custom < use.number + use.count; ++custom) {
@@ -434,10 +524,13 @@ class Checker {
   Lexer lexer_{file_};
   std::unique_ptr<ColorTables> scratch_ = std::make_unique<ColorTables>();
   bool collecting_tokens_ = false;
+  bool line_failed_ = false;  // the line has an error a run would stop at
+  std::vector<RuleLine> rules_;
   std::vector<ScriptDiagnostic> diagnostics_;
   std::map<std::string, int> labels_;  // first line of each
   std::vector<Block> blocks_;
   std::vector<Reference> references_;
+  std::vector<Flow> flow_;              // per line
   std::vector<Reference> jump_labels_;  // labels that only goto or call can reach
   std::vector<Use> palette_uses_;
   std::vector<Use> custom_uses_;

@@ -55,6 +55,11 @@ bool ScriptFile::open(const std::string& path) {
   return true;
 }
 
+void ScriptFile::copy_from(const ScriptFile& other) {
+  close();
+  if (other.open_) take({other.path_, other.bytes_, other.stamp_});
+}
+
 void ScriptFile::read_new_version(const std::string& path) {
   std::optional<Version> version = read_version(path);
   if (!version) return;

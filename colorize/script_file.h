@@ -47,6 +47,9 @@ class ScriptFile {
   // it cannot be a script (script_file_problem) or cannot be read.
   bool open(const std::string& path);
   const std::string& path() const { return path_; }
+  // The version other holds, as if this file had read it: for a run of its
+  // own that must not read the file again.
+  void copy_from(const ScriptFile& other);
   // Any thread: reads the file at path as it is now, for refresh to take
   // up. A version that cannot be a script is not kept.
   void read_new_version(const std::string& path);

@@ -26,6 +26,12 @@ struct ScriptState {
   // Set by the watcher thread when the script changed on disk; cleared by the
   // end-of-frame check on the emulation thread.
   std::atomic<int32_t> script_reload_pending{0};
+  // What init does, run from blank tables when the script was loaded, and
+  // whether the script as last reloaded would do something else: init runs
+  // only as the game loads, so changes to it wait for the game to be loaded
+  // again, and the window says so.
+  std::unique_ptr<ColorTables> init_result;
+  bool init_changed = false;
   ScriptInterpreter interpreter;
   // Where the script's boxes, errors and scenes go; the interpreter's lexer
   // reports to it.

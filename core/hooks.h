@@ -15,9 +15,11 @@ class MachineHooks {
  public:
   // At the end of each visible line's pixel transfer, when the frame is drawn.
   virtual void render_line(Machine& machine) = 0;
-  // The picture may now show a new scene: the LCD was switched on, or a
-  // saved state restored the video memory.
+  // The picture may now show a new scene: the LCD was switched on.
   virtual void scene_check(Machine& machine) = 0;
+  // A saved state has replaced the machine's state, the video memory with
+  // it: the picture of another moment.
+  virtual void state_restored(Machine& machine) = 0;
   // A write to the sound registers 0xFF10-0xFF3F.
   virtual void sound_write(Machine& machine, uint8_t offset, uint8_t value) = 0;
   // The hardware profile's sound counters (machine.apu) or the channels

@@ -13,6 +13,7 @@ class BareMachineHooks final : public MachineHooks {
  public:
   void render_line(Machine&) override {}
   void scene_check(Machine&) override {}
+  void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}
 };

@@ -14,6 +14,18 @@ constexpr int kRelativeMax = 127;
 
 Assembler::Assembler(size_t image_size) : image_(image_size, 0) {}
 
+void copy_routine(Assembler& a, const std::string& label) {
+  a.label(label);
+  a.ld_a_hli();
+  a.ld_at_a(R16::DE);
+  a.inc(R16::DE);
+  a.dec(R16::BC);
+  a.ld(R8::A, R8::B);
+  a.or_(R8::C);
+  a.jr(Cond::NZ, label);
+  a.ret();
+}
+
 void Assembler::org(uint16_t address) { position_ = address; }
 
 void Assembler::label(const std::string& name) {

@@ -121,4 +121,8 @@ class Assembler {
   int unique_count_ = 0;
 };
 
+// Places, under label, the routine that copies BC bytes (at least 1) from HL
+// to DE and returns with HL and DE just past them.
+void copy_routine(Assembler& a, const std::string& label);
+
 }  // namespace vantor::demo

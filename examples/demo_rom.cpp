@@ -161,7 +161,6 @@ class DemoWriter {
   void wait_frames();
   void read_pad();
   void lcd_off();
-  void copy();
   void clear();
   void copy_screen();
   void load(const Block& block, uint16_t destination);
@@ -225,7 +224,7 @@ std::vector<uint8_t> DemoWriter::build() {
   wait_frames();
   read_pad();
   lcd_off();
-  copy();
+  copy_routine(a_, "copy");
   clear();
   copy_screen();
   place_data();
@@ -620,19 +619,6 @@ void DemoWriter::lcd_off() {
   a_.jr(Cond::C, "lcd_off_wait");
   a_.xor_(R8::A);
   a_.ldh_at_a(io(kLcdc));
-  a_.ret();
-}
-
-// HL: source, DE: destination, BC: byte count (at least 1).
-void DemoWriter::copy() {
-  a_.label("copy");
-  a_.ld_a_hli();
-  a_.ld_at_a(R16::DE);
-  a_.inc(R16::DE);
-  a_.dec(R16::BC);
-  a_.ld(R8::A, R8::B);
-  a_.or_(R8::C);
-  a_.jr(Cond::NZ, "copy");
   a_.ret();
 }
 

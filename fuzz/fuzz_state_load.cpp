@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to state_load as the file of a slot, then lets the
-// machine run a frame from whatever was restored: neither may read or write
-// out of bounds, whatever the file holds.
+// machine run a frame from whatever was restored, and the same to the
+// libretro core's retro_unserialize (where it is built): none may read or
+// write out of bounds, whatever the file holds.
 //
 //   fuzz_state_load -close_fd_mask=1 fuzz/corpus/state_load
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 
 #include "core/bus/bus.h"
 #include "core/cart/cart_type.h"
+#include "core_doors.h"
 #include "fuzz_support.h"
 #include "persist/state.h"
 #include "system/game_boy.h"
@@ -89,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Workplace& place = workplace();
   static Baseline baseline(place.rom_path);
   vantor::fuzz::write_input(place.slot_path, data, size);
+#ifdef VANTOR_FUZZ_CORE_DOORS
+  vantor::fuzz::core_loads_state(place.rom_path, data, size);
+#endif
   vantor::GameBoy& game_boy = baseline.reset();
   if (vantor::state_load(game_boy.machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
   read_banked_windows(game_boy.machine);

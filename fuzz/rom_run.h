@@ -19,14 +19,16 @@ namespace vantor::fuzz {
 inline constexpr int kFramesPerRom = 3;
 inline constexpr int kMixesPerRom = 2;
 
-inline void run_rom(const uint8_t* data, size_t size, EmulationProfile profile) {
+// The input stays in the file whose path it returns, for other doors to try.
+inline const std::string& run_rom(const uint8_t* data, size_t size, EmulationProfile profile) {
   static const std::string rom_path = scratch_folder() + "/game.gb";
   write_input(rom_path, data, size);
   auto machine = std::make_unique<GameBoy>();
-  if (!load_rom(*machine, rom_path, profile)) return;
+  if (!load_rom(*machine, rom_path, profile)) return rom_path;
   int16_t samples[kMixFrames * 2];
   for (int frame = 0; frame < kFramesPerRom; ++frame) run_frame(*machine, true);
   for (int mix = 0; mix < kMixesPerRom; ++mix) sound_mix(machine->sound, samples);
+  return rom_path;
 }
 
 }  // namespace vantor::fuzz

@@ -150,10 +150,16 @@ void MainWindow::OnSizeItem(wxCommandEvent& event) {
 // The free area of the screen the window is on, less what the window
 // itself takes around its client area (title, menu bar, status bar).
 ClientSize MainWindow::AvailableClientSize() const {
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxRect area = WorkArea();
   const wxSize frame = GetSize() - GetClientSize();
   return {area.width - frame.x, area.height - frame.y};
+}
+
+// The part of the screen the window is on that windows may use (without
+// the desktop's panels).
+wxRect MainWindow::WorkArea() const {
+  const int display = wxDisplay::GetFromWindow(this);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
 // With four menus the bar is wider than the picture at its smallest.

@@ -160,6 +160,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void UpdateSlotMenu();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
+  wxRect WorkArea() const;
   int MenuBarWidth() const;
   void PaintEmptyWindow(cairo_t* context, const wxSize& size);
   // Sends the console's diagnostics to the terminal, makes the script's

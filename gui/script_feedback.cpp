@@ -21,8 +21,9 @@ void MainWindow::ShowScriptLoaded(const Console& console) {
 void MainWindow::ConnectScriptReload(ScriptHost& script_host, const Console& console) {
   script_host.on_script_reload = [this, &console] {
     const ScriptReport script = console.script_report();
-    CallAfter([this, path = script.path, run = RunErrorsOf(script)] {
-      ShowScriptStatus(ScriptStatusText(ScriptEvent::Reloaded, run, check_script_file(path)));
+    const ScriptEvent event = script.init_changed ? ScriptEvent::ReloadedInitChanged : ScriptEvent::Reloaded;
+    CallAfter([this, event, path = script.path, run = RunErrorsOf(script)] {
+      ShowScriptStatus(ScriptStatusText(event, run, check_script_file(path)));
     });
   };
 }

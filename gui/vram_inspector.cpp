@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "frontend/picture/vram_views.h"
+#include "frontend/picture/window_placement.h"
 #include "gui/main_window.h"
 
 namespace vantor {
@@ -42,7 +44,15 @@ constexpr int kMapTop[] = {kLabelHeight, 2 * kLabelHeight + kMapPixelsPerSide};
 
 constexpr int kSwatch = 24;
 constexpr int kSwatchRow = kSwatch + 8;
-constexpr int kSwatchLeft = 110;
+constexpr int kTextLeft = 8;
+// Between a swatch and its label, and after the label.
+constexpr int kLabelGap = 4;
+constexpr int kSwatchGap = 12;
+
+// Between the tile numbers in the margins and the tiles.
+constexpr int kNumberGap = 4;
+// Pixels between the inspector and the game window.
+constexpr int kWindowGap = 8;
 
 constexpr uint32_t kGapColour = 0x303030;
 // The shades 0-3 as the handheld's own greys, for the shade registers.
@@ -73,6 +83,14 @@ void DrawOutline(wxDC& dc, uint32_t colour, const wxRect& rect) {
   dc.DrawRectangle(rect);
 }
 
+// Where the first tile of the Tiles view starts in the window's font: after
+// the row numbers on the left (three digits at most, 368) and the column
+// numbers on top.
+wxPoint TileGridOrigin(const wxWindow& window) {
+  const wxSize number = window.GetTextExtent("888");
+  return {number.x + 2 * kNumberGap, number.y + kNumberGap};
+}
+
 }  // namespace
 
 // One page of the window: shows a snapshot when asked, keeps it for its
@@ -101,12 +119,16 @@ class SnapshotView : public wxPanel {
 
 namespace {
 
-// The 384 tiles, 16 to a row, as the script colours them now.
+// The 384 tiles, 16 to a row, as the script colours them now, numbered as
+// the tile sheet of vantor-cli --tiles is: each column 0-15 above it, each
+// row's first tile left of it.
 class TilesView final : public SnapshotView {
  public:
   TilesView(wxWindow* parent, VramInspector& inspector)
-      : SnapshotView(parent, inspector), m_image(kTileColumns * kTileCell, kTileRows * kTileCell) {
-    SetMinSize(wxSize(m_image.width, m_image.height));
+      : SnapshotView(parent, inspector),
+        m_image(kTileColumns * kTileCell, kTileRows * kTileCell),
+        m_origin(TileGridOrigin(*this)) {
+    SetMinSize(wxSize(m_origin.x + m_image.width, m_origin.y + m_image.height));
     Bind(wxEVT_PAINT, &TilesView::OnPaint, this);
     Bind(wxEVT_MOTION, &TilesView::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &TilesView::OnClick, this);
@@ -123,21 +145,37 @@ class TilesView final : public SnapshotView {
     DescribeHovered();
   }
 
-  static int TileAt(const wxPoint& point) {
-    const int column = point.x / kTileCell;
-    const int row = point.y / kTileCell;
-    if (point.x < 0 || point.y < 0 || column >= kTileColumns || row >= kTileRows) return kNoTile;
+  int TileAt(const wxPoint& point) const {
+    const wxPoint grid = point - m_origin;
+    const int column = grid.x / kTileCell;
+    const int row = grid.y / kTileCell;
+    if (grid.x < 0 || grid.y < 0 || column >= kTileColumns || row >= kTileRows) return kNoTile;
     return row * kTileColumns + column;
   }
 
   void OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     PaintBackground(dc);
-    if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, 0, 0);
+    PaintNumbers(dc);
+    if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, m_origin);
     if (m_hovered == kNoTile) return;
     DrawOutline(dc, kHoverColour,
-                wxRect(m_hovered % kTileColumns * kTileCell - 1, m_hovered / kTileColumns * kTileCell - 1,
-                       kTileCell + 1, kTileCell + 1));
+                wxRect(m_origin.x + m_hovered % kTileColumns * kTileCell - 1,
+                       m_origin.y + m_hovered / kTileColumns * kTileCell - 1, kTileCell + 1, kTileCell + 1));
+  }
+
+  void PaintNumbers(wxDC& dc) {
+    dc.SetTextForeground(*wxWHITE);
+    for (int column = 0; column < kTileColumns; ++column) {
+      const wxString number = wxString::Format("%d", column);
+      const int width = dc.GetTextExtent(number).x;
+      dc.DrawText(number, m_origin.x + column * kTileCell + (kTileCell - width) / 2, 0);
+    }
+    for (int row = 0; row < kTileRows; ++row) {
+      const wxString number = wxString::Format("%d", row * kTileColumns);
+      const wxSize size = dc.GetTextExtent(number);
+      dc.DrawText(number, m_origin.x - kNumberGap - size.x, m_origin.y + row * kTileCell + (kTileCell - size.y) / 2);
+    }
   }
 
   void OnMotion(wxMouseEvent& event) {
@@ -153,12 +191,25 @@ class TilesView final : public SnapshotView {
     m_inspector.ShowHover(DescribeTile(*m_snapshot, m_hovered, m_uses[m_hovered]));
   }
 
+  // Both lines are made before the menu opens: snapshots go on arriving
+  // while it is open.
   void OnClick(wxMouseEvent& event) {
     const int tile = TileAt(event.GetPosition());
-    if (m_snapshot != nullptr && tile != kNoTile) m_inspector.CopyLine(AddTileRuleLine(*m_snapshot, tile));
+    if (m_snapshot == nullptr || tile == kNoTile) return;
+    const wxString lines[] = {AddTileRuleLine(*m_snapshot, tile), tile_data_rule_line(*m_snapshot, tile)};
+    wxMenu menu;
+    for (int line = 0; line < 2; ++line) menu.Append(kCopyLineIds[line], "Copy " + lines[line]);
+    const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+    for (int line = 0; line < 2; ++line) {
+      if (chosen == kCopyLineIds[line]) m_inspector.CopyLine(lines[line]);
+    }
   }
 
+  // The menu's items: the line for the tile's number, the line for its picture.
+  static constexpr int kCopyLineIds[] = {wxID_HIGHEST + 1, wxID_HIGHEST + 2};
+
   RgbImage m_image;
+  const wxPoint m_origin;  // of the first tile
   wxBitmap m_bitmap;
   std::array<int, kTileCount> m_uses{};
   int m_hovered = kNoTile;
@@ -307,17 +358,21 @@ class SpritesView final : public SnapshotView {
 };
 
 // The script palettes the scene's tiles use, and where each shade register
-// sends the four colour numbers now.
+// sends the four colour numbers now. The swatches stand as far apart as the
+// widest label beside them needs in the window's font.
 class PalettesView final : public SnapshotView {
  public:
-  PalettesView(wxWindow* parent, VramInspector& inspector) : SnapshotView(parent, inspector) {
+  PalettesView(wxWindow* parent, VramInspector& inspector)
+      : SnapshotView(parent, inspector),
+        m_swatchesLeft(kTextLeft + GetTextExtent("Palette 255").x + kSwatchGap),
+        m_slotWidth(kSwatch + kLabelGap + GetTextExtent("3>3").x + kSwatchGap) {
     Bind(wxEVT_PAINT, &PalettesView::OnPaint, this);
   }
 
  private:
   void Prepare(const VideoSnapshot& snapshot) override {
     m_palettes = PalettesInUse(snapshot.colors);
-    SetMinSize(wxSize(kSwatchLeft + 8 * kSwatch, static_cast<int>(m_palettes.size() + 5) * kSwatchRow));
+    SetMinSize(wxSize(m_swatchesLeft + 4 * m_slotWidth, static_cast<int>(m_palettes.size() + 5) * kSwatchRow));
   }
 
   void OnPaint(wxPaintEvent&) {
@@ -329,7 +384,7 @@ class PalettesView final : public SnapshotView {
     const std::pair<const char*, uint8_t> registers[] = {
         {"BGP", m_snapshot->bgp}, {"OBP0", m_snapshot->obp0}, {"OBP1", m_snapshot->obp1}};
     for (const auto& [name, value] : registers) {
-      dc.DrawText(wxString::Format("%s %02x", name, value), 8, top + 4);
+      dc.DrawText(wxString::Format("%s %02x", name, value), kTextLeft, top + 4);
       for (int colour = 0; colour < 4; ++colour) {
         const int shade = register_shade(value, colour);
         PaintSwatch(dc, colour, top, kShadeGreys[shade], wxString::Format("%d>%d", colour, shade));
@@ -338,7 +393,7 @@ class PalettesView final : public SnapshotView {
     }
     top += kSwatchRow / 2;
     for (const int palette : m_palettes) {
-      dc.DrawText(wxString::Format("Palette %d", palette), 8, top + 4);
+      dc.DrawText(wxString::Format("Palette %d", palette), kTextLeft, top + 4);
       for (int shade = 0; shade < 4; ++shade) {
         PaintSwatch(dc, shade, top, m_snapshot->colors.color_palettes[palette][shade] & 0xFFFFFF,
                     wxString::Format("%d", shade));
@@ -348,14 +403,16 @@ class PalettesView final : public SnapshotView {
   }
 
   // A square of the colour, with its label beside it.
-  static void PaintSwatch(wxDC& dc, int slot, int top, uint32_t rgb, const wxString& label) {
-    const int left = kSwatchLeft + slot * 2 * kSwatch;
+  void PaintSwatch(wxDC& dc, int slot, int top, uint32_t rgb, const wxString& label) const {
+    const int left = m_swatchesLeft + slot * m_slotWidth;
     dc.SetPen(*wxGREY_PEN);
     dc.SetBrush(wxBrush(ColourOf(rgb)));
     dc.DrawRectangle(left, top, kSwatch, kSwatch);
-    dc.DrawText(label, left + kSwatch + 2, top + 4);
+    dc.DrawText(label, left + kSwatch + kLabelGap, top + 4);
   }
 
+  const int m_swatchesLeft;
+  const int m_slotWidth;
   std::vector<int> m_palettes;
 };
 
@@ -375,7 +432,7 @@ VramInspector::VramInspector(wxWindow* parent, VideoSnapshotFeed& feed, std::fun
   m_notebook->AddPage(new PalettesView(m_notebook, *this), "Palettes");
   m_scene = new wxStaticText(panel, wxID_ANY, "No frame yet");
   m_hover = new wxStaticText(panel, wxID_ANY, "Point at a tile to learn about it");
-  m_copied = new wxStaticText(panel, wxID_ANY, "Click a tile to copy its addtilerule line");
+  m_copied = new wxStaticText(panel, wxID_ANY, "Click a tile to copy its addtilerule or addtiledatarule line");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_notebook, 1, wxEXPAND);
   sizer->Add(m_scene, 0, wxEXPAND | wxALL, 4);
@@ -384,8 +441,8 @@ VramInspector::VramInspector(wxWindow* parent, VideoSnapshotFeed& feed, std::fun
   panel->SetSizer(sizer);
   sizer->SetSizeHints(this);
   // Room for the widest page (the screen with the maps beside it) and the
-  // tallest (the tiles).
-  SetClientSize(wxSize(kMapLeft + kMapPixelsPerSide + 24, kTileRows * kTileCell + 140));
+  // tallest (the tiles with their numbers).
+  SetClientSize(wxSize(kMapLeft + kMapPixelsPerSide + 24, TileGridOrigin(*this).y + kTileRows * kTileCell + 140));
   Bind(wxEVT_TIMER, &VramInspector::OnTimer, this, m_timer.GetId());
   Bind(wxEVT_CLOSE_WINDOW, &VramInspector::OnClose, this);
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VramInspector::OnPageChanged, this);
@@ -440,8 +497,9 @@ void VramInspector::CopyLine(const wxString& line) {
   m_copied->SetLabel("Copied to the clipboard: " + line);
 }
 
-// The View > Video Memory command: one window at a time, filled at once from
-// the game as it stands (also when it is paused), then from its frames.
+// The View > Video Memory command: one window at a time, beside the game's
+// so that the game stays in view, filled at once from the game as it stands
+// (also when it is paused), then from its frames.
 void MainWindow::OnVideoMemory(wxCommandEvent&) {
   if (m_vramInspector != nullptr) {
     m_vramInspector->Raise();
@@ -449,6 +507,12 @@ void MainWindow::OnVideoMemory(wxCommandEvent&) {
   }
   VideoSnapshotFeed& feed = m_refresh->VideoFeed();
   m_vramInspector = new VramInspector(this, feed, [this] { m_vramInspector = nullptr; });
+  const wxRect game = GetScreenRect();
+  const wxRect area = WorkArea();
+  const ScreenPosition beside = PlaceBeside({game.x, game.y, game.width, game.height},
+                                            {0, 0, m_vramInspector->GetSize().x, m_vramInspector->GetSize().y},
+                                            {area.x, area.y, area.width, area.height}, kWindowGap);
+  m_vramInspector->Move(beside.x, beside.y);
   ReachGame([&feed](Console& console) {
     feed.FrameDone(console);
     return true;

@@ -11,6 +11,7 @@
 #include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
@@ -400,6 +401,18 @@ size_t state_encoded_size(const Machine& m) {
          ram_beyond_size_in_file(m);
 }
 
+// The hardware profile writes the longer blocks, and keeps the RAM of every
+// size code its header may give; the specified profile keeps at most as much.
+size_t state_encoded_size_limit(const Machine& m) {
+  const uint8_t ram_code = m.cart.rom_image[kHeaderRamSize];
+  const uint32_t hardware_ram = ram_code < kHardwareHeaderRamSizes.size() ? kHardwareHeaderRamSizes[ram_code] : 0;
+  const size_t ram = std::max(cart_ram_in_use(m), hardware_ram);
+  const size_t in_block = std::min<size_t>(ram, kMaxBlockLength);
+  const size_t beyond = ram > in_block ? kLengthSize + ram - in_block : 0;
+  return kMagic.size() + kBlockCount * kLengthSize + kHardwareRegisterBlockSize + m.mem.wram.size() +
+         m.mem.vram.size() + sizeof(IoBlock) + kOamSize + in_block + kBankBlockSize + beyond;
+}
+
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
   const size_t size = state_encoded_size(m);
   std::span<uint8_t> rest = out.first(size);
@@ -447,8 +460,8 @@ StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
   decode_banks(m, banks);
   map_read_pages(m);
   // The colorization tables are not part of the state: the restored video
-  // memory chooses the script section, as when the game switches the LCD on.
-  m.hooks->scene_check(m);
+  // memory chooses the script section.
+  m.hooks->state_restored(m);
   return {};
 }
 

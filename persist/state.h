@@ -39,6 +39,10 @@ std::vector<uint8_t> state_encode(const Machine& machine);
 
 // How many bytes state_encode gives for the machine as it stands.
 size_t state_encoded_size(const Machine& machine);
+// The most bytes state_encode can give for the loaded game in either
+// profile: what a front end that keeps states of one size for the whole game
+// reserves, whatever profile a reset chooses.
+size_t state_encoded_size_limit(const Machine& machine);
 
 // state_encode into memory the caller keeps, so that a state can be taken
 // again and again without allocating. out must hold state_encoded_size bytes;

@@ -2,7 +2,8 @@
 # Fails when a source of a layer includes a header that layers.txt does not
 # let its library reach (a layer above it, one it does not link, or one
 # that a library it links keeps private), and when the toolkit's or SDL's
-# own headers appear outside the one place each belongs. The build refuses
+# own headers, or the libretro API's, appear outside the one place each
+# belongs. The build refuses
 # the same through each library's include folders; this check names the
 # offending line.
 #
@@ -114,6 +115,13 @@ while IFS=: read -r file line include; do
   case "$file" in "$root"/platform/audio_output.cpp | "$root"/platform/game_controllers.cpp | "$root"/tests/platform/*) continue ;; esac
   fail "$file:$line: only platform/'s devices may include SDL: $include"
 done < <(sources '^#include <SDL' "$root" --exclude-dir=build --exclude-dir='build-*')
+
+# The libretro API belongs to the core (and to the tests and fuzz targets
+# that drive it).
+while IFS=: read -r file line include; do
+  case "$file" in "$root"/libretro/* | "$root"/tests/libretro/* | "$root"/fuzz/*) continue ;; esac
+  fail "$file:$line: only libretro/ may include the libretro API: $include"
+done < <(sources '^#include <libretro' "$root" --exclude-dir=build --exclude-dir='build-*')
 
 [ $status -eq 0 ] && echo "layers: no include reaches further than layers.txt allows"
 exit $status

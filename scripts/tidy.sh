@@ -16,4 +16,4 @@ if ! grep -q "\"file\": \"$root/gui/" "$build/compile_commands.json"; then
   exit 1
 fi
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
-  "^$root/(platform|core|video|sound|colorize|persist|system|frontend|gui|tools)/"
+  "^$root/(platform|core|video|sound|colorize|persist|system|frontend|gui|tools|libretro)/"

@@ -11,6 +11,7 @@
 #include "sound/dc_blocker.h"
 #include "sound/frame_sound.h"
 #include "system/game_boy.h"
+#include "system/next_frame.h"
 #include "video/tile_sheet.h"
 
 namespace vantor {
@@ -57,6 +58,7 @@ RomFacts Console::rom_facts() const {
           .script_path = script_path(m, m.unsaved.rom_path),
           .script_problem = script_file_problem(script_path(m, m.unsaved.rom_path)),
           .type_byte = header[kHeaderType],
+          .colour_flag = header[kHeaderColourFlag],
           .controller = controller_name(type.controller),
           .known_type = type.known,
           .rom_size = m.cart.rom_size,
@@ -71,6 +73,8 @@ RomFacts Console::rom_facts() const {
 void Console::run_frame(bool render) { vantor::run_frame(priv_->game_boy, render); }
 
 void Console::redraw_frame() { vantor::redraw_frame(priv_->game_boy); }
+
+void Console::draw_next_frame() { vantor::draw_next_frame(priv_->game_boy); }
 
 void Console::picture(PictureRgb& rgb) const {
   const uint32_t* frame_buffer = priv_->game_boy.machine.unsaved.frame_buffer.get();
@@ -94,6 +98,8 @@ StateLoadOutcome Console::state_load(int slot) { return vantor::state_load(priv_
 std::string Console::state_path(int slot) const { return vantor::state_path(priv_->game_boy.machine, slot); }
 
 size_t Console::state_size() const { return state_encoded_size(priv_->game_boy.machine); }
+
+size_t Console::state_size_limit() const { return has_game() ? state_encoded_size_limit(priv_->game_boy.machine) : 0; }
 
 size_t Console::state_save(std::span<uint8_t> out) const {
   if (out.size() < state_size()) return 0;
@@ -151,17 +157,18 @@ std::optional<std::string> Console::clock_load(std::span<const uint8_t> trailer)
   // game left them: only the time is new.
   clock.counters = loaded->clock.counters;
   clock.latched = loaded->clock.latched;
-  return loaded->problem;
+  if (loaded->problem.empty()) return "";
+  return "the clock cannot be right (" + loaded->problem + "): it starts again from zero";
 }
 
 void Console::take_video_snapshot(VideoSnapshot& snapshot) const {
   vantor::take_video_snapshot(priv_->game_boy, snapshot);
 }
 
-TileSet Console::tiles_shown() const { return vantor::tiles_shown(priv_->game_boy.machine); }
+TileSet Console::tiles_shown() const { return vantor::tiles_shown(priv_->game_boy.machine, priv_->game_boy.lines); }
 
-RgbCanvas Console::tile_sheet(const TileSet& shown) const {
-  return draw_tile_sheet(priv_->game_boy.machine, priv_->game_boy.colors, shown);
+RgbCanvas Console::tile_sheet(const TileSet& shown, SheetShades shades) const {
+  return draw_tile_sheet(priv_->game_boy.machine, priv_->game_boy.colors, shown, shades);
 }
 
 ScriptReport Console::script_report() const {
@@ -176,6 +183,7 @@ ScriptReport Console::script_report() const {
       .first_error = lexer.first_error(),
       .selects_tiles = std::any_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits != 0; }),
       .shows_scene_checksum = game_boy.colors.show_scene_checksum,
+      .init_changed = script.init_changed,
       .scene = std::nullopt};
   if (report.active && script.scene_checked) report.scene = ScriptScene{script.last_vram_crc, script.last_section};
   return report;

@@ -20,7 +20,9 @@
 //   video/png_file.h        pictures written as PNG files
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
 //   video/tiles_shown.h     TileSet
+//   video/tile_sheet.h      SheetShades, how the tile sheet draws shades
 //   video/video_snapshot.h  VideoSnapshot, for the video-memory views
+//   video/frame_lines.h     FrameLines, what each line of a snapshot's frame was drawn with
 //   video/screen_inspect.h  what the views read from a snapshot
 //   video/lcd_layout.h      where a snapshot holds the maps and sprites
 //   video/screen_map.h      the screen map drawn from a snapshot
@@ -52,6 +54,7 @@
 #include "platform/file_io.h"
 #include "video/frame_rgb.h"
 #include "video/rgb_canvas.h"
+#include "video/tile_sheet.h"
 #include "video/tiles_shown.h"
 #include "video/video_snapshot.h"
 
@@ -83,6 +86,9 @@ struct RomFacts {
   // large); "" when it can, or when nothing is there.
   std::string script_problem;
   uint8_t type_byte = 0;
+  // 0x143: 0x80 marks a game that also uses the colour console's features,
+  // 0xC0 one that runs on the colour console alone.
+  uint8_t colour_flag = 0;
   const char* controller = "";  // what the type runs as under the game's profile: "MBC1", "none"...
   bool known_type = false;      // false: an unknown type, run as MBC3
   uint32_t rom_size = 0;        // bytes, as the header's size byte gives them
@@ -110,7 +116,10 @@ struct ScriptReport {
   std::string first_error;
   bool selects_tiles = false;         // its scene checksum covers some tile (addtilecrc)
   bool shows_scene_checksum = false;  // it asked for the checksum to be shown (autoshowvramcrc)
-  std::optional<ScriptScene> scene;   // none until it has checked a scene
+  // At its last reload, its init would have done something else than the
+  // one that ran as the game loaded: loading the game again applies it.
+  bool init_changed = false;
+  std::optional<ScriptScene> scene;  // none until it has checked a scene
 };
 
 // What the game did to its cartridge RAM: the writes that reached it, and
@@ -152,9 +161,15 @@ class Console {
   // Runs until the LCD reports the end of the frame; draws only when render
   // is set (a frame run undrawn leaves the picture as it was).
   void run_frame(bool render);
-  // Draws the picture again from video memory as it stands, without running:
-  // for a state just loaded or a moment rewound to. Nothing without a game.
+  // Draws the picture again from video memory and the registers as they
+  // stand, without running: for a moment rewound to. Nothing without a game.
   void redraw_frame();
+  // Draws the frame the game shows next, line by line with the registers it
+  // gives each, on a copy of the console with nothing attached, so that the
+  // game stays at its moment: for a state just loaded while the game is
+  // paused (a game that switches sprites off under its status bar shows
+  // them). Nothing without a game.
+  void draw_next_frame();
 
   // The picture and the buttons.
 
@@ -185,6 +200,9 @@ class Console {
   // How many bytes a state of the game takes: the same for as long as it
   // runs, from its load or reset on.
   size_t state_size() const;
+  // The most bytes a state of the loaded game takes in either profile, for a
+  // front end that keeps states of one size through resets that change it.
+  size_t state_size_limit() const;
   // The state as the slots' files hold it, into memory the caller keeps (no
   // allocation): the bytes written, or 0 when out is smaller than
   // state_size.
@@ -225,7 +243,8 @@ class Console {
   // saved; a clock no battery kept (saved before 1970 or after 2100, a
   // register beyond its count) starts from zero. Nothing, with the clock
   // untouched, for bytes that are no trailer or a game without a clock;
-  // otherwise what was wrong with them, or "".
+  // otherwise what was wrong with them, for the player ("the clock cannot be
+  // right (...): it starts again from zero"), or "".
   std::optional<std::string> clock_load(std::span<const uint8_t> trailer);
 
   // The views and the script.
@@ -235,9 +254,10 @@ class Console {
   // allocating.
   void take_video_snapshot(VideoSnapshot& snapshot) const;
   // Which tiles the last frame showed, and the sheet of all 384 tiles drawn
-  // through the colour tables with those marked.
+  // through the colour tables with those marked, their colour numbers
+  // turned into shades as `shades` says.
   TileSet tiles_shown() const;
-  RgbCanvas tile_sheet(const TileSet& shown) const;
+  RgbCanvas tile_sheet(const TileSet& shown, SheetShades shades = SheetShades::kByBgp) const;
   ScriptReport script_report() const;
   // Reads the game's script without running it (its case variant when only
   // that exists) and reports every mistake it can see.

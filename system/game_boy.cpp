@@ -18,7 +18,6 @@
 #include "persist/battery.h"
 #include "platform/file_io.h"
 #include "sound/sound.h"
-#include "video/render.h"
 
 namespace vantor {
 
@@ -58,6 +57,7 @@ std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
   if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
   // Blank until the game draws its first frame.
   std::fill_n(m.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  game_boy.lines = {};
   // The sound unit first, so that the power-on writes to its registers reach
   // a unit that starts from silence.
   sound_reset(game_boy.sound, m.mem.io, profile);
@@ -65,7 +65,13 @@ std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
   cart_init(m, m.cart.rom_image_size);
   std::string battery_problem = battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  follow_tile_data(game_boy.colors, m.mem);
   return battery_problem;
+}
+
+[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m) {
+  follow_tile_data(game_boy.colors, m.mem);
+  render_noted_line(m, game_boy.colors, game_boy.lines);
 }
 
 }  // namespace
@@ -75,9 +81,33 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m) { vantor::render_line(m, colors); }
+// Rules keyed on a tile's contents follow the tiles the game wrote since the
+// last line, so that a picture streamed into a slot is drawn in its own
+// colours from the next line on.
+void GameBoy::render_line(Machine& m) {
+  // The tables follow the tiles after every script run and state load (see
+  // scene_check, state_restored, power_on and run_frame), so only a tile
+  // written since the last line leaves something to do; both ways end in a
+  // jump.
+  if (m.mem.tile_groups_written == 0) [[likely]] {
+    render_noted_line(m, colors, lines);
+  } else {
+    follow_and_render(*this, m);
+  }
+}
 
-void GameBoy::scene_check(Machine& m) { colorize_check(script, colors, m); }
+void GameBoy::scene_check(Machine& m) {
+  colorize_check(script, colors, m);
+  follow_tile_data(colors, m.mem);
+}
+
+// The state replaced video RAM as a whole: every tile's contents are looked
+// at again.
+void GameBoy::state_restored(Machine& m) {
+  colors.tile_data_followed = false;
+  colorize_state_restored(script, colors, m);
+  follow_tile_data(colors, m.mem);
+}
 
 void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
   vantor::sound_write(sound, m.mem.io, offset, value);
@@ -126,10 +156,13 @@ void run_frame(GameBoy& game_boy, bool render) {
   sound_sync_io(game_boy.sound, m.mem.io);
   script_end_of_frame(game_boy.script, game_boy.colors, m);
   check_every_frame(game_boy.script, game_boy.colors, m);
+  // Whatever reads the tables between frames (the views, a screenshot of
+  // the tile sheet) sees them as they fit the tiles of now.
+  follow_tile_data(game_boy.colors, m.mem);
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
-  take_video_snapshot(game_boy.machine, game_boy.colors, snapshot);
+  take_video_snapshot(game_boy.machine, game_boy.colors, game_boy.lines, snapshot);
   const ScriptState& script = game_boy.script;
   SceneFacts& scene = snapshot.scene;
   scene.known = script.script_active != 0 && script.scene_checked;
@@ -147,9 +180,10 @@ void redraw_frame(GameBoy& game_boy) {
   // The window's rows count from 0 at the top of every picture.
   m.lcd.window_line = 0;
   m.lcd.window_y_reached = false;
+  follow_tile_data(game_boy.colors, m.mem);
   for (int line = 0; line < kScreenHeight; ++line) {
     m.mem.io[kLy] = static_cast<uint8_t>(line);
-    render_line(m, game_boy.colors);
+    game_boy.render_line(m);
   }
   m.mem.io[kLy] = ly;
   m.lcd.window_line = window_line;

@@ -14,6 +14,7 @@
 #include "sound/sound_unit.h"
 #include "system/console.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -28,6 +29,8 @@ inline constexpr int32_t kMaxFrameClocks = 4 * kFrameClocks;
 struct GameBoy final : MachineHooks {
   Machine machine;
   ColorTables colors;
+  // What the lines of the last frame drawn were drawn with, for the views.
+  FrameLines lines;
   SoundUnit sound;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
@@ -37,10 +40,12 @@ struct GameBoy final : MachineHooks {
   GameBoy(const GameBoy&) = delete;
   GameBoy& operator=(const GameBoy&) = delete;
 
-  // The hooks: the line goes through the colour tables, a new scene to the
-  // script, the sound registers to the sound unit.
+  // The hooks: the line goes through the colour tables and is noted in
+  // lines, a new scene and a restored state go to the script, the sound
+  // registers to the sound unit.
   void render_line(Machine& machine) override;
   void scene_check(Machine& machine) override;
+  void state_restored(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
   void sound_counters_changed(Machine& machine) override;
 };
@@ -62,9 +67,9 @@ bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
 
-// The machine's video memory, registers, picture and colour tables, with the
-// scene its script last chose, copied into an existing snapshot without
-// allocating.
+// The machine's video memory, registers, picture, lines and colour tables,
+// with the scene its script last chose, copied into an existing snapshot
+// without allocating.
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 
 // Draws the whole picture into frame_buffer from video memory, the sprite

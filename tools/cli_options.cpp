@@ -35,6 +35,17 @@ bool parse_slot(const char* text, std::optional<int>& slot) {
   return true;
 }
 
+// A tile as a script numbers it: 0-383, or +n for 128 + n.
+bool parse_tile(const char* text, std::optional<int>& tile) {
+  const bool plus = *text == '+';
+  long value = 0;
+  if (!parse_count(plus ? text + 1 : text, value)) return false;
+  if (plus) value += 128;
+  if (value >= 384) return false;
+  tile = static_cast<int>(value);
+  return true;
+}
+
 bool set_flag(bool& flag) {
   flag = true;
   return true;
@@ -66,6 +77,8 @@ const OptionSpec kOptionSpecs[] = {
        o.tiles = v;
        return !o.tiles.empty();
      }},
+    {"--raw-shades", "", "with --tiles: draw each colour number in its own shade, as stored, rather than through BGP",
+     [](Options& o, const char*) { return set_flag(o.raw_shades); }},
     {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
      [](Options& o, const char*) { return set_flag(o.screen_tiles); }},
     {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
@@ -75,6 +88,8 @@ const OptionSpec kOptionSpecs[] = {
        o.map = v;
        return !o.map.empty();
      }},
+    {"--tile-data", "N", "print the addtiledatarule line of tile N (0-383 or +N) as the last frame left it",
+     [](Options& o, const char* v) { return parse_tile(v, o.tile_data); }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
      [](Options& o, const char* v) {
        o.input = v;
@@ -142,6 +157,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   }
   if (!options.input.empty() && options.input_text) {
     error = "--input and --input-text cannot be used together";
+    return false;
+  }
+  if (options.raw_shades && options.tiles.empty()) {
+    error = "--raw-shades goes with --tiles";
     return false;
   }
   if (options.rom.empty() && !options.help) {

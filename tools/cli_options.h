@@ -20,9 +20,11 @@ struct Options {
   std::string screenshot;                 // PNG of the last frame, written after running when set
   std::string audio;                      // WAV of the sound, mixed in step with the frames when set
   std::string tiles;                      // PNG sheet of the 384 tiles as coloured now, written after running when set
+  bool raw_shades = false;                // the sheet shows colour number n in shade n rather than through BGP
   bool screen_tiles = false;              // print the tile numbers of the last frame's 20 x 18 cells
   bool sprites = false;                   // print the last frame's sprites on screen
   std::string map;                        // PNG of the last frame at 4x with its tile grid and numbers
+  std::optional<int> tile_data;           // tile (0-383) whose addtiledatarule line is printed after running
   std::string input;                      // file of pad input, one "FRAME BUTTONS" entry per line
   std::optional<std::string> input_text;  // the same entries separated by ';'
   bool battery = true;                    // write the battery file after the last frame

@@ -19,6 +19,7 @@
 #include "tools/script_report.h"
 #include "tools/video_report.h"
 #include "video/png_file.h"
+#include "video/screen_inspect.h"
 #include "video/screen_map.h"
 
 namespace {
@@ -74,9 +75,14 @@ void explain_silent_scenes(const Console& console) {
   }
 }
 
+// A state loaded is drawn at once, as the window draws one loaded while
+// paused, so that --frames 0 shows it and tells of its sprites and tiles.
 bool load_state_slot(Console& console, int slot) {
   const vantor::StateLoadOutcome outcome = console.state_load(slot);
-  if (outcome == vantor::StateLoadResult::Loaded) return true;
+  if (outcome == vantor::StateLoadResult::Loaded) {
+    console.draw_next_frame();
+    return true;
+  }
   report("cannot load save state " + console.state_path(slot) + " (slot " + std::to_string(slot) +
          "): " + outcome.cause + "; nothing was loaded");
   return false;
@@ -124,17 +130,20 @@ bool save_screenshot(const Console& console, const std::string& path) {
 
 // The sheet shows which tiles the last frame used; the same list is printed
 // for scripts to read.
-bool save_tile_sheet(const Console& console, const std::string& path) {
+bool save_tile_sheet(const Console& console, const Options& options) {
   const vantor::TileSet shown = console.tiles_shown();
   std::printf("tiles shown: %s\n", vantor::describe_tiles(shown).c_str());
-  return save_png(console.tile_sheet(shown), path);
+  const auto shades = options.raw_shades ? vantor::SheetShades::kAsStored : vantor::SheetShades::kByBgp;
+  return save_png(console.tile_sheet(shown, shades), options.tiles);
 }
 
-// --screen-tiles, --sprites and --map: where the last frame's tiles are.
+// --screen-tiles, --sprites, --map and --tile-data: where the last frame's
+// tiles are, and the line for a tile's picture.
 bool report_video(const Console& console, const Options& options) {
-  if (!options.screen_tiles && !options.sprites && options.map.empty()) return true;
+  if (!options.screen_tiles && !options.sprites && options.map.empty() && !options.tile_data) return true;
   auto snapshot = std::make_unique<vantor::VideoSnapshot>();
   console.take_video_snapshot(*snapshot);
+  if (options.tile_data) std::printf("%s\n", vantor::tile_data_rule_line(*snapshot, *options.tile_data).c_str());
   if (options.screen_tiles) std::fputs(vantor::cli::screen_tiles_text(*snapshot).c_str(), stdout);
   if (options.sprites) std::fputs(vantor::cli::sprites_text(*snapshot).c_str(), stdout);
   return options.map.empty() || save_png(vantor::draw_screen_map(*snapshot), options.map);
@@ -205,7 +214,7 @@ bool after_frames(Console& console, const Options& options, WavWriter& audio, bo
   const bool outputs_written = (options.audio.empty() || close_audio(audio, options.audio)) &&
                                (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
                                (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
-                               (options.tiles.empty() || save_tile_sheet(console, options.tiles)) &&
+                               (options.tiles.empty() || save_tile_sheet(console, options)) &&
                                report_video(console, options);
   const bool battery_kept = !options.battery || !may_write || save_battery(console, moment);
   return outputs_written && battery_kept;

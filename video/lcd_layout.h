@@ -15,6 +15,9 @@ inline constexpr int kMapLow = 0x1800;  // video-RAM offsets of the two 32 x 32 
 inline constexpr int kMapHigh = 0x1C00;
 inline constexpr int kMapWidth = 32;
 inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with signed addressing
+// The screen as a grid of 8 x 8 cells.
+inline constexpr int kScreenColumns = kScreenWidth / 8;
+inline constexpr int kScreenRows = kScreenHeight / 8;
 
 inline constexpr int kOamEntryBytes = 4;
 inline constexpr int kOamEntries = kOamSize / kOamEntryBytes;

@@ -24,7 +24,6 @@ using render::kTilePixels;
 using render::make_ink;
 using render::QuadInk;
 using render::Shades;
-using render::tile_colours;
 using render::tile_row;
 using render::TileRow;
 
@@ -51,6 +50,8 @@ struct Line {
   int sprite_rows;
   Shades background_shades;
   std::array<Shades, 2> sprite_shades;
+  // Screen rules cross the line: most lines have none.
+  bool screen_ruled;
 };
 
 // The ink of each background palette, kept from line to line and frame to
@@ -143,6 +144,39 @@ class PlainTilePainter {
   const QuadInk& quads_;
 };
 
+// Background and window tiles of a line that screen rules cross: each cell
+// of the screen a tile row covers (one or two, by the fine scroll) takes
+// its palette from the cell's rule, or else from the tile.
+template <ColourZero kZero>
+class RuledTilePainter {
+ public:
+  explicit RuledTilePainter(const Line& line)
+      : line_(line),
+        addressing_(line.lcdc),
+        cells_(&line.colors.screen_palette[line.ly / kTilePixels * kScreenColumns]) {}
+
+  void draw(uint8_t entry, int row, uint32_t* destination) const {
+    const int tile = addressing_.tile(entry);
+    const TileRow pixels = tile_row(line_.colors, line_.machine.mem.vram.data(), tile, row);
+    const int x = static_cast<int>(destination - line_.pixels) - kScreenLeft;
+    // The first pixel in the next cell; the shift floors for the margin too.
+    const int split = ((x >> 3) + 1) * kTilePixels - x;
+    draw_split_tile_row<kZero>(pixels, destination, ink_at(tile, x), ink_at(tile, x + kTilePixels - 1), split);
+  }
+
+ private:
+  Ink ink_at(int tile, int x) const {
+    const bool on_screen = x >= 0 && x < kScreenWidth;
+    const int16_t rule = on_screen ? cells_[x / kTilePixels] : kNoRule;
+    const int palette = rule != kNoRule ? rule : line_.colors.tile_palette[tile];
+    return make_ink(line_.colors.color_palettes[palette], line_.background_shades);
+  }
+
+  const Line& line_;
+  const TileAddressing addressing_;
+  const int16_t* cells_;  // the screen rules of the line's row of cells
+};
+
 // Draws count tiles of a map row from column first_column on, wrapping
 // round the map's 32 columns: as two stretches, so that no tile pays for
 // the wrap.
@@ -183,7 +217,9 @@ class RepeatingPainter {
 // Background and window lines whose colour 0 simply paints.
 void draw_painted_map_row(const Line& line, const uint8_t* entries, unsigned first_column, int count, int row,
                           uint32_t* destination) {
-  if (line.colors.plain) {
+  if (line.screen_ruled) {
+    draw_map_row(RuledTilePainter<ColourZero::kPaints>(line), entries, first_column, count, row, destination);
+  } else if (line.colors.plain) {
     draw_map_row(RepeatingPainter(PlainTilePainter(line)), entries, first_column, count, row, destination);
   } else {
     draw_map_row(RepeatingPainter(MapTilePainter<ColourZero::kPaints>(line)), entries, first_column, count, row,
@@ -211,7 +247,10 @@ void fill_blank(const Line& line) {
   uint32_t* destination = line.pixels + kScreenLeft - scx % kTilePixels;
   const unsigned first_column = scx / kTilePixels;
   const int row = y % kTilePixels;
-  if (marks_below) {
+  if (marks_below && line.screen_ruled) {
+    draw_map_row(RuledTilePainter<ColourZero::kPaintsUnmarked>(line), entries, first_column, kBackgroundTiles, row,
+                 destination);
+  } else if (marks_below) {
     draw_map_row(MapTilePainter<ColourZero::kPaintsUnmarked>(line), entries, first_column, kBackgroundTiles, row,
                  destination);
   } else {
@@ -317,8 +356,9 @@ SpriteRow sprite_row_pixels(const Line& line, const uint8_t* sprite) {
   const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
   TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row % kTilePixels);
   if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
-  const Shades& shades = line.sprite_shades[attributes & kSpritePalette1 ? 1 : 0];
-  return {pixels, make_ink(tile_colours(line.colors, tile), shades)};
+  const int palette_register = attributes & kSpritePalette1 ? 1 : 0;
+  const Palette& colours = line.colors.color_palettes[sprite_tile_palette(line.colors, tile, palette_register)];
+  return {pixels, make_ink(colours, line.sprite_shades[palette_register])};
 }
 
 void draw_sprite(const Line& line, const uint8_t* sprite) {
@@ -414,7 +454,8 @@ void render_line(Machine& machine, const ColorTables& colors) {
                   lcdc,
                   lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
                   decode_shades(machine.mem.io[kBgp]),
-                  {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])}};
+                  {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])},
+                  colors.screen_row_ruled[ly / kTilePixels]};
   if (!(lcdc & kLcdcDisplayOn)) {
     fill_blank(line);
     return;

@@ -103,6 +103,21 @@ inline void draw_tile_row(TileRow row, uint32_t* destination, const Ink& ink) {
   }
 }
 
+// Draws eight pixels through two inks: those left of split (0-8) through
+// left, the rest through right. For tiles that straddle two cells of the
+// screen with different screen rules; kPaints paints colour 0 as it is.
+template <ColourZero kZero>
+inline void draw_split_tile_row(TileRow row, uint32_t* destination, const Ink& left, const Ink& right, int split) {
+  const unsigned numbers = colour_numbers(row);
+  for (int pixel = 0; pixel < kTilePixels; ++pixel) {
+    const unsigned number = (numbers >> (14 - 2 * pixel)) & 3;
+    const uint32_t old = destination[pixel];
+    const bool keep = number == 0 && (kZero == ColourZero::kTransparent ||
+                                      (kZero == ColourZero::kPaintsUnmarked && (old & kOpaqueMark) != 0));
+    destination[pixel] = keep ? old : (pixel < split ? left : right)[number];
+  }
+}
+
 // Ink for two neighbouring pixels at once, indexed by their four bits of
 // colour numbers (left pixel in the upper two), for the tile sheet: it
 // paints colour 0 too, but with a new ink for every tile, whose eight rows

@@ -1,5 +1,7 @@
 #include "video/screen_inspect.h"
 
+#include <cstdio>
+
 #include "core/lcd/lcd_state.h"
 #include "video/lcd_layout.h"
 #include "video/render_tile_row.h"
@@ -48,19 +50,17 @@ MapPixel background_pixel(const VideoSnapshot& snapshot, int x, int y) {
                    (y + snapshot.scy) % 256);
 }
 
-int sprite_rows(const VideoSnapshot& snapshot) {
-  return snapshot.lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows;
-}
+int sprite_rows(uint8_t lcdc) { return lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows; }
 
 const uint8_t* oam_entry(const VideoSnapshot& snapshot, int index) {
   return snapshot.oam.data() + index * kOamEntryBytes;
 }
 
 // The tile of the sprite that holds screen pixel (x, y) with a colour number
-// other than 0, or kNoTile where the sprite is absent or transparent.
-int sprite_tile_at(const VideoSnapshot& snapshot, int index, int x, int y) {
+// other than 0, or kNoTile where the sprite is absent or transparent; rows
+// is the sprite height line y was drawn with.
+int sprite_tile_at(const VideoSnapshot& snapshot, int index, int rows, int x, int y) {
   const uint8_t* sprite = oam_entry(snapshot, index);
-  const int rows = sprite_rows(snapshot);
   int row = static_cast<uint8_t>(y - sprite[0] + kSpriteYOffset);
   const int column = x - (sprite[1] - kScreenLeft);
   if (row >= rows || sprite[1] == 0 || sprite[1] >= kSpriteXLimit || column < 0 || column >= kTilePixels) {
@@ -73,29 +73,35 @@ int sprite_tile_at(const VideoSnapshot& snapshot, int index, int x, int y) {
   return colour_number(snapshot, tile, row % kTilePixels, column, flip_x) != 0 ? tile : kNoTile;
 }
 
-// The lowest-numbered sprite of the layer that is not transparent at (x, y).
+// The lowest-numbered sprite of the layer that is not transparent at (x, y),
+// on a line drawn with sprites on.
 bool find_sprite(const VideoSnapshot& snapshot, bool behind, int x, int y, ScreenPoint& point) {
-  if (!(snapshot.lcdc & kLcdcSpritesOn)) return false;
+  const uint8_t lcdc = snapshot.lines.lcdc[y];
+  if (!(lcdc & kLcdcSpritesOn)) return false;
   for (int index = 0; index < kOamEntries; ++index) {
     if (((oam_entry(snapshot, index)[3] & kSpriteBehind) != 0) != behind) continue;
-    const int tile = sprite_tile_at(snapshot, index, x, y);
+    const int tile = sprite_tile_at(snapshot, index, sprite_rows(lcdc), x, y);
     if (tile == kNoTile) continue;
-    point = {tile, ScreenLayer::sprite, index, snapshot.colors.tile_palette[tile]};
+    const int palette_register = oam_entry(snapshot, index)[3] & kSpritePalette1 ? 1 : 0;
+    point = {tile, ScreenLayer::sprite, index, sprite_tile_palette(snapshot.colors, tile, palette_register)};
     return true;
   }
   return false;
 }
 
-ScreenPoint map_point(const VideoSnapshot& snapshot, int tile, ScreenLayer layer) {
-  return {tile, layer, -1, snapshot.colors.tile_palette[tile]};
+// A background or window tile at (x, y), with the palette its screen cell gives it.
+ScreenPoint map_point(const VideoSnapshot& snapshot, int tile, ScreenLayer layer, int x, int y) {
+  return {tile, layer, -1, screen_tile_palette(snapshot.colors, tile, x, y)};
 }
 
 // The background or window tile at (x, y), sprites left out.
 ScreenPoint grid_point(const VideoSnapshot& snapshot, int x, int y) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return {};
-  if (window_covers(snapshot, x, y)) return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window);
+  if (window_covers(snapshot, x, y)) {
+    return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window, x, y);
+  }
   if (snapshot.lcdc & kLcdcBackgroundOn) {
-    return map_point(snapshot, background_pixel(snapshot, x, y).tile, ScreenLayer::background);
+    return map_point(snapshot, background_pixel(snapshot, x, y).tile, ScreenLayer::background, x, y);
   }
   return {};
 }
@@ -137,11 +143,13 @@ ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return {};
   ScreenPoint point;
   if (find_sprite(snapshot, false, x, y, point)) return point;
-  if (window_covers(snapshot, x, y)) return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window);
+  if (window_covers(snapshot, x, y)) {
+    return map_point(snapshot, window_pixel(snapshot, x, y).tile, ScreenLayer::window, x, y);
+  }
   const bool background_on = snapshot.lcdc & kLcdcBackgroundOn;
   const MapPixel background = background_on ? background_pixel(snapshot, x, y) : MapPixel{kNoTile, 0};
   if (background.number == 0 && find_sprite(snapshot, true, x, y, point)) return point;
-  if (background_on) return map_point(snapshot, background.tile, ScreenLayer::background);
+  if (background_on) return map_point(snapshot, background.tile, ScreenLayer::background, x, y);
   return {};
 }
 
@@ -159,14 +167,16 @@ ScreenTiles screen_tiles(const VideoSnapshot& snapshot) {
 
 std::array<SpriteEntry, kOamEntries> sprite_entries(const VideoSnapshot& snapshot) {
   std::array<SpriteEntry, kOamEntries> entries{};
-  const bool drawn = (snapshot.lcdc & kLcdcDisplayOn) && (snapshot.lcdc & kLcdcSpritesOn);
-  const int rows = sprite_rows(snapshot);
+  const bool lcd_on = snapshot.lcdc & kLcdcDisplayOn;
   for (int index = 0; index < kOamEntries; ++index) {
     const uint8_t* sprite = oam_entry(snapshot, index);
-    const int top = sprite[0] - kSpriteYOffset;
-    const bool within = top + rows > 0 && top < kScreenHeight && sprite[1] != 0 && sprite[1] < kSpriteXLimit;
-    entries[index] = {index,          sprite[1], sprite[0], sprite[2], sprite[3], sprite[3] & kSpritePalette1 ? 1 : 0,
-                      drawn && within};
+    entries[index] = {index,
+                      sprite[1],
+                      sprite[0],
+                      sprite[2],
+                      sprite[3],
+                      sprite[3] & kSpritePalette1 ? 1 : 0,
+                      lcd_on && sprite_shown(sprite, snapshot.lines).on_screen()};
   }
   return entries;
 }
@@ -176,10 +186,9 @@ std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot) {
   if (!(snapshot.lcdc & kLcdcDisplayOn)) return counts;
   if (snapshot.lcdc & kLcdcBackgroundOn) count_background(snapshot, counts);
   count_window(snapshot, counts);
-  const uint8_t mask = sprite_rows(snapshot) == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
-  for (const SpriteEntry& sprite : sprite_entries(snapshot)) {
-    if (!sprite.on_screen) continue;
-    for (int tile = 0; tile < sprite_rows(snapshot) / kTilePixels; ++tile) ++counts[(sprite.tile & mask) + tile];
+  for (int index = 0; index < kOamEntries; ++index) {
+    const SpriteShown sprite = sprite_shown(oam_entry(snapshot, index), snapshot.lines);
+    sprite.for_each_tile([&counts](int tile) { ++counts[tile]; });
   }
   return counts;
 }
@@ -195,6 +204,22 @@ TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile) {
     }
   }
   return pixels;
+}
+
+std::string tile_data_text(const VideoSnapshot& snapshot, int tile) {
+  std::string text;
+  for (int byte = 0; byte < kTileBytes; ++byte) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", snapshot.vram[tile * kTileBytes + byte]);
+    if (byte > 0 && byte % 2 == 0) text += ' ';
+    text += digits;
+  }
+  return text;
+}
+
+std::string tile_data_rule_line(const VideoSnapshot& snapshot, int tile) {
+  return "addtiledatarule \"" + tile_data_text(snapshot, tile) + "\", " +
+         std::to_string(snapshot.colors.tile_palette[tile]);
 }
 
 int register_shade(uint8_t palette_register, int colour_number) {

@@ -1,12 +1,14 @@
 // Answers about the picture of a video snapshot for script authors: which
 // tile, layer and palette make each pixel, the tile grid of the screen, the
-// sprite table and how often each tile is on screen. All are judged from the
-// registers as the frame ended, so a game that changes them in the middle
+// sprite table and how often each tile is on screen. Sprites are judged by
+// the LCDC each line was drawn with, everything else from the registers as
+// the frame ended, so a game that scrolls or moves the window in the middle
 // of a frame (a status bar by LYC, say) is shown as if it had not.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "video/video_snapshot.h"
 
@@ -29,8 +31,6 @@ struct ScreenPoint {
 // off, then the background. A switched-off LCD shows no tile.
 ScreenPoint screen_point(const VideoSnapshot& snapshot, int x, int y);
 
-inline constexpr int kScreenColumns = 20;
-inline constexpr int kScreenRows = 18;
 using ScreenTiles = std::array<int, kScreenColumns * kScreenRows>;
 
 // The background or window tile that covers most of each 8 x 8 cell of the
@@ -45,7 +45,7 @@ struct SpriteEntry {
   int tile = 0;  // the first tile, 0-255, as OAM holds it
   int flags = 0;
   int palette_register = 0;  // 0 = OBP0, 1 = OBP1
-  bool on_screen = false;    // drawn: LCD and sprites on, and some of it within the picture
+  bool on_screen = false;    // drawn: some of it within the picture, on lines with the LCD and sprites on
 };
 
 std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
@@ -57,13 +57,22 @@ std::array<SpriteEntry, 40> sprite_entries(const VideoSnapshot& snapshot);
 using TilePixels = std::array<uint32_t, 64>;
 TilePixels tile_pixels(const VideoSnapshot& snapshot, int tile);
 
+// The tile's own 16 bytes in video memory, whatever custom tile replaces
+// them, in the hex form a script writes tile data in, a group of four
+// digits per row: "3838 4444 4444 7c7c 4444 4444 4444 0000".
+std::string tile_data_text(const VideoSnapshot& snapshot, int tile);
+
+// The script line that gives the tile's picture, wherever the game puts it,
+// the palette the tile has now: addtiledatarule "3838 4444 ...", 2.
+std::string tile_data_rule_line(const VideoSnapshot& snapshot, int tile);
+
 // The shade (0-3) that a palette register (BGP, OBP0 or OBP1) gives the
 // colour number (0-3).
 int register_shade(uint8_t palette_register, int colour_number);
 
 // How many times each tile is on screen: once per background map cell that
 // shows at least one pixel outside the window, once per window cell shown,
-// and once per sprite tile drawn (two for a tall sprite).
+// and once per sprite tile drawn (two for a tall sprite shown whole).
 std::array<int, kTileCount> tile_use_counts(const VideoSnapshot& snapshot);
 
 }  // namespace vantor

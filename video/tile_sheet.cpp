@@ -42,9 +42,12 @@ void draw_labels(TileSheet& sheet) {
   }
 }
 
-void draw_tile(const Machine& machine, const ColorTables& colors, int tile, TileSheet& sheet) {
+// Colour number n in shade n.
+constexpr uint8_t kShadesAsStored = 0xE4;
+
+void draw_tile(const Machine& machine, const ColorTables& colors, int tile, uint8_t shade_register, TileSheet& sheet) {
   const render::PairInk ink(
-      render::make_ink(render::tile_colours(colors, tile), render::decode_shades(machine.mem.io[kBgp])));
+      render::make_ink(render::tile_colours(colors, tile), render::decode_shades(shade_register)));
   const SheetPoint origin = tile_sheet_origin(tile);
   for (int row = 0; row < kTilePixels; ++row) {
     std::array<uint32_t, kTilePixels> pixels{};
@@ -79,11 +82,12 @@ SheetPoint tile_sheet_origin(int tile) {
           kTopMargin + (tile / kSheetColumns) * kCellHeight + kSheetOutline};
 }
 
-TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown) {
+TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown, SheetShades shades) {
   TileSheet sheet(kLeftMargin + kSheetColumns * kCellWidth, kTopMargin + kSheetRows * kCellHeight, kSheetBackground);
   draw_labels(sheet);
+  const uint8_t shade_register = shades == SheetShades::kByBgp ? machine.mem.io[kBgp] : kShadesAsStored;
   for (int tile = 0; tile < kTileCount; ++tile) {
-    draw_tile(machine, colors, tile, sheet);
+    draw_tile(machine, colors, tile, shade_register, sheet);
     if (crc_tile_selected(colors, tile)) draw_outline(tile, sheet);
     if (shown.test(tile)) draw_shown_mark(tile, sheet);
   }

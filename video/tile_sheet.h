@@ -37,10 +37,16 @@ SheetPoint tile_sheet_origin(int tile);
 inline constexpr int kSheetOutline = 2;
 inline constexpr int kSheetMarkHeight = 3;
 
-// Every tile of the machine's video RAM drawn through the colour tables as
-// the screen draws background tiles: colour number n in the colour of its
-// palette for the shade BGP gives n, through its custom tile when it has one. The left margin gives the
+// How colour numbers become shades on the sheet: as the screen draws
+// background tiles, through BGP, or as the tile stores them, colour number n
+// in shade n, so that a blank tile looks blank in a scene BGP darkens.
+enum class SheetShades { kByBgp, kAsStored };
+
+// Every tile of the machine's video RAM drawn through the colour tables:
+// colour number n in the colour of its palette for the shade `shades` gives
+// n, through its custom tile when it has one. The left margin gives the
 // number of each row's first tile, the top margin the column, 0-15.
-TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown);
+TileSheet draw_tile_sheet(const Machine& machine, const ColorTables& colors, const TileSet& shown,
+                          SheetShades shades = SheetShades::kByBgp);
 
 }  // namespace vantor

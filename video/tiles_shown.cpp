@@ -42,28 +42,22 @@ void mark_window(const Machine& machine, TileSet& shown) {
            tiles_across(0, kScreenWidth - left), shown);
 }
 
-void mark_sprites(const Machine& machine, TileSet& shown) {
-  const bool tall = machine.mem.io[kLcdc] & kLcdcTallSprites;
-  const int rows = tall ? kTallSpriteRows : kSmallSpriteRows;
+void mark_sprites(const Machine& machine, const FrameLines& lines, TileSet& shown) {
   for (int entry = 0; entry < kOamEntries; ++entry) {
-    const uint8_t* sprite = machine.mem.oam.data() + entry * kOamEntryBytes;
-    const int top = sprite[0] - kSpriteYOffset;
-    const uint8_t x = sprite[1];
-    if (top + rows <= 0 || top >= kFrameHeight || x == 0 || x >= kSpriteXLimit) continue;
-    const int first_tile = tall ? sprite[2] & kTallSpriteTileMask : sprite[2];
-    for (int tile = 0; tile < rows / kTilePixels; ++tile) shown.set(first_tile + tile);
+    const SpriteShown sprite = sprite_shown(machine.mem.oam.data() + entry * kOamEntryBytes, lines);
+    sprite.for_each_tile([&shown](int tile) { shown.set(tile); });
   }
 }
 
 }  // namespace
 
-TileSet tiles_shown(const Machine& machine) {
+TileSet tiles_shown(const Machine& machine, const FrameLines& lines) {
   TileSet shown;
   const uint8_t lcdc = machine.mem.io[kLcdc];
   if (!(lcdc & kLcdcDisplayOn)) return shown;
   if (lcdc & kLcdcBackgroundOn) mark_background(machine, shown);
   if (lcdc & kLcdcWindowOn) mark_window(machine, shown);
-  if (lcdc & kLcdcSpritesOn) mark_sprites(machine, shown);
+  mark_sprites(machine, lines, shown);
   return shown;
 }
 

@@ -19,7 +19,8 @@ void copy_picture(const uint32_t* frame_buffer, std::array<uint32_t, kScreenPixe
 
 }  // namespace
 
-void take_video_snapshot(const Machine& machine, const ColorTables& colors, VideoSnapshot& snapshot) {
+void take_video_snapshot(const Machine& machine, const ColorTables& colors, const FrameLines& lines,
+                         VideoSnapshot& snapshot) {
   snapshot.vram = machine.mem.vram;
   std::copy_n(machine.mem.oam.begin(), kOamSize, snapshot.oam.begin());
   const IoPage& io = machine.mem.io;
@@ -31,6 +32,7 @@ void take_video_snapshot(const Machine& machine, const ColorTables& colors, Vide
   snapshot.bgp = io[kBgp];
   snapshot.obp0 = io[kObp0];
   snapshot.obp1 = io[kObp1];
+  snapshot.lines = lines;
   snapshot.colors = colors;
   if (machine.unsaved.frame_buffer) {
     copy_picture(machine.unsaved.frame_buffer.get(), snapshot.picture);

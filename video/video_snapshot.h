@@ -9,6 +9,7 @@
 #include "core/bus/io_registers.h"
 #include "core/bus/memories.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/frame_rgb.h"
 
 namespace vantor {
@@ -38,16 +39,19 @@ struct VideoSnapshot {
   uint8_t bgp = 0;
   uint8_t obp0 = 0;
   uint8_t obp1 = 0;
+  FrameLines lines;
   ColorTables colors;
   SceneFacts scene;
   // The frame's picture, 160 x 144, rows from the top, each pixel 0xRRGGBB.
   std::array<uint32_t, kScreenPixels> picture{};
 };
 
-// Copies the machine's video memory, registers and picture and the colour
-// tables into an existing snapshot. Allocates nothing, so the emulation
-// thread can call it at the end of every frame while a view is open. Leaves
-// `scene` alone: the script that knows it lives in a layer above.
-void take_video_snapshot(const Machine& machine, const ColorTables& colors, VideoSnapshot& snapshot);
+// Copies the machine's video memory, registers and picture, what its lines
+// were drawn with and the colour tables into an existing snapshot.
+// Allocates nothing, so the emulation thread can call it at the end of every
+// frame while a view is open. Leaves `scene` alone: the script that knows it
+// lives in a layer above.
+void take_video_snapshot(const Machine& machine, const ColorTables& colors, const FrameLines& lines,
+                         VideoSnapshot& snapshot);
 
 }  // namespace vantor

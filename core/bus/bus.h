@@ -47,11 +47,16 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0x6:
     case 0x7: m.cart.cart_write(m, address, value); return;
     case 0x8:
-    case 0x9:
-      m.mem.vram[address - 0x8000] = value;
-      // A store rather than a branch: this is the busiest path of the bus.
-      m.mem.tile_data_written |= address < 0x8000 + kVramTileDataSize;
+    case 0x9: {
+      const uint16_t offset = address - 0x8000;
+      m.mem.vram[offset] = value;
+      // Stores rather than branches: this is the busiest path of the bus.
+      const bool tile_data = offset < kVramTileDataSize;
+      m.mem.tile_data_written |= tile_data;
+      m.mem.tile_groups_written |= static_cast<uint8_t>(tile_data << (offset / (kTileBytes * kTilesPerWriteGroup)));
+      m.mem.blocks_written[offset / kTileBytes] = 1;
       return;
+    }
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {

@@ -15,6 +15,7 @@ namespace vantor {
 inline constexpr uint16_t kHeaderLogo = 0x104;
 inline constexpr uint16_t kHeaderTitle = 0x134;
 inline constexpr size_t kHeaderTitleLength = 15;  // 0x134-0x142
+inline constexpr uint16_t kHeaderColourFlag = 0x143;
 inline constexpr uint16_t kHeaderType = 0x147;
 inline constexpr uint16_t kHeaderRomSize = 0x148;
 inline constexpr uint16_t kHeaderRamSize = 0x149;

@@ -107,8 +107,9 @@ void RefreshManager::ShowPictureLocked() {
 StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
   StateLoadOutcome outcome = console.state_load(slot);
   if (outcome == StateLoadResult::Loaded) {
-    console.redraw_frame();
+    console.draw_next_frame();
     ShowPictureLocked();
+    m_videoFeed.FrameDone(console);
   }
   return outcome;
 }
@@ -116,7 +117,7 @@ StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
 void RefreshManager::StartRecordingLocked() {
   // The ROM's load released every button.
   m_pendingJoypad.store(kJoypadNoneHeld);
-  m_recorder.Start();
+  m_recorder.Start(m_runningProfile);
 }
 
 std::optional<InputRecording> RefreshManager::StopRecordingLocked() {

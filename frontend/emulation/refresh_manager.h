@@ -149,8 +149,9 @@ class RefreshManager {
   EmulationProfile RunningProfile() const { return m_runningProfile; }
 
   // With the emulation lock held: loads the slot's state and shows its
-  // picture at once, drawn from the restored video memory, so that a game
-  // held by a pause shows the moment it was put back to.
+  // picture at once, the frame the game draws next (draw_next_frame), also
+  // to the Video Memory window, so that a game held by a pause shows the
+  // moment it was put back to.
   StateLoadOutcome LoadStateLocked(Console& console, int slot);
 
   // With the emulation lock held: whether the running game may write its

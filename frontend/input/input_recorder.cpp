@@ -32,7 +32,8 @@ NewFileResult WriteNewFile(const std::string& path, const std::string& text, std
 
 }  // namespace
 
-void InputRecorder::Start() {
+void InputRecorder::Start(EmulationProfile profile) {
+  m_profile = profile;
   m_changes.clear();
   m_changes.reserve(kReservedChanges);
   m_frame = 0;
@@ -42,7 +43,7 @@ void InputRecorder::Start() {
 
 InputRecording InputRecorder::Stop() {
   m_recording = false;
-  return {std::move(m_changes), m_frame};
+  return {std::move(m_changes), m_frame, m_profile};
 }
 
 void InputRecorder::BeforeFrame(uint8_t pending, std::atomic<uint8_t>& joypad_state) {
@@ -66,8 +67,9 @@ std::string JoypadText(uint8_t joypad) {
 
 std::string InputFileText(const InputRecording& recording) {
   const std::string frames = std::to_string(recording.frames);
-  std::string text = "# Pad input recorded by Vantor from the ROM's load, " + frames +
-                     " frames: vantor-cli --input FILE --frames " + frames + " ROM\n";
+  const std::string profile = on_console(recording.profile) ? "--hardware " : "";
+  std::string text = "# Pad input recorded by Vantor from the ROM's load, " + frames + " frames: vantor-cli " +
+                     profile + "--input FILE --frames " + frames + " ROM\n";
   uint8_t held = kJoypadNoneHeld;
   for (const JoypadChange& change : recording.changes) {
     text += std::to_string(change.frame) + " " + JoypadText(change.joypad) + "\n";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/bus/joypad.h"
+#include "core/profile.h"
 #include "frontend/files/numbered_file.h"
 
 namespace vantor {
@@ -21,6 +22,8 @@ namespace vantor {
 struct InputRecording {
   std::vector<JoypadChange> changes;
   long frames = 0;  // frames run from the ROM's load to the end of the recording
+  // The rules the game ran by: a replay by the other ones parts ways with it.
+  EmulationProfile profile = EmulationProfile::kSpecified;
 
   bool operator==(const InputRecording&) const = default;
 };
@@ -28,8 +31,8 @@ struct InputRecording {
 class InputRecorder {
  public:
   // Emulation lock held, right after the ROM has been loaded (joypad_state
-  // reset: nothing held).
-  void Start();
+  // reset: nothing held) to run by profile.
+  void Start(EmulationProfile profile);
   // Emulation lock held: what was recorded, and recording ends.
   InputRecording Stop();
   // Any thread.
@@ -44,12 +47,15 @@ class InputRecorder {
   std::vector<JoypadChange> m_changes;
   long m_frame = 0;
   uint8_t m_last = kJoypadNoneHeld;
+  EmulationProfile m_profile = EmulationProfile::kSpecified;
 };
 
 // "none" or the names of the buttons held joined by '+', e.g. "up+a".
 std::string JoypadText(uint8_t joypad);
 
-// The file's text: a comment on its use, then "<frame> <buttons>" lines.
+// The file's text: a comment on its use (the vantor-cli command that replays
+// it, with --hardware when it was recorded in that profile), then "<frame>
+// <buttons>" lines.
 // The last line holds the buttons at the frame where recording ended, so
 // that the file tells how many frames to run (--frames) to stand where the
 // recording stopped.

@@ -82,7 +82,7 @@ std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_s
   text += custom < kCustomTileCount ? ", custom tile " + std::to_string(custom) : ", no custom tile";
   text += crc_tile_selected(colors, tile) ? ", in crc_tiles" : ", not in crc_tiles";
   text += ", on screen " + std::to_string(times_on_screen) + (times_on_screen == 1 ? " time" : " times");
-  return text;
+  return text + ", data " + tile_data_text(snapshot, tile);
 }
 
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile) {
@@ -111,6 +111,13 @@ std::string DescribeScreenPoint(const ScreenPoint& point, int x, int y) {
 std::vector<int> PalettesInUse(const ColorTables& colors) {
   std::array<bool, kPaletteCount> used{};
   for (const uint8_t palette : colors.tile_palette) used[palette] = true;
+  const auto rules_use = [&used](const auto& rules) {
+    for (const int16_t palette : rules) {
+      if (palette != kNoRule) used[palette] = true;
+    }
+  };
+  for (const auto& rules : colors.sprite_palette) rules_use(rules);
+  rules_use(colors.screen_palette);
   std::vector<int> palettes;
   for (int palette = 0; palette < kPaletteCount; ++palette) {
     if (used[palette]) palettes.push_back(palette);

@@ -57,7 +57,8 @@ std::string TileNumberText(int tile);
 // scene-checksum membership and times on screen.
 std::string DescribeTile(const VideoSnapshot& snapshot, int tile, int times_on_screen);
 
-// The line a script needs to keep the tile's present palette.
+// The line a script needs to keep the tile's present palette for the tile's
+// number; tile_data_rule_line gives the one for its picture.
 std::string AddTileRuleLine(const VideoSnapshot& snapshot, int tile);
 
 // What the Screen view says of a cell of a whole map.

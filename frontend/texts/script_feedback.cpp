@@ -13,6 +13,15 @@ std::string Counted(int count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+std::string EventText(ScriptEvent event) {
+  switch (event) {
+    case ScriptEvent::Loaded: return "script loaded";
+    case ScriptEvent::Reloaded: return "script reloaded";
+    case ScriptEvent::ReloadedInitChanged: break;
+  }
+  return "init changed: Reload the game (Ctrl+R) to apply it";
+}
+
 // The checker's line with the file's own name: the status bar has no room
 // for the folders.
 std::string ShortDiagnostic(ScriptDiagnostic diagnostic) {
@@ -31,7 +40,7 @@ std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, cons
     const std::string more = run.count > 1 ? " (" + Counted(run.count, "error") + ")" : "";
     return "Script error: " + run.first + more;
   }
-  std::string text = event == ScriptEvent::Loaded ? "script loaded" : "script reloaded";
+  std::string text = EventText(event);
   if (check.diagnostics.empty()) return text;
   const int errors = check.errors();
   const int warnings = check.warnings();

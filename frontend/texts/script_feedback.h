@@ -15,7 +15,10 @@
 
 namespace vantor {
 
-enum class ScriptEvent { Loaded, Reloaded };
+// A reload runs the scene's section again, but init only runs as the game
+// loads: a reload whose init would now do something else needs the game
+// loaded again to show it.
+enum class ScriptEvent { Loaded, Reloaded, ReloadedInitChanged };
 
 // What the run of the script reported: its error count and first error.
 struct ScriptRunErrors {
@@ -26,8 +29,9 @@ struct ScriptRunErrors {
 // "" when the game has no script at all. A script that is not used (named in
 // the wrong case, no file a script can be) is pointed out, and on a reload
 // that it was not taken up; then the run's first error; otherwise
-// "script loaded" or "script reloaded", with the checker's counts and its
-// first finding (errors before warnings) when it has any.
+// "script loaded", "script reloaded" or "init changed: Reload the game
+// (Ctrl+R) to apply it", with the checker's counts and its first finding
+// (errors before warnings) when it has any.
 std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check);
 
 // "Scene 1f986f2d [1f986f2d]", "Scene 1f986f2d [default]" or

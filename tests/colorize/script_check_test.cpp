@@ -16,6 +16,15 @@ namespace {
 
 constexpr char kBlankTile[] = "\"00000000000000000000000000000000\"";
 
+// init defining palettes 1-9, lines 1-11: a section after it starts on line 12.
+std::string with_palettes(const std::string& sections) {
+  std::string text = "init:\n";
+  for (int palette = 1; palette <= 9; ++palette) text += "setpalette " + std::to_string(palette) + ", 0, 0, 0, 0\n";
+  return text + "end\n" + sections;
+}
+
+const std::string kZeros = std::string(32, '0');
+
 struct CheckCase {
   const char* what;
   std::string script;
@@ -96,7 +105,77 @@ const CheckCase kCases[] = {
     {"an invalid character does not hide the lines after it",
      "init:\nsetpalette 1, $0, 0, 0, 0\nfoo\nend\n",
      {"2:15: error: invalid character '$'", "3:1: error: unkown instruction 'foo'"}},
+    {"what the new rules name and get wrong",
+     "init:\nend\n[default]:\naddspriterule 1, 4, obp0\naddscreenrule 0, 0, 1, 1, 7\naddtiledatarule \"" + kZeros +
+         "\", 8\nsettiledatatile \"" + kZeros + "\", 9\naddspriterule 300, 1\nend\n",
+     {"4:18: warning: palette '4' has no setpalette 4 in init or in this section: its tiles are black unless "
+      "another section defined it before",
+      "5:27: warning: palette '7' has no setpalette 7 in init or in this section: its tiles are black unless "
+      "another section defined it before",
+      "6:53: warning: palette '8' has no setpalette 8 in init or in this section: its tiles are black unless "
+      "another section defined it before",
+      "7:53: warning: custom tile 9 (from '9') is never defined by settilesetdata: its tiles show blank",
+      "8:15: error: invalid sprite tile number (0 < t < 256) '300'"}},
+    {"a rule of the same kind on a later line covering all it colours",
+     with_palettes("[default]:\naddtilerule 5, 2\naddtilerule 0, 10, 3\naddtilerule 12, 1\naddtilerule 12, 2, 4\n"
+                   "addspriterule 3, 1, obp1\naddspriterule 3, 2\naddscreenrule 0, 0, 1, 1, 1\n"
+                   "addscreenrule 1, 1, 0, 0, 2\naddtiledatarule \"" +
+                   kZeros + "\", 1\ndovarid.addtiledatarule L \"" + std::string(64, '0') + "\", 2\nend\n"),
+     {"13:1: warning: addtilerule never shows: lines 14, 16 win wherever it colours",
+      "15:1: warning: addtilerule never shows: line 16 wins wherever it colours",
+      "17:1: warning: addspriterule never shows: line 18 wins wherever it colours",
+      "19:1: warning: addscreenrule never shows: line 20 wins wherever it colours",
+      "21:1: warning: addtiledatarule never shows: line 22 wins wherever it colours"}},
+    {"rules only partly covered, or covered by another kind of the same place, show",
+     with_palettes("[default]:\naddtilerule 0, 10, 2\naddtilerule 5, 3\naddspriterule 3, 1\n"
+                   "addspriterule 3, 2, obp0\naddtiledatarule \"" +
+                   kZeros + "\", 1\nsettiledatatile \"" + kZeros + "\", 0\nsettilesetdata 0, \"" + kZeros +
+                   "\"\nend\n"),
+     {}},
+    {"a screen rule over the whole screen hides the earlier one and the tiles that are never sprites",
+     with_palettes("[default]:\naddscreenrule 2, 2, 3, 3, 1\naddtilerule 256, 383, 2\naddtilerule 0, 9, 3\n"
+                   "addtilerule +0, 5\naddscreenrule 19, 17, 0, 0, 4\nend\n"),
+     {"13:1: warning: addscreenrule never shows: line 17 wins wherever it colours",
+      "14:1: warning: addtilerule never shows: lines 13, 17 win wherever it colours"}},
+    {"with sprite rules for both registers a whole-screen rule hides the sprite tiles' rules too",
+     with_palettes("[default]:\naddtilerule 0, 9, 3\naddtilerule 20, 3\naddspriterule 0, 9, 4, obp0\n"
+                   "addspriterule 9, 0, 5, obp1\naddscreenrule 0, 0, 19, 17, 1\nend\n"),
+     {"13:1: warning: addtilerule never shows: lines 15, 16, 17 win wherever it colours"}},
+    {"a rule is hidden only when it is hidden in every run that meets it",
+     with_palettes("[default]:\ncall shared\naddtilerule 0, 383, 2\nend\n"
+                   "[1a1b2c3d]:\ncall shared\naddscreenrule 0, 0, 19, 17, 3\nend\n"
+                   "shared:\naddtilerule 5, 1\naddtilerule +200, 1\nend\n"),
+     {"22:1: warning: addtilerule never shows: lines 14, 18 win wherever it colours"}},
 };
+
+// Labels "l1:" to "lN:", each calling the next, from init.
+std::string nested_calls(int depth) {
+  std::string script = "init:\ncall l1\nend\n";
+  for (int label = 1; label <= depth; ++label) {
+    script += "l" + std::to_string(label) + ":\n";
+    script += label < depth ? "call l" + std::to_string(label + 1) + "\nend\n" : "end\n";
+  }
+  return script;
+}
+
+const CheckCase kCallCases[] = {
+    {"32 nested calls", nested_calls(32), {}},
+    {"a 33rd nested call",
+     nested_calls(33),
+     {"98:6: warning: call 'l33' nests deeper than 32 calls when init runs: the run stops here with call stack "
+      "overflow"}},
+    {"a label that calls itself, from a section",
+     "init:\nend\n[default]:\ngoto again\nagain:\ncall again\nend\n",
+     {"6:6: warning: call 'again' nests deeper than 32 calls when [default] runs: the run stops here with call stack "
+      "overflow"}},
+    {"calls that return before the next keep the stack shallow",
+     "init:\ncall a\ncall a\ncall a\nend\na:\ncall b\nend\nb:\nend\n",
+     {}},
+    {"a goto that runs in circles is no call overflow", "init:\nloop:\ngoto loop\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CallNesting, ScriptCheckTest, testing::ValuesIn(kCallCases),
+                         test::named_cases([](const CheckCase& c) { return std::string(c.what); }));
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, ScriptCheckTest, testing::ValuesIn(kCases),
                          test::named_cases([](const CheckCase& c) { return std::string(c.what); }));

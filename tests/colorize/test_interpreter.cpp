@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "colorize/interpreter.h"
 #include "support/script_sinks.h"
 #include "support/test_support.h"
+#include "video/screen_inspect.h"
 
 namespace vantor {
 namespace {
@@ -56,6 +59,42 @@ bool palettes_blank(const ColorTables& tables) {
   return true;
 }
 
+// The data rules, as (first byte of the picture, palette, custom tile), in
+// the order they were made.
+using DataRules = std::vector<std::tuple<int, int, int>>;
+DataRules data_rules(const ColorTables& tables) {
+  DataRules rules;
+  for (int16_t index = 0; index < tables.data_rules.size(); ++index) {
+    const TileDataRule& rule = tables.data_rules[index];
+    rules.emplace_back(rule.data[0], rule.palette, rule.custom);
+  }
+  return rules;
+}
+
+// The sprite rules, as (palette register, tile, palette).
+using SpriteRules = std::vector<std::tuple<int, int, int>>;
+SpriteRules sprite_rules(const ColorTables& tables) {
+  SpriteRules rules;
+  for (int palette_register = 0; palette_register < kSpritePaletteRegisters; ++palette_register) {
+    for (int tile = 0; tile < kSpriteTileCount; ++tile) {
+      const int palette = tables.sprite_palette[palette_register][tile];
+      if (palette != kNoRule) rules.emplace_back(palette_register, tile, palette);
+    }
+  }
+  return rules;
+}
+
+// The screen rules, as (column, row, palette), row by row.
+using ScreenRules = std::vector<std::tuple<int, int, int>>;
+ScreenRules screen_rules(const ColorTables& tables) {
+  ScreenRules rules;
+  for (int cell = 0; cell < kScreenColumns * kScreenRows; ++cell) {
+    const int palette = tables.screen_palette[cell];
+    if (palette != kNoRule) rules.emplace_back(cell % kScreenColumns, cell / kScreenColumns, palette);
+  }
+  return rules;
+}
+
 // Nothing but the state every run starts from: no crc tiles, no palettes,
 // no custom tiles, no rules.
 void expect_untouched(const ColorTables& tables) {
@@ -64,6 +103,9 @@ void expect_untouched(const ColorTables& tables) {
   EXPECT_TRUE(custom_rules(tables).empty());
   EXPECT_TRUE(palettes_blank(tables));
   EXPECT_TRUE(custom_tiles_blank(tables));
+  EXPECT_TRUE(data_rules(tables).empty());
+  EXPECT_TRUE(sprite_rules(tables).empty());
+  EXPECT_TRUE(screen_rules(tables).empty());
 }
 
 class ScriptRunner {
@@ -212,6 +254,78 @@ const ScriptCase kScriptCases[] = {
      "At line 2, col 16: invalid custom tile number (0 < ct < 512)", expect_untouched},
     {"TileDataFormOtherThanL", "settilesetdata 1, x, \"" + std::string(32, '0') + "\"\n",
      "At line 2, col 19: only L can be used here", expect_untouched},
+    {"DataRulesInBothFormsOnePerPicture",
+     "addtiledatarule \"10" + std::string(30, '0') + "\", 4\n" + "addtiledatarule L \"2" + std::string(63, '0') +
+         "\", 5\n" + "settiledatatile \"10" + std::string(30, '0') + "\", 511\n",
+     "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(data_rules(t), (DataRules{{0x10, 4, 511}, {0x00, 5, kNoRule}}))
+           << "the pixel form's first pixel 2 is bit 1, in the row's second byte";
+       EXPECT_EQ(t.data_rules[1].data[1], 0x80);
+     }},
+    {"DataRuleSharesThePictureWithADataTileAndTheLaterLineWins",
+     "settiledatatile \"" + std::string(32, 'f') + "\", 7\naddtiledatarule \"" + std::string(32, 'f') +
+         "\", 3\naddtiledatarule \"" + std::string(32, 'f') + "\", 9\n",
+     "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(data_rules(t), (DataRules{{0xff, 9, 7}}));
+       EXPECT_TRUE(palette_rules(t).empty()) << "nothing is drawn differently until video memory is looked at";
+     }},
+    {"DataRulePaletteOutOfRange", "addtiledatarule \"" + std::string(32, '0') + "\", 256\n",
+     "At line 2, col 53: invalid palette number (0 < p < 256)", expect_untouched},
+    {"DataTileCustomTileOutOfRange", "settiledatatile L \"" + std::string(64, '0') + "\", 512\n",
+     "At line 2, col 87: invalid custom tile number (0 < ct < 512)", expect_untouched},
+    {"DataRuleWithBadData", "addtiledatarule \"" + std::string(31, '0') + "g\", 1\n",
+     "At line 2, col 17: invalid in tile data", expect_untouched},
+    {"DataRuleFormOtherThanL", "addtiledatarule x \"" + std::string(32, '0') + "\", 1\n",
+     "At line 2, col 17: only L can be used here", expect_untouched},
+    {"DataRuleWithoutItsPalette", "dovarid.settiledatatile \"" + std::string(32, '0') + "\"\n",
+     "At line 2, col 59: comma expected, not end of line", expect_untouched},
+    {"SpriteRulesOfEveryForm",
+     "addspriterule 5, 3\naddspriterule 9, 7, 2\naddspriterule 4, 6, obp1\naddspriterule +2, +0, 8, OBP0\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(sprite_rules(t), (SpriteRules{{0, 5, 3},
+                                               {0, 7, 2},
+                                               {0, 8, 2},
+                                               {0, 9, 2},
+                                               {0, 128, 8},
+                                               {0, 129, 8},
+                                               {0, 130, 8},
+                                               {1, 4, 6},
+                                               {1, 5, 3},
+                                               {1, 7, 2},
+                                               {1, 8, 2},
+                                               {1, 9, 2}}));
+       EXPECT_TRUE(palette_rules(t).empty()) << "a sprite rule leaves the tile's own palette alone";
+     }},
+    {"SpriteRulesLaterLineWins", "addspriterule 5, 2, obp0\naddspriterule 5, 3\naddspriterule 5, 4, obp1\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(sprite_rules(t), (SpriteRules{{0, 5, 3}, {1, 5, 4}}));
+     }},
+    {"SpriteRuleExtraTokensIgnored", "addspriterule 5, 3 obp1\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(sprite_rules(t), (SpriteRules{{0, 5, 3}, {1, 5, 3}}));
+     }},
+    {"SpriteRuleTileNeverASprite", "addspriterule +128, 1\n",
+     "At line 2, col 16: invalid sprite tile number (0 < t < 256)", expect_untouched},
+    {"SpriteRuleSecondTileNeverASprite", "addspriterule 5, 300, 1\n",
+     "At line 2, col 18: invalid sprite tile number (0 < t < 256)", expect_untouched},
+    {"SpriteRulePaletteOutOfRange", "addspriterule 5, 256, obp0\n",
+     "At line 2, col 18: invalid palette number (0 < p < 256)", expect_untouched},
+    {"SpriteRuleRegisterOtherThanObp", "addspriterule 1, 2, 3, obp2\n",
+     "At line 2, col 24: only OBP0 or OBP1 can be used here", expect_untouched},
+    {"ScreenRulesInEitherOrderLaterLineWins", "addscreenrule 19, 17, 18, 16, 4\naddscreenrule 18, 17, 18, 17, 5\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(screen_rules(t), (ScreenRules{{18, 16, 4}, {19, 16, 4}, {18, 17, 5}, {19, 17, 4}}));
+       EXPECT_FALSE(t.screen_row_ruled[15]);
+       EXPECT_TRUE(t.screen_row_ruled[16]);
+     }},
+    {"ScreenRuleColumnOutOfRange", "addscreenrule 0, 0, 20, 0, 1\n",
+     "At line 2, col 21: invalid screen column number (0 < x < 20)", expect_untouched},
+    {"ScreenRuleRowOutOfRange", "dovarid.addscreenrule 0, 18, 0, 0, 1\n",
+     "At line 2, col 26: invalid screen row number (0 < y < 18)", expect_untouched},
+    {"ScreenRulePaletteOutOfRange", "addscreenrule 0, 0, 0, 0, 300\n",
+     "At line 2, col 27: invalid palette number (0 < p < 256)", expect_untouched},
     {"AutoShowVramCrcTurnsTheDisplayOn", "autoshowvramcrc = true\n", "",
      [](const ColorTables& t) {
        EXPECT_TRUE(t.show_scene_checksum);
@@ -301,6 +415,41 @@ std::string nested_calls(int depth) {
     text += "c" + std::to_string(level) + ":\ncall c" + std::to_string(level + 1) + "\nend\n";
   }
   return text + "c" + std::to_string(depth) + ":\naddtilerule 0, 7\nend\n";
+}
+
+// One addtiledatarule line per picture, each picture numbered in its first
+// two bytes.
+std::string data_rule_lines(int pictures) {
+  std::string text;
+  for (int picture = 0; picture < pictures; ++picture) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04x", picture);
+    text += "addtiledatarule \"" + std::string(digits) + std::string(28, '0') + "\", 1\n";
+  }
+  return text;
+}
+
+TEST(Interpreter, DataRulesForMorePicturesThanTheStoreHoldsStopTheRun) {
+  ScriptRunner runner;
+  EXPECT_EQ(runner.run("init:\n" + data_rule_lines(kMaxTileDataRules + 1)), 1);
+  EXPECT_EQ(runner.lexer().first_error(), "At line " + std::to_string(kMaxTileDataRules + 2) +
+                                              ", col 17: too many tile data rules (at most 1024 pictures in a scene)");
+  EXPECT_EQ(runner.tables().data_rules.size(), kMaxTileDataRules);
+}
+
+// The line the views and vantor-cli --tile-data give for a tile.
+TEST(Interpreter, ATileDataRuleLineReadsBackAsItsPictureAndPalette) {
+  TileBytes picture{};
+  for (size_t byte = 0; byte < picture.size(); ++byte) picture[byte] = static_cast<uint8_t>(0xF0 - byte * 15);
+  auto snapshot = std::make_unique<VideoSnapshot>();
+  std::copy(picture.begin(), picture.end(), snapshot->vram.begin() + 300 * kTileBytes);
+  snapshot->colors.tile_palette[300] = 9;
+  ScriptRunner runner;
+  EXPECT_EQ(runner.run("init:\n" + tile_data_rule_line(*snapshot, 300) + "\n"), 1);
+  EXPECT_EQ(runner.lexer().first_error(), "");
+  ASSERT_EQ(runner.tables().data_rules.size(), 1);
+  EXPECT_EQ(runner.tables().data_rules[0].data, picture);
+  EXPECT_EQ(runner.tables().data_rules[0].palette, 9);
 }
 
 TEST(Interpreter, ThirtyTwoNestedCallsWorkAndTheThirtyThirdOverflows) {

@@ -322,6 +322,45 @@ TEST_F(ReportedReload, AScriptTooLargeIsNeitherLoadedNorTakenUp) {
   EXPECT_EQ(palette_of_tile_0(), 1);
 }
 
+// A reload runs the scene's section again but not init: it tells whether
+// init would now do something else, so that the window can say a reload of
+// the game is needed. What init does counts, not how it is written.
+TEST_F(ScriptFileTest, AReloadTellsWhetherInitWouldDoSomethingElse) {
+  const std::string section = "[default]:\naddtilerule 0, 1\nend\n";
+  const std::string init = "init:\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 0\ncall colours\nend\n";
+  const std::string colours = "colours:\nsettilesetdata 3, \"ff00ff00ff00ff00ff00ff00ff00ff00\"\nend\n";
+  const struct {
+    const char* what;
+    std::string script;
+    bool changed;
+  } cases[] = {
+      {"the section edited", init + colours + "[default]:\naddtilerule 0, 2\nend\n", false},
+      {"a comment and blanks in init",
+       "init:  # colours\n  setpalette 1, 0, 0, 0, 0\naddtilecrc 0, 0\ncall colours\nend\n" + colours + section, false},
+      {"a palette of init", "init:\nsetpalette 1, 0, 0, 0, 1\naddtilecrc 0\ncall colours\nend\n" + colours + section,
+       true},
+      {"the checksum tiles", "init:\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 1\ncall colours\nend\n" + colours + section,
+       true},
+      {"checkeveryframe",
+       "init:\ncheckeveryframe = true\nsetpalette 1, 0, 0, 0, 0\naddtilecrc 0\ncall colours\nend\n" + colours + section,
+       true},
+      {"a custom tile in a label init calls",
+       init + "colours:\nsettilesetdata 3, \"ff00ff00ff00ff00ff00ff00ff00ff01\"\nend\n" + section, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(init + colours + section);
+    test::write_text(script(), c.script);
+    game_boy->script.script_reload_pending.store(1);
+    run_frame(*game_boy, false);
+    EXPECT_EQ(game_boy->script.init_changed, c.changed);
+    test::write_text(script(), init + colours + section);
+    game_boy->script.script_reload_pending.store(1);
+    run_frame(*game_boy, false);
+    EXPECT_FALSE(game_boy->script.init_changed) << "back as it was loaded";
+  }
+}
+
 TEST_F(ScriptFileTest, SavingByRenamingANewFileOverTheScriptRecoloursToo) {
   load(kScriptBefore);
   switch_lcd_off_and_on(game_boy->machine);
@@ -480,9 +519,23 @@ TEST_F(EveryFrameTest, WithoutItOnlyTheLcdSwitchOnFindsScenes) {
   EXPECT_EQ(scenes.size(), 1u) << "at once, as always";
 }
 
-// A state loaded, or the LCD switched on, while tiles are still being
-// copied must not run the section of a checksum that play never settles on.
-TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
+// The LCD switched on while tiles are still being copied must not run the
+// section of a checksum that play never settles on.
+TEST_F(EveryFrameTest, TheLcdSwitchOnWaitsForTheChecksumToHoldToo) {
+  load(kScript);
+  ASSERT_EQ(frames_until_scene(), 3);
+  game_boy->machine.mem.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
+  switch_lcd_off_and_on(game_boy->machine);
+  EXPECT_EQ(scenes.size(), 1u) << "not at once";
+  EXPECT_EQ(frames_until_scene(), 3);
+  const uint8_t changed[16] = {0x77};
+  EXPECT_EQ(scenes.back().first, crc32(0, changed, 16));
+}
+
+// A state is a picture the game showed: its scene runs as it loads, so that
+// a paused game shows it in its colours, and the frames after it do not run
+// the section again.
+TEST_F(EveryFrameTest, AStateLoadRunsItsSceneAtOnce) {
   load(kScript);
   ASSERT_EQ(frames_until_scene(), 3);
   ASSERT_TRUE(state_save(game_boy->machine, 0));
@@ -490,16 +543,9 @@ TEST_F(EveryFrameTest, TheLcdSwitchOnAndAStateLoadWaitForTheChecksumToHoldToo) {
   ASSERT_EQ(frames_until_scene(), 3);
 
   ASSERT_EQ(state_load(game_boy->machine, 0), StateLoadResult::Loaded);
-  EXPECT_EQ(scenes.size(), 2u) << "not at once";
-  EXPECT_EQ(frames_until_scene(), 3);
-  EXPECT_EQ(scenes.back().first, kBlankTileCrc);
-
-  game_boy->machine.mem.vram[0] = 0x77;  // not through the bus: only the switch-on can see it
-  switch_lcd_off_and_on(game_boy->machine);
-  EXPECT_EQ(scenes.size(), 3u);
-  EXPECT_EQ(frames_until_scene(), 3);
-  const uint8_t changed[16] = {0x77};
-  EXPECT_EQ(scenes.back().first, crc32(0, changed, 16));
+  ASSERT_EQ(scenes.size(), 3u) << "at once";
+  EXPECT_EQ(scenes.back(), std::make_pair(kBlankTileCrc, SceneSection::Default));
+  EXPECT_EQ(frames_until_scene(), -1);
 }
 
 TEST_F(EveryFrameTest, TheSnapshotNamesTheSceneAndItsSection) {

@@ -90,7 +90,11 @@ Rgb colour_at(const test::RgbPicture& picture, int x, int y) {
   return {pixel[0], pixel[1], pixel[2]};
 }
 
-// Colours as the script's setpalette lines give them.
+// Colours as the script's setpalette lines give them, through every kind of
+// rule: the title's rivet replaces the corner's picture (settiledatatile),
+// the playfield's sprites have rules of their own (addspriterule) and its
+// status bar is a row of screen cells (addscreenrule), the sea's sun is
+// found by its picture (addtiledatarule).
 TEST(DemoPlay, EachSceneShowsItsSectionsColoursAndCustomTiles) {
   const struct {
     const char* scene;
@@ -110,13 +114,21 @@ TEST(DemoPlay, EachSceneShowsItsSectionsColoursAndCustomTiles) {
        {{0, 0, {180, 100, 60}, "the wall, palette 4"},
         {106, 9, {200, 40, 80}, "the custom flower's heart, palette 5"},
         {74, 64, {10, 30, 120}, "the player's outline, palette 6"},
-        {1, 137, {30, 40, 50}, "the status bar, palette 9"}}},
+        {62, 72, {130, 20, 10}, "the ball's outline through OBP0, palette 7"},
+        {86, 56, {70, 30, 120}, "the ghost's outline, palette 8"},
+        {1, 137, {30, 40, 50}, "the status bar, palette 9"},
+        {41, 140, {240, 240, 200}, "a digit of the status bar's clock, shade 3 of palette 9"}}},
       {"second screen",
        "10 start; 11 none; 30 select; 31 none",
        60,
        {{12, 84, {16, 20, 60}, "the sky, shade 3 of palette 10"},
         {0, 120, {70, 150, 90}, "the hills, palette 10"},
         {26, 16, {255, 255, 255}, "the S of SECOND, the letters' palette 12"}}},
+      {"sea",
+       "10 start; 11 none; 30 select; 31 none; 50 a; 51 none",
+       120,
+       {{131, 19, {255, 190, 30}, "the sun, shade 3 of palette 16"},
+        {131, 8, {150, 210, 255}, "the sky above it, palette 13"}}},
   };
   for (const auto& c : cases) {
     const test::RgbPicture picture = screenshot(c.input, c.frames);
@@ -160,6 +172,28 @@ TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
   EXPECT_EQ(lines[3].frame, 65);
 }
 
+// The guide's walk-through reads a saved scene's checksum with one frame. The
+// demo's script checks every frame, and a loaded state is a whole picture: its
+// scene runs at once, not three frame ends later.
+TEST(DemoPlay, AStateLoadedShowsItsSceneAtOnce) {
+  test::TempDir dir;
+  fs::copy_file(kDemo, dir.file("vantor-demo.gb"));
+  fs::copy_file(kDemo.parent_path() / "VANTORDEMO.pal.ini", dir.file("VANTORDEMO.pal.ini"));
+  const std::string rom = test::shell_quote(dir.file("vantor-demo.gb"));
+  const test::CliResult saved =
+      test::run_cli("--scenes --frames 20 --input-text '10 start; 11 none' --save-state 1 " + rom);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::vector<SceneLine> played = scene_lines(saved.out);
+  ASSERT_EQ(played.size(), 2u) << saved.out;
+
+  const test::CliResult loaded = test::run_cli("--load-state 1 --frames 1 --scenes " + rom);
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  const std::vector<SceneLine> scenes = scene_lines(loaded.out);
+  ASSERT_EQ(scenes.size(), 1u) << loaded.out;
+  EXPECT_EQ(scenes[0].frame, 0);
+  EXPECT_EQ(scenes[0].checksum, played[1].checksum) << "the playfield";
+}
+
 // The CLI's views of the last frame, on screens whose tiles are known.
 TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
   test::TempDir dir;
@@ -197,6 +231,27 @@ TEST(DemoPlay, ScreenTilesSpritesAndMapShowWhereTheTilesAre) {
       "--sprites --frames 40 --input-text '10 start; 11 none; 30 select; 31 none' " + test::shell_quote(kDemo));
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, "sprite 0: x 8, y 48, tile 5, flags 0x00, OBP0\n") << "the moon";
+}
+
+// The line for a tile of the last frame, as the script takes it: the sea's
+// sun is coloured by exactly this line.
+TEST(DemoPlay, TileDataPrintsTheRuleLineOfATilesPictureWithItsPalette) {
+  const test::CliResult sun =
+      test::run_cli("--tile-data 5 --frames 120 --input-text '" + kToTheSea + "' " + test::shell_quote(kDemo));
+  ASSERT_EQ(sun.status, 0) << sun.err;
+  EXPECT_EQ(sun.out, "addtiledatarule \"3c3c 7e7e ffff ffff ffff ffff 7e7e 3c3c\", 16\n");
+
+  const std::string letter_a = "addtiledatarule \"3838 4444 4444 7c7c 4444 4444 4444 0000\", 2\n";
+  for (const char* tile : {"139", "+11"}) {
+    EXPECT_EQ(test::run_cli(std::string("--frames 20 --tile-data ") + tile + " " + test::shell_quote(kDemo)).out,
+              letter_a)
+        << tile;
+  }
+  for (const char* wrong : {"384", "+256", "x", "+", "-1"}) {
+    const test::CliResult run = test::run_cli(std::string("--tile-data ") + wrong + " " + test::shell_quote(kDemo));
+    EXPECT_EQ(run.status, 2) << wrong;
+    EXPECT_NE(run.err.find(std::string("invalid value for --tile-data: ") + wrong), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(JoypadText, NamesTheButtonsHeldInTheFilesOrder) {
 TEST(InputRecorder, NotesEachChangeAtTheFrameThatFirstSeesIt) {
   InputRecorder recorder;
   std::atomic<uint8_t> joypad_state{kJoypadNoneHeld};
-  recorder.Start();
+  recorder.Start(EmulationProfile::kSpecified);
   EXPECT_TRUE(recorder.IsRecording());
   const uint8_t pending_per_frame[] = {
       kJoypadNoneHeld, kJoypadNoneHeld, Held(kJoypadStart), Held(kJoypadStart),
@@ -48,14 +48,14 @@ TEST(InputRecorder, NotesEachChangeAtTheFrameThatFirstSeesIt) {
 TEST(InputRecorder, AButtonHeldFromTheFirstFrameIsWrittenAtFrameZeroAndANewRecordingStartsAfresh) {
   InputRecorder recorder;
   std::atomic<uint8_t> joypad_state{kJoypadNoneHeld};
-  recorder.Start();
+  recorder.Start(EmulationProfile::kSpecified);
   recorder.BeforeFrame(Held(kJoypadB), joypad_state);
   recorder.Stop();
 
-  recorder.Start();
+  recorder.Start(EmulationProfile::kHardware);
   recorder.BeforeFrame(kJoypadNoneHeld, joypad_state);
   recorder.BeforeFrame(Held(kJoypadB), joypad_state);
-  const InputRecording expected = {{{1, Held(kJoypadB)}}, 2};
+  const InputRecording expected = {{{1, Held(kJoypadB)}}, 2, EmulationProfile::kHardware};
   EXPECT_EQ(recorder.Stop(), expected);
 }
 
@@ -72,6 +72,26 @@ TEST(SaveInputRecording, WritesBesideTheRomUnderTheFirstFreeNumberAndNeverReplac
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.substr(text.find('\n')), "\n0 start\n30 a\n45 a\n") << "the last line tells the frames run";
   EXPECT_EQ(test::read_file(dir.file("game-1.input")), std::vector<uint8_t>{'x'});
+}
+
+// The first line is the replay command; a game recorded in the hardware
+// profile parts ways with its recording when replayed in the other.
+TEST(InputFileText, ItsFirstLineReplaysByTheProfileRecorded) {
+  const struct {
+    EmulationProfile profile;
+    const char* first_line;
+  } cases[] = {
+      {EmulationProfile::kSpecified,
+       "# Pad input recorded by Vantor from the ROM's load, 45 frames: vantor-cli --input FILE --frames 45 ROM\n"},
+      {EmulationProfile::kHardware,
+       "# Pad input recorded by Vantor from the ROM's load, 45 frames: vantor-cli --hardware --input FILE --frames 45 "
+       "ROM\n"},
+  };
+  for (const auto& c : cases) {
+    const InputRecording recording = {{{0, Held(kJoypadStart)}}, 45, c.profile};
+    const std::string text = InputFileText(recording);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.first_line);
+  }
 }
 
 TEST(SaveInputRecording, FailsWithAReasonWhenNothingCanBeWritten) {

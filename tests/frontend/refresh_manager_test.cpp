@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/file_lock.h"
 #include "support/fake_clocks.h"
 #include "support/fake_devices.h"
+#include "support/split_sprites_cart.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
 #include "video/color_tables.h"
@@ -29,10 +31,24 @@ class CountingDisplay final : public FrameDisplay {
   void ShowFrame(const PictureRgb& picture) override {
     const uint8_t* centre = picture.data() + (kScreenWidth * (kScreenHeight / 2) + kScreenWidth / 2) * 3;
     centre_pixel = static_cast<uint32_t>(centre[0] << 16 | centre[1] << 8 | centre[2]);
+    {
+      std::lock_guard lock(m_mutex);
+      m_shown = picture;
+    }
     ++frames;
+  }
+  // The colour of screen pixel (x, y) in the last frame shown, 0xRRGGBB.
+  uint32_t Colour(int x, int y) {
+    std::lock_guard lock(m_mutex);
+    const uint8_t* pixel = m_shown.data() + (y * kScreenWidth + x) * 3;
+    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
   }
   std::atomic<int> frames{0};
   std::atomic<uint32_t> centre_pixel{0};
+
+ private:
+  std::mutex m_mutex;
+  PictureRgb m_shown{};
 };
 
 constexpr std::initializer_list<uint8_t> kLoop = {0x18, 0xFE};  // jr -2
@@ -314,6 +330,19 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+TEST_F(RefreshManagerThread, ARecordingKeepsTheProfileTheGameRunsBy) {
+  auto refresh = Start();
+  refresh->SetProfile(EmulationProfile::kHardware);
+  ASSERT_TRUE(Open(*refresh, "game.gb"));
+  const auto recording = refresh->WithGame([&](Console&) {
+    refresh->StartRecordingLocked();
+    return refresh->StopRecordingLocked();
+  });
+  ASSERT_TRUE(recording.has_value());
+  EXPECT_EQ(recording->profile, EmulationProfile::kHardware);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "tone.gb", test::tone_rom()));
@@ -411,6 +440,59 @@ TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsPictureAtOnce) {
   EXPECT_EQ(display.frames.load(), frames + 1);
   EXPECT_EQ(display.centre_pixel.load() & 0xFFFFFF, default_palette[3] & 0xFFFFFF);
   EXPECT_TRUE(refresh->WaitUntilHeld(0ms)) << "no frame ran for it";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// The game switches its sprites off for the bottom of the screen, so each
+// frame, and the state saved after it, ends with them off: the picture of
+// the state is the frame the game draws next, line by line as it draws it,
+// and the game itself stays at the moment loaded.
+TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsTheSpritesItsLinesDraw) {
+  auto refresh = Start();
+  const std::string rom = dir.file("split.gb").string();
+  test::write_file(rom, test::make_split_sprites_cart());
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, rom); }).rom);
+  ASSERT_TRUE(WaitForFrames(3));
+  refresh->TogglePauseKey();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->WithGame([](Console& console) {
+    EXPECT_TRUE(console.state_save(4));
+    std::fill_n(game_boy_of(console).machine.unsaved.frame_buffer.get(), kFrameWidth * kFrameHeight, 0u);
+  });
+  const StateLoadOutcome loaded =
+      refresh->WithGame([&](Console& console) { return refresh->LoadStateLocked(console, 4); });
+  ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
+  EXPECT_EQ(display.Colour(test::kSplitSpriteX, test::kShownSpriteLine), default_palette[3]) << "the sprite above";
+  EXPECT_EQ(display.Colour(test::kSplitSpriteX, test::kHiddenSpriteLine), default_palette[0]) << "none below";
+  const auto encoded = [&] {
+    return refresh->WithGame([](Console& console) { return state_encode(game_boy_of(console).machine); });
+  };
+  const std::vector<uint8_t> drawn = encoded();
+  refresh->WithGame([](Console& console) { return console.state_load(4); });
+  EXPECT_EQ(encoded(), drawn) << "drawing it ran nothing of the game";
+  EXPECT_TRUE(refresh->WaitUntilHeld(0ms)) << "no frame ran for it";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// The demo's script checks every frame: a state loaded while paused shows
+// its own scene's colours at once, not those of the scene before it.
+TEST_F(RefreshManagerThread, AStateLoadedWhilePausedShowsItsScenesColours) {
+  const std::filesystem::path examples = std::filesystem::path(VANTOR_SOURCE_DIR) / "examples";
+  for (const char* file : {"vantor-demo.gb", "VANTORDEMO.pal.ini"})
+    std::filesystem::copy_file(examples / file, dir.file(file));
+  const std::string rom = dir.file("vantor-demo.gb").string();
+  const test::CliResult playfield = test::run_cli(
+      "--no-battery --frames 20 --input-text '10 start; 11 none' --save-state 1 " + test::shell_quote(rom));
+  ASSERT_EQ(playfield.status, 0) << playfield.err;
+  auto refresh = Start();
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, rom); }).rom);
+  ASSERT_TRUE(WaitForFrames(10));
+  refresh->TogglePauseKey();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  const StateLoadOutcome loaded =
+      refresh->WithGame([&](Console& console) { return refresh->LoadStateLocked(console, 1); });
+  ASSERT_EQ(loaded, StateLoadResult::Loaded) << loaded.cause;
+  EXPECT_EQ(display.Colour(0, 0), 0xB4643Cu) << "the playfield's wall, palette 4, not the title's frame";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

@@ -36,6 +36,11 @@ TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
 
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, clean), "script reloaded");
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, clean), "script loaded");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::ReloadedInitChanged, ran_clean, clean),
+            "init changed: Reload the game (Ctrl+R) to apply it");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::ReloadedInitChanged, ran_clean, warned),
+            "init changed: Reload the game (Ctrl+R) to apply it, 2 warnings: " +
+                format_diagnostic(Short(warned.diagnostics[0])));
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, warned),
             "script reloaded, 2 warnings: " + format_diagnostic(Short(warned.diagnostics[0])));
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, mixed),

@@ -119,16 +119,22 @@ TEST(InspectorTexts, TileNumbersInTheScriptsTwoForms) {
   EXPECT_EQ(TileNumberText(383), "383 (+255)");
 }
 
-TEST(InspectorTexts, TileHoverAndTheLineItCopies) {
+TEST(InspectorTexts, TileHoverAndTheLinesItCopies) {
   auto snapshot = MakeSnapshot();
   snapshot->colors.tile_palette[137] = 4;
   snapshot->colors.tile_custom[137] = 12;
   snapshot->colors.crc_tiles[137 / 8] |= 1 << (137 % 8);
+  for (int byte = 0; byte < kTileBytes; ++byte)
+    snapshot->vram[137 * kTileBytes + byte] = static_cast<uint8_t>(byte * 17);
+  const std::string data = "0011 2233 4455 6677 8899 aabb ccdd eeff";
   EXPECT_EQ(DescribeTile(*snapshot, 137, 3),
-            "Tile 137 (+9): palette 4, custom tile 12, in crc_tiles, on screen 3 times");
+            "Tile 137 (+9): palette 4, custom tile 12, in crc_tiles, on screen 3 times, data " + data);
   EXPECT_EQ(DescribeTile(*snapshot, 136, 1),
-            "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time");
+            "Tile 136 (+8): palette 0, no custom tile, not in crc_tiles, on screen 1 time, data "
+            "0000 0000 0000 0000 0000 0000 0000 0000");
   EXPECT_EQ(AddTileRuleLine(*snapshot, 137), "addtilerule 137, 4");
+  EXPECT_EQ(tile_data_rule_line(*snapshot, 137), "addtiledatarule \"" + data + "\", 4")
+      << "the tile's own picture, not its custom tile's";
 }
 
 TEST(InspectorTexts, ScreenPointsAndMapCellsNameTheirLayer) {
@@ -152,6 +158,9 @@ TEST(PalettesInUse, EveryPaletteSomeTileIsDrawnWith) {
   EXPECT_EQ(PalettesInUse(snapshot->colors), (std::vector<int>{0, 2, 7}));
   snapshot->colors.tile_palette.fill(255);
   EXPECT_EQ(PalettesInUse(snapshot->colors), std::vector<int>{255});
+  snapshot->colors.sprite_palette[1][4] = 9;
+  snapshot->colors.screen_palette[359] = 8;
+  EXPECT_EQ(PalettesInUse(snapshot->colors), (std::vector<int>{8, 9, 255})) << "sprite and screen rules too";
 }
 
 }  // namespace

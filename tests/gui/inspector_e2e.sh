@@ -3,9 +3,13 @@
 # - File > Record Input (Ctrl+I) plays the demo again from its start, records
 #   the keys until it is given again, and vantor-cli --input replays the file
 #   to the very picture the window showed when the recording stopped;
-# - View > Video Memory (Ctrl+V) opens beside the game; pointing at a tile of
-#   the demo's title names it (in the window's title, where xdotool reads
-#   it), and clicking it puts its addtilerule line on the clipboard.
+# - View > Video Memory (Ctrl+V) opens beside the game, right of it or, where
+#   there is no room, left of it; its Tiles page numbers the rows and
+#   columns, and its Palettes page leaves each label clear of the next
+#   swatch; pointing at a tile of the demo's title names it (in the window's
+#   title, where xdotool reads it, and its picture), and clicking it offers
+#   its addtilerule and its addtiledatarule line, either of which goes to the
+#   clipboard.
 #
 # Usage: inspector_e2e.sh VANTOR VANTOR_CLI EXAMPLES_DIR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -21,6 +25,7 @@ tile_columns=16
 # A letter of the demo's title text: tile 139 (+11), palette 2 on the title.
 known_tile=139
 known_palette=2
+known_data="3838 4444 4444 7c7c 4444 4444 4444 0000"
 
 skip() {
   echo "SKIPPED: $*"
@@ -33,6 +38,8 @@ done
 
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../support/x_session.sh"
+# Room for the game and the inspector side by side.
+x_screen=1920x1080x24
 begin_window_test
 
 cp "$examples/vantor-demo.gb" "$examples/VANTORDEMO.pal.ini" "$work/"
@@ -40,6 +47,66 @@ cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+
+# The window's X, Y, WIDTH and HEIGHT into those variables.
+geometry_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# Whether the inspector ($1) stands right (or, with "left", left) of the
+# main window, next to it and level with its top: clear of it, yet as close
+# as the window frames allow.
+beside_main() {
+  geometry_of "$main_window"
+  local main_left=$X main_right=$((X + WIDTH)) main_top=$Y
+  geometry_of "$1"
+  local gap=$((X - main_right))
+  [[ "$2" == left ]] && gap=$((main_left - X - WIDTH))
+  ((gap >= 0 && gap <= 40 && Y - main_top <= 40 && main_top - Y <= 40))
+}
+
+# Moves the main window to ($1, $2), opens the inspector (into $inspector)
+# and fails unless it stands on side $3 of the game.
+open_inspector_with_game_at() {
+  xdotool windowmove "$main_window" "$1" "$2"
+  sleep 0.5
+  focus "$main_window"
+  xdotool key ctrl+v
+  inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
+  sleep 0.5
+  beside_main "$inspector" "$3" || fail "the inspector does not open $3 of the game:" \
+    "$(xdotool getwindowgeometry "$main_window") and $(xdotool getwindowgeometry "$inspector")"
+}
+
+# "X Y" of the first pixel of the views' dark gap colour in image $1: the
+# top left corner of the page shown.
+page_origin() {
+  convert "$1" -depth 8 txt:- |
+    awk -F'[,:]' '/#303030/ { if (x == "" || $1 < x) x = $1; if (y == "" || $2 < y) y = $2 } END { print x, y }'
+}
+
+# Whether the region $2 (WxH+X+Y) of image $1 holds text and nothing else:
+# only greys (white numbers on the dark gap), some of them bright.
+holds_only_grey_text() {
+  convert "$1" -crop "$2" -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] != c[2] || c[2] != c[3]) colour++; if (c[1] >= 192) bright++ }
+      END { exit !(colour == 0 && bright > 10) }'
+}
+
+# Whether, in image $1, the label right of the first swatch filled with
+# colour $2 (hex digits) ends at least three pixels before the next swatch,
+# filled with $3, begins: no swatch covers it.
+label_clear_of_next_swatch() {
+  convert "$1" -depth 8 txt:- | awk -F'[,:() #]+' -v left="$2" -v right="$3" '
+    NR > 1 { x = $1; y = $2; hex[x "," y] = $6; grey[x "," y] = $3; if ($6 == left) count[y]++; if (x > width) width = x }
+    END {
+      for (top = 0; count[top] < 10; top++) if (top > 5000) exit 1
+      end_of_left = -1
+      for (x = 0; x <= width; x++) if (hex[x "," top] == left) end_of_left = x
+      for (next_left = end_of_left + 1; next_left <= width && hex[next_left "," top] != right; next_left++) {}
+      last = end_of_left
+      for (y = top; y < top + 22; y++) for (x = end_of_left + 1; x < next_left; x++) if (grey[x "," y] >= 144 && x > last) last = x
+      exit !(next_left - last >= 4)
+    }'
+}
 
 # A key held for a few frames, as a person presses it.
 press() {
@@ -90,12 +157,12 @@ done
 [[ "$(compare -metric AE vantor-demo-1.png unplayed.png null: 2>&1)" != "0" ]] ||
   fail "the recorded keys made no difference to the picture: the test proves nothing"
 
-# The inspector, on the title screen of a fresh start.
+# The inspector, on the title screen of a fresh start, with the game near
+# the screen's left edge: it opens right of the game.
 press p
 xdotool key ctrl+r
-sleep 1
-xdotool key ctrl+v
-inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
+sleep 0.5
+open_inspector_with_game_at 40 60 right
 
 # Hovered tile as the inspector's title names it: "Video Memory - Tile 139 (+11): ...".
 hovered_title() { xdotool getwindowname "$inspector" 2>/dev/null; }
@@ -118,13 +185,46 @@ sleep 0.5
 title="$(hovered_title)"
 [[ "$title" == "Video Memory - Tile $known_tile (+$((known_tile - 128))): palette $known_palette,"* ]] ||
   fail "hovering tile $known_tile shows \"$title\""
-[[ "$title" =~ on\ screen\ [1-9][0-9]*\ times?$ ]] || fail "tile $known_tile is on the title screen, yet: \"$title\""
+[[ "$title" =~ on\ screen\ [1-9][0-9]*\ times?,\ data\ $known_data$ ]] ||
+  fail "tile $known_tile is on the title screen with its picture, yet: \"$title\""
 
-xdotool click 1
+# The click opens a menu of the two lines; the keys choose the first, then
+# (after another click) the second.
 clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
-wait_until clipboard_is "addtilerule $known_tile, $known_palette"
-clip="$(xclip -o -selection clipboard 2>/dev/null)"
-[[ "$clip" == "addtilerule $known_tile, $known_palette" ]] || fail "clicking the tile copied \"$clip\""
+copy_line() {
+  local downs="$1" wanted="$2"
+  xdotool click 1
+  sleep 0.5
+  for ((down = 0; down < downs; down++)); do xdotool key Down; done
+  xdotool key Return
+  wait_until clipboard_is "$wanted"
+  clip="$(xclip -o -selection clipboard 2>/dev/null)"
+  [[ "$clip" == "$wanted" ]] || fail "choosing line $downs of the tile's menu copied \"$clip\""
+}
+copy_line 1 "addtilerule $known_tile, $known_palette"
+copy_line 2 "addtiledatarule \"$known_data\", $known_palette"
+
+# The Tiles page: numbers left of the rows and above the columns, where
+# nothing but the numbers is drawn.
+import -window "$inspector" tiles.png 2>/dev/null || fail "no picture of the inspector"
+read -r page_x page_y < <(page_origin tiles.png)
+[[ -n "$page_x" ]] || fail "the inspector shows no page of tiles"
+holds_only_grey_text tiles.png "14x270+$page_x+$((page_y + 30))" || fail "the rows of tiles have no numbers on their left"
+holds_only_grey_text tiles.png "340x8+$((page_x + 40))+$((page_y + 2))" || fail "the columns of tiles have no numbers above"
+
+# The Palettes page, the last one: the demo's title sets BGP to 0xE4, so the
+# BGP row shows colour numbers 1 and 2 in the greys 0xAAAAAA and 0x555555.
+focus "$inspector"
+xdotool key ctrl+Page_Up
+sleep 0.5
+import -window "$inspector" palettes.png 2>/dev/null || fail "no picture of the inspector"
+label_clear_of_next_swatch palettes.png AAAAAA 555555 || fail "a swatch covers the label 1>1 of BGP"
+
+# With the game at the screen's right edge, the inspector opens left of it.
+xdotool key alt+F4
+wait_no_window 'Video Memory.*' || fail "the inspector did not close"
+geometry_of "$main_window"
+open_inspector_with_game_at $((1920 - WIDTH - 40)) 60 left
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null

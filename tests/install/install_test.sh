@@ -2,7 +2,9 @@
 # The desktop install as a user or a packager gets it: `cmake --install` into
 # a scratch prefix puts every file in its place, the menu entry and the
 # AppStream metadata pass their validators, and `cpack -G DEB` makes a
-# package that depends on the libraries the programs use.
+# package that depends on the libraries the programs use; the libretro core,
+# where it was built, goes to Debian's libretro folders and into a package of
+# its own.
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
 build="$1"
@@ -27,6 +29,19 @@ for file in bin/vantor bin/vantor-cli \
   [[ -f "$prefix/$file" ]] || fail "cmake --install left out $file"
 done
 [[ -x "$prefix/bin/vantor-cli" ]] || fail "vantor-cli is not executable"
+# The libretro core, where it was built: in Debian's libretro folders, with a
+# description that names it as the core names itself.
+core_built=false
+[[ -f "$build/vantor_libretro.so" ]] && core_built=true
+if $core_built; then
+  core="$(find "$prefix/lib" -path '*/libretro/vantor_libretro.so')"
+  [[ "$core" == "$prefix"/lib/*-linux-gnu*/libretro/vantor_libretro.so ]] ||
+    fail "cmake --install put the core at '$core', not in lib/<multiarch>/libretro"
+  info="$prefix/share/libretro/info/vantor_libretro.info"
+  [[ -f "$info" ]] || fail "cmake --install left out share/libretro/info/vantor_libretro.info"
+  grep -qx 'corename = "Vantor"' "$info" && grep -qx 'supported_extensions = "gb|dmg|gbc|sgb"' "$info" &&
+    grep -qx 'display_version = "[0-9.]*"' "$info" || fail "the core's description does not describe it: $(cat "$info")"
+fi
 "$prefix/bin/vantor-cli" --info "$prefix/share/doc/vantor/examples/vantor-demo.gb" | grep -q "title: VANTORDEMO" ||
   fail "the installed vantor-cli does not read the installed demo"
 
@@ -47,8 +62,8 @@ fi
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack -G DEB"; }
-deb="$(ls "$work"/package/*.deb 2>/dev/null | head -1)"
-[[ -n "$deb" ]] || fail "cpack made no .deb"
+deb="$(ls "$work"/package/vantor_*.deb 2>/dev/null | head -1)"
+[[ -n "$deb" ]] || fail "cpack made no vantor .deb: $(ls "$work/package")"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2 libwxgtk3.2 libpng libc6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
@@ -57,4 +72,17 @@ done
 contents="$(dpkg-deb -c "$deb")"
 grep -q "\./usr/bin/vantor$" <<<"$contents" || fail "the package holds no /usr/bin/vantor"
 grep -q "\./usr/share/applications/$app_id.desktop" <<<"$contents" || fail "the package holds no menu entry"
+grep -q "libretro" <<<"$contents" && fail "the desktop package holds the libretro core"
+if $core_built; then
+  core_deb="$(ls "$work"/package/libretro-vantor_*.deb 2>/dev/null | head -1)"
+  [[ -n "$core_deb" ]] || fail "cpack made no libretro-vantor .deb: $(ls "$work/package")"
+  core_contents="$(dpkg-deb -c "$core_deb")"
+  grep -q "\./usr/lib/$(gcc -print-multiarch)/libretro/vantor_libretro\.so$" <<<"$core_contents" &&
+    grep -q "\./usr/share/libretro/info/vantor_libretro\.info$" <<<"$core_contents" ||
+    fail "libretro-vantor does not hold the core and its description: $core_contents"
+  core_depends="$(dpkg-deb -f "$core_deb" Depends)"
+  grep -q libc6 <<<"$core_depends" || fail "libretro-vantor does not depend on libc6: $core_depends"
+  grep -q -e libwx -e libsdl <<<"$core_depends" && fail "libretro-vantor needs the toolkit or SDL: $core_depends"
+  grep -q retroarch <<<"$(dpkg-deb -f "$core_deb" Enhances)" || fail "libretro-vantor does not name RetroArch"
+fi
 echo "install and package: ok ($(basename "$deb"))"

@@ -44,6 +44,11 @@ source_with frontend/picture/fine.cpp system/console.h core/host.h video/video_s
 source_with frontend/picture/machine.cpp system/console.h core/machine.h
 source_with gui/inside.cpp frontend/picture/picture.h system/game_boy.h
 source_with tools/renderer.cpp video/frame_rgb.h video/render.h
+source_with libretro/fine.cpp system/console.h frontend/texts/script_feedback.h libretro/core_texts.h
+source_with libretro/inside.cpp system/console.h system/game_boy.h
+source_with libretro/window.cpp system/console.h frontend/picture/picture.h
+printf '#include <libretro-common/libretro.h>\n' >"$tree/tools/core.cpp"
+printf '#include <libretro-common/libretro.h>\n' >"$tree/libretro/core.cpp"
 
 status=0
 bash "$source_root/scripts/check_layers.sh" "$tree" >"$tree/out" || status=$?
@@ -60,7 +65,10 @@ expect "tools/nowhere.cpp:1: tools may not include support/test_support.h (no la
 expect "frontend/picture/machine.cpp:2: frontend may not include core/machine.h (of core it reaches only what system hands on: the interface lines of layers.txt)"
 expect "gui/inside.cpp:2: gui may not include system/game_boy.h (of system it reaches only what system hands on: the interface lines of layers.txt)"
 expect "tools/renderer.cpp:2: tools may not include video/render.h (of video it reaches only what system hands on: the interface lines of layers.txt)"
-for fine in core/cpu/fine.cpp video/fine.cpp platform/audio_output.cpp tools/fine.cpp "video/up.cpp:1:" \
+expect "libretro/inside.cpp:2: libretro may not include system/game_boy.h (of system it reaches only what system hands on: the interface lines of layers.txt)"
+expect "libretro/window.cpp:2: libretro may not include frontend/picture/picture.h (layers.txt gives it no way to frontend)"
+expect "$tree/tools/core.cpp:1: only libretro/ may include the libretro API: #include <libretro-common/libretro.h>"
+for fine in libretro/fine.cpp "libretro/inside.cpp:1:" "libretro/window.cpp:1:" libretro/core.cpp core/cpu/fine.cpp video/fine.cpp platform/audio_output.cpp tools/fine.cpp "video/up.cpp:1:" \
   "platform/file.cpp:1:" "frontend/input/key_bindings.cpp:1:" frontend/picture/fine.cpp \
   "frontend/picture/machine.cpp:1:" "gui/inside.cpp:1:" "tools/renderer.cpp:1:"; do
   expect_none "$fine"

@@ -2,9 +2,10 @@
 # display with a window manager, and exports DISPLAY. Needs $work (a scratch
 # folder) and a fail function; sets xvfb_pid and wm_pid for the caller's cleanup.
 # begin_window_test does all of it for a script that drives one program.
+# The screen is $x_screen (WIDTHxHEIGHTxDEPTH), 1024x768x24 unless set.
 start_x_session() {
   # Xvfb picks a free display itself and tells which one on the descriptor.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s "$work/display" ]] && break

@@ -86,6 +86,32 @@ TEST(Console, StatesGoToMemoryAndBackAsTheSlotsFilesHoldThem) {
 
 // The samples a front end takes frame by frame are those vantor-cli --audio
 // writes, and each game's start from its power-on.
+struct SizeCase {
+  uint8_t type;
+  uint8_t ram_code;
+};
+
+// A front end that keeps states of one size reserves the limit: it holds a
+// state of either profile (the hardware one's longer blocks, and the RAM
+// only that profile keeps for codes 0x04 and 0x05), and is the same in both.
+TEST(Console, TheStateSizeLimitHoldsTheStatesOfEitherProfile) {
+  const SizeCase cases[] = {{0x00, 0x00}, {0x03, 0x02}, {0x03, 0x03}, {0x06, 0x00},
+                            {0x10, 0x03}, {0x1B, 0x04}, {0x1B, 0x05}, {0x03, 0x07}};
+  TempDir dir;
+  for (const SizeCase& size_case : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int{size_case.type} << ", RAM code " << int{size_case.ram_code});
+    RomSpec spec;
+    spec.type = size_case.type;
+    spec.ram_code = size_case.ram_code;
+    const auto specified = console_with_rom(dir, spec, "game.gb", EmulationProfile::kSpecified);
+    const auto hardware = console_with_rom(dir, spec, "game.gb", EmulationProfile::kHardware);
+    EXPECT_EQ(specified->state_size_limit(), hardware->state_size_limit());
+    EXPECT_LE(specified->state_size(), specified->state_size_limit());
+    EXPECT_EQ(hardware->state_size(), hardware->state_size_limit());
+  }
+  EXPECT_EQ(Console().state_size_limit(), 0u);
+}
+
 TEST(Console, FrameSoundIsWhatTheRunnerRecords) {
   TempDir dir;
   constexpr int kFrames = 30;

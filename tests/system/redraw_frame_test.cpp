@@ -1,14 +1,19 @@
-// Drawing the picture from video memory alone, as for a state loaded while
-// the game is paused: it must match what running the frame draws.
+// Drawing the picture without running the game, as for a state loaded while
+// the game is paused or a moment rewound to: from video memory and the
+// registers of now, it must match what running the frame draws; as the next
+// frame, it draws each line with the registers the game gives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "core/machine.h"
+#include "persist/state.h"
 #include "support/game_boy_fixture.h"
+#include "support/split_sprites_cart.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
+#include "system/next_frame.h"
 #include "video/color_tables.h"
 
 namespace vantor::test {
@@ -71,7 +76,39 @@ TEST(RedrawFrame, DrawsWhatTheFrameDrewAndLeavesTheCountersAlone) {
 TEST(RedrawFrame, DoesNothingWithoutAGame) {
   GameBoy game_boy;
   redraw_frame(game_boy);
+  draw_next_frame(game_boy);
   EXPECT_EQ(game_boy.machine.unsaved.frame_buffer, nullptr);
+}
+
+uint32_t Colour(const Machine& m, int x, int y) {
+  return m.unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x] & 0xFFFFFF;
+}
+
+// Each frame of the cartridge ends with sprites off, as they are for its
+// bottom lines: the registers of now draw none, the next frame draws those
+// of the top lines, and the console stays where it was.
+TEST(DrawNextFrame, DrawsEachLineWithTheRegistersTheGameGivesIt) {
+  for (const EmulationProfile profile : {EmulationProfile::kSpecified, EmulationProfile::kHardware}) {
+    SCOPED_TRACE(on_console(profile) ? "hardware profile" : "specified profile");
+    TempDir dir;
+    auto game_boy = game_boy_with_image(dir, make_split_sprites_cart(), "split.gb", profile);
+    Machine& m = game_boy->machine;
+    for (int frame = 0; frame < 3; ++frame) run_frame(*game_boy, true);
+    ASSERT_EQ(Colour(m, kSplitSpriteX, kShownSpriteLine), default_palette[3]) << "the fixture shows its sprite";
+    redraw_frame(*game_boy);
+    ASSERT_EQ(Colour(m, kSplitSpriteX, kShownSpriteLine), default_palette[0]) << "the fixture proves nothing";
+
+    const std::vector<uint8_t> state = state_encode(m);
+    const int32_t lcd_counter = m.lcd.lcd_counter;
+    const uint16_t pc = m.cpu.cpu_registers.pc;
+    draw_next_frame(*game_boy);
+    EXPECT_EQ(Colour(m, kSplitSpriteX, kShownSpriteLine), default_palette[3]);
+    EXPECT_EQ(Colour(m, kSplitSpriteX, kHiddenSpriteLine), default_palette[0]);
+    EXPECT_EQ(game_boy->lines.lcdc[kShownSpriteLine] & kLcdcSpritesOn, kLcdcSpritesOn) << "its lines noted";
+    EXPECT_EQ(state_encode(m), state);
+    EXPECT_EQ(m.lcd.lcd_counter, lcd_counter);
+    EXPECT_EQ(m.cpu.cpu_registers.pc, pc);
+  }
 }
 
 }  // namespace

@@ -88,6 +88,28 @@ TEST(CheckOption, AScriptTooLargeIsRefusedAndALongLineIsQuotedInPart) {
   EXPECT_EQ(line.out, rom.script() + ":2:1: error: unkown instruction '" + std::string(64, 'x') + "\u2026'\n");
 }
 
+// The script's words and the paths are outside text: a label that is a
+// terminal's command to set its title, in a folder named with an escape
+// byte, must reach the terminal as \xNN, as every other message does.
+TEST(CheckOption, ShowsControlBytesAsEscapes) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.file("games\x1b[31m");
+  std::filesystem::create_directory(folder);
+  test::RomSpec spec;
+  spec.title = "GAME";
+  test::write_file(folder / "game.gb", test::make_rom(spec));
+  test::write_text(folder / "GAME.pal.ini", "init:\ngoto \"\x1b]0;PWNED\x07\"\nend\n");
+  const test::CliResult result = test::run_cli("--check " + test::shell_quote(folder / "game.gb"));
+  EXPECT_EQ(result.status, 3);
+  const std::string script = dir.path().string() + "/games\\x1b[31m/GAME.pal.ini";
+  EXPECT_EQ(result.out, script + ":2:6: error: label \\x1b]0;PWNED\\x07 not found\n");
+  EXPECT_EQ(result.err, "vantor-cli: " + script + ": 1 error, 0 warnings\n");
+  test::write_text(folder / "GAME.pal.ini", "");
+  std::filesystem::remove(folder / "GAME.pal.ini");
+  const test::CliResult missing = test::run_cli("--check " + test::shell_quote(folder / "game.gb"));
+  EXPECT_EQ(missing.err, "vantor-cli: no colorization script " + script + "\n");
+}
+
 TEST(CheckOption, NoScriptOrNoRomIsAFailureToLoad) {
   CheckedRom rom;
   const test::CliResult no_script = test::run_cli("--check " + rom.rom);

@@ -1,6 +1,7 @@
 // The headless runner as scripts use it: exit codes, usage and output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -36,6 +37,32 @@ TEST(Cli, HelpListsTheOptions) {
   const test::CliResult result = run_cli("--help");
   for (const char* option : {"--frames", "--serial", "--bench"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+}
+
+// The options of --help, each as troff writes it: "\\-\\-load\\-state".
+std::vector<std::string> help_options_in_troff() {
+  const std::string help = run_cli("--help").out;
+  static const std::regex kOptionLine(R"(\n  (--[a-z-]+))");
+  std::vector<std::string> options;
+  for (std::sregex_iterator match(help.begin(), help.end(), kOptionLine), end; match != end; ++match) {
+    std::string escaped;
+    for (const char c : (*match)[1].str()) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    options.push_back(escaped);
+  }
+  return options;
+}
+
+// Each option gets a .B line (a flag) or a .BI line (with its argument).
+TEST(Cli, TheManPageListsEveryOptionTheHelpLists) {
+  const std::vector<uint8_t> bytes = test::read_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "man" / "vantor-cli.6");
+  const std::string page(bytes.begin(), bytes.end());
+  const std::vector<std::string> options = help_options_in_troff();
+  ASSERT_NE(std::find(options.begin(), options.end(), "\\-\\-frames"), options.end()) << "the help reads as expected";
+  for (const std::string& option : options) {
+    const bool listed = page.find("\n.B " + option + "\n") != std::string::npos ||
+                        page.find("\n.BI " + option + " ") != std::string::npos;
+    EXPECT_TRUE(listed) << option << " is not in man/vantor-cli.6";
   }
 }
 

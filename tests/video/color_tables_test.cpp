@@ -89,11 +89,23 @@ TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {
   tables.color_palettes[7] = {5, 6, 7, 8};
   tables.custom_tiles[3][4] = 0x99;
   tables.crc_tiles[5] = 0x10;
+  set_tile_palette(tables, 20, 3);
+  set_tile_custom(tables, 21, 4);
+  ASSERT_TRUE(add_tile_data_palette(tables, TileBytes{}, 5));
+  set_sprite_palette(tables, 6, 1, 7);
+  set_screen_palette(tables, 19, 17, 8);
   colorize_reset(tables);
   for (int tile = 0; tile < kTileCount; ++tile) {
     ASSERT_EQ(tables.tile_palette[tile], 0) << tile;
     ASSERT_EQ(tables.tile_custom[tile], kNoCustomTile) << tile;
+    ASSERT_EQ(tables.tile_rule_palette[tile], 0) << tile;
+    ASSERT_EQ(tables.tile_rule_custom[tile], kNoCustomTile) << tile;
   }
+  // A new scene starts without the rules of every kind the last one had.
+  EXPECT_TRUE(tables.data_rules.empty());
+  EXPECT_EQ(tables.sprite_palette[1][6], kNoRule);
+  EXPECT_EQ(tables.screen_palette[17 * kScreenColumns + 19], kNoRule);
+  EXPECT_FALSE(tables.screen_row_ruled[17]);
   EXPECT_EQ(tables.color_palettes[0], default_palette);
   EXPECT_EQ(tables.color_palettes[7], (Palette{5, 6, 7, 8}));
   EXPECT_EQ(tables.custom_tiles[3][4], 0x99);

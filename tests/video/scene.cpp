@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "video/color_tables.h"
-#include "video/render.h"
 
 namespace vantor::test {
 
@@ -88,11 +87,17 @@ void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t at
 
 void Scene::render(uint8_t ly) {
   machine_->mem.io[kLy] = ly;
-  render_line(*machine_, *colors_);
+  render_noted_line(*machine_, *colors_, lines_);
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {
   for (int ly = first; ly <= last; ++ly) render(static_cast<uint8_t>(ly));
+}
+
+void Scene::draw_frame() {
+  machine_->lcd.window_line = 0;
+  machine_->lcd.window_y_reached = false;
+  render_lines(0, kScreenHeight - 1);
 }
 
 uint32_t Scene::raw(int x, int y) const { return machine_->unsaved.frame_buffer[y * kFrameWidth + kScreenLeft + x]; }

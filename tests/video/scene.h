@@ -12,6 +12,7 @@
 #include "core/bus/io_registers.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
+#include "video/frame_lines.h"
 #include "video/lcd_layout.h"
 
 namespace vantor::test {
@@ -54,8 +55,12 @@ class Scene {
   void set_map(int map, int row, int column, uint8_t entry);
   void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
 
+  // Draws lines and notes what each was drawn with in lines().
   void render(uint8_t ly);
   void render_lines(uint8_t first, uint8_t last);
+  // Lines 0-143 from the window's first row, as a frame draws them.
+  void draw_frame();
+  const FrameLines& lines() const { return lines_; }
 
   uint32_t raw(int x, int y) const;  // x in screen coordinates, may be -8..247
   Pixel pixel(int x, int y) const;
@@ -70,6 +75,7 @@ class Scene {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<ColorTables> colors_;
+  FrameLines lines_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Pixel& pixel);

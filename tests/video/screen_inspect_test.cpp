@@ -14,9 +14,11 @@
 namespace vantor::test {
 namespace {
 
+// The frame drawn with the scene's registers as they are now, and its snapshot.
 std::unique_ptr<VideoSnapshot> snapshot_of(Scene& scene) {
+  scene.draw_frame();
   auto snapshot = std::make_unique<VideoSnapshot>();
-  take_video_snapshot(scene.machine(), scene.colors(), *snapshot);
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
   return snapshot;
 }
 
@@ -34,11 +36,22 @@ std::string pixel_row(uint32_t& seed) {
 // behind sprites overlapping each other, the window and the edges, tall
 // sprites and flips. As the scene gives tile n palette n, the palette of
 // every drawn pixel names the tile the renderer took it from, and the
-// inspector must name the same one.
+// inspector must name the same one; with screen and sprite rules, the same
+// palette as the renderer.
 TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
-  for (const bool tall : {false, true}) {
-    SCOPED_TRACE(tall ? "8x16 sprites" : "8x8 sprites");
+  for (const auto& [tall, ruled] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(std::string(tall ? "8x16 sprites" : "8x8 sprites") + (ruled ? ", screen and sprite rules" : ""));
     Scene scene;
+    if (ruled) {
+      for (int row = 2; row <= 14; row += 12) {
+        for (int column = 3; column <= 12; ++column) set_screen_palette(scene.colors(), column, row, 200);
+      }
+      for (int palette_register = 0; palette_register < 2; ++palette_register) {
+        set_sprite_palette(scene.colors(), 48, palette_register, 201);
+      }
+      set_sprite_palette(scene.colors(), 62, 1, 202);
+      set_sprite_palette(scene.colors(), 50, 1, 203);
+    }
     uint32_t seed = 7;
     for (int tile = 0; tile < 64; ++tile) {
       for (int row = 0; row < 8; ++row) scene.set_tile_row(tile, row, pixel_row(seed));
@@ -69,13 +82,14 @@ TEST(ScreenPoint, NamesTheTileTheRendererDrewEveryPixelFrom) {
     };
     int entry = 0;
     for (const auto& sprite : sprites) scene.set_sprite(entry++, sprite.y, sprite.x, sprite.tile, sprite.attributes);
-    scene.render_lines(0, 143);
     const auto snapshot = snapshot_of(scene);
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
         const ScreenPoint point = screen_point(*snapshot, x, y);
         ASSERT_EQ(point.palette, scene.pixel(x, y).palette) << "at " << x << "," << y;
-        ASSERT_EQ(point.tile % 256, point.palette);
+        if (!ruled) {
+          ASSERT_EQ(point.tile % 256, point.palette);
+        }
         ASSERT_EQ(snapshot->picture[y * kScreenWidth + x], scene.raw(x, y) & 0xFFFFFF);
       }
     }
@@ -234,6 +248,30 @@ TEST(SpriteEntries, OnScreenFollowsThePositionLimitsAndLcdc) {
   scene.set_sprite(0, 16, 8, 1);
   scene.reg(kLcdc) &= ~kLcdcSpritesOn;
   EXPECT_FALSE(sprite_entries(*snapshot_of(scene))[0].on_screen) << "sprites switched off";
+}
+
+// A game that switches sprites off under its status bar ends each frame with
+// them off; the sprites above it were drawn all the same.
+TEST(SpriteEntries, OnScreenByTheLcdcOfTheLinesTheyCross) {
+  Scene scene;
+  scene.fill_tile(5, "11111111");
+  scene.set_sprite(0, 16 + 10, 8, 5);
+  scene.set_sprite(1, 16 + 100, 8, 6);
+  scene.render_lines(0, 71);
+  scene.reg(kLcdc) &= ~kLcdcSpritesOn;
+  scene.render_lines(72, 143);
+  auto snapshot = std::make_unique<VideoSnapshot>();
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
+  const auto entries = sprite_entries(*snapshot);
+  EXPECT_TRUE(entries[0].on_screen);
+  EXPECT_FALSE(entries[1].on_screen);
+  const auto counts = tile_use_counts(*snapshot);
+  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(counts[6], 0);
+  EXPECT_EQ(screen_point(*snapshot, 0, 10).sprite, 0) << "the sprite is under the pointer";
+  scene.set_sprite(0, 16 + 100, 8, 5);
+  take_video_snapshot(scene.machine(), scene.colors(), scene.lines(), *snapshot);
+  EXPECT_EQ(screen_point(*snapshot, 0, 100).layer, ScreenLayer::background) << "no sprite on a line without them";
 }
 
 TEST(TileUseCounts, CountCellsShownAndSpriteTiles) {

@@ -38,6 +38,20 @@ TEST(TileSheet, DrawsEachColourNumberInItsShadeByBgpOfTheTilesPalette) {
   EXPECT_EQ(tile_pixel(sheet, 383, 7, 7), colour_of(383 % 256, 3));
 }
 
+// A dark scene (BGP 0xFF) shows every colour number in shade 3, blank
+// tiles included; as stored, colour number n is drawn in shade n.
+TEST(TileSheet, AsStoredDrawsEachColourNumberInItsOwnShade) {
+  Scene scene;
+  scene.set_tile_row(5, 0, "01230000");
+  scene.reg(kBgp) = 0xFF;
+  const TileSheet by_bgp = draw_tile_sheet(scene.machine(), scene.colors(), TileSet(), SheetShades::kByBgp);
+  const TileSheet as_stored = draw_tile_sheet(scene.machine(), scene.colors(), TileSet(), SheetShades::kAsStored);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(tile_pixel(by_bgp, 5, x, 0), colour_of(5, 3)) << x;
+    EXPECT_EQ(tile_pixel(as_stored, 5, x, 0), colour_of(5, x < 4 ? x : 0)) << x;
+  }
+}
+
 TEST(TileSheet, OutlinesChecksumTilesAndMarksShownOnes) {
   Scene scene;
   scene.colors().crc_tiles[7 / 8] |= 1 << (7 % 8);
@@ -107,10 +121,38 @@ TEST(TileSheet, CliWritesTheSheetAndListsTheTilesShown) {
   EXPECT_EQ(mark_colour(0), kSheetShownMark);
   EXPECT_EQ(mark_colour(1), kSheetBackground);
 
+  const CliResult alone = run_cli("--frames 1 --raw-shades " + rom);
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--raw-shades goes with --tiles"), std::string::npos) << alone.err;
+
   const std::string unwritable = dir.file("missing").string() + "/tiles.png";
   const CliResult failed = run_cli("--frames 1 --tiles " + shell_quote(unwritable) + " " + rom);
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("cannot write " + unwritable), std::string::npos) << failed.err;
+}
+
+// A game that darkens its screen through BGP: the sheet drawn as the screen
+// shows it is dark all over, --raw-shades shows the blank tile blank.
+TEST(TileSheet, CliRawShadesDrawsTheColourNumbersAsStored) {
+  TempDir dir;
+  RomSpec spec;
+  spec.code = {0x3E, 0xFF, 0xE0, 0x47, 0x18, 0xFE};  // LD A,0xFF; LDH (BGP),A; JR -2
+  write_file(dir.file("dark.gb"), make_rom(spec));
+  const std::string rom = shell_quote(dir.file("dark.gb"));
+  const struct {
+    const char* options;
+    uint32_t blank;
+  } cases[] = {{"", default_palette[3]}, {"--raw-shades ", default_palette[0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const CliResult run =
+        run_cli(std::string("--frames 2 ") + c.options + "--tiles " + shell_quote(dir.file("tiles.png")) + " " + rom);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RgbPicture picture = read_png(dir.file("tiles.png"));
+    const SheetPoint origin = tile_sheet_origin(1);
+    const uint8_t* pixel = picture.at(origin.x + 1, origin.y + 1);
+    EXPECT_EQ(static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]), c.blank);
+  }
 }
 
 }  // namespace

@@ -94,7 +94,39 @@ TEST(TilesShown, FollowLcdcScrollWindowAndSprites) {
   for (const auto& c : cases) {
     Scene scene;
     c.setup(scene);
-    EXPECT_EQ(describe_tiles(tiles_shown(scene.machine())), c.shown) << c.what;
+    scene.draw_frame();
+    EXPECT_EQ(describe_tiles(tiles_shown(scene.machine(), scene.lines())), c.shown) << c.what;
+  }
+}
+
+// Games change LCDC between lines; a sprite's tiles count by the lines that
+// drew them. Lines 0-71 are drawn with `top`, 72-143 with `bottom`.
+TEST(TilesShown, SpriteTilesFollowTheLcdcOfTheirLines) {
+  constexpr uint8_t kOn = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
+  constexpr uint8_t kOff = kOn & ~kLcdcSpritesOn;
+  constexpr uint8_t kTall = kOn | kLcdcTallSprites;
+  const struct {
+    const char* what;
+    uint8_t top, bottom;
+    uint8_t y, tile, attributes;
+    std::string shown;
+  } cases[] = {
+      {"above the lines without sprites", kOn, kOff, 16 + 10, 40, 0, "0, 40"},
+      {"below the lines with sprites", kOn, kOff, 16 + 100, 40, 0, "0"},
+      {"across the change", kOn, kOff, 16 + 68, 40, 0, "0, 40"},
+      {"on again below", kOff, kOn, 16 + 100, 40, 0, "0, 40"},
+      {"tall above, small below: the lower half is cut", kTall, kOn, 16 + 64, 41, 0, "0, 40"},
+      {"the same flipped: the upper half is cut", kTall, kOn, 16 + 64, 41, kSpriteFlipY, "0, 41"},
+      {"small above, tall below", kOn, kTall, 16 + 68, 41, 0, "0, 40-41"},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.set_sprite(0, c.y, 8, c.tile, c.attributes);
+    scene.reg(kLcdc) = c.top;
+    scene.render_lines(0, 71);
+    scene.reg(kLcdc) = c.bottom;
+    scene.render_lines(72, 143);
+    EXPECT_EQ(describe_tiles(tiles_shown(scene.machine(), scene.lines())), c.shown) << c.what;
   }
 }
 

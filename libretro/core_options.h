@@ -1,0 +1,36 @@
+// The core's options as RetroArch lists them in its Core Options menu: the
+// rules a game runs by, taken at its load and at each restart as the window
+// takes them at a reset, and whether each new scene checksum is shown.
+#pragma once
+
+#include <libretro-common/libretro.h>
+
+#include <optional>
+#include <string_view>
+
+#include "core/profile.h"
+
+namespace vantor {
+
+inline constexpr char kProfileOption[] = "vantor_emulation_profile";
+inline constexpr char kSceneOption[] = "vantor_show_scene_checksum";
+
+// The options with their labels and values, the first value the default,
+// ended by an empty entry, for RETRO_ENVIRONMENT_SET_VARIABLES.
+extern const retro_variable kCoreOptions[];
+
+struct CoreOptions {
+  EmulationProfile profile = EmulationProfile::kSpecified;
+  bool showScenes = false;
+
+  bool operator==(const CoreOptions&) const = default;
+};
+
+// The options as the front end holds them; an option it does not answer
+// keeps its default.
+CoreOptions ReadCoreOptions(retro_environment_t environment);
+
+// "Specified" or "Hardware-exact", as the profile option names them.
+std::string_view ProfileName(EmulationProfile profile);
+
+}  // namespace vantor

@@ -469,10 +469,13 @@ class Checker {
   // The calls that would nest too deep.
   void check_call_depth() {
     std::set<std::pair<int, int>> reported;
-    for (const auto& [entry, label_line] : entry_labels()) {
-      follow_run(label_line, [&](const Flow& flow, int depth) {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    for (const auto& entry : entry_labels()) {
+      follow_run(entry.second, [&](const Flow& flow, int depth) {
         if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
-        if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
+        if (reported.emplace(flow.target.line, flow.target.column).second) {
+          report_call_overflow(flow.target, entry.first);
+        }
         return false;
       });
     }

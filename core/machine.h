@@ -14,6 +14,7 @@
 #include "core/bus/console_sound_state.h"
 #include "core/bus/joypad.h"
 #include "core/bus/memories.h"
+#include "core/bus/rom_patches.h"
 #include "core/cart/cart_state.h"
 #include "core/cpu/cpu_state.h"
 #include "core/hooks.h"
@@ -38,9 +39,13 @@ struct UnsavedState {
 
   // Where the bus reads each 4 KiB page of the address space: the page's
   // first byte, or null for a page read through its handlers (the I/O page,
-  // and the ROM of a machine without a loaded cartridge). map_read_pages
+  // the ROM of a machine without a loaded cartridge, a ROM page that holds a
+  // patch). map_read_pages
   // keeps it in step with rom_image and the selected banks.
   std::array<const uint8_t*, 16> read_pages{};
+  // The cheats' ROM patches: the pages that hold one are left to the
+  // handlers in read_pages.
+  RomPatches rom_patches;
 
   // Set while the processor sits on an opcode it cannot execute, so that the
   // report is printed once rather than at every step.

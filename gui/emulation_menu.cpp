@@ -3,6 +3,7 @@
 // window says of the game's state, and the settings file behind them.
 #include <cairo.h>
 #include <wx/display.h>
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ wxMenu* MainWindow::CreateEmulationMenu() {
   menu->AppendCheckItem(ID_HARDWARE_EXACT, "&Hardware-exact emulation",
                         "Run games as the console does (processor, interrupts, timers, cartridges), from the next "
                         "game opened or reset");
+  menu->Append(ID_CHEATS, _("Chea&ts..."), _("Add, name, switch on and off or remove the game's cheat codes"));
   menu->AppendSeparator();
   menu->Append(ID_SAVE_STATE, "&Save State", "Save the game's state in the current slot");
   menu->Append(ID_LOAD_STATE, "&Load State", "Go back to the state in the current slot");
@@ -66,6 +68,8 @@ void MainWindow::ApplySettings() {
   m_menuBar->Check(ID_SPEED_FIRST + SpeedIndex(m_settings.fastForwardSpeed), true);
   m_viewMenu->Check(ID_KEEP_ASPECT, m_settings.keepAspectRatio);
   m_emulationMenu->Check(ID_HARDWARE_EXACT, m_settings.hardwareExact);
+  m_viewMenu->Check(ID_LCD_GHOSTING, m_settings.lcdGhosting);
+  m_refresh->SetGhosting(m_settings.lcdGhosting);
   m_refresh->SetProfile(ChosenProfile());
 }
 
@@ -87,7 +91,8 @@ void MainWindow::ShowRunState() {
   SetStatusText(ProfileFieldText(m_refresh->IsRunning(), m_refresh->RunningProfile()), kProfileField);
   m_emulationMenu->Check(ID_PAUSE, paused);
   const bool game = m_refresh->IsRunning();
-  for (const int id : {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE}) {
+  for (const int id :
+       {ID_RELOAD_ROM, ID_RESET, ID_SCREENSHOT, ID_SAVE_STATE, ID_LOAD_STATE, ID_CHEATS, ID_RECORD_CLIP}) {
     m_menuBar->Enable(id, game);
   }
 }

@@ -37,7 +37,9 @@ void MainWindow::StartRecording() {
     // A copy: the load resets the path it would read.
     const std::string rom_path = console.rom_path();
     const Replaced replaced = ReplaceGame(console, rom_path, problem, GameChange::Record);
-    if (replaced == Replaced::Loaded) m_refresh->StartRecordingLocked();
+    if (replaced != Replaced::Loaded) return replaced;
+    m_refresh->StartRecordingLocked();
+    ApplyCheatsLocked(console);
     return replaced;
   });
   if (!started) return;
@@ -48,9 +50,10 @@ void MainWindow::StartRecording() {
   }
 }
 
-void MainWindow::FinishRecordingLocked(const Console& console) {
+void MainWindow::FinishRecordingLocked(Console& console) {
   const std::optional<InputRecording> recording = m_refresh->StopRecordingLocked();
   if (!recording) return;
+  ApplyCheatsLocked(console);
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved

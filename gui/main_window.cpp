@@ -23,34 +23,36 @@
 namespace vantor {
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE(MainWindow::OnSize)
-    EVT_ACTIVATE(MainWindow::OnActivate) EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit)
-        EVT_MENU(MainWindow::ID_OPEN_ROM, MainWindow::OnOpenRom) EVT_MENU(MainWindow::ID_CONFIG, MainWindow::OnConfig)
-            EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout) EVT_MENU(MainWindow::ID_RELOAD_ROM,
-                                                                         MainWindow::OnReloadRom)
-                EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene) EVT_MENU(MainWindow::ID_RECORD_INPUT,
-                                                                                      MainWindow::OnRecordInput)
-                    EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory) EVT_MENU(MainWindow::ID_SCREENSHOT,
-                                                                                              MainWindow::OnScreenshot)
-                        EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen) EVT_MENU(MainWindow::ID_MUTE,
-                                                                                               MainWindow::OnMute)
-                            EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST,
-                                           MainWindow::OnRecent) EVT_MENU(MainWindow::ID_PAUSE, MainWindow::OnPause)
-                                EVT_MENU(MainWindow::ID_RESET, MainWindow::OnReset)
-                                    EVT_MENU(MainWindow::ID_SAVE_STATE, MainWindow::OnSaveStateItem)
-                                        EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
-                                            EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST,
-                                                           MainWindow::OnSlotItem)
-                                                EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST, MainWindow::ID_SPEED_LAST,
-                                                               MainWindow::OnSpeedItem)
-                                                    EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST,
-                                                                   MainWindow::OnSizeItem)
-                                                        EVT_MENU(MainWindow::ID_KEEP_ASPECT, MainWindow::OnKeepAspect)
-                                                            EVT_MENU(MainWindow::ID_HARDWARE_EXACT,
-                                                                     MainWindow::OnHardwareExact)
-                                                                EVT_MENU_OPEN(MainWindow::OnMenuOpen)
-                                                                    wxEND_EVENT_TABLE()
+    EVT_ACTIVATE(MainWindow::OnActivate) EVT_MENU(MainWindow::ID_QUIT, MainWindow::OnQuit) EVT_MENU(
+        MainWindow::ID_OPEN_ROM, MainWindow::OnOpenRom) EVT_MENU(MainWindow::ID_CONFIG, MainWindow::OnConfig)
+        EVT_MENU(MainWindow::ID_ABOUT, MainWindow::OnAbout) EVT_MENU(MainWindow::ID_RELOAD_ROM, MainWindow::OnReloadRom)
+            EVT_MENU(MainWindow::ID_SHOW_SCENE, MainWindow::OnShowScene) EVT_MENU(MainWindow::ID_RECORD_INPUT,
+                                                                                  MainWindow::OnRecordInput)
+                EVT_MENU(MainWindow::ID_VIDEO_MEMORY, MainWindow::OnVideoMemory) EVT_MENU(MainWindow::ID_SCREENSHOT,
+                                                                                          MainWindow::OnScreenshot)
+                    EVT_MENU(MainWindow::ID_FULLSCREEN, MainWindow::OnFullScreen) EVT_MENU(MainWindow::ID_MUTE,
+                                                                                           MainWindow::OnMute)
+                        EVT_MENU_RANGE(MainWindow::ID_RECENT_FIRST, MainWindow::ID_RECENT_LAST,
+                                       MainWindow::OnRecent) EVT_MENU(MainWindow::ID_PAUSE, MainWindow::OnPause)
+                            EVT_MENU(MainWindow::ID_RESET, MainWindow::OnReset) EVT_MENU(MainWindow::ID_SAVE_STATE,
+                                                                                         MainWindow::OnSaveStateItem)
+                                EVT_MENU(MainWindow::ID_LOAD_STATE, MainWindow::OnLoadStateItem)
+                                    EVT_MENU_RANGE(MainWindow::ID_SLOT_FIRST, MainWindow::ID_SLOT_LAST,
+                                                   MainWindow::OnSlotItem) EVT_MENU_RANGE(MainWindow::ID_SPEED_FIRST,
+                                                                                          MainWindow::ID_SPEED_LAST,
+                                                                                          MainWindow::OnSpeedItem)
+                                        EVT_MENU_RANGE(MainWindow::ID_SIZE_FIRST, MainWindow::ID_SIZE_LAST,
+                                                       MainWindow::OnSizeItem) EVT_MENU(MainWindow::ID_KEEP_ASPECT,
+                                                                                        MainWindow::OnKeepAspect)
+                                            EVT_MENU(MainWindow::ID_HARDWARE_EXACT, MainWindow::OnHardwareExact)
+                                                EVT_MENU_OPEN(MainWindow::OnMenuOpen)
+                                                    EVT_MENU_CLOSE(MainWindow::OnMenuClose)
+                                                        EVT_MENU(MainWindow::ID_LCD_GHOSTING, MainWindow::OnLcdGhosting)
+                                                            EVT_MENU(MainWindow::ID_CHEATS, MainWindow::OnCheats)
+                                                                EVT_MENU(MainWindow::ID_RECORD_CLIP,
+                                                                         MainWindow::OnRecordClip) wxEND_EVENT_TABLE()
 
-                                                                        MainWindow::MainWindow()
+                                                                    MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
@@ -93,6 +95,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   SelectSlot(m_slot);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
+  Bind(wxEVT_MENU_HIGHLIGHT, &MainWindow::OnSlotHighlight, this, ID_SLOT_FIRST, ID_SLOT_LAST);
   PollControllers();
 }
 
@@ -120,6 +123,8 @@ wxMenu* MainWindow::CreateFileMenu() {
   menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
   menu->AppendCheckItem(ID_RECORD_INPUT, "Record &Input\tCtrl+I",
                         "Play the game again from its start and record the pad, for vantor-cli --input");
+  menu->AppendCheckItem(ID_RECORD_CLIP, _("Record Cli&p"),
+                        _("Record the picture as shown into an animated GIF beside the ROM, until chosen again"));
   menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
   menu->AppendSeparator();
   menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
@@ -132,6 +137,8 @@ wxMenu* MainWindow::CreateViewMenu() {
   menu->AppendCheckItem(ID_KEEP_ASPECT, "&Keep aspect ratio",
                         "Show the picture at a whole multiple of its size, with black bars around it");
   menu->AppendCheckItem(ID_FULLSCREEN, "&Fullscreen\tF11", "Show the picture on the whole screen");
+  menu->AppendCheckItem(ID_LCD_GHOSTING, _("LCD &ghosting"),
+                        _("Blend each frame with the one before, as the slow LCD of the Game Boy shows them"));
   menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
   menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
                         "Show each new scene checksum of the colorization script in the status bar");
@@ -167,7 +174,10 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     return;
   }
   DismissScriptBoxes();
-  m_refresh->WithGame([this](Console& console) { FinishRecordingLocked(console); });
+  m_refresh->WithGame([this](Console& console) {
+    FinishRecordingLocked(console);
+    FinishClipLocked();
+  });
   if (!SaveBatteryBeforeExit(event.CanVeto())) {
     m_scriptMessages->Resume();
     event.Veto();

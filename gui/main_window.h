@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/emulation/refresh_manager.h"
+#include "frontend/files/cheat_file.h"
 #include "frontend/files/player_settings.h"
 #include "frontend/files/recent_games.h"
 #include "frontend/input/controller_input.h"
@@ -75,6 +76,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_HARDWARE_EXACT = 16,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
+    ID_LCD_GHOSTING = 32,
+    ID_CHEATS = 33,
+    ID_RECORD_CLIP = 34,
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
     ID_SLOT_FIRST = 300,  // slots 0 to 9
@@ -131,6 +135,14 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnKeepAspect(wxCommandEvent& event);
   void OnHardwareExact(wxCommandEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
+  void OnLcdGhosting(wxCommandEvent& event);
+  void OnCheats(wxCommandEvent& event);
+  void OnRecordClip(wxCommandEvent& event);
+  // A slot of the Slot menu pointed at: the picture shows its thumbnail
+  // until the menu closes, since GTK's menus show no pictures of their own.
+  void OnSlotHighlight(wxMenuEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
+  void ShowSlotPreview(std::unique_ptr<PictureRgb> preview);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
   void PollControllers();
@@ -139,7 +151,15 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Pad recording: the game starts again from its ROM; finishing writes the
   // recording beside the ROM and says so in the status bar.
   void StartRecording();
-  void FinishRecordingLocked(const Console& console);
+  void FinishRecordingLocked(Console& console);
+  // The game's cheats from its file beside the ROM, right after its load;
+  // the status bar names the lines that could not be used.
+  void LoadCheatsLocked(Console& console);
+  // The cheats that are on, in force; none while the pad is recorded, so
+  // that vantor-cli --input replays the recording as it was played.
+  void ApplyCheatsLocked(Console& console);
+  // Ends a clip being recorded, and says where it went.
+  void FinishClipLocked();
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.
@@ -219,6 +239,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   bool SaveBatteryBeforeExit(bool may_ask);
 
   Picture m_image;
+  // The running game's cheats, as its file holds them.
+  CheatList m_cheats;
+  // The thumbnail shown in place of the picture while a slot is pointed at.
+  std::unique_ptr<PictureRgb> m_slotPreview;
   // The picture the window shows, and the next one while it is compared.
   PictureRgb m_rgb{};
   PictureRgb m_nextRgb{};

@@ -87,7 +87,7 @@ void MainWindow::OnPaint(wxPaintEvent&) {
   const PictureRect place = PicturePlace();
   if (place.width <= 0 || place.height <= 0) return;
   if (place.x != 0 || place.y != 0 || place.width != size.x || place.height != size.y) PaintBlack(context);
-  PaintPicture(context, place, m_scaler.Scale(m_rgb, place.width, place.height));
+  PaintPicture(context, place, m_scaler.Scale(m_slotPreview ? *m_slotPreview : m_rgb, place.width, place.height));
 }
 
 void MainWindow::OnSize(wxSizeEvent&) {

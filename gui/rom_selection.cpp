@@ -140,6 +140,11 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
                                              GameChange change) {
   FinishRecordingLocked(console);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
+  if (replacement.rom) {
+    // The clip belongs to the game it was named after.
+    FinishClipLocked();
+    LoadCheatsLocked(console);
+  }
   if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
@@ -149,8 +154,9 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   }
   problem = replacement.rom.problem;
   if (!replacement.rom) return Replaced::RomMissing;
-  // The last message was about the game replaced.
-  SetStatusText("");
+  // The last message was about the game replaced; the cheat file's own
+  // problems come after it.
+  if (m_cheats.problems.empty()) SetStatusText("");
   ShowScriptLoaded(console);
   m_romPath = path;
   ShowRunState();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/files/state_thumbnail.h"
 #include "frontend/picture/screenshot_file.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
@@ -16,9 +17,14 @@
 namespace vantor {
 
 void MainWindow::SaveState() {
-  const std::optional<std::string> status = ReachGame([this](Console& console) -> std::string {
+  const auto shown = std::make_unique<PictureRgb>();
+  m_image.CopyRgb(*shown);
+  const std::optional<std::string> status = ReachGame([this, &shown](Console& console) -> std::string {
     if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
     const WriteResult state = console.state_save(m_slot);
+    // The Slot menu shows what the slot holds; the state is the player's
+    // save and stands whether or not its thumbnail could be written.
+    if (state) SaveThumbnail(*shown, console.state_path(m_slot));
     return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
   if (status) SetStatusText(wxString::FromUTF8(*status));

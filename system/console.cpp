@@ -6,6 +6,7 @@
 #include "colorize/script_file.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_type.h"
+#include "persist/battery.h"
 #include "persist/clock_trailer.h"
 #include "platform/clock.h"
 #include "sound/dc_blocker.h"
@@ -160,6 +161,10 @@ std::optional<std::string> Console::clock_load(std::span<const uint8_t> trailer)
   if (loaded->problem.empty()) return "";
   return "the clock cannot be right (" + loaded->problem + "): it starts again from zero";
 }
+
+void Console::set_cheats(std::span<const CheatCode> cheats) { vantor::set_cheats(priv_->game_boy, cheats); }
+
+std::string Console::cheat_path() const { return rom_path_with_suffix(priv_->game_boy.machine, ".cht"); }
 
 void Console::take_video_snapshot(VideoSnapshot& snapshot) const {
   vantor::take_video_snapshot(priv_->game_boy, snapshot);

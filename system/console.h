@@ -13,11 +13,13 @@
 //   colorize/script_host.h  ScriptHost and its sinks, SceneSection
 //   colorize/script_check.h ScriptCheck and the checker's diagnostics
 //   persist/state.h         StateLoadOutcome, kStateSlots
+//   system/cheat_code.h     CheatCode and parse_cheat
 //   persist/battery.h       BatteryImage, and battery_write for its copies
 //   persist/save_moment.h   SaveMoment, when the cartridge RAM holds a whole save
 //   video/frame_rgb.h       PictureRgb and the picture's size
 //   video/screenshot.h      the picture written as a new PNG file
 //   video/png_file.h        pictures written as PNG files
+//   video/gif_file.h        pictures written as an animated GIF
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
 //   video/tiles_shown.h     TileSet
 //   video/tile_sheet.h      SheetShades, how the tile sheet draws shades
@@ -52,6 +54,7 @@
 #include "persist/state.h"
 #include "platform/audio_format.h"
 #include "platform/file_io.h"
+#include "system/cheat_code.h"
 #include "video/frame_rgb.h"
 #include "video/rgb_canvas.h"
 #include "video/tile_sheet.h"
@@ -246,6 +249,16 @@ class Console {
   // otherwise what was wrong with them, for the player ("the clock cannot be
   // right (...): it starts again from zero"), or "".
   std::optional<std::string> clock_load(std::span<const uint8_t> trailer);
+
+  // Cheats.
+
+  // The codes in force from now on, replacing those before: Game Genie
+  // codes patch what the game reads from its ROM, GameShark codes write
+  // their byte after every frame. None after a game is loaded; a reset
+  // keeps them. No state holds them.
+  void set_cheats(std::span<const CheatCode> cheats);
+  // Where the game's cheats are kept: game.cht beside the ROM.
+  std::string cheat_path() const;
 
   // The views and the script.
 

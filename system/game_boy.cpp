@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "colorize/script.h"
+#include "core/bus/bus.h"
 #include "core/bus/io.h"
+#include "core/bus/rom_patches.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
@@ -74,7 +76,32 @@ std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
   render_noted_line(m, game_boy.colors, game_boy.lines);
 }
 
+// As the GameShark does from the V-blank interrupt: each code's byte is put
+// back once a frame, through the bus as the game's own writes go. A byte
+// that already holds it is not written again, so that a code on battery RAM
+// does not count as the game saving every frame. Kept out of line: a frame
+// without cheats pays one test for them.
+[[gnu::noinline]] void write_ram_cheats(GameBoy& game_boy) {
+  Machine& m = game_boy.machine;
+  for (const CheatCode& cheat : game_boy.ram_cheats) {
+    if (mem_read(m, cheat.address) != cheat.value) mem_write(m, cheat.address, cheat.value);
+  }
+}
+
 }  // namespace
+
+void set_cheats(GameBoy& game_boy, std::span<const CheatCode> cheats) {
+  std::vector<RomPatch> patches;
+  game_boy.ram_cheats.clear();
+  for (const CheatCode& cheat : cheats) {
+    if (cheat.kind == CheatKind::kGameShark) {
+      game_boy.ram_cheats.push_back(cheat);
+    } else {
+      patches.push_back({cheat.address, cheat.value, cheat.compare});
+    }
+  }
+  set_rom_patches(game_boy.machine, patches);
+}
 
 GameBoy::GameBoy() {
   machine.hooks = this;
@@ -134,6 +161,8 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
   m.unsaved.rom_path = path;
   m.cart.rom_image = std::move(image);
   m.cart.rom_image_size = buffer_size;
+  // Another game's cheats mean nothing to this one.
+  set_cheats(game_boy, {});
   result.battery_problem = power_on(game_boy, profile);
   return result;
 }
@@ -148,6 +177,8 @@ void run_frame(GameBoy& game_boy, bool render) {
   Machine& m = game_boy.machine;
   m.lcd.frame_done = 0;
   const int32_t clocks = run_steps(m, render, kMaxFrameClocks);
+  if (!game_boy.ram_cheats.empty()) [[unlikely]]
+    write_ram_cheats(game_boy);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
   if (m.cart.clock.present) clock_run(m.cart.clock, clocks);

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "colorize/script_state.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "sound/sound_unit.h"
+#include "system/cheat_code.h"
 #include "system/console.h"
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
@@ -32,6 +35,9 @@ struct GameBoy final : MachineHooks {
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
   SoundUnit sound;
+  // The GameShark codes in force, written after every frame; the Game Genie
+  // codes are the machine's ROM patches.
+  std::vector<CheatCode> ram_cheats;
   // Declared last so that its watcher thread is stopped first.
   ScriptState script;
 
@@ -80,6 +86,9 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // window's line counter and everything else the game can read are left as
 // they were. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
+
+// The cheats in force from now on, replacing those before.
+void set_cheats(GameBoy& game_boy, std::span<const CheatCode> cheats);
 
 // The machine inside a console, for the tests that set one up by hand.
 GameBoy& game_boy_of(Console& console);

@@ -114,6 +114,16 @@ const OptionSpec kOptionSpecs[] = {
     {"--hardware", "",
      "run by the hardware-exact rules (CPU, interrupts, timers as the console) instead of the default",
      [](Options& o, const char*) { return set_flag(o.hardware); }},
+    {"--cheat", "CODE", "apply a Game Genie (ABC-DEF-GHI, ABC-DEF) or GameShark (01VVAAAA) code; repeatable",
+     [](Options& o, const char* v) {
+       o.cheats.emplace_back(v);
+       return true;
+     }},
+    {"--gif", "FILE.gif", "write the picture of every frame run as an animated GIF at the game's rate",
+     [](Options& o, const char* v) {
+       o.gif = v;
+       return !o.gif.empty();
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 

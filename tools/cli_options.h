@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantor::cli {
 
@@ -30,6 +31,8 @@ struct Options {
   bool battery = true;                    // write the battery file after the last frame
   bool write_shared = false;              // write battery file and state even while another program runs the ROM
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
+  std::vector<std::string> cheats;        // Game Genie and GameShark codes in force from the first frame
+  std::string gif;                        // animated GIF of the frames run, when set
 };
 
 // Fills options from argv. On a usage error returns false with a message.

@@ -11,6 +11,7 @@
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/wav_writer.h"
+#include "system/cheat_code.h"
 #include "system/console.h"
 #include "tools/cli_options.h"
 #include "tools/diagnostics.h"
@@ -18,6 +19,7 @@
 #include "tools/rom_info.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
+#include "video/gif_file.h"
 #include "video/png_file.h"
 #include "video/screen_inspect.h"
 #include "video/screen_map.h"
@@ -173,20 +175,61 @@ std::optional<std::vector<InputChange>> load_input(const Options& options) {
   return changes;
 }
 
+// The codes of --cheat; nothing, with the first that cannot be used and
+// why, when one cannot.
+std::optional<std::vector<vantor::CheatCode>> parse_cheats(const Options& options) {
+  std::vector<vantor::CheatCode> codes;
+  for (const std::string& text : options.cheats) {
+    const vantor::CheatParse parsed = vantor::parse_cheat(text);
+    if (!parsed) {
+      report("cheat " + text + " refused: " + parsed.problem);
+      return std::nullopt;
+    }
+    codes.push_back(*parsed.code);
+  }
+  return codes;
+}
+
+bool open_gif(vantor::GifWriter& gif, const std::string& path) {
+  std::string error;
+  if (gif.open(path, false, error) == vantor::GifWriter::OpenResult::kOpened) return true;
+  report(error);
+  return false;
+}
+
+bool close_gif(vantor::GifWriter& gif) {
+  std::string error;
+  if (gif.close(error)) return true;
+  report("cannot write the GIF file: " + error);
+  return false;
+}
+
+// The files written frame by frame: the sound and the clip.
+struct FrameFiles {
+  WavWriter audio;
+  vantor::GifWriter gif;
+  std::unique_ptr<vantor::PictureRgb> picture = std::make_unique<vantor::PictureRgb>();
+};
+
 // Work done once the ROM is loaded and before the first frame.
-bool before_frames(Console& console, const Options& options, WavWriter& audio) {
+bool before_frames(Console& console, const Options& options, FrameFiles& files) {
   return (!options.load_state || load_state_slot(console, *options.load_state)) &&
-         (options.audio.empty() || open_audio(audio, options.audio));
+         (options.audio.empty() || open_audio(files.audio, options.audio)) &&
+         (options.gif.empty() || open_gif(files.gif, options.gif));
 }
 
 // Work done after every frame. A failed write is remembered by the writer
 // and reported when the file is closed.
-void after_frame(Console& console, const Options& options, WavWriter& audio, vantor::SaveMoment& moment) {
+void after_frame(Console& console, const Options& options, FrameFiles& files, vantor::SaveMoment& moment) {
   const vantor::CartRamActivity ram = console.cart_ram_activity();
   moment.frame_done(ram.writes, ram.enabled);
+  if (!options.gif.empty()) {
+    console.picture(*files.picture);
+    files.gif.add(*files.picture);
+  }
   if (options.audio.empty()) return;
   const std::span<const int16_t> samples = console.frame_sound();
-  audio.write(samples.data(), samples.size() / 2);
+  files.audio.write(samples.data(), samples.size() / 2);
 }
 
 // While another program (a Vantor window) runs the same game, or one that
@@ -209,9 +252,10 @@ bool may_write_saves(const Options& options, const Console& console, vantor::Fil
 // game in the middle of its save runs on for it, and whatever else fails: it
 // holds the game's progress. A state asked for and not written because the
 // game is shared fails the run.
-bool after_frames(Console& console, const Options& options, WavWriter& audio, bool may_write,
+bool after_frames(Console& console, const Options& options, FrameFiles& files, bool may_write,
                   vantor::SaveMoment& moment) {
-  const bool outputs_written = (options.audio.empty() || close_audio(audio, options.audio)) &&
+  const bool outputs_written = (options.audio.empty() || close_audio(files.audio, options.audio)) &&
+                               (options.gif.empty() || close_gif(files.gif)) &&
                                (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
                                (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
                                (options.tiles.empty() || save_tile_sheet(console, options)) &&
@@ -245,6 +289,8 @@ int main(int argc, char** argv) {
 
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
+  const std::optional<std::vector<vantor::CheatCode>> cheats = parse_cheats(options);
+  if (!cheats) return kExitUsage;
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   Console console;
@@ -269,8 +315,9 @@ int main(int argc, char** argv) {
   vantor::FileLock save_lock;
   const bool may_write = may_write_saves(options, console, save_lock);
   if (options.scenes) explain_silent_scenes(console);
-  WavWriter audio;
-  if (!before_frames(console, options, audio)) return kExitFailure;
+  console.set_cheats(*cheats);
+  FrameFiles files;
+  if (!before_frames(console, options, files)) return kExitFailure;
 
   // From the game's power-on, what it does to its RAM.
   vantor::SaveMoment moment;
@@ -278,11 +325,11 @@ int main(int argc, char** argv) {
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, console.joypad_state());
     console.run_frame(true);
-    after_frame(console, options, audio, moment);
+    after_frame(console, options, files, moment);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!after_frames(console, options, audio, may_write, moment)) return kExitFailure;
+  if (!after_frames(console, options, files, may_write, moment)) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;

@@ -47,6 +47,20 @@ bool finish_png(std::FILE* file, const uint8_t* rgb, int width, int height, cons
 
 }  // namespace
 
+std::vector<uint8_t> rgb_png_bytes(const uint8_t* rgb, int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb, 0, nullptr)) return {};
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb, 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
 bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error) {
   std::FILE* file = std::fopen(png_path.c_str(), "wb");
   if (!file) {

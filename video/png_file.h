@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vantor {
 
@@ -12,6 +13,10 @@ inline constexpr int kRgbBytesPerPixel = 3;
 // from the top. On failure returns false with a readable reason in `error`
 // ("cannot write PATH: reason"), and leaves no partial file behind.
 bool write_rgb_png(const uint8_t* rgb, int width, int height, const std::string& png_path, std::string& error);
+
+// The PNG file's bytes, for a file written some other way (atomically);
+// empty when they cannot be made.
+std::vector<uint8_t> rgb_png_bytes(const uint8_t* rgb, int width, int height);
 
 enum class NewPngResult { Written, Exists, Failed };
 

@@ -16,8 +16,8 @@ namespace vantor {
 void map_read_pages(Machine& m);
 
 // The pages that read_pages leaves null: the ROM of a machine set up without
-// a cartridge, and the last page, which holds the echo of work RAM, OAM and
-// the I/O registers.
+// a cartridge, the ROM pages that hold a patch (rom_patches.h), and the last
+// page, which holds the echo of work RAM, OAM and the I/O registers.
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 
 // 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their

@@ -91,6 +91,7 @@ void RefreshManager::TakeOverSaveLock() {
 void RefreshManager::StartGameLocked(Console& console) {
   // The window shows the new game at once, blank until its first frame,
   // also while paused: the old game's picture would say it still runs.
+  m_ghosting.Reset();
   ShowPictureLocked();
   m_rewind.Prepare(console);
   m_runningProfile = console.profile();
@@ -101,6 +102,11 @@ void RefreshManager::StartGameLocked(Console& console) {
 
 void RefreshManager::ShowPictureLocked() {
   m_console->picture(m_picture);
+  if (m_ghostingOn.load()) {
+    m_ghosting.Blend(m_picture, m_picture);
+  } else {
+    m_ghosting.Reset();
+  }
   m_display.ShowFrame(m_picture);
 }
 
@@ -168,17 +174,22 @@ void RefreshManager::RunFrame(bool render) {
   m_battery.FrameDone(*m_console);
   TakeOverSaveLock();
   m_rewind.FrameDone(*m_console);
-  if (!render) return;
-  ShowPictureLocked();
-  m_videoFeed.FrameDone(*m_console);
+  if (render) {
+    ShowPictureLocked();
+    m_videoFeed.FrameDone(*m_console);
+  }
+  // An undrawn frame still lasts its period on the screen, and in the clip.
+  m_clip.Add(m_picture);
 }
 
 void RefreshManager::RewindFrame() {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (!m_rewind.StepBack(*m_console)) return;
-  m_console->redraw_frame();
-  ShowPictureLocked();
+  if (m_rewind.StepBack(*m_console)) {
+    m_console->redraw_frame();
+    ShowPictureLocked();
+  }
+  m_clip.Add(m_picture);
 }
 
 }  // namespace vantor

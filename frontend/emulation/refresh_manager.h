@@ -20,6 +20,8 @@
 #include "frontend/emulation/rewind_buffer.h"
 #include "frontend/files/battery_keeper.h"
 #include "frontend/input/input_recorder.h"
+#include "frontend/picture/clip_recorder.h"
+#include "frontend/picture/lcd_ghosting.h"
 #include "frontend/picture/picture.h"
 #include "frontend/picture/video_snapshot_feed.h"
 #include "persist/state.h"
@@ -66,6 +68,9 @@ class RefreshManager {
   // Muted, the sound unit plays on unheard, so that unmuting brings back the
   // game's sound where it stands rather than where it was muted.
   void SetMuted(bool muted) { m_muted.store(muted); }
+  // While set, each frame shown is blended with the one before, as the
+  // DMG's slow LCD shows them; the console's picture is left as drawn.
+  void SetGhosting(bool ghosting) { m_ghostingOn.store(ghosting); }
   // As if every key had gone up: the eight buttons released, turbo and
   // rewinding ended. Any thread.
   void ReleaseAllInput();
@@ -81,6 +86,12 @@ class RefreshManager {
   // recorded; nothing when none runs. The buttons held stay held.
   std::optional<InputRecording> StopRecordingLocked();
   bool IsRecording() const { return m_recorder.IsRecording(); }
+
+  // With the emulation lock held: records the picture as shown, one frame
+  // per frame period, into a new GIF beside the ROM until StopClipLocked.
+  NumberedFileResult StartClipLocked(const Console& console) { return m_clip.Start(console.rom_path()); }
+  ClipResult StopClipLocked() { return m_clip.Stop(); }
+  bool IsRecordingClip() const { return m_clip.IsRecording(); }
 
   // The video-memory views' snapshots, taken after each drawn frame while
   // a view wants them.
@@ -186,6 +197,10 @@ class RefreshManager {
   std::unique_ptr<Console> m_console;
   // The picture handed to the display, under the emulation lock.
   PictureRgb m_picture{};
+  LcdGhosting m_ghosting;
+  std::atomic<bool> m_ghostingOn{false};
+  // Under the emulation lock, fed once per frame period.
+  ClipRecorder m_clip;
   // Declared after the console it plays from, so it stops first.
   std::unique_ptr<platform::AudioOutput> m_audio;
   std::unique_ptr<PacingClock> m_clock;

@@ -19,6 +19,7 @@ constexpr std::string_view kRewindKey = "rewind_key";
 constexpr std::string_view kFastForward = "fast_forward";
 constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
 constexpr std::string_view kHardwareExact = "hardware_exact";
+constexpr std::string_view kLcdGhosting = "lcd_ghosting";
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r";
@@ -53,6 +54,8 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
     if (const auto keep = ParseBool(value)) settings.keepAspectRatio = *keep;
   } else if (name == kHardwareExact) {
     if (const auto exact = ParseBool(value)) settings.hardwareExact = *exact;
+  } else if (name == kLcdGhosting) {
+    if (const auto ghosting = ParseBool(value)) settings.lcdGhosting = *ghosting;
   }
 }
 
@@ -77,7 +80,8 @@ std::string FormatSettings(const PlayerSettings& settings) {
          std::string(kRewindKey) + "=" + std::to_string(settings.rewindKey) + "\n" + std::string(kFastForward) + "=" +
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
-         (settings.hardwareExact ? "true" : "false") + "\n";
+         (settings.hardwareExact ? "true" : "false") + "\n" + std::string(kLcdGhosting) + "=" +
+         (settings.lcdGhosting ? "true" : "false") + "\n";
 }
 
 PlayerSettings LoadSettings(const std::string& path) {

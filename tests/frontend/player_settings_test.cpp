@@ -9,7 +9,7 @@ namespace vantor {
 namespace {
 
 TEST(PlayerSettings, WrittenSettingsReadBackAndMissingOnesAreDefaults) {
-  const PlayerSettings changed{75, 4, true, true};
+  const PlayerSettings changed{75, 4, true, true, true};
   EXPECT_EQ(ParseSettings(FormatSettings(changed)), changed);
   EXPECT_EQ(ParseSettings(""), PlayerSettings{});
 }
@@ -24,6 +24,7 @@ TEST(PlayerSettings, ReadingIsLenient) {
       {"[vantor]\n# fast_forward=2\nfast_forward=3", {82, 3, false}},
       {"hardware_exact=true\n", {82, kUnlimitedSpeed, false, true}},
       {"hardware_exact=yes\n", {}},
+      {"lcd_ghosting=true\n", {82, kUnlimitedSpeed, false, false, true}},
       // Values out of range or not numbers leave only their own setting alone.
       {"fast_forward=5\nrewind_key=82x\nkeep_aspect_ratio=yes\nrewind_key=72\n", {72, kUnlimitedSpeed, false}},
       {"fast_forward=99999999999999\nvolume=3\n=\n\n\x01\x02", {}},

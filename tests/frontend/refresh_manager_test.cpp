@@ -9,6 +9,7 @@
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -547,6 +548,59 @@ TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
   EXPECT_EQ(running(), EmulationProfile::kSpecified);
   EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// At every V-blank the game inverts BGP: its blank screen is light and dark
+// on alternate frames.
+test::RomSpec FlickerRom() {
+  test::RomSpec spec;
+  spec.code = {0xF0, 0x44, 0xFE, 0x90, 0x20, 0xFA, 0xF0, 0x47, 0x2F, 0xE0,
+               0x47, 0xF0, 0x44, 0xFE, 0x90, 0x28, 0xFA, 0x18, 0xED};
+  return spec;
+}
+
+uint32_t Halfway(uint32_t a, uint32_t b) {
+  uint32_t mean = 0;
+  for (int shift = 0; shift < 24; shift += 8) mean |= (((a >> shift & 0xFF) + (b >> shift & 0xFF) + 1) / 2) << shift;
+  return mean;
+}
+
+TEST_F(RefreshManagerThread, GhostingShowsAFlickeringPictureHalfwayAndTheClipRecordsIt) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "flicker.gb", FlickerRom()));
+  // The black of the blank picture shown before the game's first frame aside.
+  std::set<uint32_t> seen;
+  ASSERT_TRUE(test::eventually([&] {
+    if (display.centre_pixel.load() != 0) seen.insert(display.centre_pixel.load());
+    return seen.size() >= 2;
+  }));
+  ASSERT_EQ(seen.size(), 2u);
+  const uint32_t halfway = Halfway(*seen.begin(), *seen.rbegin());
+  refresh->SetGhosting(true);
+  const NumberedFileResult clip =
+      refresh->WithGame([&](Console& console) { return refresh->StartClipLocked(console); });
+  ASSERT_TRUE(clip.saved) << clip.error;
+  EXPECT_TRUE(refresh->IsRecordingClip());
+  const int frames = display.frames.load();
+  ASSERT_TRUE(WaitForFrames(frames + 30));
+  EXPECT_EQ(display.centre_pixel.load(), halfway);
+  const ClipResult recorded = refresh->WithGame([&](Console&) { return refresh->StopClipLocked(); });
+  EXPECT_EQ(recorded.path, dir.file("flicker-1.gif").string());
+  EXPECT_GE(recorded.frames, 30);
+  refresh->SetGhosting(false);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 5));
+  seen.clear();
+  ASSERT_TRUE(test::eventually([&] {
+    seen.insert(display.centre_pixel.load());
+    return seen.size() >= 2;
+  }));
+  EXPECT_EQ(seen.count(halfway), 0u);
 }
 
 }  // namespace

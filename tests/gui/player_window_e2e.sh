@@ -37,12 +37,6 @@ cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/vantor/settings.ini"
 
-# Writes a 32 KiB cartridge image with the given code at 0x0100.
-make_rom() {
-  head -c 32768 /dev/zero >"$1"
-  printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
-}
-
 # Light for its first 120 frames (two seconds), dark from then on: it counts
 # frames at 0xC000 from V-blank to V-blank and sets BGP from the count.
 make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\x7e\xfe\x78\x3e\x00\x38\x02\x3e\xff\xe0\x47\xf0\x44\xfe\x90\x28\xfa\x18\xe1'
@@ -56,19 +50,6 @@ title_is() { [[ "$(title)" == "$1" ]]; }
 window_width() { xwininfo -id "$main_window" | awk '/Width:/ {print $2}'; }
 
 width_is() { [[ "$(window_width)" == "$1" ]]; }
-
-# Chooses an item of a menu of the menu bar by its mnemonics: menu_keys e p
-# is Emulation > Pause.
-menu_keys() {
-  focus_main
-  xdotool key "alt+$1"
-  shift
-  for key in "$@"; do
-    sleep 0.4
-    xdotool key "$key"
-  done
-  sleep 0.4
-}
 
 # File > Open ROM, typing the path into the file dialog.
 open_with_dialog() {

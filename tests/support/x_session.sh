@@ -93,6 +93,25 @@ wait_colour() {
   return 1
 }
 
+# Writes a 32 KiB cartridge image with the given code at 0x0100.
+make_rom() {
+  head -c 32768 /dev/zero >"$1"
+  printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
+}
+
+# Chooses an item of a menu of the menu bar of $main_window by its
+# mnemonics: menu_keys e p is Emulation > Pause.
+menu_keys() {
+  focus_main
+  xdotool key "alt+$1"
+  shift
+  for key in "$@"; do
+    sleep 0.4
+    xdotool key "$key"
+  done
+  sleep 0.4
+}
+
 # The start of a script that drives the program's window, run from the
 # script's folder $here: the ThreadSanitizer suppressions (a ThreadSanitizer
 # build reports races as exit status 66; only those of uninstrumented system

@@ -45,9 +45,6 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
 // links"). "" for a regular file and where nothing is.
 std::string non_regular_file_reason(const std::string& path, bool follow_links = true);
 
-// read_file_head's count for a file read whole, however long it is.
-inline constexpr size_t kWholeFile = SIZE_MAX;
-
 // The regular file at path opened for reading in binary mode, or null.
 // Directories, named pipes and devices are refused, a named pipe without
 // waiting, as a plain open would, until some program writes to it.

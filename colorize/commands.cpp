@@ -22,6 +22,9 @@ const std::string kInvalidCustomTile = out_of_range("custom tile", "ct", kCustom
 const std::string kInvalidSpriteTile = out_of_range("sprite tile", "t", kSpriteTileCount);
 const std::string kInvalidScreenColumn = out_of_range("screen column", "x", kScreenColumns);
 const std::string kInvalidScreenRow = out_of_range("screen row", "y", kScreenRows);
+const std::string kInvalidMap = out_of_range("map", "m", kMapCount);
+const std::string kInvalidMapColumn = out_of_range("map column", "x", kMapWidth);
+const std::string kInvalidMapRow = out_of_range("map row", "y", kMapWidth);
 const std::string kTooManyDataRules =
     "too many tile data rules (at most " + std::to_string(kMaxTileDataRules) + " pictures in a scene)";
 constexpr const char* kIncompleteTileData = "incomplete hex tile data";
@@ -120,7 +123,8 @@ std::optional<uint32_t> parse_bool(Lexer& lexer) {
   return parse_either(lexer, "false", "true", "only true or false can be used here");
 }
 
-// Two tile numbers in either order, both included.
+// Two tile numbers in either order, both included; also the columns or rows
+// of a rectangle of cells.
 struct TileRange {
   uint32_t first;
   uint32_t last;
@@ -180,8 +184,47 @@ void add_tile_crc(Lexer& lexer, ColorTables& tables) {
   if (take_comma(lexer)) last = parse_tile(lexer);
   if (!last) return;
   const TileRange range = tile_range(*first, *last);
-  for (uint32_t tile = range.first; tile <= range.last; ++tile) {
-    tables.crc_tiles[tile / 8] |= static_cast<uint8_t>(1u << (tile % 8));
+  for (uint32_t tile = range.first; tile <= range.last; ++tile) select_crc_tile(tables, static_cast<int>(tile));
+}
+
+// "x0, y0, x1, y1": a rectangle of cells, its corners in either order, both
+// included, each column and row below its limit.
+struct Rectangle {
+  TileRange columns;
+  TileRange rows;
+};
+
+struct RectangleLimits {
+  uint32_t columns;
+  uint32_t rows;
+  const std::string& invalid_column;
+  const std::string& invalid_row;
+};
+
+std::optional<Rectangle> parse_rectangle(Lexer& lexer, const RectangleLimits& limits) {
+  std::array<uint32_t, 4> corners{};
+  for (size_t index = 0; index < corners.size(); ++index) {
+    if (index > 0 && !expect_comma(lexer)) return std::nullopt;
+    const bool column = index % 2 == 0;
+    const std::optional<uint32_t> value = parse_number_below(lexer, column ? limits.columns : limits.rows,
+                                                             column ? limits.invalid_column : limits.invalid_row);
+    if (!value) return std::nullopt;
+    corners[index] = *value;
+  }
+  return Rectangle{tile_range(corners[0], corners[2]), tile_range(corners[1], corners[3])};
+}
+
+// "m, x0, y0, x1, y1": a rectangle of background map m.
+void add_map_crc(Lexer& lexer, ColorTables& tables) {
+  const std::optional<uint32_t> map = parse_number_below(lexer, kMapCount, kInvalidMap);
+  if (!map || !expect_comma(lexer)) return;
+  const std::optional<Rectangle> cells =
+      parse_rectangle(lexer, {kMapWidth, kMapWidth, kInvalidMapColumn, kInvalidMapRow});
+  if (!cells) return;
+  for (uint32_t row = cells->rows.first; row <= cells->rows.last; ++row) {
+    for (uint32_t column = cells->columns.first; column <= cells->columns.last; ++column) {
+      select_crc_map_cell(tables, static_cast<int>(*map * kMapCells + row * kMapWidth + column));
+    }
   }
 }
 
@@ -346,20 +389,13 @@ void add_sprite_rule(Lexer& lexer, ColorTables& tables) {
 
 // "x0, y0, x1, y1, p": the cells of the rectangle, both corners included.
 void add_screen_rule(Lexer& lexer, ColorTables& tables) {
-  std::array<uint32_t, 4> corners{};
-  for (size_t index = 0; index < corners.size(); ++index) {
-    const bool column = index % 2 == 0;
-    const std::optional<uint32_t> value = parse_number_below(lexer, column ? kScreenColumns : kScreenRows,
-                                                             column ? kInvalidScreenColumn : kInvalidScreenRow);
-    if (!value || !expect_comma(lexer)) return;
-    corners[index] = *value;
-  }
+  const std::optional<Rectangle> cells =
+      parse_rectangle(lexer, {kScreenColumns, kScreenRows, kInvalidScreenColumn, kInvalidScreenRow});
+  if (!cells || !expect_comma(lexer)) return;
   const std::optional<uint32_t> palette = parse_number_below(lexer, kPaletteCount, kInvalidPalette);
   if (!palette) return;
-  const TileRange columns = tile_range(corners[0], corners[2]);
-  const TileRange rows = tile_range(corners[1], corners[3]);
-  for (uint32_t row = rows.first; row <= rows.last; ++row) {
-    for (uint32_t column = columns.first; column <= columns.last; ++column) {
+  for (uint32_t row = cells->rows.first; row <= cells->rows.last; ++row) {
+    for (uint32_t column = cells->columns.first; column <= cells->columns.last; ++column) {
       set_screen_palette(tables, static_cast<int>(column), static_cast<int>(row), static_cast<uint8_t>(*palette));
     }
   }
@@ -406,15 +442,17 @@ void message_box(Lexer& lexer, ColorTables&) {
 
 using CommandHandler = void (*)(Lexer&, ColorTables&);
 
-constexpr std::array<std::string_view, 12> kCommandNames = {
-    "addtilecrc", "setpalette",      "addtilerule",     "settilesetdata",  "settile",       "autoshowvramcrc",
-    "msgbox",     "checkeveryframe", "addtiledatarule", "settiledatatile", "addspriterule", "addscreenrule",
+constexpr std::array<std::string_view, 13> kCommandNames = {
+    "addtilecrc",      "setpalette",    "addtilerule",     "settilesetdata",  "settile",
+    "autoshowvramcrc", "msgbox",        "checkeveryframe", "addtiledatarule", "settiledatatile",
+    "addspriterule",   "addscreenrule", "addmapcrc",
 };
 
 // In the order of kCommandNames.
 constexpr std::array<CommandHandler, kCommandNames.size()> kHandlers = {
-    add_tile_crc, set_palette,       add_tile_rule,      set_tileset_data,   set_tile,        auto_show_vram_crc,
-    message_box,  check_every_frame, add_tile_data_rule, set_tile_data_tile, add_sprite_rule, add_screen_rule,
+    add_tile_crc,       set_palette,     add_tile_rule,     set_tileset_data,   set_tile,
+    auto_show_vram_crc, message_box,     check_every_frame, add_tile_data_rule, set_tile_data_tile,
+    add_sprite_rule,    add_screen_rule, add_map_crc,
 };
 
 }  // namespace

@@ -102,6 +102,7 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   colorize_reset(colors);
   const std::string path = script_path(machine, rom_path);
   colors.crc_tiles.fill(0);
+  colors.crc_map_cells.fill(0);
   colors.show_scene_checksum = false;
   colors.check_every_frame = false;
   script.scene_checked = false;
@@ -139,10 +140,11 @@ void colorize_state_restored(ScriptState& script, ColorTables& colors, const Mac
 
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine) {
   if (script.script_active == 0 || !colors.check_every_frame) return;
-  if (!script.seen_known || machine.mem.tile_data_written) {
-    machine.mem.tile_data_written = false;
-    see_checksum(script, vram_crc(machine, colors));
-  }
+  Memories& mem = machine.mem;
+  const bool written = mem.tile_data_written || (mem.map_written && crc_covers_maps(colors));
+  mem.tile_data_written = false;
+  mem.map_written = false;
+  if (!script.seen_known || written) see_checksum(script, vram_crc(machine, colors));
   if (script.seen_frame_ends < kSceneSettleFrames) ++script.seen_frame_ends;
   if (script.seen_frame_ends == kSceneSettleFrames) enter_scene(script, colors, script.seen_crc);
 }

@@ -31,13 +31,6 @@ std::string script_path(const Machine& machine, const std::string& rom_path);
 // when that worked, watches the file for saves. Returns script_active.
 int script_load(ScriptState& script, ColorTables& colors, const Machine& machine, const std::string& rom_path);
 
-// A checksum seen at this many frame ends in a row is a scene, when the script
-// asks for checkeveryframe. Fewer would run sections for the half-loaded
-// tiles of a game that copies a scene's graphics over two or three frames;
-// more would leave the new tiles in the old colours for longer after a fade
-// back in begins.
-inline constexpr int32_t kSceneSettleFrames = 3;
-
 // Recomputes the scene checksum and runs its section when it changed. With
 // checkeveryframe, the checksum has to settle first: see check_every_frame.
 void colorize_check(ScriptState& script, ColorTables& colors, const Machine& machine);
@@ -48,8 +41,9 @@ void colorize_check(ScriptState& script, ColorTables& colors, const Machine& mac
 void colorize_state_restored(ScriptState& script, ColorTables& colors, const Machine& machine);
 
 // With checkeveryframe, at the end of each frame: recomputes the checksum
-// when tile data was written since the last look, and runs the section of a
-// new checksum once it has held for kSceneSettleFrames frame ends.
+// when tile data, or a map the checksum covers, was written since the last
+// look, and runs the section of a new checksum once it has held for
+// kSceneSettleFrames frame ends.
 void check_every_frame(ScriptState& script, ColorTables& colors, Machine& machine);
 
 // Resets the tables and runs the section labelled with the checksum, or else

@@ -470,12 +470,11 @@ class Checker {
   void check_call_depth() {
     std::set<std::pair<int, int>> reported;
     // Named, not bound: clang 14 cannot capture a structured binding.
-    for (const auto& entry : entry_labels()) {
-      follow_run(entry.second, [&](const Flow& flow, int depth) {
+    for (const std::pair<std::string, int>& label : entry_labels()) {
+      const std::string& entry = label.first;
+      follow_run(label.second, [&](const Flow& flow, int depth) {
         if (flow.kind != FlowKind::kCall || depth < kMaxCallDepth) return true;
-        if (reported.emplace(flow.target.line, flow.target.column).second) {
-          report_call_overflow(flow.target, entry.first);
-        }
+        if (reported.emplace(flow.target.line, flow.target.column).second) report_call_overflow(flow.target, entry);
         return false;
       });
     }

@@ -9,6 +9,13 @@
 
 namespace vantor {
 
+// A checksum seen at this many frame ends in a row is a scene, when the script
+// asks for checkeveryframe. Fewer would run sections for the half-loaded
+// tiles of a game that copies a scene's graphics over two or three frames;
+// more would leave the new tiles in the old colours for longer after a fade
+// back in begins.
+inline constexpr int32_t kSceneSettleFrames = 3;
+
 enum class MessageIcon { Information, Error };
 // Which section of the colorization script ran for a new scene checksum.
 enum class SceneSection { Own, Default, None };

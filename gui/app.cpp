@@ -3,6 +3,7 @@
 // object builds the main window and, when a ROM path is given, loads it as
 // Open ROM would.
 #include <wx/app.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "frontend/console/command_line.h"
 #include "gui/main_window.h"
+#include "gui/translations.h"
 #include "platform/display.h"
 #include "platform/printable_text.h"
 
@@ -38,6 +40,7 @@ class MyApp : public wxApp {
 };
 
 bool MyApp::OnInit() {
+  UsePlayersLanguage(CatalogueFolders());
   try {
     auto* window = new MainWindow();
     window->Show(true);
@@ -45,7 +48,7 @@ bool MyApp::OnInit() {
     // loading, and however long that takes, the window is there first.
     if (!m_rom.empty()) window->CallAfter([window, path = m_rom] { window->OpenRom(path); });
   } catch (const std::exception& error) {
-    wxMessageBox(error.what(), "Error", wxOK | wxCENTRE);
+    wxMessageBox(error.what(), _("Error"), wxOK | wxCENTRE);
     return false;
   }
   return true;

@@ -46,8 +46,9 @@ void MainWindow::LoadCheatsLocked(Console& console) {
   ApplyCheatsLocked(console);
   if (m_cheats.problems.empty()) return;
   const std::string& first = m_cheats.problems.front();
-  SetStatusText(wxString::Format(_("Cheats of %s not used: %s"), FileNameText(file_name_of(console.cheat_path())),
-                                 wxString::FromUTF8(first)));
+  ShowLasting(wxString::Format(_("Cheats of %s not used: %s"), FileNameText(file_name_of(console.cheat_path())),
+                               wxString::FromUTF8(first)),
+              StatusTopic::Cheats);
 }
 
 void MainWindow::ApplyCheatsLocked(Console& console) {
@@ -70,11 +71,13 @@ void MainWindow::OnCheats(wxCommandEvent&) {
   });
   if (!saved) return;
   if (!*saved) {
-    SetStatusText(wxString::Format(_("Cheats in force, but not kept: %s"), wxString::FromUTF8(saved->reason())));
+    ShowLasting(wxString::Format(_("Cheats in force, but not kept: %s"), wxString::FromUTF8(saved->reason())),
+                StatusTopic::Cheats);
   } else if (m_refresh->IsRecording()) {
-    SetStatusText(_("Cheats kept; they apply once the pad is no longer recorded"));
+    ShowNotice(_("Cheats kept; they apply once the pad is no longer recorded"), StatusTopic::Cheats);
   } else {
-    SetStatusText(wxString::Format(_("%d cheats on"), static_cast<int>(EnabledCodes(m_cheats).size())));
+    ShowNotice(wxString::Format(_("%d cheats on"), static_cast<int>(EnabledCodes(m_cheats).size())),
+               StatusTopic::Cheats);
   }
 }
 
@@ -88,9 +91,9 @@ void MainWindow::OnRecordClip(wxCommandEvent&) {
     const std::optional<NumberedFileResult> started =
         ReachGame([this](Console& console) { return m_refresh->StartClipLocked(console); });
     if (started && started->saved) {
-      SetStatusText(wxString::Format(_("Recording %s..."), FileNameText(file_name_of(started->path))));
+      ShowLasting(wxString::Format(_("Recording %s..."), FileNameText(file_name_of(started->path))), StatusTopic::Clip);
     } else if (started) {
-      SetStatusText(wxString::Format(_("Cannot record a clip: %s"), FileNameText(started->error)));
+      ShowLasting(wxString::Format(_("Cannot record a clip: %s"), FileNameText(started->error)), StatusTopic::Clip);
     }
   }
   m_fileMenu->Check(ID_RECORD_CLIP, m_refresh->IsRecordingClip());
@@ -104,8 +107,9 @@ void MainWindow::FinishClipLocked() {
   const wxString text = clip.error.empty()
                             ? wxString::Format(_("Clip saved: %s"), name)
                             : wxString::Format(_("Clip %s cut short: %s"), name, wxString::FromUTF8(clip.error));
+  const StatusKind kind = clip.error.empty() ? StatusKind::Notice : StatusKind::Lasting;
   // After the message of the command that ended the clip, if any.
-  CallAfter([this, text] { SetStatusText(text); });
+  CallAfter([this, text, kind] { ShowStatus({std::string(text.utf8_str()), StatusTopic::Clip, kind}); });
 }
 
 void MainWindow::OnSlotHighlight(wxMenuEvent& event) {

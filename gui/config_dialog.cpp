@@ -102,10 +102,12 @@ const KeyGridCell kSpecialCells[] = {
 
 constexpr int kSpacerSize = 5;
 
-// A key that another action shares gets a mark after its code, so that both
-// buttons show the clash at a glance; the tooltip names the actions.
-wxString CodeLabel(int32_t code, bool clashing) {
-  return wxString::Format(clashing ? "%ld !" : "%ld", static_cast<long>(code));
+// The key's name with the code config.cfg keeps for it. A key that another
+// action shares gets a mark after it, so that both buttons show the clash at
+// a glance; the tooltip names the actions.
+wxString KeyButtonLabel(int32_t code, bool clashing) {
+  const wxString label = wxString::FromUTF8(KeyLabel(code));
+  return clashing ? label + " !" : label;
 }
 
 wxString ClashList(const KeyBindings& keys) {
@@ -224,12 +226,9 @@ void ConfigDialog::UpdateLabels() {
   GetSizer()->SetSizeHints(this);
 }
 
-// The label stays the code; the key's name is one hover away.
 void ConfigDialog::SetKeyLabel(int index, bool clashing) {
-  m_keyButtons[index]->SetLabel(CodeLabel(m_keys[index], clashing));
-  wxString tip = KeyName(m_keys[index]);
-  if (clashing) tip += "\nShared with another action:" + ClashList(m_keys);
-  m_keyButtons[index]->SetToolTip(tip);
+  m_keyButtons[index]->SetLabel(KeyButtonLabel(m_keys[index], clashing));
+  m_keyButtons[index]->SetToolTip(clashing ? _("Shared with another action:") + ClashList(m_keys) : wxString());
   m_keyButtons[index]->SetForegroundColour(clashing ? *wxRED : wxNullColour);
 }
 
@@ -273,7 +272,7 @@ bool ConfigDialog::ClashesAccepted() {
 }
 
 CaptureDialog::CaptureDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Waiting for input...", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Waiting for input..."), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxWANTS_CHARS, "dialog") {
   auto* panel = new CapturePanel(this);
   SetClientSize(200, 100);

@@ -4,6 +4,7 @@
 // Whatever would make the replay part ways with the play (another game, a
 // state loaded, the program ending) ends the recording first, so that what
 // was played up to there is kept.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
@@ -28,7 +29,7 @@ void MainWindow::OnRecordInput(wxCommandEvent&) {
 
 void MainWindow::StartRecording() {
   if (!m_refresh->IsRunning()) {
-    SetStatusText("Enregistrement impossible : no game is loaded");
+    ShowLasting(_("Enregistrement impossible : no game is loaded"), StatusTopic::Recording);
     return;
   }
   ReleaseInputs();
@@ -44,9 +45,9 @@ void MainWindow::StartRecording() {
   });
   if (!started) return;
   switch (*started) {
-    case Replaced::Loaded: SetStatusText("Enregistrement des touches..."); break;
-    case Replaced::BatteryKept: SetStatusText(kRecordingBatteryKeptStatus); break;
-    case Replaced::RomMissing: SetStatusText(wxString::FromUTF8(RecordingRomMissingStatus(problem))); break;
+    case Replaced::Loaded: ShowLasting(_("Enregistrement des touches..."), StatusTopic::Recording); break;
+    case Replaced::BatteryKept: ShowStatus(RecordingBatteryKeptStatus()); break;
+    case Replaced::RomMissing: ShowStatus(RecordingRomMissingStatus(problem)); break;
   }
 }
 
@@ -57,10 +58,11 @@ void MainWindow::FinishRecordingLocked(Console& console) {
   m_fileMenu->Check(ID_RECORD_INPUT, false);
   const NumberedFileResult result = SaveInputRecording(*recording, console.rom_path());
   const wxString text = result.saved
-                            ? wxString::Format("Touches enregistrees : %s", FileNameText(file_name_of(result.path)))
-                            : wxString::Format("Enregistrement impossible : %s", FileNameText(result.error));
+                            ? wxString::Format(_("Touches enregistrees : %s"), FileNameText(file_name_of(result.path)))
+                            : wxString::Format(_("Enregistrement impossible : %s"), FileNameText(result.error));
+  const StatusKind kind = result.saved ? StatusKind::Notice : StatusKind::Lasting;
   // After the message of the command that ended the recording, if any.
-  CallAfter([this, text] { SetStatusText(text); });
+  CallAfter([this, text, kind] { ShowStatus({std::string(text.utf8_str()), StatusTopic::Recording, kind}); });
 }
 
 }  // namespace vantor

@@ -19,12 +19,12 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
     ToggleFullScreen();
     return;
   }
-  switch (PressKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
+  switch (PressKey(m_refresh->Pad(), m_keyBindings, event.GetKeyCode())) {
     case SpecialFunction::None: event.Skip(); break;
     case SpecialFunction::Pause: TogglePause(); break;
     case SpecialFunction::SaveState: SaveState(); break;
     case SpecialFunction::LoadState: LoadState(); break;
-    case SpecialFunction::Turbo: m_refresh->SetTurbo(true); break;
+    case SpecialFunction::Turbo: SetTurbo(true); break;
     case SpecialFunction::IncSlot: SelectSlot(NextSlot(m_slot)); break;
     case SpecialFunction::DecSlot: SelectSlot(PreviousSlot(m_slot)); break;
     case SpecialFunction::Rewind: SetRewinding(true); break;
@@ -32,8 +32,8 @@ void MainWindow::OnKeyDown(wxKeyEvent& event) {
 }
 
 void MainWindow::OnKeyUp(wxKeyEvent& event) {
-  switch (ReleaseKey(m_refresh->JoypadState(), m_keyBindings, event.GetKeyCode())) {
-    case SpecialFunction::Turbo: m_refresh->SetTurbo(false); break;
+  switch (ReleaseKey(m_refresh->Pad(), m_keyBindings, event.GetKeyCode())) {
+    case SpecialFunction::Turbo: SetTurbo(false); break;
     case SpecialFunction::Rewind: SetRewinding(false); break;
     default: break;
   }
@@ -51,6 +51,12 @@ void MainWindow::SetRewinding(bool rewinding) {
   ShowRunState();
 }
 
+void MainWindow::SetTurbo(bool turbo) {
+  if (m_refresh->IsTurbo() == turbo) return;
+  m_refresh->SetTurbo(turbo);
+  ShowRunState();
+}
+
 void MainWindow::OnActivate(wxActivateEvent& event) {
   if (event.GetActive()) {
     m_canvas->SetFocus();
@@ -63,6 +69,7 @@ void MainWindow::OnActivate(wxActivateEvent& event) {
 void MainWindow::OnMenuOpen(wxMenuEvent& event) {
   ReleaseInputs();
   UpdateSlotMenu();
+  UpdateSizeMenu();
   event.Skip();
 }
 
@@ -77,7 +84,10 @@ void MainWindow::OnControllerTimer(wxTimerEvent&) { PollControllers(); }
 // The timer's pace follows what the poll found: a controller plugged in or
 // pulled out changes it.
 void MainWindow::PollControllers() {
+  const bool turbo = m_refresh->IsTurbo();
+  const bool rewinding = m_refresh->IsRewinding();
   m_controllerInput->Poll(IsActive());
+  if (m_refresh->IsTurbo() != turbo || m_refresh->IsRewinding() != rewinding) ShowRunState();
   const int interval = static_cast<int>(m_controllerInput->PollInterval().count());
   if (!m_controllerTimer.IsRunning() || m_controllerTimer.GetInterval() != interval) m_controllerTimer.Start(interval);
 }

@@ -19,6 +19,7 @@
 #include "frontend/texts/window_texts.h"
 #include "gui/config_dialog.h"
 #include "gui/file_name_text.h"
+#include "gui/status_bar.h"
 
 namespace vantor {
 
@@ -58,7 +59,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
       m_settingsPath(ConfigFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), kSettingsFileName)),
       m_settings(LoadSettings(m_settingsPath)),
-      m_controllerTimer(this) {
+      m_controllerTimer(this),
+      m_statusTimer(this) {
   m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
   // The frame is painted under the picture at each of its repaints. Left to
   // offer an erase event (which nothing here handles), it would make a device
@@ -73,9 +75,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_canvas->Bind(wxEVT_DROP_FILES, &MainWindow::OnDropFiles, this);
   m_recent.Load();
   CreateMenus();
-  m_statusBar = CreateStatusBar(kStatusFieldCount);
-  const int field_widths[kStatusFieldCount] = {-1, 80, 70, 110};
-  m_statusBar->SetStatusWidths(kStatusFieldCount, field_widths);
+  m_statusBar = new StatusBar(this);
+  SetStatusBar(m_statusBar);
   LoadKeyBindings(m_keyBindings);
   m_controllers = std::make_unique<platform::SdlGameControllers>();
   m_scriptMessages = std::make_unique<ScriptMessages>(
@@ -83,18 +84,28 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  m_refresh->SetBatteryObserver([this](const BatteryReport& report) {
-    CallAfter([this, text = BatteryStatus(report)] { SetStatusText(wxString::FromUTF8(text)); });
+  m_refresh->SetBatteryObserver(
+      [this](const BatteryReport& report) { CallAfter([this, report] { ShowStatus(BatteryStatus(report)); }); });
+  // Without a sound device the game plays on, silent: the window says so
+  // once, and there is nothing to mute.
+  m_refresh->WhenSoundStarted([this](bool available) {
+    if (!available) CallAfter([this] { ShowNoSound(); });
+  });
+  // Rewound as far as it goes, the game stands still: say why.
+  m_refresh->SetRewindStartObserver([this] {
+    CallAfter([this] { ShowNotice(_("Retour arriere : rien de plus ancien n'est garde"), StatusTopic::Rewind); });
   });
   m_controllerInput = std::make_unique<ControllerInput>(*m_controllers, *m_refresh);
   ConnectHost();
   ApplySettings();
   SetMinClientSize(wxSize(std::max(kMinClientSize.width, MenuBarWidth()), kMinClientSize.height));
-  SetClientSize(2 * kScreenWidth, 2 * kScreenHeight);
+  const ClientSize start = StartClientSize({m_settings.windowWidth, m_settings.windowHeight}, AvailableClientSize());
+  SetClientSize(start.width, start.height);
   ShowRunState();
-  SelectSlot(m_slot);
+  SetSlot(m_slot);
   m_canvas->SetFocus();
   Bind(wxEVT_TIMER, &MainWindow::OnControllerTimer, this, m_controllerTimer.GetId());
+  Bind(wxEVT_TIMER, &MainWindow::OnStatusTimer, this, m_statusTimer.GetId());
   Bind(wxEVT_MENU_HIGHLIGHT, &MainWindow::OnSlotHighlight, this, ID_SLOT_FIRST, ID_SLOT_LAST);
   PollControllers();
 }
@@ -104,11 +115,11 @@ void MainWindow::CreateMenus() {
   m_emulationMenu = CreateEmulationMenu();
   m_viewMenu = CreateViewMenu();
   m_helpMenu = new wxMenu;
-  m_helpMenu->Append(ID_ABOUT, "&About\tF1", "Show about dialog");
+  m_helpMenu->Append(ID_ABOUT, _("&About\tF1"), _("Show about dialog"));
   m_menuBar = new wxMenuBar;
-  m_menuBar->Append(m_fileMenu, "&File");
-  m_menuBar->Append(m_emulationMenu, "&Emulation");
-  m_menuBar->Append(m_viewMenu, "&View");
+  m_menuBar->Append(m_fileMenu, _("&File"));
+  m_menuBar->Append(m_emulationMenu, _("&Emulation"));
+  m_menuBar->Append(m_viewMenu, _("&View"));
   m_menuBar->Append(m_helpMenu, "?");
   SetMenuBar(m_menuBar);
   UpdateRecentMenu();
@@ -116,34 +127,34 @@ void MainWindow::CreateMenus() {
 
 wxMenu* MainWindow::CreateFileMenu() {
   auto* menu = new wxMenu;
-  menu->Append(ID_OPEN_ROM, "&Open ROM...\tCtrl+O", "Load a ROM");
-  menu->Append(ID_RELOAD_ROM, "Re&load ROM\tCtrl+R", "Load the running game again, its script's init included");
+  menu->Append(ID_OPEN_ROM, _("&Open ROM...\tCtrl+O"), _("Load a ROM"));
+  menu->Append(ID_RELOAD_ROM, _("Re&load ROM\tCtrl+R"), _("Load the running game again, its script's init included"));
   m_recentMenu = new wxMenu;
-  menu->AppendSubMenu(m_recentMenu, "Open &Recent", "Load one of the last games played")->SetId(ID_RECENT);
-  menu->Append(ID_SCREENSHOT, "Save &Screenshot\tF12", "Save the picture as a PNG file beside the ROM");
-  menu->AppendCheckItem(ID_RECORD_INPUT, "Record &Input\tCtrl+I",
-                        "Play the game again from its start and record the pad, for vantor-cli --input");
+  menu->AppendSubMenu(m_recentMenu, _("Open &Recent"), _("Load one of the last games played"))->SetId(ID_RECENT);
+  menu->Append(ID_SCREENSHOT, _("Save &Screenshot\tF12"), _("Save the picture as a PNG file beside the ROM"));
+  menu->AppendCheckItem(ID_RECORD_INPUT, _("Record &Input\tCtrl+I"),
+                        _("Play the game again from its start and record the pad, for vantor-cli --input"));
   menu->AppendCheckItem(ID_RECORD_CLIP, _("Record Cli&p"),
                         _("Record the picture as shown into an animated GIF beside the ROM, until chosen again"));
-  menu->Append(ID_CONFIG, "&Config...\tCtrl+P", "Change the keys configuration");
+  menu->Append(ID_CONFIG, _("&Config...\tCtrl+P"), _("Change the keys configuration"));
   menu->AppendSeparator();
-  menu->Append(ID_QUIT, "&Quit\tCtrl+Q", "Quit vantor");
+  menu->Append(ID_QUIT, _("&Quit\tCtrl+Q"), _("Quit vantor"));
   return menu;
 }
 
 wxMenu* MainWindow::CreateViewMenu() {
   auto* menu = new wxMenu;
-  menu->AppendSubMenu(CreateSizeMenu(), "Si&ze", "Set the window to a whole multiple of the picture");
-  menu->AppendCheckItem(ID_KEEP_ASPECT, "&Keep aspect ratio",
-                        "Show the picture at a whole multiple of its size, with black bars around it");
-  menu->AppendCheckItem(ID_FULLSCREEN, "&Fullscreen\tF11", "Show the picture on the whole screen");
+  menu->AppendSubMenu(CreateSizeMenu(), _("Si&ze"), _("Set the window to a whole multiple of the picture"));
+  menu->AppendCheckItem(ID_KEEP_ASPECT, _("&Keep aspect ratio"),
+                        _("Show the picture at a whole multiple of its size, with black bars around it"));
+  menu->AppendCheckItem(ID_FULLSCREEN, _("&Fullscreen\tF11"), _("Show the picture on the whole screen"));
   menu->AppendCheckItem(ID_LCD_GHOSTING, _("LCD &ghosting"),
                         _("Blend each frame with the one before, as the slow LCD of the Game Boy shows them"));
-  menu->AppendCheckItem(ID_MUTE, "&Mute\tCtrl+M", "Silence the sound");
-  menu->AppendCheckItem(ID_SHOW_SCENE, "Show &scene checksum\tCtrl+K",
-                        "Show each new scene checksum of the colorization script in the status bar");
-  menu->Append(ID_VIDEO_MEMORY, "&Video Memory\tCtrl+V",
-               "Show the tiles, screen, sprites and palettes as the colorization script sees them");
+  menu->AppendCheckItem(ID_MUTE, _("&Mute\tCtrl+M"), _("Silence the sound"));
+  menu->AppendCheckItem(ID_SHOW_SCENE, _("Show &scene checksum\tCtrl+K"),
+                        _("Show each new scene checksum of the colorization script in the status bar"));
+  menu->Append(ID_VIDEO_MEMORY, _("&Video Memory\tCtrl+V"),
+               _("Show the tiles, screen, sprites and palettes as the colorization script sees them"));
   return menu;
 }
 
@@ -158,11 +169,36 @@ void MainWindow::UpdateRecentMenu() {
 
 std::string MainWindow::RomPathOf(Console& console) { return console.rom_path(); }
 
-void MainWindow::ShowBusy() { SetStatusText(_("Jeu occupe, reessayez")); }
+void MainWindow::ShowBusy() { ShowNotice(_("Jeu occupe, reessayez"), StatusTopic::Other); }
+
+void MainWindow::ShowStatus(const StatusMessage& message) {
+  m_messages.Show(message, StatusMessages::Clock::now());
+  RefreshStatusMessage();
+}
+
+void MainWindow::ShowNotice(const wxString& text, StatusTopic topic) {
+  ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Notice});
+}
+
+void MainWindow::ShowLasting(const wxString& text, StatusTopic topic) {
+  ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Lasting});
+}
+
+void MainWindow::RefreshStatusMessage() {
+  const auto now = StatusMessages::Clock::now();
+  m_statusBar->SetMessage(wxString::FromUTF8(m_messages.Current(now)));
+  m_statusTimer.Stop();
+  if (const auto change = m_messages.NextChange(now)) {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*change - now);
+    m_statusTimer.StartOnce(static_cast<int>(wait.count()) + 1);
+  }
+}
+
+void MainWindow::OnStatusTimer(wxTimerEvent&) { RefreshStatusMessage(); }
 
 bool MainWindow::ConfirmExit() {
   if (!m_refresh->IsRunning()) return true;
-  return wxMessageBox(_("Really exit vantor ?"), "Confirmation", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+  return wxMessageBox(_("Really exit vantor ?"), _("Confirmation"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
 }
 
 // A script's box may hold the emulation thread, and with it the console:
@@ -183,8 +219,20 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  KeepWindowSize();
   m_refresh->Stop();
   Destroy();
+}
+
+// Full screen, maximized or minimized, the window's size is not one the
+// player chose for it: the last one chosen stays kept.
+void MainWindow::KeepWindowSize() {
+  if (IsFullScreen() || IsMaximized() || IsIconized()) return;
+  const wxSize client = GetClientSize();
+  if (client.x == m_settings.windowWidth && client.y == m_settings.windowHeight) return;
+  m_settings.windowWidth = client.x;
+  m_settings.windowHeight = client.y;
+  StoreSettings();
 }
 
 void MainWindow::OnQuit(wxCommandEvent&) { Close(); }
@@ -196,13 +244,15 @@ void MainWindow::OnConfig(wxCommandEvent&) {
   const PauseHold hold(*m_refresh);
   ConfigDialog dialog(this, &m_keyBindings);
   // The rewind key is kept with the settings, config.cfg holding the others.
-  if (dialog.ShowModal() == wxID_OK) StoreSettings();
+  if (dialog.ShowModal() != wxID_OK) return;
+  StoreSettings();
+  UpdateMenuKeys();
 }
 
 void MainWindow::OnAbout(wxCommandEvent&) {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
-  wxMessageBox(AboutText(KeyBindings{}), "About Vantor", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(wxString::FromUTF8(AboutText(KeyBindings{})), _("About Vantor"), wxOK | wxICON_INFORMATION, this);
 }
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
@@ -210,10 +260,15 @@ void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path, GameChange::Reload);
 }
 
+void MainWindow::ShowNoSound() {
+  m_viewMenu->Enable(ID_MUTE, false);
+  ShowLasting(_("No sound device"), StatusTopic::Sound);
+}
+
 void MainWindow::OnMute(wxCommandEvent&) {
   const bool muted = m_viewMenu->IsChecked(ID_MUTE);
   m_refresh->SetMuted(muted);
-  SetStatusText(muted ? "Mute" : "Sound on");
+  ShowNotice(muted ? _("Mute") : _("Sound on"), StatusTopic::Sound);
 }
 
 void MainWindow::OnRecent(wxCommandEvent& event) { OpenRecent(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST)); }

@@ -28,6 +28,7 @@
 #include "frontend/picture/picture_scaler.h"
 #include "frontend/picture/size_snap.h"
 #include "frontend/texts/script_messages.h"
+#include "frontend/texts/status_messages.h"
 #include "frontend/texts/window_texts.h"
 #include "persist/state.h"
 #include "platform/game_controllers.h"
@@ -38,10 +39,10 @@ class wxDropFilesEvent;
 class wxMenu;
 class wxMenuEvent;
 class wxMenuBar;
-class wxStatusBar;
 
 namespace vantor {
 
+class StatusBar;
 class VramInspector;
 
 class MainWindow : public wxFrame, public FrameDisplay {
@@ -56,7 +57,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // repaint.
   void ShowFrame(const PictureRgb& picture) override;
 
- private:
+  // The menus' commands; tests choose them by these.
   enum MenuId {
     ID_QUIT = 1,
     ID_OPEN_ROM = 2,
@@ -74,6 +75,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_LOAD_STATE = 14,
     ID_KEEP_ASPECT = 15,
     ID_HARDWARE_EXACT = 16,
+    ID_NEXT_SLOT = 17,
+    ID_PREVIOUS_SLOT = 18,
     ID_RECORD_INPUT = 30,
     ID_VIDEO_MEMORY = 31,
     ID_LCD_GHOSTING = 32,
@@ -88,9 +91,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_SIZE_FIRST = 340,  // View > Size, x1 to x6
     ID_SIZE_LAST = ID_SIZE_FIRST + kMaxWindowScale - kMinWindowScale,
   };
-  // The status bar's fields: messages, the pause or rewind, the slot, the
-  // rules the game runs by.
-  enum StatusField { kMessageField, kRunStateField, kSlotField, kProfileField, kStatusFieldCount };
+
+ private:
   // How long a key or a command waits for the console before the status bar
   // says the game is busy: several frames, less than a user notices.
   static constexpr std::chrono::milliseconds kKeyWait{100};
@@ -124,12 +126,15 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnScreenshot(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);
   void OnMute(wxCommandEvent& event);
+  void ShowNoSound();
   void OnRecent(wxCommandEvent& event);
   void OnPause(wxCommandEvent& event);
   void OnReset(wxCommandEvent& event);
   void OnSaveStateItem(wxCommandEvent& event);
   void OnLoadStateItem(wxCommandEvent& event);
   void OnSlotItem(wxCommandEvent& event);
+  void OnNextSlot(wxCommandEvent& event);
+  void OnPreviousSlot(wxCommandEvent& event);
   void OnSpeedItem(wxCommandEvent& event);
   void OnSizeItem(wxCommandEvent& event);
   void OnKeepAspect(wxCommandEvent& event);
@@ -148,6 +153,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void PollControllers();
 
   bool ConfirmExit();
+  // The client size, for the next run to start with.
+  void KeepWindowSize();
   // Pad recording: the game starts again from its ROM; finishing writes the
   // recording beside the ROM and says so in the status bar.
   void StartRecording();
@@ -168,16 +175,33 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void TakeScreenshot();
   void TogglePause();
   void SetRewinding(bool rewinding);
+  void SetTurbo(bool turbo);
   void SaveState();
   void LoadState();
   void SelectSlot(int slot);
   void ResetGame();
+  // The status bar's message: a notice goes after a few seconds, a lasting
+  // message (an error, the hint) stays until its topic speaks again or the
+  // game is replaced.
+  void ShowStatus(const StatusMessage& message);
+  void ShowNotice(const wxString& text, StatusTopic topic);
+  void ShowLasting(const wxString& text, StatusTopic topic);
+  // After a change of the messages or of the time: what they say now.
+  void RefreshStatusMessage();
+  void OnStatusTimer(wxTimerEvent& event);
+  // The current slot, in its mark and the Slot menu.
+  void SetSlot(int slot);
   // The title, the run-state field and the menu items that need a game,
   // after anything that may have changed them: a game opened, reset, paused
   // or rewinding.
   void ShowRunState();
+  wxString RunStateMeaning(RunState state) const;
   // Marks each slot of the Emulation menu with its time, or as empty.
   void UpdateSlotMenu();
+  // Offers the sizes the screen can hold.
+  void UpdateSizeMenu();
+  // The Emulation menu's items show the keys the bindings give them.
+  void UpdateMenuKeys();
   // The screen's free area as client sizes: the largest a window may take.
   ClientSize AvailableClientSize() const;
   wxRect WorkArea() const;
@@ -194,7 +218,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ShowScriptLoaded(const Console& console);
   void ConnectScriptReload(ScriptHost& script_host, const Console& console);
   // Nothing for a game without a script.
-  void ShowScriptStatus(const std::string& text);
+  void ShowScriptStatus(const StatusMessage& message);
   void ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text);
   // Closing the program: the boxes go, and a script waiting for one goes on.
   void DismissScriptBoxes();
@@ -257,7 +281,7 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* m_emulationMenu = nullptr;
   wxMenu* m_slotMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
-  wxStatusBar* m_statusBar = nullptr;
+  StatusBar* m_statusBar = nullptr;
   // GTK gives key events only to a window that can take the focus, which a
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;
@@ -281,6 +305,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
   std::unique_ptr<RefreshManager> m_refresh;
   std::unique_ptr<ControllerInput> m_controllerInput;
   wxTimer m_controllerTimer;
+  StatusMessages m_messages;
+  // Fires when the message shown runs out.
+  wxTimer m_statusTimer;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -64,13 +64,14 @@ void MainWindow::RefreshChangedRows() {
   }
 }
 
-// In a window each factor on its own, so that the picture fills the whole
-// client area; in full screen the proportions kept, on black. Keeping the
-// aspect ratio, a whole multiple of the picture on black, everywhere.
+// In a window each factor on its own, so that the picture fills the client
+// area (but for the room the menu bar keeps beside a single picture); in full
+// screen the proportions kept, on black. Keeping the aspect ratio, a whole
+// multiple of the picture on black, everywhere.
 PictureRect MainWindow::PicturePlace() const {
   const wxSize size = m_canvas->GetClientSize();
   if (m_settings.keepAspectRatio) return FitPictureWholeTimes({size.x, size.y});
-  return IsFullScreen() ? FitPicture({size.x, size.y}) : PictureRect{0, 0, size.x, size.y};
+  return IsFullScreen() ? FitPicture({size.x, size.y}) : FitPictureInWindow({size.x, size.y});
 }
 
 // Painted straight on the cairo context GTK paints the window with: a
@@ -97,11 +98,11 @@ void MainWindow::OnSize(wxSizeEvent&) {
     m_canvas->SetSize(client);
     return;
   }
-  // No larger than the screen can show; and GTK keeps the window as wide as
-  // its menu bar: snapping below that would ask for a size it refuses, over
-  // and over.
+  // No larger than the screen can show, and no narrower than GTK keeps the
+  // window for its menu bar (KeptClientSize): asking for less than it gives
+  // would be refused over and over.
   const ClientSize largest = LargestClientSize(AvailableClientSize());
-  const ClientSize snapped = SnapClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
+  const ClientSize snapped = KeptClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
   const wxSize least = GetMinClientSize();
   const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
   if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);

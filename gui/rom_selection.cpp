@@ -1,6 +1,7 @@
 // The Open ROM command, the loading of a game in place of the running one,
 // and the battery file kept as the program ends.
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
+#include "gui/rom_wildcard.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
@@ -19,13 +21,13 @@ namespace vantor {
 
 namespace {
 
-constexpr char kRomNotFound[] = "Could not find ROM file.";
+wxString RomNotFound() { return _("Could not find ROM file."); }
 
-// A file that is not there gets the usual words; one that is there but is
-// no cartridge, or cannot be read, gets its reason.
+// A file that is not there gets the usual words, and which file it was; one
+// that is there but is no cartridge, or cannot be read, gets its reason.
 wxString LoadFailure(const std::string& path, const std::string& problem) {
-  if (problem == std::strerror(ENOENT)) return kRomNotFound;
-  return wxString::Format("Could not load ROM file %s: %s.", FileNameText(path), wxString::FromUTF8(problem));
+  if (problem == std::strerror(ENOENT)) return RomNotFound() + "\n" + FileNameText(path);
+  return wxString::Format(_("Could not load ROM file %s: %s."), FileNameText(path), wxString::FromUTF8(problem));
 }
 
 wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure, GameChange change) {
@@ -41,7 +43,7 @@ wxString BatteryFailure(const std::string& battery_file, const WriteResult& fail
 void MainWindow::SelectRom() {
   ReleaseInputs();
   const PauseHold hold(*m_refresh);
-  wxFileDialog dialog(this, "Please choose the game to load", "", "", "*.gb", wxFD_OPEN);
+  wxFileDialog dialog(this, _("Please choose the game to load"), "", "", RomFileWildcard(), wxFD_OPEN);
   if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 
@@ -49,7 +51,7 @@ void MainWindow::OpenRom(const std::string& path, GameChange change) {
   std::string problem;
   const std::optional<Replaced> replaced = ReachGame(
       [this, &path, &problem, change](Console& console) { return ReplaceGame(console, path, problem, change); });
-  if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), "Error", wxOK | wxCENTRE, this);
+  if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), _("Error"), wxOK | wxCENTRE, this);
 }
 
 // A game that is gone (moved, deleted, on a disk no longer there) would stay
@@ -60,12 +62,10 @@ void MainWindow::OpenRecent(size_t index) {
   const std::optional<Replaced> replaced = ReachGame(
       [this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem, GameChange::Open); });
   if (replaced != Replaced::RomMissing) return;
-  if (const WriteResult kept = m_recent.Remove(path); !kept) {
-    SetStatusText(wxString::FromUTF8(RecentNotKeptStatus(m_recent.File(), kept)));
-  }
+  if (const WriteResult kept = m_recent.Remove(path); !kept) ShowStatus(RecentNotKeptStatus(m_recent.File(), kept));
   CallAfter([this] { UpdateRecentMenu(); });
-  wxMessageBox(wxString::Format("Could not find ROM file %s.\nIt is taken off the recent games.", FileNameText(path)),
-               "Error", wxOK | wxCENTRE, this);
+  wxMessageBox(RomNotFound() + "\n" + FileNameText(path) + "\n" + _("It is taken off the recent games."), _("Error"),
+               wxOK | wxCENTRE, this);
 }
 
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
@@ -87,8 +87,8 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
       MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
-    wxMessageDialog dialog(this, reason, "Error", wxYES_NO | wxCANCEL | wxICON_ERROR);
-    dialog.SetYesNoCancelLabels("&Retry", "&Quit without saving", "&Cancel");
+    wxMessageDialog dialog(this, reason, _("Error"), wxYES_NO | wxCANCEL | wxICON_ERROR);
+    dialog.SetYesNoCancelLabels(_("&Retry"), _("&Quit without saving"), _("&Cancel"));
     switch (dialog.ShowModal()) {
       case wxID_YES: return SaveFailureChoice::Retry;
       case wxID_NO: return SaveFailureChoice::QuitWithoutSaving;
@@ -102,12 +102,12 @@ bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
 // other's progress without a word: this one writes nothing unless told to.
 void MainWindow::AskToShareSaves(const std::string& path) {
   wxMessageDialog dialog(this,
-                         wxString::Format("%s is already running in another Vantor window or program.\n\n"
-                                          "If both write its battery file and save states, each overwrites the "
-                                          "other's progress. This window writes none of them unless you allow it.",
+                         wxString::Format(_("%s is already running in another Vantor window or program.\n\n"
+                                            "If both write its battery file and save states, each overwrites the "
+                                            "other's progress. This window writes none of them unless you allow it."),
                                           FileNameText(file_name_of(path))),
-                         "Game already open", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-  dialog.SetYesNoLabels("&Write saves here too", "&Play without saving");
+                         _("Game already open"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  dialog.SetYesNoLabels(_("&Write saves here too"), _("&Play without saving"));
   const bool allow = dialog.ShowModal() == wxID_YES;
   // The other program may have let go while the question was open: this one
   // then writes its saves already, and said so.
@@ -115,7 +115,7 @@ void MainWindow::AskToShareSaves(const std::string& path) {
     if (allow) m_refresh->AllowSavesLocked();
     return m_refresh->SavesAllowedLocked();
   });
-  if (allowed == false) SetStatusText(kSavesOffStatus);
+  if (allowed == false) ShowLasting(wxString::FromUTF8(SavesOffStatus()), StatusTopic::Game);
 }
 
 // Like a game replaced, the running one's progress is kept first: a reset
@@ -129,10 +129,12 @@ void MainWindow::ResetGame() {
   });
   if (!battery) return;
   if (!battery->result) {
-    wxMessageBox(BatteryFailure(battery_file, battery->result, GameChange::Reset), "Error", wxOK | wxCENTRE, this);
+    wxMessageBox(BatteryFailure(battery_file, battery->result, GameChange::Reset), _("Error"), wxOK | wxCENTRE, this);
     return;
   }
-  SetStatusText(battery->midSave ? kWrittenMidSaveStatus : "Reset");
+  m_messages.ForgetGame();
+  if (battery->midSave) ShowStatus(WrittenMidSaveStatus());
+  ShowNotice(_("Reset"), StatusTopic::Game);
   ShowRunState();
 }
 
@@ -141,22 +143,22 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   FinishRecordingLocked(console);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
   if (replacement.rom) {
-    // The clip belongs to the game it was named after.
+    // The clip belongs to the game it was named after; what was said was
+    // about the game replaced, and the cheat file's problems come after it.
     FinishClipLocked();
+    m_messages.ForgetGame();
     LoadCheatsLocked(console);
   }
   if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
     const wxString text = BatteryFailure(console.battery_path(), replacement.battery.result, change);
-    CallAfter([this, text] { wxMessageBox(text, "Error", wxOK | wxCENTRE, this); });
+    CallAfter([this, text] { wxMessageBox(text, _("Error"), wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
   problem = replacement.rom.problem;
   if (!replacement.rom) return Replaced::RomMissing;
-  // The last message was about the game replaced; the cheat file's own
-  // problems come after it.
-  if (m_cheats.problems.empty()) SetStatusText("");
+  RefreshStatusMessage();
   ShowScriptLoaded(console);
   m_romPath = path;
   ShowRunState();
@@ -173,24 +175,23 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
 }
 
 void MainWindow::ShowLoadWarnings(const std::string& path, const RefreshManager::Replacement& replacement) {
-  if (replacement.battery.midSave) SetStatusText(kWrittenMidSaveStatus);
+  if (replacement.battery.midSave) ShowStatus(WrittenMidSaveStatus());
   const std::string& header = replacement.rom.problem;
   if (!header.empty()) {
     std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), header.c_str());
-    SetStatusText(
-        wxString::Format("Attention : %s : %s", FileNameText(file_name_of(path)), wxString::FromUTF8(header)));
+    ShowLasting(
+        wxString::Format(_("Attention : %s : %s"), FileNameText(file_name_of(path)), wxString::FromUTF8(header)),
+        StatusTopic::Game);
   }
   const std::string& battery = replacement.rom.battery_problem;
   if (!battery.empty()) {
     std::fprintf(stderr, "vantor: warning: %s\n", printable_text(battery).c_str());
-    SetStatusText(wxString::FromUTF8(LoadWarningStatus(battery)));
+    ShowStatus(BatteryLoadStatus(battery));
   }
 }
 
 void MainWindow::KeepRecent(const std::string& path) {
-  if (const WriteResult kept = m_recent.Add(path); !kept) {
-    SetStatusText(wxString::FromUTF8(RecentNotKeptStatus(m_recent.File(), kept)));
-  }
+  if (const WriteResult kept = m_recent.Add(path); !kept) ShowStatus(RecentNotKeptStatus(m_recent.File(), kept));
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });
 }

@@ -10,10 +10,20 @@ namespace {
 
 ScriptRunErrors RunErrorsOf(const ScriptReport& script) { return {script.errors, script.first_error}; }
 
+// What went wrong, and an init that waits for a reload, stay up until the
+// script is loaded again; "script loaded" alone is a notice.
+StatusKind KindOf(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
+  const bool lasting = event == ScriptEvent::ReloadedInitChanged || run.count > 0 || !check.diagnostics.empty();
+  return lasting ? StatusKind::Lasting : StatusKind::Notice;
+}
+
 }  // namespace
 
 void MainWindow::ShowScriptLoaded(const Console& console) {
-  ShowScriptStatus(ScriptStatusText(ScriptEvent::Loaded, RunErrorsOf(console.script_report()), console.check_script()));
+  const ScriptRunErrors run = RunErrorsOf(console.script_report());
+  const ScriptCheck check = console.check_script();
+  constexpr ScriptEvent kLoaded = ScriptEvent::Loaded;
+  ShowScriptStatus({ScriptStatusText(kLoaded, run, check), StatusTopic::Script, KindOf(kLoaded, run, check)});
 }
 
 // Emulation thread, under the emulation lock: the file is checked on the
@@ -23,13 +33,14 @@ void MainWindow::ConnectScriptReload(ScriptHost& script_host, const Console& con
     const ScriptReport script = console.script_report();
     const ScriptEvent event = script.init_changed ? ScriptEvent::ReloadedInitChanged : ScriptEvent::Reloaded;
     CallAfter([this, event, path = script.path, run = RunErrorsOf(script)] {
-      ShowScriptStatus(ScriptStatusText(event, run, check_script_file(path)));
+      const ScriptCheck check = check_script_file(path);
+      ShowScriptStatus({ScriptStatusText(event, run, check), StatusTopic::Script, KindOf(event, run, check)});
     });
   };
 }
 
-void MainWindow::ShowScriptStatus(const std::string& text) {
-  if (!text.empty()) SetStatusText(wxString::FromUTF8(text));
+void MainWindow::ShowScriptStatus(const StatusMessage& message) {
+  if (!message.text.empty()) ShowStatus(message);
 }
 
 }  // namespace vantor

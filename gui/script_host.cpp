@@ -1,5 +1,6 @@
 // What the colorization script shows through the window: its message boxes
 // and its scene checksums in the status bar.
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <map>
@@ -17,7 +18,9 @@ void MainWindow::ConnectHost() {
     Host host;
     AttachConsole(host);
     // Emulation thread, under the emulation lock; said once per game.
-    host.hardware_need = [this](HardwareNeed) { CallAfter([this] { SetStatusText(kHardwareHint); }); };
+    host.hardware_need = [this](HardwareNeed) {
+      CallAfter([this] { ShowLasting(_(kHardwareHint), StatusTopic::Profile); });
+    };
     console.attach(std::move(host));
     ScriptHost script_host;
     script_host.show_message = [this](MessageIcon icon, const std::string& title, const std::string& text) {
@@ -37,7 +40,7 @@ void MainWindow::ConnectHost() {
 
 void MainWindow::ShowScene(const wxString& text, bool asked_by_script) {
   if (asked_by_script) m_viewMenu->Check(ID_SHOW_SCENE, true);
-  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) SetStatusText(text);
+  if (m_viewMenu->IsChecked(ID_SHOW_SCENE)) ShowLasting(text, StatusTopic::Scene);
 }
 
 void MainWindow::ShowScriptBox(int id, MessageIcon icon, const std::string& title, const std::string& text) {
@@ -60,11 +63,17 @@ void MainWindow::DismissScriptBoxes() {
 // scene for long (or changes scenes by fading) is not silent until the next.
 void MainWindow::OnShowScene(wxCommandEvent&) {
   if (!m_viewMenu->IsChecked(ID_SHOW_SCENE)) {
-    SetStatusText("");
+    m_messages.Withdraw(StatusTopic::Scene);
+    RefreshStatusMessage();
     return;
   }
   const auto status = ReachGame(CurrentSceneStatus);
-  if (status) SetStatusText(status->has_value() ? wxString(**status) : wxString("No scene checksum yet"));
+  if (!status) return;
+  if (status->has_value()) {
+    ShowLasting(**status, StatusTopic::Scene);
+  } else {
+    ShowNotice(_("No scene checksum yet"), StatusTopic::Scene);
+  }
 }
 
 }  // namespace vantor

@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "frontend/files/state_thumbnail.h"
+#include "frontend/input/key_names.h"
 #include "frontend/picture/screenshot_file.h"
 #include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
+#include "gui/status_bar.h"
 #include "persist/state.h"
 #include "platform/file_io.h"
 
@@ -19,34 +21,46 @@ namespace vantor {
 void MainWindow::SaveState() {
   const auto shown = std::make_unique<PictureRgb>();
   m_image.CopyRgb(*shown);
-  const std::optional<std::string> status = ReachGame([this, &shown](Console& console) -> std::string {
-    if (!m_refresh->SavesAllowedLocked()) return kSavesOffStatus;
+  const std::optional<StatusMessage> status = ReachGame([this, &shown](Console& console) -> StatusMessage {
+    if (!m_refresh->SavesAllowedLocked()) return {SavesOffStatus(), StatusTopic::State, StatusKind::Lasting};
     const WriteResult state = console.state_save(m_slot);
     // The Slot menu shows what the slot holds; the state is the player's
     // save and stands whether or not its thumbnail could be written.
     if (state) SaveThumbnail(*shown, console.state_path(m_slot));
     return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
-  if (status) SetStatusText(wxString::FromUTF8(*status));
+  if (status) ShowStatus(*status);
 }
 
 void MainWindow::LoadState() {
-  const std::optional<StateLoadResult> loaded = ReachGame([this](Console& console) {
+  const std::optional<StateLoadOutcome> loaded = ReachGame([this](Console& console) {
     FinishRecordingLocked(console);
-    return m_refresh->LoadStateLocked(console, m_slot).result;
+    return m_refresh->LoadStateLocked(console, m_slot);
   });
   if (!loaded) return;
-  switch (*loaded) {
-    case StateLoadResult::Loaded: SetStatusText(_("Etat precedent charge")); break;
-    case StateLoadResult::Missing: SetStatusText(_("Slot vide")); break;
-    case StateLoadResult::Invalid: SetStatusText(_("Etat invalide")); break;
+  switch (loaded->result) {
+    case StateLoadResult::Loaded: ShowNotice(_("Etat precedent charge"), StatusTopic::State); break;
+    case StateLoadResult::Missing: ShowNotice(_("Slot vide"), StatusTopic::State); break;
+    // The cause in the words vantor-cli uses for it: "damaged (block 3 runs
+    // past the end)".
+    case StateLoadResult::Invalid:
+      ShowLasting(wxString::Format(_("Etat invalide : %s"), wxString::FromUTF8(loaded->cause)), StatusTopic::State);
+      break;
   }
 }
 
+// The slot's mark says which slot F5 and F6 use; the message, only when the
+// player has just chosen another.
 void MainWindow::SelectSlot(int slot) {
+  SetSlot(slot);
+  ShowNotice(wxString::Format(_("Slot courant : %d"), m_slot), StatusTopic::Slot);
+}
+
+void MainWindow::SetSlot(int slot) {
   m_slot = slot;
-  SetStatusText(wxString::Format("Slot courant : %d", m_slot));
-  SetStatusText(SlotFieldText(m_slot), kSlotField);
+  m_statusBar->SetMark(StatusBar::kSlot, wxString::FromUTF8(SlotFieldText(m_slot)),
+                       wxString::Format(_("Save-state slot %d: %s saves the game there, %s loads it"), m_slot,
+                                        KeyName(m_keyBindings.saveState), KeyName(m_keyBindings.loadState)));
   m_slotMenu->Check(ID_SLOT_FIRST + m_slot, true);
 }
 
@@ -59,9 +73,10 @@ void MainWindow::TakeScreenshot() {
   m_image.CopyRgb(*rgb);
   const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
   if (result.saved) {
-    SetStatusText(wxString::Format("Capture sauvegardee : %s", FileNameText(file_name_of(result.path))));
+    ShowNotice(wxString::Format(_("Capture sauvegardee : %s"), FileNameText(file_name_of(result.path))),
+               StatusTopic::Screenshot);
   } else {
-    SetStatusText(wxString::Format("Capture impossible : %s", FileNameText(result.error)));
+    ShowLasting(wxString::Format(_("Capture impossible : %s"), FileNameText(result.error)), StatusTopic::Screenshot);
   }
 }
 

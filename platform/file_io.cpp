@@ -160,6 +160,21 @@ bool is_regular_file(int fd) {
 
 }  // namespace
 
+NewFileResult write_new_file(const std::string& path, std::string_view text, std::string& error) {
+  // "x": the open fails rather than replace whatever has the name.
+  UniqueFile file(std::fopen(path.c_str(), "wx"));
+  if (!file) {
+    if (errno == EEXIST) return NewFileResult::Exists;
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return NewFileResult::Failed;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  if (std::fclose(file.release()) == 0 && written) return NewFileResult::Written;
+  error = "cannot write " + path + ": " + std::strerror(errno);
+  std::remove(path.c_str());
+  return NewFileResult::Failed;
+}
+
 std::string directory_of(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

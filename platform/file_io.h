@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor {
@@ -45,6 +46,9 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
 // links"). "" for a regular file and where nothing is.
 std::string non_regular_file_reason(const std::string& path, bool follow_links = true);
 
+// read_file_head's count for a file read whole, however long it is.
+inline constexpr size_t kWholeFile = SIZE_MAX;
+
 // The regular file at path opened for reading in binary mode, or null.
 // Directories, named pipes and devices are refused, a named pipe without
 // waiting, as a plain open would, until some program writes to it.
@@ -73,6 +77,14 @@ std::optional<unsigned> file_permissions(const std::string& path);
 // missing file gives that file. Empty, with error set, for an empty path, a
 // loop of links or a link that cannot be read.
 std::string follow_symlinks(const std::string& path, int& error);
+
+// How an attempt to create a file that must not exist yet ended.
+enum class NewFileResult { Written, Exists, Failed };
+
+// Creates the file at path with the text, unless something already has the
+// name (even if it appeared a moment ago): Exists, with nothing written. On
+// Failed, error says why and no partial file is left behind.
+NewFileResult write_new_file(const std::string& path, std::string_view text, std::string& error);
 
 // Replaces the file with the bytes, or leaves the previous file exactly as it
 // was: the bytes go to a temporary file in the same directory, are flushed to

@@ -108,9 +108,9 @@ done
 # The toolkit belongs to gui/ alone, SDL to platform/'s devices (and the
 # tests that drive them).
 while IFS=: read -r file line include; do
-  case "$file" in "$root"/gui/*) continue ;; esac
+  case "$file" in "$root"/gui/* | "$root"/tests/gui/*) continue ;; esac
   fail "$file:$line: only gui/ may include the toolkit: $include"
-done < <(sources '^#include <(wx/|cairo)' "$root" --exclude-dir=build --exclude-dir='build-*')
+done < <(sources '^#include <(wx/|cairo|gtk/)' "$root" --exclude-dir=build --exclude-dir='build-*')
 while IFS=: read -r file line include; do
   case "$file" in "$root"/platform/audio_output.cpp | "$root"/platform/game_controllers.cpp | "$root"/tests/platform/*) continue ;; esac
   fail "$file:$line: only platform/'s devices may include SDL: $include"

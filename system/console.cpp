@@ -187,12 +187,15 @@ ScriptReport Console::script_report() const {
       .errors = lexer.script_errors(),
       .first_error = lexer.first_error(),
       .selects_tiles = std::any_of(selected.begin(), selected.end(), [](uint8_t bits) { return bits != 0; }),
+      .selects_map_cells = crc_covers_maps(game_boy.colors),
       .shows_scene_checksum = game_boy.colors.show_scene_checksum,
       .init_changed = script.init_changed,
       .scene = std::nullopt};
   if (report.active && script.scene_checked) report.scene = ScriptScene{script.last_vram_crc, script.last_section};
   return report;
 }
+
+uint32_t Console::lcd_switch_ons() const { return priv_->game_boy.lcd_switch_ons; }
 
 ScriptCheck Console::check_script() const {
   const Machine& m = priv_->game_boy.machine;

@@ -21,7 +21,8 @@
 //   video/png_file.h        pictures written as PNG files
 //   video/gif_file.h        pictures written as an animated GIF
 //   video/rgb_canvas.h      RgbCanvas, the tile sheet's and the screen map's
-//   video/tiles_shown.h     TileSet
+//   video/tiles_shown.h     TileSet, and the places where a snapshot shows its tiles
+//   video/colouring_rule.h  which rule of the script colours a tile shown
 //   video/tile_sheet.h      SheetShades, how the tile sheet draws shades
 //   video/video_snapshot.h  VideoSnapshot, for the video-memory views
 //   video/frame_lines.h     FrameLines, what each line of a snapshot's frame was drawn with
@@ -118,6 +119,7 @@ struct ScriptReport {
   int errors = 0;       // errors of its last run, at its load or its last reload
   std::string first_error;
   bool selects_tiles = false;         // its scene checksum covers some tile (addtilecrc)
+  bool selects_map_cells = false;     // its scene checksum covers some map cell (addmapcrc)
   bool shows_scene_checksum = false;  // it asked for the checksum to be shown (autoshowvramcrc)
   // At its last reload, its init would have done something else than the
   // one that ran as the game loaded: loading the game again applies it.
@@ -272,6 +274,9 @@ class Console {
   TileSet tiles_shown() const;
   RgbCanvas tile_sheet(const TileSet& shown, SheetShades shades = SheetShades::kByBgp) const;
   ScriptReport script_report() const;
+  // How many times the game switched the LCD on since the console was made:
+  // the moments a script without checkeveryframe looks for a new scene.
+  uint32_t lcd_switch_ons() const;
   // Reads the game's script without running it (its case variant when only
   // that exists) and reports every mistake it can see.
   ScriptCheck check_script() const;

@@ -124,6 +124,7 @@ void GameBoy::render_line(Machine& m) {
 }
 
 void GameBoy::scene_check(Machine& m) {
+  ++lcd_switch_ons;
   colorize_check(script, colors, m);
   follow_tile_data(colors, m.mem);
 }

@@ -35,6 +35,8 @@ struct GameBoy final : MachineHooks {
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
   SoundUnit sound;
+  // The scene checks the machine asked for, one at each LCD switch-on.
+  uint32_t lcd_switch_ons = 0;
   // The GameShark codes in force, written after every frame; the Game Genie
   // codes are the machine's ROM patches.
   std::vector<CheatCode> ram_cheats;

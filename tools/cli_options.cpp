@@ -1,10 +1,12 @@
 #include "tools/cli_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "persist/state.h"
 
@@ -51,6 +53,11 @@ bool set_flag(bool& flag) {
   return true;
 }
 
+bool set_path(std::string& path, const char* value) {
+  path = value;
+  return !path.empty();
+}
+
 const OptionSpec kOptionSpecs[] = {
     {"--frames", "N", "run N frames (default 60)", [](Options& o, const char* v) { return parse_count(v, o.frames); }},
     {"--serial", "", "copy the bytes the game sends on the link port to standard output",
@@ -63,20 +70,11 @@ const OptionSpec kOptionSpecs[] = {
     {"--save-state", "SLOT", "write save-state slot 0-9 beside the ROM after running",
      [](Options& o, const char* v) { return parse_slot(v, o.save_state); }},
     {"--screenshot", "FILE.png", "write the picture of the last frame as a PNG after running",
-     [](Options& o, const char* v) {
-       o.screenshot = v;
-       return !o.screenshot.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.screenshot, v); }},
     {"--audio", "FILE.wav", "write the sound of the run as a 44100 Hz 16-bit stereo WAV file",
-     [](Options& o, const char* v) {
-       o.audio = v;
-       return !o.audio.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.audio, v); }},
     {"--tiles", "FILE.png", "write a sheet of the 384 tiles as the script colours them and list the tiles shown",
-     [](Options& o, const char* v) {
-       o.tiles = v;
-       return !o.tiles.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.tiles, v); }},
     {"--raw-shades", "", "with --tiles: draw each colour number in its own shade, as stored, rather than through BGP",
      [](Options& o, const char*) { return set_flag(o.raw_shades); }},
     {"--screen-tiles", "", "print the last frame's tiles as 18 lines of 20 numbers, as the script numbers them",
@@ -84,17 +82,11 @@ const OptionSpec kOptionSpecs[] = {
     {"--sprites", "", "print the last frame's sprites on screen: OAM index, x, y, tile, flags, palette register",
      [](Options& o, const char*) { return set_flag(o.sprites); }},
     {"--map", "FILE.png", "write the last frame at 4x with its tile grid and each cell's tile number",
-     [](Options& o, const char* v) {
-       o.map = v;
-       return !o.map.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.map, v); }},
     {"--tile-data", "N", "print the addtiledatarule line of tile N (0-383 or +N) as the last frame left it",
      [](Options& o, const char* v) { return parse_tile(v, o.tile_data); }},
     {"--input", "FILE", "hold the pad buttons FILE lists: lines such as \"120 start\" or \"300 up+a\"",
-     [](Options& o, const char* v) {
-       o.input = v;
-       return !o.input.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.input, v); }},
     {"--input-text", "TEXT", "the same entries separated by ';', e.g. \"120 start; 130 none\"",
      [](Options& o, const char* v) {
        o.input_text = v;
@@ -120,12 +112,23 @@ const OptionSpec kOptionSpecs[] = {
        return true;
      }},
     {"--gif", "FILE.gif", "write the picture of every frame run as an animated GIF at the game's rate",
-     [](Options& o, const char* v) {
-       o.gif = v;
-       return !o.gif.empty();
-     }},
+     [](Options& o, const char* v) { return set_path(o.gif, v); }},
+    {"--scene-report", "", "print the scenes of the run, what each tile did and a checksum selection for them",
+     [](Options& o, const char*) { return set_flag(o.scene_report); }},
+    {"--scene-sheet", "FILE.png", "write one picture of each scene found, with its frames and checksum",
+     [](Options& o, const char* v) { return set_path(o.scene_sheet, v); }},
+    {"--draft-script", "FILE", "write a new colorization script with a section for each scene found",
+     [](Options& o, const char* v) { return set_path(o.draft_script, v); }},
+    {"--expect-record", "FILE", "store the coloured picture of each scene found, for --expect",
+     [](Options& o, const char* v) { return set_path(o.expect_record, v); }},
+    {"--expect", "FILE", "replay the run FILE recorded and list the scenes whose colours changed",
+     [](Options& o, const char* v) { return set_path(o.expect, v); }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
+
+// What --expect takes from its recording instead.
+constexpr std::string_view kRecordedRunOptions[] = {"--frames",   "--input",      "--input-text",
+                                                    "--hardware", "--load-state", "--cheat"};
 
 const OptionSpec* find_option(std::string_view name) {
   for (const OptionSpec& spec : kOptionSpecs) {
@@ -134,9 +137,24 @@ const OptionSpec* find_option(std::string_view name) {
   return nullptr;
 }
 
+// --expect takes its run from its file: nothing else may give one.
+bool expect_fits(const Options& options, const std::vector<std::string_view>& given, std::string& error) {
+  if (!options.expect_record.empty()) {
+    error = "--expect and --expect-record cannot be used together";
+    return false;
+  }
+  for (const std::string_view name : kRecordedRunOptions) {
+    if (std::find(given.begin(), given.end(), name) == given.end()) continue;
+    error = "--expect replays the run its file recorded: " + std::string(name) + " comes from there";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+  std::vector<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!arg.starts_with("--")) {
@@ -152,6 +170,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       error = "unknown option " + std::string(arg);
       return false;
     }
+    given.push_back(spec->name);
     const char* value = nullptr;
     if (!spec->argument.empty()) {
       if (i + 1 >= argc) {
@@ -169,6 +188,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     error = "--input and --input-text cannot be used together";
     return false;
   }
+  if (!options.expect.empty() && !expect_fits(options, given, error)) return false;
   if (options.raw_shades && options.tiles.empty()) {
     error = "--raw-shades goes with --tiles";
     return false;
@@ -190,7 +210,8 @@ void print_usage(const char* program) {
   }
   std::printf(
       "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
-      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n");
+      "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n"
+      "With --expect: 0 when no scene changed, 1 otherwise.\n");
 }
 
 }  // namespace vantor::cli

@@ -33,6 +33,16 @@ struct Options {
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
   std::vector<std::string> cheats;        // Game Genie and GameShark codes in force from the first frame
   std::string gif;                        // animated GIF of the frames run, when set
+  bool scene_report = false;              // print the scenes the run showed and how to tell them apart
+  std::string scene_sheet;                // PNG of one picture per scene
+  std::string draft_script;               // a new colorization script with a section per scene
+  std::string expect_record;              // the coloured picture of each scene, to compare later runs with
+  std::string expect;                     // a recording to replay and compare with
+
+  // Anything that needs the scenes of the run found.
+  bool finds_scenes() const {
+    return scene_report || !scene_sheet.empty() || !draft_script.empty() || !expect_record.empty();
+  }
 };
 
 // Fills options from argv. On a usage error returns false with a message.

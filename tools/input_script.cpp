@@ -109,6 +109,14 @@ std::optional<std::vector<InputChange>> parse_input(std::string_view text, char 
   return changes;
 }
 
+std::string input_text(const std::vector<InputChange>& changes) {
+  std::string text;
+  for (const InputChange& change : changes) {
+    text += (text.empty() ? "" : "; ") + std::to_string(change.frame) + " " + joypad_text(change.joypad);
+  }
+  return text;
+}
+
 std::optional<std::vector<InputChange>> read_input_file(const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
   if (read_file_head(path, kMaxInputFileBytes + 1, bytes) != ReadStatus::Ok) {

@@ -26,6 +26,9 @@ using InputChange = JoypadChange;
 // the separator is a newline).
 std::optional<std::vector<InputChange>> parse_input(std::string_view text, char separator, std::string& error);
 
+// The changes as --input-text writes them: "120 start; 130 none".
+std::string input_text(const std::vector<InputChange>& changes);
+
 // The entries of a file, one per line. Refuses files over 1 MiB, which no
 // one writes by hand.
 std::optional<std::vector<InputChange>> read_input_file(const std::string& path, std::string& error);

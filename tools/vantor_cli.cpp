@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/timing.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/printable_text.h"
 #include "sound/wav_writer.h"
@@ -17,6 +18,8 @@
 #include "tools/diagnostics.h"
 #include "tools/input_script.h"
 #include "tools/rom_info.h"
+#include "tools/scene_log.h"
+#include "tools/scene_tools.h"
 #include "tools/script_report.h"
 #include "tools/video_report.h"
 #include "video/gif_file.h"
@@ -66,13 +69,13 @@ void attach_sinks(Console& console, vantor::cli::Diagnostics& diagnostics, const
   console.attach(std::move(script_host));
 }
 
-// Without a script, or with one that selects no tiles, no scene is ever told
-// apart: say so once, rather than print nothing at all.
+// Without a script, or with one that selects neither tiles nor map cells, no
+// scene is ever told apart: say so once, rather than print nothing at all.
 void explain_silent_scenes(const Console& console) {
   const vantor::ScriptReport script = console.script_report();
   if (!script.active) {
     report("no scenes to report: no colorization script " + script.path);
-  } else if (!script.selects_tiles) {
+  } else if (!script.selects_tiles && !script.selects_map_cells) {
     report("no scenes to report: " + script.path + " selects no tiles (addtilecrc)");
   }
 }
@@ -161,6 +164,46 @@ bool close_audio(WavWriter& audio, const std::string& path) {
   if (audio.close()) return true;
   report("cannot write audio file " + path);
   return false;
+}
+
+// --expect: the recording, whose run this run repeats; nothing, with the
+// fault printed, when it cannot be read.
+std::optional<vantor::cli::Expectations> load_expectations(Options& options) {
+  std::vector<uint8_t> bytes;
+  if (vantor::read_file_head(options.expect, vantor::kWholeFile, bytes) != vantor::ReadStatus::Ok) {
+    report("cannot read " + options.expect);
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<vantor::cli::Expectations> expectations =
+      vantor::cli::parse_expectations(std::string(bytes.begin(), bytes.end()), error);
+  if (!expectations) {
+    report(options.expect + ": " + error);
+    return std::nullopt;
+  }
+  const vantor::cli::RunPlan& run = expectations->run;
+  options.frames = run.frames;
+  options.hardware = run.profile == vantor::EmulationProfile::kHardware;
+  options.load_state = run.load_state;
+  options.input_text = vantor::cli::input_text(run.input);
+  options.cheats = run.cheats;
+  return expectations;
+}
+
+// --expect and --draft-script, before anything runs: the recorded run takes
+// the place of the options', and a draft that would replace a file is
+// refused rather than found out after the run.
+bool prepare_scene_tools(Options& options, std::unique_ptr<vantor::cli::ExpectationCheck>& check) {
+  if (!options.expect.empty()) {
+    std::optional<vantor::cli::Expectations> expectations = load_expectations(options);
+    if (!expectations) return false;
+    check = std::make_unique<vantor::cli::ExpectationCheck>(options.expect, std::move(*expectations));
+  }
+  if (!options.draft_script.empty() && std::filesystem::exists(options.draft_script)) {
+    report(options.draft_script + " exists already: --draft-script writes a new file only, and leaves it as it is");
+    return false;
+  }
+  return true;
 }
 
 // The pad changes of --input or --input-text, none without either; nothing,
@@ -264,6 +307,27 @@ bool after_frames(Console& console, const Options& options, FrameFiles& files, b
   return outputs_written && battery_kept;
 }
 
+bool write_scene_outputs(const Options& options, const vantor::cli::RunPlan& plan, const vantor::cli::SceneLog& log) {
+  std::string error;
+  if (vantor::cli::write_scene_outputs(options, plan, log, stdout, error)) return true;
+  report(error);
+  return false;
+}
+
+// The scenes that changed, said once on standard error; -1 when the
+// pictures of a change could not be written.
+int check_expectations(const vantor::cli::ExpectationCheck& check) {
+  std::string error;
+  const int changed = check.finish(stdout, error);
+  if (changed < 0) {
+    report(error);
+    return changed;
+  }
+  report(changed == 0 ? "all " + std::to_string(check.scene_count()) + " scenes as recorded"
+                      : std::to_string(changed) + " of " + std::to_string(check.scene_count()) + " scenes changed");
+  return changed;
+}
+
 void print_bench(long frames, double seconds) {
   const double per_second = seconds > 0 ? frames / seconds : 0.0;
   std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, per_second,
@@ -287,10 +351,15 @@ int main(int argc, char** argv) {
 
   if (options.check) return vantor::cli::check_rom_script_command(options.rom, stdout, stderr);
 
+  std::unique_ptr<vantor::cli::ExpectationCheck> expectation_check;
+  if (!prepare_scene_tools(options, expectation_check)) return kExitFailure;
   std::optional<std::vector<InputChange>> input_changes = load_input(options);
   if (!input_changes) return kExitUsage;
   const std::optional<std::vector<vantor::CheatCode>> cheats = parse_cheats(options);
   if (!cheats) return kExitUsage;
+  const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
+  const vantor::cli::RunPlan plan = {options.rom,    profile,        options.load_state,
+                                     *input_changes, options.frames, options.cheats};
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   Console console;
@@ -300,7 +369,6 @@ int main(int argc, char** argv) {
   // --info shows full paths, so it loads the ROM by its absolute path.
   const std::string rom =
       options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
-  const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
   const vantor::RomLoad loaded = console.load_rom(rom, profile);
   if (!loaded) {
     report("cannot load ROM " + options.rom + ": " + loaded.problem);
@@ -319,6 +387,7 @@ int main(int argc, char** argv) {
   FrameFiles files;
   if (!before_frames(console, options, files)) return kExitFailure;
 
+  auto recorder = options.finds_scenes() ? std::make_unique<vantor::cli::SceneRecorder>(console) : nullptr;
   // From the game's power-on, what it does to its RAM.
   vantor::SaveMoment moment;
   const auto start = std::chrono::steady_clock::now();
@@ -326,11 +395,19 @@ int main(int argc, char** argv) {
     input.before_frame(frame, console.joypad_state());
     console.run_frame(true);
     after_frame(console, options, files, moment);
+    if (recorder) recorder->after_frame();
+    if (expectation_check) expectation_check->after_frame(frame, console);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  // Before the battery file is written: the sheet and the expectations run
+  // the game again, and it must start from the same battery file.
+  const bool scenes_written = !recorder || write_scene_outputs(options, plan, recorder->log());
+  const int scenes_changed = expectation_check ? check_expectations(*expectation_check) : 0;
 
-  if (!after_frames(console, options, files, may_write, moment)) return kExitFailure;
+  if (!after_frames(console, options, files, may_write, moment) || !scenes_written) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
+  // --expect answers whether the colours changed, whatever the script said.
+  if (expectation_check) return scenes_changed == 0 ? kExitOk : kExitFailure;
   return diagnostics.script_errors() == 0 ? kExitOk : kExitScriptError;
 }

@@ -1,6 +1,6 @@
 // Colorization tables: the palette and replacement tile chosen for each of the
 // 384 video-RAM tiles, the palettes and custom tiles themselves, and the set of
-// tiles whose contents identify the current scene.
+// tiles and map cells whose contents identify the current scene.
 #pragma once
 
 #include <array>
@@ -22,6 +22,11 @@ inline constexpr uint16_t kNoCustomTile = 0xFFFF;
 inline constexpr int kSpriteTileCount = 256;
 // OBP0 and OBP1, the two palette registers a sprite can be drawn through.
 inline constexpr int kSpritePaletteRegisters = 2;
+// The cells of the two background maps at 0x9800 and 0x9C00, one byte each,
+// numbered from 0x9800 on: cell = map * 1024 + row * 32 + column.
+inline constexpr int kMapCount = 2;
+inline constexpr int kMapCells = kMapWidth * kMapWidth;
+inline constexpr int kMapCellCount = kMapCount * kMapCells;
 
 using Palette = std::array<uint32_t, 4>;
 
@@ -52,6 +57,9 @@ struct ColorTables {
   std::array<Palette, kPaletteCount> color_palettes{};
   std::array<std::array<uint8_t, kTileBytes>, kCustomTileCount> custom_tiles{};
   std::array<uint8_t, kTileCount / 8> crc_tiles{};
+  // The map cells whose tile numbers the scene checksum covers after the
+  // tiles (addmapcrc), one bit per cell as crc_tiles has them.
+  std::array<uint8_t, kMapCellCount / 8> crc_map_cells{};
   // The script asked (autoshowvramcrc) for the scene checksum to be shown.
   bool show_scene_checksum = false;
   // The script asked (checkeveryframe) for new scenes to be looked for at the
@@ -127,11 +135,32 @@ inline bool crc_tile_selected(const ColorTables& tables, int tile) {
   return (tables.crc_tiles[tile / 8] >> (tile % 8)) & 1;
 }
 
+inline void select_crc_tile(ColorTables& tables, int tile) {
+  tables.crc_tiles[tile / 8] |= static_cast<uint8_t>(1u << (tile % 8));
+}
+
+// Whether the scene checksum covers the map cell.
+inline bool crc_map_cell_selected(const ColorTables& tables, int cell) {
+  return (tables.crc_map_cells[cell / 8] >> (cell % 8)) & 1;
+}
+
+inline void select_crc_map_cell(ColorTables& tables, int cell) {
+  tables.crc_map_cells[cell / 8] |= static_cast<uint8_t>(1u << (cell % 8));
+}
+
+// Whether the scene checksum covers any map cell at all: only then do writes
+// to the maps call for a new checksum.
+bool crc_covers_maps(const ColorTables& tables);
+
 // Every tile back to palette 0 and no custom tile, with no rule of any kind;
 // palette 0 to default_palette.
 void colorize_reset(ColorTables& tables);
 
-// CRC-32 of the video-RAM bytes of the tiles selected in crc_tiles, in index order.
+// CRC-32 of the video-RAM bytes of the tiles selected in crc_tiles, in index
+// order, followed by the map cells selected in crc_map_cells, in address
+// order. Without map cells it is the checksum of the tiles alone.
 uint32_t vram_crc(const Machine& machine, const ColorTables& tables);
+// The same over a copy of video RAM (kVramSize bytes).
+uint32_t vram_crc(const uint8_t* vram, const ColorTables& tables);
 
 }  // namespace vantor

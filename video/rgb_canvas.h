@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "video/png_file.h"
@@ -27,10 +28,15 @@ struct RgbCanvas {
   void fill(int x, int y, int fill_width, int fill_height, uint32_t colour);
 };
 
-// Digits are three by five pixels at scale 1, with one pixel between them.
+// Digits and letters are three by five pixels at scale 1, with one pixel
+// between them.
 inline constexpr int kDigitRows = 5;
 int number_width(int number, int scale);
 // Draws the decimal number with its top left corner at (x, y).
 void draw_number(RgbCanvas& canvas, int x, int y, int number, int scale, uint32_t colour);
+// The same for text of digits, letters (drawn as capitals), blanks and the
+// marks - , : . + ( ).
+int text_width(std::string_view text, int scale);
+void draw_text(RgbCanvas& canvas, int x, int y, std::string_view text, int scale, uint32_t colour);
 
 }  // namespace vantor

@@ -53,6 +53,7 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       // Stores rather than branches: this is the busiest path of the bus.
       const bool tile_data = offset < kVramTileDataSize;
       m.mem.tile_data_written |= tile_data;
+      m.mem.map_written |= !tile_data;
       m.mem.tile_groups_written |= static_cast<uint8_t>(tile_data << (offset / (kTileBytes * kTilesPerWriteGroup)));
       m.mem.blocks_written[offset / kTileBytes] = 1;
       return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vantor {
@@ -31,6 +32,10 @@ inline constexpr JoypadButtonName kJoypadButtonNames[] = {
     {"up", kJoypadUp}, {"down", kJoypadDown}, {"left", kJoypadLeft},     {"right", kJoypadRight},
     {"a", kJoypadA},   {"b", kJoypadB},       {"select", kJoypadSelect}, {"start", kJoypadStart},
 };
+
+// "none" or the names of the buttons held joined by '+' in the order above,
+// e.g. "up+a": how pad-input files write a joypad_state.
+std::string joypad_text(uint8_t joypad);
 
 // One line of a pad-input file: the whole joypad_state (active low) from a
 // frame on, frames counted from 0 at the ROM's load.

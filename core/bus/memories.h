@@ -26,10 +26,11 @@ static_assert(kVramTileDataSize / kTileBytes / kTilesPerWriteGroup <= 8, "a bit 
 
 struct Memories {
   std::array<uint8_t, kVramSize> vram{};
-  // Set by every write to the tile data of video RAM, cleared by whoever
-  // looks for new scenes at the end of a frame: so that a frame without
-  // such writes needs no new checksum.
+  // Set by every write to the tile data of video RAM, and to its two maps,
+  // cleared by whoever looks for new scenes at the end of a frame: so that a
+  // frame without such writes needs no new checksum.
   bool tile_data_written = false;
+  bool map_written = false;
   // For colour rules that follow what each tile shows: a flag per 16 bytes
   // of video RAM, set by every write there, and a bit per group of
   // kTilesPerWriteGroup tiles, set when one of them was written, so that the

@@ -53,6 +53,8 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
 
 std::string_view UsageText() { return kUsage; }
 
-std::string VersionText() { return std::string("vantor ") + VANTOR_VERSION + "\n"; }
+std::string VersionText() { return "vantor " + Version() + "\n"; }
+
+std::string Version() { return VANTOR_VERSION; }
 
 }  // namespace vantor

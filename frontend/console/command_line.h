@@ -30,4 +30,7 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments);
 std::string_view UsageText();
 std::string VersionText();
 
+// The version alone: "1.0.0".
+std::string Version();
+
 }  // namespace vantor

@@ -13,12 +13,14 @@ void EmulationGates::OpenRunGate() {
 void EmulationGates::HoldPause() {
   std::lock_guard lock(m_mutex);
   ++m_pauseHolds;
+  m_pauseHeld = true;
 }
 
 void EmulationGates::ReleasePause() {
   {
     std::lock_guard lock(m_mutex);
     if (m_pauseHolds > 0) --m_pauseHolds;
+    m_pauseHeld = m_pauseHolds > 0;
   }
   m_changed.notify_all();
 }

@@ -4,6 +4,7 @@
 // nest: the Pause key's and a dialog's overlap). Quitting opens both.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,11 +28,16 @@ class EmulationGates {
   // gate; true when it does. While it stands there it runs no frame.
   bool WaitUntilHeld(std::chrono::milliseconds timeout);
 
+  // Any thread, without waiting (the audio thread asks at every fill): a
+  // pause hold is taken, so no frame is to run.
+  bool PauseHeld() const { return m_pauseHeld.load(); }
+
  private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
   bool m_runGateOpen = false;
   int m_pauseHolds = 0;
+  std::atomic<bool> m_pauseHeld{false};  // m_pauseHolds > 0
   bool m_quit = false;
   bool m_held = false;  // the emulation thread waits at a closed gate
 };

@@ -20,6 +20,7 @@ inline constexpr int kUnlimitedSpeed = 0;
 class PacingClock {
  public:
   virtual ~PacingClock() = default;
+  // Any thread.
   virtual uint64_t NowMicros() = 0;
   // Returns once NowMicros() has reached deadline.
   virtual void WaitUntil(uint64_t deadline) = 0;

@@ -39,8 +39,7 @@ bool RefreshManager::TogglePauseKey() {
 }
 
 void RefreshManager::ReleaseAllInput() {
-  m_pendingJoypad.store(kJoypadNoneHeld);
-  m_console->joypad_state().store(kJoypadNoneHeld);
+  m_pad.ReleaseAll();
   m_turbo.store(false);
   m_rewinding.store(false);
 }
@@ -120,24 +119,24 @@ StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {
   return outcome;
 }
 
-void RefreshManager::StartRecordingLocked() {
-  // The ROM's load released every button.
-  m_pendingJoypad.store(kJoypadNoneHeld);
-  m_recorder.Start(m_runningProfile);
-}
+void RefreshManager::StartRecordingLocked() { m_recorder.Start(m_runningProfile); }
 
 std::optional<InputRecording> RefreshManager::StopRecordingLocked() {
   if (!m_recorder.IsRecording()) return std::nullopt;
-  InputRecording recording = m_recorder.Stop();
-  // A change made since the last frame boundary is not lost.
-  m_console->joypad_state().store(m_pendingJoypad.load());
-  return recording;
+  return m_recorder.Stop();
 }
 
 void RefreshManager::Run() {
-  // Sound runs at the device's pace from start-up on (silence until a game
-  // plays), through pauses, dialogs and turbo alike.
-  m_audio->start([this](int16_t* frames) { FillAudio(frames); });
+  // The device plays from start-up on, at its own pace: silence until a game
+  // plays and whenever it stands still, the game's sound while it runs.
+  const bool sound = m_audio->start([this](int16_t* frames) { FillAudio(frames); });
+  std::function<void(bool)> observer;
+  {
+    std::lock_guard lock(m_soundMutex);
+    m_soundAvailable = sound;
+    observer = std::move(m_soundObserver);
+  }
+  if (observer) observer(sound);
   FramePacer pacer(*m_clock);
   bool render = true;
   while (m_gates.PassGates()) {
@@ -150,27 +149,57 @@ void RefreshManager::Run() {
   }
 }
 
+void RefreshManager::WhenSoundStarted(std::function<void(bool available)> observer) {
+  std::unique_lock lock(m_soundMutex);
+  if (!m_soundAvailable) {
+    m_soundObserver = std::move(observer);
+    return;
+  }
+  const bool available = *m_soundAvailable;
+  lock.unlock();
+  observer(available);
+}
+
 // Rewinding goes back at the normal pace whatever turbo says.
 int RefreshManager::FrameSpeed() const {
   if (m_rewinding.load() || !m_turbo.load()) return kNormalSpeed;
   return m_fastForwardSpeed.load();
 }
 
-// Rewinding, the sound unit would play each restored moment's registers
-// for a fraction of a frame, a buzz: silence is played instead; and so it
-// would the frames a game about to end runs at once to finish its save.
+// The sound unit is not clocked by the emulation: left to play while the
+// game stands still (paused, a dialog open, a frame held by a script's box),
+// it would sound its last notes for as long as that lasts. It is not mixed
+// then, so it waits where it stands and resuming plays on from there.
+// Rewinding, it would play each restored moment's registers for a fraction
+// of a frame, a buzz: silence is played instead; and so it would the frames
+// a game about to end runs at once to finish its save.
 void RefreshManager::FillAudio(int16_t* frames) {
-  m_console->mix_output(frames);
-  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load()) {
-    std::fill_n(frames, platform::kAudioBufferFrames * 2, 0);
+  constexpr size_t kSamples = platform::kAudioBufferFrames * 2;
+  if (!GamePlays()) {
+    std::fill_n(frames, kSamples, 0);
+    return;
   }
+  m_console->mix_output(frames);
+  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load()) std::fill_n(frames, kSamples, 0);
+}
+
+// A frame period or two may pass between frames when the host is late; six
+// of them without a frame mean the game is held.
+bool RefreshManager::GamePlays() {
+  constexpr uint64_t kHeldAfterMicros = 6 * FRAME_PERIOD_US;
+  if (!m_running.load() || m_gates.PauseHeld()) return false;
+  return m_clock->NowMicros() - m_lastFrameEnd.load() < kHeldAfterMicros;
 }
 
 void RefreshManager::RunFrame(bool render) {
   m_frameLock.LockForFrame();
   std::lock_guard lock(m_frameLock, std::adopt_lock);
-  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(m_pendingJoypad.load(), m_console->joypad_state());
+  const uint8_t joypad = m_pad.TakeForFrame();
+  m_console->joypad_state().store(joypad);
+  if (m_recorder.IsRecording()) m_recorder.BeforeFrame(joypad);
   m_console->run_frame(render);
+  m_lastFrameEnd.store(m_clock->NowMicros());
+  m_rewindStartTold = false;
   m_battery.FrameDone(*m_console);
   TakeOverSaveLock();
   m_rewind.FrameDone(*m_console);
@@ -188,6 +217,9 @@ void RefreshManager::RewindFrame() {
   if (m_rewind.StepBack(*m_console)) {
     m_console->redraw_frame();
     ShowPictureLocked();
+  } else {
+    if (!m_rewindStartTold && m_rewindStartObserver) m_rewindStartObserver();
+    m_rewindStartTold = true;
   }
   m_clip.Add(m_picture);
 }

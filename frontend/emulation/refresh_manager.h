@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "frontend/emulation/rewind_buffer.h"
 #include "frontend/files/battery_keeper.h"
 #include "frontend/input/input_recorder.h"
+#include "frontend/input/pad_latch.h"
 #include "frontend/picture/clip_recorder.h"
 #include "frontend/picture/lcd_ghosting.h"
 #include "frontend/picture/picture.h"
@@ -65,8 +67,18 @@ class RefreshManager {
   // behind, one frame's worth per frame period, in silence.
   void SetRewinding(bool rewinding) { m_rewinding.store(rewinding); }
   bool IsRewinding() const { return m_rewinding.load(); }
+  // observer hears whether the sound device could be opened: at once on
+  // this thread when that is known already, otherwise on the emulation
+  // thread as soon as it is. A program without a device plays on, silent.
+  void WhenSoundStarted(std::function<void(bool available)> observer);
+
+  // Before the first game is loaded: observer hears, on the emulation thread,
+  // when rewinding has reached the oldest moment kept and the game stands
+  // still there; once until the game has played a frame again.
+  void SetRewindStartObserver(std::function<void()> observer) { m_rewindStartObserver = std::move(observer); }
   // Muted, the sound unit plays on unheard, so that unmuting brings back the
-  // game's sound where it stands rather than where it was muted.
+  // game's sound where it stands rather than where it was muted. (Held by a
+  // pause instead, it stands still with the game: see FillAudio.)
   void SetMuted(bool muted) { m_muted.store(muted); }
   // While set, each frame shown is blended with the one before, as the
   // DMG's slow LCD shows them; the console's picture is left as drawn.
@@ -74,10 +86,9 @@ class RefreshManager {
   // As if every key had gone up: the eight buttons released, turbo and
   // rewinding ended. Any thread.
   void ReleaseAllInput();
-  // Where keys and controllers press and release the buttons: the console's
-  // own byte, which the game sees at once; while the pad is recorded, a
-  // pending byte that the console takes at the next frame boundary.
-  std::atomic<uint8_t>& JoypadState() { return m_recorder.IsRecording() ? m_pendingJoypad : m_console->joypad_state(); }
+  // Where keys and controllers press and release the buttons; the console
+  // takes them at the start of each frame, where a replay applies them too.
+  PadLatch& Pad() { return m_pad; }
 
   // With the emulation lock held, right after a ROM's load: records the pad
   // from the game's first frame, where the headless runner starts too.
@@ -192,6 +203,8 @@ class RefreshManager {
   void TakeOverSaveLock();
   // Audio thread.
   void FillAudio(int16_t* frames);
+  // Audio thread: the game runs frames, so its sound is to go on.
+  bool GamePlays();
 
   FrameDisplay& m_display;
   std::unique_ptr<Console> m_console;
@@ -223,13 +236,24 @@ class RefreshManager {
   // While a game about to end runs on to finish its save: the frames it runs
   // at once would sound as a burst.
   std::atomic<bool> m_finishingSave{false};
+  // When the last frame of the game ended, on m_clock: the audio thread
+  // tells from it a game that no longer runs frames.
+  std::atomic<uint64_t> m_lastFrameEnd{0};
   InputRecorder m_recorder;
   VideoSnapshotFeed m_videoFeed;
-  std::atomic<uint8_t> m_pendingJoypad{kJoypadNoneHeld};
+  PadLatch m_pad;
   // User-interface thread only.
   bool m_pausedByKey = false;
   // Under the emulation lock.
   RewindBuffer m_rewind;
+  // Whether the device opened, once the emulation thread has tried, and who
+  // waits to hear it.
+  std::mutex m_soundMutex;
+  std::optional<bool> m_soundAvailable;
+  std::function<void(bool)> m_soundObserver;
+  // Emulation thread only.
+  std::function<void()> m_rewindStartObserver;
+  bool m_rewindStartTold = false;
   std::thread m_thread;
 };
 

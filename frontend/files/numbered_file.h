@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace vantor {
 
 struct NumberedFileResult {
@@ -14,9 +16,6 @@ struct NumberedFileResult {
   std::string path;   // the file written, when saved
   std::string error;  // why not, otherwise
 };
-
-// How an attempt to create one numbered file ended.
-enum class NewFileResult { Written, Exists, Failed };
 
 // Creates the file at path, which must not exist yet; error says why not.
 using NewFileWriter = std::function<NewFileResult(const std::string& path, std::string& error)>;

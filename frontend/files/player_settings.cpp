@@ -20,6 +20,10 @@ constexpr std::string_view kFastForward = "fast_forward";
 constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
 constexpr std::string_view kHardwareExact = "hardware_exact";
 constexpr std::string_view kLcdGhosting = "lcd_ghosting";
+constexpr std::string_view kWindowWidth = "window_width";
+constexpr std::string_view kWindowHeight = "window_height";
+// Larger than any screen: a size beyond is no size of ours.
+constexpr int32_t kLargestWindowSide = 16384;
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r";
@@ -41,6 +45,12 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<int32_t> ParseWindowSide(std::string_view text) {
+  const auto side = ParseInteger(text);
+  if (!side || *side <= 0 || *side > kLargestWindowSide) return std::nullopt;
+  return side;
+}
+
 bool IsOfferedSpeed(int32_t speed) {
   return std::ranges::find(kFastForwardSpeeds, speed) != std::end(kFastForwardSpeeds);
 }
@@ -56,7 +66,18 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
     if (const auto exact = ParseBool(value)) settings.hardwareExact = *exact;
   } else if (name == kLcdGhosting) {
     if (const auto ghosting = ParseBool(value)) settings.lcdGhosting = *ghosting;
+  } else if (name == kWindowWidth) {
+    if (const auto width = ParseWindowSide(value)) settings.windowWidth = *width;
+  } else if (name == kWindowHeight) {
+    if (const auto height = ParseWindowSide(value)) settings.windowHeight = *height;
   }
+}
+
+// Only a size kept: a file written before the first exit has none.
+std::string WindowSizeLines(const PlayerSettings& settings) {
+  if (settings.windowWidth <= 0 || settings.windowHeight <= 0) return "";
+  return std::string(kWindowWidth) + "=" + std::to_string(settings.windowWidth) + "\n" + std::string(kWindowHeight) +
+         "=" + std::to_string(settings.windowHeight) + "\n";
 }
 
 }  // namespace
@@ -81,7 +102,7 @@ std::string FormatSettings(const PlayerSettings& settings) {
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
          (settings.hardwareExact ? "true" : "false") + "\n" + std::string(kLcdGhosting) + "=" +
-         (settings.lcdGhosting ? "true" : "false") + "\n";
+         (settings.lcdGhosting ? "true" : "false") + "\n" + WindowSizeLines(settings);
 }
 
 PlayerSettings LoadSettings(const std::string& path) {

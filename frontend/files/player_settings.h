@@ -1,8 +1,10 @@
 // The player's settings beyond the fourteen keys of config.cfg, whose format
 // stays as it is: the rewind key, the fast-forward speed, whether the
-// picture keeps its shape, whether games run by the hardware-exact rules and whether the picture shows the LCD's
-// ghosting. They live in a small "name=value" file of their own, read leniently: a line it does not know, or a value
-// out of range, leaves that setting at its default and the others as the file says.
+// picture keeps its shape, whether games run by the hardware-exact rules,
+// whether the picture shows the LCD's ghosting, and the window's size at the
+// last exit. They live in a small "name=value" file of their own, read
+// leniently: a line it does not know, or a value out of range, leaves that
+// setting at its default and the others as the file says.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ struct PlayerSettings {
   bool keepAspectRatio = false;
   bool hardwareExact = false;  // taken up at the next game opened or reset
   bool lcdGhosting = false;    // each frame shown blended with the one before
+  // The window's client size when the program last ended; 0 for none kept.
+  int windowWidth = 0;
+  int windowHeight = 0;
   bool operator==(const PlayerSettings&) const = default;
 };
 

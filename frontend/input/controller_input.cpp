@@ -65,9 +65,8 @@ void ControllerInput::Poll(bool active) {
   const PadInput now = active ? MapControllers(states) : PadInput{};
   const uint8_t pressed = now.pressed & ~m_last.pressed;
   const uint8_t released = m_last.pressed & ~now.pressed;
-  std::atomic<uint8_t>& joypad_state = m_refresh.JoypadState();
-  if (pressed != 0) joypad_state.fetch_and(static_cast<uint8_t>(~pressed));
-  if (released != 0) joypad_state.fetch_or(released);
+  if (pressed != 0) m_refresh.Pad().Press(pressed);
+  if (released != 0) m_refresh.Pad().Release(released);
   if (now.turbo != m_last.turbo) m_refresh.SetTurbo(now.turbo);
   if (now.rewind != m_last.rewind) m_refresh.SetRewinding(now.rewind);
   m_last = now;

@@ -1,9 +1,5 @@
 #include "frontend/input/input_recorder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -14,21 +10,6 @@ constexpr char kInputExtension[] = ".input";
 // Minutes of play at a change every few frames: recording then allocates
 // nothing on the emulation thread.
 constexpr size_t kReservedChanges = 1 << 14;
-
-NewFileResult WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
-  // "x": the open fails rather than replace whatever has the name.
-  UniqueFile file(std::fopen(path.c_str(), "wx"));
-  if (!file) {
-    if (errno == EEXIST) return NewFileResult::Exists;
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return NewFileResult::Failed;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  if (std::fclose(file.release()) == 0 && written) return NewFileResult::Written;
-  error = "cannot write " + path + ": " + std::strerror(errno);
-  std::remove(path.c_str());
-  return NewFileResult::Failed;
-}
 
 }  // namespace
 
@@ -46,24 +27,15 @@ InputRecording InputRecorder::Stop() {
   return {std::move(m_changes), m_frame, m_profile};
 }
 
-void InputRecorder::BeforeFrame(uint8_t pending, std::atomic<uint8_t>& joypad_state) {
-  joypad_state.store(pending);
-  if (pending != m_last) {
-    m_changes.push_back({m_frame, pending});
-    m_last = pending;
+void InputRecorder::BeforeFrame(uint8_t joypad) {
+  if (joypad != m_last) {
+    m_changes.push_back({m_frame, joypad});
+    m_last = joypad;
   }
   ++m_frame;
 }
 
-std::string JoypadText(uint8_t joypad) {
-  std::string text;
-  for (const JoypadButtonName& button : kJoypadButtonNames) {
-    if ((joypad & button.bit) != 0) continue;
-    if (!text.empty()) text += '+';
-    text += button.name;
-  }
-  return text.empty() ? "none" : text;
-}
+std::string JoypadText(uint8_t joypad) { return joypad_text(joypad); }
 
 std::string InputFileText(const InputRecording& recording) {
   const std::string frames = std::to_string(recording.frames);
@@ -82,7 +54,7 @@ NumberedFileResult SaveInputRecording(const InputRecording& recording, const std
   const std::string text = InputFileText(recording);
   return SaveNumbered(
       rom_path, kInputExtension,
-      [&text](const std::string& path, std::string& error) { return WriteNewFile(path, text, error); },
+      [&text](const std::string& path, std::string& error) { return write_new_file(path, text, error); },
       "input recording");
 }
 

@@ -4,8 +4,8 @@
 //
 // Exact replay needs two things. The recording starts at the ROM's load,
 // where the headless runner starts too. And a button change takes effect at
-// a frame boundary, where the runner applies it: the keys go to a pending
-// byte, and the emulation thread hands it to the console before each frame.
+// a frame boundary, where the runner applies it: the emulation thread hands
+// the pad to the console before each frame (PadLatch) and notes it here.
 #pragma once
 
 #include <atomic>
@@ -38,9 +38,9 @@ class InputRecorder {
   // Any thread.
   bool IsRecording() const { return m_recording.load(); }
 
-  // Emulation thread, before each frame while recording: the pending buttons
-  // become the console's for the whole frame, and a change is noted.
-  void BeforeFrame(uint8_t pending, std::atomic<uint8_t>& joypad_state);
+  // Emulation thread, before each frame while recording: the joypad_state
+  // the frame runs with; a change is noted.
+  void BeforeFrame(uint8_t joypad);
 
  private:
   std::atomic<bool> m_recording{false};

@@ -1,14 +1,17 @@
 #include "frontend/input/key_clashes.h"
 
 #include "frontend/input/key_names.h"
+#include "frontend/texts/translation.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr std::array<const char*, kKeyBindingCount> kBindingNames = {
-    "Up",    "Down",       "Left",       "Right", "A",        "B",        "Start",  "Select",
-    "Pause", "Save State", "Load State", "Turbo", "Inc Slot", "Dec Slot", "Rewind",
+    Translatable("Up"),       Translatable("Down"),       Translatable("Left"),       Translatable("Right"),
+    Translatable("A"),        Translatable("B"),          Translatable("Start"),      Translatable("Select"),
+    Translatable("Pause"),    Translatable("Save State"), Translatable("Load State"), Translatable("Turbo"),
+    Translatable("Inc Slot"), Translatable("Dec Slot"),   Translatable("Rewind"),
 };
 
 // The first binding with the key of binding index.
@@ -36,13 +39,14 @@ std::vector<std::string> DescribeClashes(const KeyBindings& bindings) {
   std::vector<std::string> lines;
   for (int first = 0; first < kKeyBindingCount; ++first) {
     if (FirstWithKey(bindings, first) != first) continue;
-    std::string actions = BindingName(first);
+    std::string actions = Tr(BindingName(first));
+    bool shared = false;
     for (int other = first + 1; other < kKeyBindingCount; ++other) {
-      if (bindings[other] == bindings[first]) actions += std::string(", ") + BindingName(other);
+      if (bindings[other] != bindings[first]) continue;
+      actions += ", " + Tr(BindingName(other));
+      shared = true;
     }
-    if (actions != BindingName(first)) {
-      lines.push_back(KeyName(bindings[first]) + " (" + std::to_string(bindings[first]) + "): " + actions);
-    }
+    if (shared) lines.push_back(KeyLabel(bindings[first]) + ": " + actions);
   }
   return lines;
 }

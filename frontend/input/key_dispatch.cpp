@@ -43,28 +43,28 @@ SpecialFunction FindSpecialFunction(const KeyBindings& bindings, int32_t code) {
   return SpecialFunction::None;
 }
 
-void UpdateJoypad(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code, bool pressed) {
+void UpdateJoypad(PadLatch& pad, const KeyBindings& bindings, int32_t code, bool pressed) {
   uint8_t mask = 0;
   for (const ButtonBit& button : kButtonBits) {
     if (bindings[button.binding] == code) mask |= button.mask;
   }
   if (pressed) {
-    joypad_state.fetch_and(static_cast<uint8_t>(~mask));
+    pad.Press(mask);
   } else {
-    joypad_state.fetch_or(mask);
+    pad.Release(mask);
   }
 }
 
-SpecialFunction PressKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
+SpecialFunction PressKey(PadLatch& pad, const KeyBindings& bindings, int32_t code) {
   const SpecialFunction function = FindSpecialFunction(bindings, code);
-  if (function == SpecialFunction::None) UpdateJoypad(joypad_state, bindings, code, true);
+  if (function == SpecialFunction::None) UpdateJoypad(pad, bindings, code, true);
   return function;
 }
 
-SpecialFunction ReleaseKey(std::atomic<uint8_t>& joypad_state, const KeyBindings& bindings, int32_t code) {
+SpecialFunction ReleaseKey(PadLatch& pad, const KeyBindings& bindings, int32_t code) {
   if (code == bindings.turbo) return SpecialFunction::Turbo;
   if (code == bindings.rewind) return SpecialFunction::Rewind;
-  UpdateJoypad(joypad_state, bindings, code, false);
+  UpdateJoypad(pad, bindings, code, false);
   return SpecialFunction::None;
 }
 

@@ -80,6 +80,8 @@ constexpr std::pair<int32_t, std::string_view> kNames[] = {
 
 bool IsPrintableAscii(int32_t code) { return code > ' ' && code < 127; }
 
+constexpr char kUnnamed[] = "Code ";
+
 }  // namespace
 
 std::string KeyName(int32_t code) {
@@ -93,7 +95,14 @@ std::string KeyName(int32_t code) {
   for (const auto& [key, name] : kNames) {
     if (key == code) return std::string(name);
   }
-  return "Code " + std::to_string(code);
+  return kUnnamed + std::to_string(code);
+}
+
+std::string KeyLabel(int32_t code) {
+  const std::string name = KeyName(code);
+  std::string number = std::to_string(code);
+  if (name.starts_with(kUnnamed)) return number;
+  return name + " (" + number + ")";
 }
 
 }  // namespace vantor

@@ -1,17 +1,18 @@
 #include "frontend/texts/about_text.h"
 
+#include "frontend/console/command_line.h"
 #include "frontend/input/key_names.h"
+#include "frontend/texts/translation.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr char kMenusAndControllers[] =
-    "Ctrl+R: Reload ROM    Ctrl+K: Show scene checksum\n"
+const char* const kMenusAndControllers = Translatable(
+    "Ctrl+O: File > Open ROM    Ctrl+R: Reload ROM\n"
     "Ctrl+I: File > Record Input (the game starts again; again to stop)\n"
-    "Ctrl+V: View > Video Memory\n"
-    "\n"
-    "Keys can be changed with File > Config.\n"
+    "Ctrl+P: File > Config (the keys)    Ctrl+Q: Quit    F1: this box\n"
+    "Ctrl+K: View > Show scene checksum    Ctrl+V: View > Video Memory\n"
     "\n"
     "Game controllers, plugged in at any time:\n"
     "D-pad or left stick: the pad\n"
@@ -26,23 +27,25 @@ constexpr char kMenusAndControllers[] =
     "Drop a .gb file on the window to open it.\n"
     "\n"
     "A game's saved progress goes to its .sav file beside the ROM while\n"
-    "it plays; the file it replaced is kept as .sav.bak.";
+    "it plays; the file it replaced is kept as .sav.bak.");
 
 std::string KeyLines(const KeyBindings& keys) {
   const auto name = [](int32_t code) { return KeyName(code); };
-  return name(keys.up) + ", " + name(keys.down) + ", " + name(keys.left) + ", " + name(keys.right) +
-         ": Up, Down, Left, Right\n" + name(keys.a) + ": A    " + name(keys.b) + ": B    " + name(keys.start) +
-         ": Start    " + name(keys.select) + ": Select\n" + name(keys.pause) + ": Pause    " + name(keys.turbo) +
-         ": Turbo (while held)    " + name(keys.rewind) + ": Rewind (while held)\n" + name(keys.saveState) +
-         ": Save State    " + name(keys.loadState) + ": Load State\n" + name(keys.incSlot) + ": Next slot    " +
-         name(keys.decSlot) + ": Previous slot\n";
+  return FormatText(Tr("%s, %s, %s, %s: Up, Down, Left, Right\n"),
+                    {name(keys.up), name(keys.down), name(keys.left), name(keys.right)}) +
+         FormatText(Tr("%s: A    %s: B    %s: Start    %s: Select\n"),
+                    {name(keys.a), name(keys.b), name(keys.start), name(keys.select)}) +
+         FormatText(Tr("%s: Pause    %s: Turbo (while held)    %s: Rewind (while held)\n"),
+                    {name(keys.pause), name(keys.turbo), name(keys.rewind)}) +
+         FormatText(Tr("%s: Save State    %s: Load State\n"), {name(keys.saveState), name(keys.loadState)}) +
+         FormatText(Tr("%s: Next slot    %s: Previous slot\n"), {name(keys.incSlot), name(keys.decSlot)});
 }
 
 }  // namespace
 
 std::string AboutText(const KeyBindings& keys) {
-  return "Vantor\nAn emulator of the monochrome Game Boy (DMG).\n\nDefault keys:\n" + KeyLines(keys) +
-         kMenusAndControllers;
+  return "Vantor " + Version() + "\n" + Tr("An emulator of the monochrome Game Boy (DMG).") + "\n\n" +
+         Tr("Default keys:") + "\n" + KeyLines(keys) + "\n" + Tr(kMenusAndControllers);
 }
 
 }  // namespace vantor

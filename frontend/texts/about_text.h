@@ -7,7 +7,7 @@
 
 namespace vantor {
 
-// The key lines are written from keys (the window passes the defaults), so
+// Its first line names the version. The key lines are written from keys (the window passes the defaults), so
 // the box names the keys the bindings really hold, by the names the key
 // dialog uses; the menu shortcuts and the controller buttons follow.
 std::string AboutText(const KeyBindings& keys);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "frontend/texts/translation.h"
 #include "persist/save_moment.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
@@ -12,19 +13,36 @@ namespace vantor {
 
 std::string WindowTitle(const std::string& rom_path, bool paused) {
   if (rom_path.empty()) return "Vantor";
-  return "Vantor - " + file_name_of(rom_path) + (paused ? " (Pause)" : "");
+  return "Vantor - " + file_name_of(rom_path) + (paused ? " " + Tr("(Pause)") : "");
 }
 
-std::string SlotFieldText(int slot) { return "Slot " + std::to_string(slot); }
+RunState CurrentRunState(bool rewinding, bool paused, bool turbo) {
+  if (rewinding) return RunState::Rewinding;
+  if (paused) return RunState::Paused;
+  return turbo ? RunState::FastForward : RunState::Playing;
+}
+
+std::string RunStateMark(RunState state) {
+  switch (state) {
+    case RunState::Paused: return Tr("Pause");
+    case RunState::Rewinding: return Tr("Rewind");
+    case RunState::FastForward: return Tr("Turbo");
+    case RunState::Playing: break;
+  }
+  return "";
+}
+
+// TRANSLATORS: the status bar's compact mark of the save-state slot, "S3".
+std::string SlotFieldText(int slot) { return FormatText(Tr("S%s"), {std::to_string(slot)}); }
 
 std::string ProfileFieldText(bool game_running, EmulationProfile profile) {
-  if (!game_running) return "";
-  return profile == EmulationProfile::kHardware ? "Hardware-exact" : "Specified";
+  // TRANSLATORS: the status bar's compact mark of the hardware-exact rules.
+  return game_running && profile == EmulationProfile::kHardware ? Tr("HW") : "";
 }
 
 std::string SlotMenuLabel(int slot, std::optional<std::time_t> saved_at) {
-  const std::string label = "Slot &" + std::to_string(slot) + "  ";
-  if (!saved_at) return label + "(empty)";
+  const std::string label = FormatText(Tr("Slot &%s"), {std::to_string(slot)}) + "  ";
+  if (!saved_at) return label + Tr("(empty)");
   std::tm local{};
   localtime_r(&*saved_at, &local);
   std::array<char, 32> when{};
@@ -40,57 +58,84 @@ std::optional<std::time_t> FileSavedAt(const std::string& path) {
   return info.st_mtime;
 }
 
+std::string SavesOffStatus() { return Tr("Sauvegardes desactivees : jeu ouvert ailleurs"); }
+
 namespace {
 
 // What the player is told became of the change the battery file stood in
 // the way of.
-const char* ChangeOutcome(GameChange change) {
+std::string ChangeOutcome(GameChange change) {
   switch (change) {
-    case GameChange::Open: return "The running game goes on; the other one was not loaded.";
-    case GameChange::Reload: return "The game goes on; it was not reloaded.";
-    case GameChange::Record: return "The game goes on; the recording did not start.";
-    case GameChange::Reset: return "The game goes on; it was not reset.";
+    case GameChange::Open: return Tr("The running game goes on; the other one was not loaded.");
+    case GameChange::Reload: return Tr("The game goes on; it was not reloaded.");
+    case GameChange::Record: return Tr("The game goes on; the recording did not start.");
+    case GameChange::Reset: return Tr("The game goes on; it was not reset.");
     case GameChange::Quit: break;
   }
-  return "The game's progress since its last save would be lost.";
+  return Tr("The game's progress since its last save would be lost.");
 }
 
 }  // namespace
 
-std::string StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery) {
-  if (!state) return "Sauvegarde impossible : " + state.reason();
-  if (!battery) return "Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde";
-  if (!*battery) return "Sauvegarde impossible : " + battery->reason();
-  return "Etat sauvegarde";
+StatusMessage StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery) {
+  constexpr StatusTopic kTopic = StatusTopic::State;
+  const WriteResult failed = !state ? state : battery.value_or(WriteResult{});
+  if (!failed) return {FormatText(Tr("Sauvegarde impossible : %s"), {failed.reason()}), kTopic, StatusKind::Lasting};
+  if (!battery) {
+    return {Tr("Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde"), kTopic};
+  }
+  return {Tr("Etat sauvegarde"), kTopic};
 }
 
-std::string BatteryStatus(const BatteryReport& report) {
+StatusMessage BatteryStatus(const BatteryReport& report) {
+  constexpr StatusTopic kTopic = StatusTopic::Battery;
   switch (report.kind) {
-    case BatteryReport::Kind::Failing: return "Sauvegarde automatique impossible : " + report.outcome.reason();
-    case BatteryReport::Kind::Working: return "Sauvegarde automatique retablie";
+    case BatteryReport::Kind::Failing:
+      return {FormatText(Tr("Sauvegarde automatique impossible : %s"), {report.outcome.reason()}), kTopic,
+              StatusKind::Lasting};
+    case BatteryReport::Kind::Working: break;
     case BatteryReport::Kind::WrittenMidSave:
-      return "Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en " +
-             std::to_string(SaveMoment::kLongestWaitSeconds) + " s)";
-    case BatteryReport::Kind::BackupSkipped: return "Pas de copie de secours : " + printable_text(report.detail);
-    case BatteryReport::Kind::SavesOn: return "Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs";
+      return {FormatText(Tr("Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en %s s)"),
+                         {std::to_string(SaveMoment::kLongestWaitSeconds)}),
+              kTopic};
+    case BatteryReport::Kind::BackupSkipped:
+      return {FormatText(Tr("Pas de copie de secours : %s"), {printable_text(report.detail)}), kTopic,
+              StatusKind::Lasting};
+    case BatteryReport::Kind::SavesOn:
+      return {Tr("Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"), StatusTopic::Game};
   }
-  return "";
+  return {Tr("Sauvegarde automatique retablie"), kTopic};
+}
+
+StatusMessage WrittenMidSaveStatus() {
+  return {Tr("Fichier .sav ecrit pendant que le jeu ecrivait sa sauvegarde (il n'a pas marque de pause)"),
+          StatusTopic::Battery};
 }
 
 std::string BatteryKeptText(const std::string& battery_file, const WriteResult& failure, GameChange change) {
-  return "Could not write the battery file " + printable_text(battery_file) + ": " + failure.reason() + ".\n\n" +
-         ChangeOutcome(change);
+  return FormatText(Tr("Could not write the battery file %s: %s."), {printable_text(battery_file), failure.reason()}) +
+         "\n\n" + ChangeOutcome(change);
 }
 
-std::string RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure) {
-  return "Jeux recents non enregistres : " + printable_text(recent_file) + " : " + failure.reason();
+StatusMessage RecordingBatteryKeptStatus() {
+  return {Tr("Enregistrement impossible : the battery file could not be written, the game goes on"),
+          StatusTopic::Recording, StatusKind::Lasting};
 }
 
-std::string RecordingRomMissingStatus(const std::string& problem) {
-  return "Enregistrement impossible : the ROM could not be loaded again (" + printable_text(problem) + ")";
+StatusMessage RecordingRomMissingStatus(const std::string& problem) {
+  return {
+      FormatText(Tr("Enregistrement impossible : the ROM could not be loaded again (%s)"), {printable_text(problem)}),
+      StatusTopic::Recording, StatusKind::Lasting};
 }
 
-std::string LoadWarningStatus(const std::string& problem) { return "Attention : " + printable_text(problem); }
+StatusMessage RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure) {
+  return {FormatText(Tr("Jeux recents non enregistres : %s : %s"), {printable_text(recent_file), failure.reason()}),
+          StatusTopic::Settings, StatusKind::Lasting};
+}
+
+StatusMessage BatteryLoadStatus(const std::string& problem) {
+  return {FormatText(Tr("Attention : %s"), {printable_text(problem)}), StatusTopic::Battery, StatusKind::Lasting};
+}
 
 std::string WrittenMidSaveAtExitText(const std::string& battery_file) {
   return printable_text(battery_file) +

@@ -3,7 +3,8 @@
 // the slots of the Emulation menu with the time each was saved, and what
 // became of the saves: a state saved with F5, the battery file kept while
 // the game plays and before it ends, and the files beside it. Status texts
-// are French, as the others; boxes are English.
+// are French, as the others; a save's failure stays up until the next try
+// says otherwise.
 #pragma once
 
 #include <ctime>
@@ -12,6 +13,7 @@
 
 #include "core/profile.h"
 #include "frontend/files/battery_keeper.h"
+#include "frontend/texts/status_messages.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -20,11 +22,19 @@ namespace vantor {
 // it while the game is held (the title is also what the task bar shows).
 std::string WindowTitle(const std::string& rom_path, bool paused);
 
-// "Slot 3": the status bar's field for the current slot.
+// What holds or drives the game, for the status bar's run-state mark:
+// rewinding stands before the pause (a paused game rewinds too), and the
+// pause before turbo (which a paused game cannot use).
+enum class RunState { Playing, Paused, Rewinding, FastForward };
+RunState CurrentRunState(bool rewinding, bool paused, bool turbo);
+// "Pause", "Rewind", "Turbo"; empty while the game simply plays.
+std::string RunStateMark(RunState state);
+
+// "S3": the status bar's compact mark of the current slot.
 std::string SlotFieldText(int slot);
 
-// The status bar's field for the rules the running game runs by:
-// "Hardware-exact" or "Specified"; empty without a game.
+// The status bar's mark of the rules the running game runs by: "HW" for the
+// hardware-exact ones; none for the default rules, or without a game.
 std::string ProfileFieldText(bool game_running, EmulationProfile profile);
 
 // A slot of the Emulation menu: "Slot &3  (empty)" or, when its file exists,
@@ -36,21 +46,22 @@ std::optional<std::time_t> FileSavedAt(const std::string& path);
 
 // While another program runs the same game and the user has not allowed
 // this one to write its saves too.
-inline constexpr char kSavesOffStatus[] = "Sauvegardes desactivees : jeu ouvert ailleurs";
-
-// A game about to end (replaced, reset) had its battery file written while it
-// was still writing its save, having never paused for long enough.
-inline constexpr char kWrittenMidSaveStatus[] =
-    "Fichier .sav ecrit pendant que le jeu ecrivait sa sauvegarde (il n'a pas marque de pause)";
+std::string SavesOffStatus();
 
 // After a state save and the battery write that goes with it: saved, or
 // why not (the state's failure first, as the slot is what the player asked
 // for). No battery result: the game is writing its save, and the battery
 // file follows once it has finished.
-std::string StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery);
+StatusMessage StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery);
 
-// What the status bar says of a report of the battery keeper.
-std::string BatteryStatus(const BatteryReport& report);
+// What the status bar says of a report of the battery keeper: the autosave
+// failing with its reason or working again, a save written while the game
+// was still writing it, a backup not kept, saves on again.
+StatusMessage BatteryStatus(const BatteryReport& report);
+
+// A game about to end (replaced, reset) had its battery file written while it
+// was still writing its save, having never paused for long enough.
+StatusMessage WrittenMidSaveStatus();
 
 // What was to happen when the running game's battery file had to be written
 // first, so that a failure says what did not happen.
@@ -62,17 +73,16 @@ std::string BatteryKeptText(const std::string& battery_file, const WriteResult& 
 
 // Record Input starts the game again from its ROM, its battery file written
 // first: why it could not.
-inline constexpr char kRecordingBatteryKeptStatus[] =
-    "Enregistrement impossible : the battery file could not be written, the game goes on";
-std::string RecordingRomMissingStatus(const std::string& problem);
+StatusMessage RecordingBatteryKeptStatus();
+StatusMessage RecordingRomMissingStatus(const std::string& problem);
 
 // The status bar when the game opened is kept out of Open Recent because
 // the list's file could not be written.
-std::string RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure);
+StatusMessage RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure);
 
-// A warning about the game just opened, for the status bar: "Attention : " and
-// the problem.
-std::string LoadWarningStatus(const std::string& problem);
+// What was wrong with the battery file of the game just opened (too large to
+// be one, a clock that starts again from zero), for the status bar.
+StatusMessage BatteryLoadStatus(const std::string& problem);
 
 // On standard error as the program ends: the battery file was written while
 // the game was still writing its save.

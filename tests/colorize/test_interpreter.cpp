@@ -1,4 +1,4 @@
-// Running scripts: control flow, the seven commands and their errors.
+// Running scripts: control flow, the commands and their errors.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +23,16 @@ std::vector<int> crc_tile_list(const ColorTables& tables) {
     if ((tables.crc_tiles[tile / 8] >> (tile % 8)) & 1) tiles.push_back(tile);
   }
   return tiles;
+}
+
+// The map cells in crc_map_cells, as (map, column, row).
+std::vector<std::array<int, 3>> crc_map_cell_list(const ColorTables& tables) {
+  std::vector<std::array<int, 3>> cells;
+  for (int cell = 0; cell < kMapCellCount; ++cell) {
+    if (crc_map_cell_selected(tables, cell))
+      cells.push_back({cell / kMapCells, cell % kMapWidth, cell % kMapCells / kMapWidth});
+  }
+  return cells;
 }
 
 // Tiles whose palette is not 0, as (tile, palette) pairs.
@@ -99,6 +109,7 @@ ScreenRules screen_rules(const ColorTables& tables) {
 // no custom tiles, no rules.
 void expect_untouched(const ColorTables& tables) {
   EXPECT_TRUE(crc_tile_list(tables).empty());
+  EXPECT_TRUE(crc_map_cell_list(tables).empty());
   EXPECT_TRUE(palette_rules(tables).empty());
   EXPECT_TRUE(custom_rules(tables).empty());
   EXPECT_TRUE(palettes_blank(tables));
@@ -174,6 +185,21 @@ const ScriptCase kScriptCases[] = {
     {"CrcTileExtraTokensIgnored", "addtilecrc 1 2 3\n", "",
      [](const ColorTables& t) { EXPECT_EQ(crc_tile_list(t), std::vector<int>{1}); }},
     {"CrcTileLastIndex", "addtilecrc 383\n", "", [](const ColorTables& t) { EXPECT_EQ(t.crc_tiles[47], 0x80); }},
+    {"MapCrcRectangleWithItsCornersInEitherOrder", "addmapcrc 1, 5, 3, 4, 2\n", "",
+     [](const ColorTables& t) {
+       EXPECT_EQ(crc_map_cell_list(t), (std::vector<std::array<int, 3>>{{1, 4, 2}, {1, 5, 2}, {1, 4, 3}, {1, 5, 3}}));
+       EXPECT_TRUE(crc_tile_list(t).empty());
+     }},
+    {"MapCrcLastCellWithDovarid", "dovarid.addmapcrc 1, 31, 31, 31, 31\n", "",
+     [](const ColorTables& t) { EXPECT_EQ(t.crc_map_cells.back(), 0x80); }},
+    {"MapCrcMapOutOfRange", "addmapcrc 2, 0, 0, 1, 1\n", "At line 2, col 11: invalid map number (0 < m < 2)",
+     expect_untouched},
+    {"MapCrcColumnOutOfRange", "addmapcrc 0, 0, 0, 32, 1\n",
+     "At line 2, col 20: invalid map column number (0 < x < 32)", expect_untouched},
+    {"MapCrcRowOutOfRange", "addmapcrc 0, 0, 40, 1, 1\n", "At line 2, col 17: invalid map row number (0 < y < 32)",
+     expect_untouched},
+    {"MapCrcMissingCorner", "addmapcrc 0, 0, 0, 1\n", "At line 2, col 21: comma expected, not end of line",
+     expect_untouched},
     {"TileRuleRangeInEitherOrder", "addtilerule 10, 3, 2\n", "",
      [](const ColorTables& t) {
        Pairs expected;
@@ -568,6 +594,7 @@ TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
                                               "settile",
                                               "addtilerule",
                                               "addtilecrc",
+                                              "addmapcrc",
                                               "setpalette",
                                               "settilesetdata",
                                               "msgbox",
@@ -582,6 +609,7 @@ TEST(Interpreter, RandomScriptsEndAndKeepTheTablesValid) {
                                               "0",
                                               "383",
                                               "384",
+                                              "32",
                                               "511",
                                               "512",
                                               "0xFFFFFFFF",

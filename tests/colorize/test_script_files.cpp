@@ -503,12 +503,29 @@ TEST_F(EveryFrameTest, ATileChangeIsASceneOnceItHeldThreeFrameEnds) {
 TEST_F(EveryFrameTest, OnlyWritesToTileDataCallForANewChecksum) {
   load(kScript);
   run_frame(*game_boy, false);
-  EXPECT_FALSE(game_boy->machine.mem.tile_data_written);
+  const Memories& mem = game_boy->machine.mem;
+  EXPECT_FALSE(mem.tile_data_written);
+  EXPECT_FALSE(mem.map_written);
   write(0x9800, 1);
   write(0x9FFF, 1);
-  EXPECT_FALSE(game_boy->machine.mem.tile_data_written) << "the maps are not tile data";
+  EXPECT_FALSE(mem.tile_data_written) << "the maps are not tile data";
+  EXPECT_TRUE(mem.map_written);
   write(0x97FF, 1);
-  EXPECT_TRUE(game_boy->machine.mem.tile_data_written);
+  EXPECT_TRUE(mem.tile_data_written);
+}
+
+// A map the checksum covers is a change like tile data; a map it does not
+// cover never calls for a checksum, so the scene stays where it is.
+TEST_F(EveryFrameTest, MapWritesCountWhenTheChecksumCoversAMap) {
+  load("init:\ncheckeveryframe = true\naddmapcrc 1, 0, 0, 1, 0\nend\n[default]:\nend\n");
+  ASSERT_EQ(frames_until_scene(), 3);
+  write(0x9800, 7);  // map 0
+  EXPECT_EQ(frames_until_scene(), -1);
+  write(0x9C01, 7);
+  EXPECT_EQ(frames_until_scene(), 3);
+  const uint8_t cells[2] = {0, 7};
+  EXPECT_EQ(scenes.back().first, crc32(0, cells, 2));
+  EXPECT_FALSE(game_boy->machine.mem.map_written) << "the frame end has looked";
 }
 
 TEST_F(EveryFrameTest, WithoutItOnlyTheLcdSwitchOnFindsScenes) {

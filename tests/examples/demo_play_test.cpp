@@ -156,8 +156,10 @@ TEST(DemoPlay, TheDPadMovesThePlayerAPixelAFrame) {
 }
 
 // A at the second screen fades to the sea with the LCD left on, copying the
-// sea's tiles a quarter per frame while the screen is white: only the
-// finished copy is a scene, and its section runs before the fade back in.
+// sea's tiles a quarter per frame while the screen is white, then its map:
+// the half-copied tiles are never a scene, the white screen with the sea's
+// tiles and the old map is one for three frames, and then the sea, whose
+// section runs before the fade back in.
 const std::string kToTheSea = "10 start; 11 none; 30 select; 31 none; 50 a; 51 none";
 
 TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
@@ -165,11 +167,13 @@ TEST(DemoPlay, TheFadeToTheSeaRunsTheSeasSectionOnce) {
       test::run_cli("--scenes --frames 120 --input-text '" + kToTheSea + "' " + test::shell_quote(kDemo));
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<SceneLine> lines = scene_lines(run.out);
-  ASSERT_EQ(lines.size(), 4u) << run.out;
-  EXPECT_EQ(lines[3].checksum, "496cb6a9") << run.out;
-  // After twelve frames of fading out, the last quarter of the tiles is
-  // written in frame 63 and holds at the ends of 64 and 65.
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  // After twelve frames of fading out, the last of the sea's own tiles is
+  // written in frame 63 and holds at the ends of 64 and 65; the map follows
+  // in frame 66 and holds at the ends of 67 and 68.
   EXPECT_EQ(lines[3].frame, 65);
+  EXPECT_EQ(lines[4].checksum, "73ada870") << run.out;
+  EXPECT_EQ(lines[4].frame, 68);
 }
 
 // The guide's walk-through reads a saved scene's checksum with one frame. The

@@ -1,8 +1,10 @@
 // The demo cartridge in examples/: the committed image is what the
 // generator makes, and it is a cartridge Vantor loads with its script.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "colorize/script.h"
 #include "examples/demo_rom.h"
@@ -42,6 +44,19 @@ TEST(DemoRom, ItsTitleNamesTheScriptShippedBesideIt) {
   EXPECT_EQ(script_name(machine), std::string(demo::kDemoTitle) + ".pal.ini");
   EXPECT_TRUE(std::filesystem::is_regular_file(kExamples / script_name(machine)));
   EXPECT_NE(game_boy.script.script_active, 0) << "the script's init did not run";
+}
+
+// The script's checksum covers the scene's own tiles and the top row of
+// the background map, in that order.
+TEST(DemoRom, ItsScriptsChecksumCoversTilesAndTheMapsTopRow) {
+  GameBoy game_boy;
+  ASSERT_TRUE(load_rom(game_boy, (kExamples / "vantor-demo.gb").string()));
+  for (int frame = 0; frame < 5; ++frame) run_frame(game_boy, false);
+  const auto& vram = game_boy.machine.mem.vram;
+  std::vector<uint8_t> covered(vram.begin(), vram.begin() + 16 * 16);
+  covered.insert(covered.end(), vram.begin() + 0x1800, vram.begin() + 0x1800 + 20);
+  EXPECT_EQ(game_boy.script.last_vram_crc, crc32(0, covered.data(), static_cast<uInt>(covered.size())));
+  EXPECT_EQ(game_boy.script.last_section, SceneSection::Own) << "the title's section";
 }
 
 }  // namespace

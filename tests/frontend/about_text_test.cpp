@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frontend/console/command_line.h"
+
 namespace vantor {
 namespace {
+
+TEST(AboutText, NamesTheVersionFirst) {
+  const std::string version = Version();
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_TRUE(AboutText(KeyBindings{}).starts_with("Vantor " + Version() + "\n"));
+}
 
 TEST(AboutText, NamesTheDefaultKeysAsTheBindingsHoldThem) {
   const std::string text = AboutText(KeyBindings{});

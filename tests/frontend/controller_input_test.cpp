@@ -72,10 +72,7 @@ class NoDisplay final : public FrameDisplay {
 
 class ControllerInputTest : public ::testing::Test {
  protected:
-  // As a loaded game starts: every button up.
-  void SetUp() override { refresh.JoypadState().store(kJoypadNoneHeld); }
-
-  uint8_t Joypad() { return refresh.JoypadState().load(); }
+  uint8_t Joypad() { return refresh.Pad().Held(); }
 
   NoDisplay display;
   RefreshManager refresh{display, std::make_unique<test::FakeAudioOutput>()};
@@ -84,7 +81,7 @@ class ControllerInputTest : public ::testing::Test {
 };
 
 TEST_F(ControllerInputTest, OnlyChangesActSoTheKeyboardKeepsItsButtons) {
-  refresh.JoypadState().store(kJoypadNoneHeld & ~kJoypadUp);  // Up held on the keyboard
+  refresh.Pad().Press(kJoypadUp);  // held on the keyboard
   controllers.states = {Holding({PadButton::East})};
   input.Poll(true);
   EXPECT_EQ(Joypad(), kJoypadNoneHeld & ~(kJoypadUp | kJoypadA));

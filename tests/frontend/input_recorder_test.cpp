@@ -25,21 +25,16 @@ TEST(JoypadText, NamesTheButtonsHeldInTheFilesOrder) {
   for (const auto& c : cases) EXPECT_EQ(JoypadText(c.joypad), c.text) << int{c.joypad};
 }
 
-// The console sees the pending buttons only at frame boundaries, and only
-// changes are written down, each with the frame that first sees it.
+// Only changes are written down, each with the frame that first sees it.
 TEST(InputRecorder, NotesEachChangeAtTheFrameThatFirstSeesIt) {
   InputRecorder recorder;
-  std::atomic<uint8_t> joypad_state{kJoypadNoneHeld};
   recorder.Start(EmulationProfile::kSpecified);
   EXPECT_TRUE(recorder.IsRecording());
   const uint8_t pending_per_frame[] = {
       kJoypadNoneHeld, kJoypadNoneHeld, Held(kJoypadStart), Held(kJoypadStart),
       Held(kJoypadA),  kJoypadNoneHeld, kJoypadNoneHeld,
   };
-  for (const uint8_t pending : pending_per_frame) {
-    recorder.BeforeFrame(pending, joypad_state);
-    EXPECT_EQ(joypad_state.load(), pending);
-  }
+  for (const uint8_t pending : pending_per_frame) recorder.BeforeFrame(pending);
   const InputRecording expected = {{{2, Held(kJoypadStart)}, {4, Held(kJoypadA)}, {5, kJoypadNoneHeld}}, 7};
   EXPECT_EQ(recorder.Stop(), expected);
   EXPECT_FALSE(recorder.IsRecording());
@@ -47,14 +42,13 @@ TEST(InputRecorder, NotesEachChangeAtTheFrameThatFirstSeesIt) {
 
 TEST(InputRecorder, AButtonHeldFromTheFirstFrameIsWrittenAtFrameZeroAndANewRecordingStartsAfresh) {
   InputRecorder recorder;
-  std::atomic<uint8_t> joypad_state{kJoypadNoneHeld};
   recorder.Start(EmulationProfile::kSpecified);
-  recorder.BeforeFrame(Held(kJoypadB), joypad_state);
+  recorder.BeforeFrame(Held(kJoypadB));
   recorder.Stop();
 
   recorder.Start(EmulationProfile::kHardware);
-  recorder.BeforeFrame(kJoypadNoneHeld, joypad_state);
-  recorder.BeforeFrame(Held(kJoypadB), joypad_state);
+  recorder.BeforeFrame(kJoypadNoneHeld);
+  recorder.BeforeFrame(Held(kJoypadB));
   const InputRecording expected = {{{1, Held(kJoypadB)}}, 2, EmulationProfile::kHardware};
   EXPECT_EQ(recorder.Stop(), expected);
 }

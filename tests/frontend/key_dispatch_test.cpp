@@ -1,6 +1,7 @@
 #include "frontend/input/key_dispatch.h"
 
 #include <gtest/gtest.h>
+
 #include "support/test_support.h"
 
 namespace vantor {
@@ -17,13 +18,13 @@ class ButtonKey : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ButtonKey, PressClearsItsBitAndReleaseSetsIt) {
   const KeyBindings bindings;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
   const int32_t code = bindings[GetParam().binding];
 
   EXPECT_EQ(PressKey(joypad, bindings, code), SpecialFunction::None);
-  EXPECT_EQ(joypad.load(), static_cast<uint8_t>(kReleased & ~GetParam().cleared_bit));
+  EXPECT_EQ(joypad.Held(), static_cast<uint8_t>(kReleased & ~GetParam().cleared_bit));
   EXPECT_EQ(ReleaseKey(joypad, bindings, code), SpecialFunction::None);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
 }
 
 // Start is binding 6 but bit 7; Select binding 7 but bit 6.
@@ -37,52 +38,54 @@ INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonKey,
 TEST(KeyDispatch, KeyBoundToTwoButtonsMovesBoth) {
   KeyBindings bindings;
   bindings.b = bindings.a;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
 
   PressKey(joypad, bindings, bindings.a);
-  EXPECT_EQ(joypad.load(), 0xCF);
+  EXPECT_EQ(joypad.Held(), 0xCF);
   PressKey(joypad, bindings, bindings.a);  // a keyboard repeat
-  EXPECT_EQ(joypad.load(), 0xCF);
+  EXPECT_EQ(joypad.Held(), 0xCF);
   ReleaseKey(joypad, bindings, bindings.a);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
 }
 
 TEST(KeyDispatch, ReleasingOneButtonKeepsTheOthersPressed) {
   const KeyBindings bindings;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
   PressKey(joypad, bindings, bindings.up);
   PressKey(joypad, bindings, bindings.a);
   ReleaseKey(joypad, bindings, bindings.up);
-  EXPECT_EQ(joypad.load(), 0xEF);
+  EXPECT_EQ(joypad.Held(), 0xEF);
 }
 
 TEST(KeyDispatch, UnboundKeyChangesNothing) {
   const KeyBindings bindings;
-  std::atomic<uint8_t> joypad{0x5A};
+  PadLatch joypad;
+  joypad.Press(static_cast<uint8_t>(~0x5A));
   EXPECT_EQ(PressKey(joypad, bindings, 999), SpecialFunction::None);
   EXPECT_EQ(ReleaseKey(joypad, bindings, 999), SpecialFunction::None);
-  EXPECT_EQ(joypad.load(), 0x5A);
+  EXPECT_EQ(joypad.Held(), 0x5A);
 }
 
 TEST(KeyDispatch, KeyBoundToPauseAndUpOnlyPauses) {
   KeyBindings bindings;
   bindings.up = bindings.pause;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
 
   EXPECT_EQ(PressKey(joypad, bindings, bindings.pause), SpecialFunction::Pause);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
   // The release goes to Up, whose bit was never cleared.
   EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.pause), SpecialFunction::None);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
 }
 
 TEST(KeyDispatch, TurboKeyReleaseOnlyEndsTurbo) {
   KeyBindings bindings;
   bindings.a = bindings.turbo;
-  std::atomic<uint8_t> joypad{0x00};
+  PadLatch joypad;
+  joypad.Press(0xFF);
   EXPECT_EQ(PressKey(joypad, bindings, bindings.turbo), SpecialFunction::Turbo);
   EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.turbo), SpecialFunction::Turbo);
-  EXPECT_EQ(joypad.load(), 0x00);
+  EXPECT_EQ(joypad.Held(), 0x00);
   EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.b), SpecialFunction::None);
 }
 
@@ -91,9 +94,9 @@ TEST(KeyDispatch, TurboKeyReleaseOnlyEndsTurbo) {
 TEST(KeyDispatch, RewindKeyActsWhileHeldAndComesAfterTheOtherSpecials) {
   KeyBindings bindings;
   bindings.b = bindings.rewind;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
   EXPECT_EQ(PressKey(joypad, bindings, bindings.rewind), SpecialFunction::Rewind);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
   EXPECT_EQ(ReleaseKey(joypad, bindings, bindings.rewind), SpecialFunction::Rewind);
   bindings.rewind = bindings.decSlot;
   EXPECT_EQ(FindSpecialFunction(bindings, bindings.rewind), SpecialFunction::DecSlot);
@@ -109,9 +112,9 @@ class SpecialKey : public ::testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialKey, DefaultKeySelectsItsFunction) {
   const KeyBindings bindings;
-  std::atomic<uint8_t> joypad{kReleased};
+  PadLatch joypad;
   EXPECT_EQ(PressKey(joypad, bindings, bindings[GetParam().binding]), GetParam().function);
-  EXPECT_EQ(joypad.load(), kReleased);
+  EXPECT_EQ(joypad.Held(), kReleased);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSpecials, SpecialKey,

@@ -27,6 +27,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyNameCase,
                                            NameCase{1000, "Code 1000"}),
                          test::named_cases([](const NameCase& c) { return "code " + std::to_string(c.code); }));
 
+// The key dialog's buttons: the name first, the code config.cfg keeps after.
+TEST(KeyLabel, NamesTheKeyWithItsCode) {
+  EXPECT_EQ(KeyLabel(87), "W (87)");
+  EXPECT_EQ(KeyLabel(344), "F5 (344)");
+  EXPECT_EQ(KeyLabel(13), "Return (13)");
+  EXPECT_EQ(KeyLabel(0), "0") << "no key has the code: the number alone";
+  EXPECT_EQ(KeyLabel(-7), "-7");
+}
+
 TEST(KeyName, EveryDefaultKeyHasAName) {
   const KeyBindings defaults;
   for (int index = 0; index < kKeyBindingCount; ++index) {

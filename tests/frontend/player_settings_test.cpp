@@ -9,9 +9,10 @@ namespace vantor {
 namespace {
 
 TEST(PlayerSettings, WrittenSettingsReadBackAndMissingOnesAreDefaults) {
-  const PlayerSettings changed{75, 4, true, true, true};
+  const PlayerSettings changed{75, 4, true, true, true, 480, 432};
   EXPECT_EQ(ParseSettings(FormatSettings(changed)), changed);
   EXPECT_EQ(ParseSettings(""), PlayerSettings{});
+  EXPECT_EQ(FormatSettings(PlayerSettings{}).find("window_"), std::string::npos) << "no size kept yet";
 }
 
 TEST(PlayerSettings, ReadingIsLenient) {
@@ -28,6 +29,9 @@ TEST(PlayerSettings, ReadingIsLenient) {
       // Values out of range or not numbers leave only their own setting alone.
       {"fast_forward=5\nrewind_key=82x\nkeep_aspect_ratio=yes\nrewind_key=72\n", {72, kUnlimitedSpeed, false}},
       {"fast_forward=99999999999999\nvolume=3\n=\n\n\x01\x02", {}},
+      {"window_width=640\nwindow_height=576\n", {82, kUnlimitedSpeed, false, false, false, 640, 576}},
+      {"window_width=0\nwindow_height=-5\n", {}},
+      {"window_width=99999\nwindow_height=2x\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.text;
 }

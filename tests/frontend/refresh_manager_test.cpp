@@ -121,6 +121,26 @@ TEST_F(RefreshManagerThread, StopReturnsWhenNoGameWasEverLoaded) {
   EXPECT_EQ(display.frames.load(), 0);
 }
 
+// Whether the program has sound is known once the emulation thread has
+// tried the device; a window asking before or after hears it once.
+TEST(RefreshManagerSound, SaysWhetherTheSoundDeviceOpened) {
+  for (const bool available : {true, false}) {
+    SCOPED_TRACE(available ? "a device" : "no device");
+    CountingDisplay display;
+    auto audio = std::make_unique<test::FakeAudioOutput>(available);
+    test::FakeAudioOutput& device = *audio;
+    RefreshManager refresh(display, std::move(audio));
+    std::atomic<int> early{-1};
+    refresh.WhenSoundStarted([&](bool heard) { early = heard; });
+    ASSERT_TRUE(test::eventually([&] { return early.load() != -1; }));
+    EXPECT_EQ(early.load(), available ? 1 : 0);
+    EXPECT_TRUE(device.started.load());
+    int late = -1;
+    refresh.WhenSoundStarted([&](bool heard) { late = heard; });
+    EXPECT_EQ(late, available ? 1 : 0) << "told at once, on this thread";
+  }
+}
+
 TEST_F(RefreshManagerThread, LoadedGameRunsUntilPausedAndResumesAfterwards) {
   auto refresh = Start();
   ASSERT_TRUE(Open(*refresh, "game.gb"));
@@ -286,20 +306,68 @@ TEST_F(RefreshManagerThread, OpeningWhilePausedShowsTheNewGameBlank) {
 
 TEST_F(RefreshManagerThread, ReleaseAllInputLetsGoOfEveryButtonAndTurbo) {
   auto refresh = Start();
-  refresh->JoypadState().store(0x5A);
+  refresh->Pad().Press(static_cast<uint8_t>(~0x5A));
   refresh->SetTurbo(true);
   refresh->SetRewinding(true);
   refresh->ReleaseAllInput();
-  EXPECT_EQ(refresh->JoypadState().load(), 0xFF);
+  EXPECT_EQ(refresh->Pad().Held(), 0xFF);
   EXPECT_FALSE(refresh->IsTurbo());
   EXPECT_FALSE(refresh->IsRewinding());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
-// While the pad is recorded, a key reaches the console only at the next frame
-// boundary, where a replay applies it too; once recording stops, keys act at
-// once again and a key let go since the last boundary is not lost.
-TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundaries) {
+// Sets 0xC000 to 1 once it reads a button (A, B, Select or Start) held.
+const std::vector<uint8_t> kButtonWatcher = {
+    0x3E, 0x10,        // loop: ld a,10 (the buttons' line)
+    0xE0, 0x00,        // ldh (P1),a
+    0xF0, 0x00,        // ldh a,(P1)
+    0xE6, 0x0F,        // and 0f
+    0xFE, 0x0F,        // cp 0f
+    0x28, 0xF4,        // jr z,loop
+    0x3E, 0x01,        // ld a,1
+    0xEA, 0x00, 0xC0,  // ld (c000),a
+    0x18, 0xED,        // jr loop
+};
+
+// The emulation thread spends most of each frame period waiting: a key
+// pressed and let go in that time reaches the game all the same, held for the
+// whole next frame, and a recording writes it down as that frame's.
+TEST_F(RefreshManagerThread, AKeyTappedBetweenTwoFramesIsHeldForTheNextFrame) {
+  const auto console_joypad = [](Console& console) { return console.joypad_state().load(); };
+  const auto seen = [](Console& console) { return game_boy_of(console).machine.mem.wram[0]; };
+  const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
+  for (const bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "playing");
+    auto refresh = Start();
+    ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kButtonWatcher)));
+    ASSERT_TRUE(WaitForFrames(1));
+    refresh->HoldPause();
+    ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+    if (recording) refresh->WithGame([&](Console&) { refresh->StartRecordingLocked(); });
+
+    refresh->Pad().Press(kJoypadA);
+    refresh->Pad().Release(kJoypadA);
+    EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "no frame has run since the tap";
+    const int frames = display.frames.load();
+    refresh->ReleasePause();
+    ASSERT_TRUE(WaitForFrames(frames + 2));
+    refresh->HoldPause();
+    ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+    EXPECT_EQ(refresh->WithGame(seen), 1) << "the game read A held";
+    EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "one frame long";
+    if (recording) {
+      const auto written = refresh->WithGame([&](Console&) { return refresh->StopRecordingLocked(); });
+      ASSERT_TRUE(written.has_value());
+      EXPECT_EQ(written->changes, (std::vector<JoypadChange>{{0, a_held}, {1, kJoypadNoneHeld}}));
+      EXPECT_FALSE(refresh->IsRecording());
+    }
+    ASSERT_TRUE(StopsWithin(*refresh, 10s));
+  }
+}
+
+// Keys reach the console only at frame boundaries, where a replay applies
+// them too, recording or not; a key held when the recording stops stays held.
+TEST_F(RefreshManagerThread, KeysReachTheGameAtFrameBoundaries) {
   const auto console_joypad = [](Console& console) { return console.joypad_state().load(); };
   const uint8_t a_held = static_cast<uint8_t>(~kJoypadA);
   auto refresh = Start();
@@ -309,38 +377,24 @@ TEST_F(RefreshManagerThread, WhileThePadIsRecordedKeysReachTheGameAtFrameBoundar
   refresh->WithGame([&](Console&) { refresh->StartRecordingLocked(); });
   EXPECT_TRUE(refresh->IsRecording());
 
-  refresh->JoypadState().fetch_and(a_held);
+  refresh->Pad().Press(kJoypadA);
   EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "no frame has run since the press";
   const int frames = display.frames.load();
   refresh->ReleasePause();
   ASSERT_TRUE(WaitForFrames(frames + 2));
   EXPECT_EQ(refresh->WithGame(console_joypad), a_held);
 
-  const auto recording = refresh->WithGame([&](Console&) {
-    refresh->JoypadState().fetch_or(kJoypadA);
-    return refresh->StopRecordingLocked();
-  });
+  const auto recording = refresh->WithGame([&](Console&) { return refresh->StopRecordingLocked(); });
   ASSERT_TRUE(recording.has_value());
   EXPECT_EQ(recording->changes, (std::vector<JoypadChange>{{0, a_held}}));
   EXPECT_GE(recording->frames, 2);
   EXPECT_FALSE(refresh->IsRecording());
-  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld) << "the release made just before the stop";
-  refresh->JoypadState().fetch_and(a_held);
-  EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "straight to the console again";
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  EXPECT_EQ(refresh->WithGame(console_joypad), a_held) << "still held";
+  refresh->Pad().Release(kJoypadA);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  EXPECT_EQ(refresh->WithGame(console_joypad), kJoypadNoneHeld);
   EXPECT_FALSE(refresh->WithGame([&](Console&) { return refresh->StopRecordingLocked(); }).has_value());
-  ASSERT_TRUE(StopsWithin(*refresh, 10s));
-}
-
-TEST_F(RefreshManagerThread, ARecordingKeepsTheProfileTheGameRunsBy) {
-  auto refresh = Start();
-  refresh->SetProfile(EmulationProfile::kHardware);
-  ASSERT_TRUE(Open(*refresh, "game.gb"));
-  const auto recording = refresh->WithGame([&](Console&) {
-    refresh->StartRecordingLocked();
-    return refresh->StopRecordingLocked();
-  });
-  ASSERT_TRUE(recording.has_value());
-  EXPECT_EQ(recording->profile, EmulationProfile::kHardware);
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
@@ -361,6 +415,45 @@ TEST_F(RefreshManagerThread, DevicePlaysTheGameThroughTheOutputStageUnlessMuted)
   refresh->SetMuted(false);
   const std::vector<int16_t> again = PlayLeft(4);
   EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](int16_t s) { return s != 0; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// A game held still (the Pause key, or a dialog's hold) is silent rather
+// than sounding its last notes for the whole pause, and its sound unit waits
+// where it stood: once let go, the tone plays on from the same point.
+TEST_F(RefreshManagerThread, AHeldGameIsSilentAndPlaysOnWhereItStood) {
+  const auto tone_phase = [](Console& console) { return game_boy_of(console).sound.ch1.phase; };
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", test::tone_rom()));
+  ASSERT_TRUE(WaitForFrames(2));
+  const std::vector<int16_t> heard = PlayLeft(8);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t s) { return s != 0; }));
+
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  const uint32_t phase = refresh->WithGame(tone_phase);
+  const std::vector<int16_t> paused = PlayLeft(40);
+  EXPECT_TRUE(std::all_of(paused.begin(), paused.end(), [](int16_t s) { return s == 0; })) << "a drone";
+  EXPECT_EQ(refresh->WithGame(tone_phase), phase) << "the sound unit moved on while held";
+
+  refresh->ReleasePause();
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 2));
+  const std::vector<int16_t> resumed = PlayLeft(8);
+  EXPECT_TRUE(std::any_of(resumed.begin(), resumed.end(), [](int16_t s) { return s != 0; }));
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// A frame that does not end (a script's box holds it) stops the game as a
+// pause does, and its sound with it.
+TEST_F(RefreshManagerThread, AGameThatRunsNoFrameFallsSilent) {
+  auto refresh = Start();
+  ASSERT_TRUE(Open(*refresh, "tone.gb", test::tone_rom()));
+  ASSERT_TRUE(WaitForFrames(2));
+  const std::vector<int16_t> held = refresh->WithGame([&](Console&) {
+    std::this_thread::sleep_for(200ms);  // the emulation thread waits for the lock meanwhile
+    return PlayLeft(40);
+  });
+  EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](int16_t s) { return s == 0; }));
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
@@ -519,6 +612,30 @@ TEST_F(RefreshManagerThread, RewindingRunsTheGameBackwardsAndPlayingGoesOnFromTh
   refresh->SetRewinding(false);
   ASSERT_TRUE(WaitForFrames(display.frames.load() + 10));
   EXPECT_GT(counter(), rewound);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
+// Rewound to the oldest moment kept, the game stands still there: the
+// window is told once, not at every frame period the key stays held, and
+// again after the game has played on.
+TEST_F(RefreshManagerThread, RewindingToTheOldestMomentKeptSaysSoOnce) {
+  std::atomic<int> told{0};
+  auto refresh = Start();
+  refresh->SetRewindStartObserver([&] { ++told; });
+  ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
+  ASSERT_TRUE(WaitForFrames(5));
+  refresh->HoldPause();
+  ASSERT_TRUE(refresh->WaitUntilHeld(10s));
+  refresh->SetRewinding(true);
+  refresh->ReleasePause();
+  ASSERT_TRUE(test::eventually([&] { return told.load() == 1; }));
+  std::this_thread::sleep_for(100ms);  // six frame periods more at the start
+  EXPECT_EQ(told.load(), 1);
+
+  refresh->SetRewinding(false);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 3));
+  refresh->SetRewinding(true);
+  EXPECT_TRUE(test::eventually([&] { return told.load() == 2; }));
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 

@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitPictureCase,
                            return std::to_string(c.area.width) + "x" + std::to_string(c.area.height);
                          }));
 
+// At x1 GTK keeps the window as wide as its menu bar: the window keeps that
+// width, and the picture stands in it at its own size, centred.
+TEST(KeptClientSize, KeepsTheRoomBesideASinglePictureAndSnapsTheRest) {
+  EXPECT_EQ(KeptClientSize({192, 144}), (ClientSize{192, 144}));
+  EXPECT_EQ(KeptClientSize({192, 150}), (ClientSize{192, 150}));
+  EXPECT_EQ(KeptClientSize({250, 220}), (ClientSize{320, 288})) << "half a step above rounds up as ever";
+  EXPECT_EQ(KeptClientSize({330, 290}), (ClientSize{320, 288}));
+  EXPECT_EQ(KeptClientSize({100, 144}), (ClientSize{160, 144}));
+  EXPECT_EQ(FitPictureInWindow({192, 144}), (PictureRect{16, 0, 160, 144}));
+  EXPECT_EQ(FitPictureInWindow({192, 150}), (PictureRect{16, 3, 160, 144}));
+  EXPECT_EQ(FitPictureInWindow({480, 288}), (PictureRect{0, 0, 480, 288})) << "stretched to fill, as ever";
+  EXPECT_EQ(FitPictureInWindow({1024, 701}), (PictureRect{0, 0, 1024, 701})) << "a maximized window";
+}
+
 TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
   EXPECT_EQ(FitPictureWholeTimes({480, 288}), (PictureRect{80, 0, 320, 288})) << "x3 by x2 shows x2 with bars";
   EXPECT_EQ(FitPictureWholeTimes({1920, 1080}), (PictureRect{400, 36, 1120, 1008}));
@@ -60,6 +74,27 @@ TEST(FitPictureWholeTimes, KeepsEveryPixelSquareAndCentresThePicture) {
 }
 
 // A size the screen cannot hold is brought down to the largest that fits.
+// A 1024 x 768 screen less the window's title, menu bar and status bar
+// holds x4 but not x5; x1 is always offered.
+TEST(ScaleFits, OffersTheScalesTheScreenHolds) {
+  const ClientSize screen{1024, 690};
+  EXPECT_TRUE(ScaleFits(4, screen));
+  EXPECT_FALSE(ScaleFits(5, screen));
+  EXPECT_FALSE(ScaleFits(6, screen));
+  EXPECT_TRUE(ScaleFits(6, {1920, 1000}));
+  EXPECT_FALSE(ScaleFits(2, {1000, 200})) << "too low";
+  EXPECT_TRUE(ScaleFits(1, {100, 100}));
+}
+
+TEST(StartClientSize, IsTheSizeKeptSnappedWithinTheScreen) {
+  const ClientSize screen{1024, 690};
+  EXPECT_EQ(StartClientSize({0, 0}, screen), (ClientSize{320, 288})) << "none kept: twice the picture";
+  EXPECT_EQ(StartClientSize({480, 432}, screen), (ClientSize{480, 432}));
+  EXPECT_EQ(StartClientSize({192, 144}, screen), (ClientSize{192, 144})) << "the room the menu bar keeps at x1";
+  EXPECT_EQ(StartClientSize({500, 440}, screen), (ClientSize{480, 432}));
+  EXPECT_EQ(StartClientSize({1920, 1728}, screen), (ClientSize{960, 576})) << "a screen smaller than last time's";
+}
+
 TEST(ScaledClientSize, FollowsTheScaleWithinTheScreen) {
   EXPECT_EQ(ScaledClientSize(1, {1920, 1000}), (ClientSize{160, 144}));
   EXPECT_EQ(ScaledClientSize(6, {1920, 1000}), (ClientSize{960, 864}));

@@ -17,8 +17,15 @@ TEST(WindowTexts, TitleNamesTheGameAndThePause) {
   EXPECT_EQ(WindowTitle("/games/tetris.gb", true), "Vantor - tetris.gb (Pause)");
 }
 
+TEST(WindowTexts, TheRunStateMarkSaysWhatHoldsOrDrivesTheGame) {
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, false)), "");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, false, true)), "Turbo");
+  EXPECT_EQ(RunStateMark(CurrentRunState(false, true, true)), "Pause") << "a paused game runs no faster";
+  EXPECT_EQ(RunStateMark(CurrentRunState(true, true, true)), "Rewind") << "a paused game rewinds too";
+}
+
 TEST(WindowTexts, SlotLabelSaysEmptyOrWhenItWasSaved) {
-  EXPECT_EQ(SlotFieldText(7), "Slot 7");
+  EXPECT_EQ(SlotFieldText(7), "S7");
   EXPECT_EQ(SlotMenuLabel(0, std::nullopt), "Slot &0  (empty)");
   std::tm moment{};
   moment.tm_year = 2026 - 1900;
@@ -39,33 +46,46 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
 }
 
-// The window's words for saves say what happened, with the reason of a failure.
+// The window's words for saves say what happened, with the reason of a
+// failure, which stays up until the next try.
+StatusMessage Lasting(const std::string& text, StatusTopic topic) { return {text, topic, StatusKind::Lasting}; }
+
 TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
-  EXPECT_EQ(StateSaveStatus({}, WriteResult{}), "Etat sauvegarde");
-  EXPECT_EQ(StateSaveStatus({EROFS}, WriteResult{EROFS}), "Sauvegarde impossible : Read-only file system");
-  EXPECT_EQ(StateSaveStatus({}, WriteResult{ENOSPC}), "Sauvegarde impossible : No space left on device");
+  constexpr StatusTopic kState = StatusTopic::State;
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{}), (StatusMessage{"Etat sauvegarde", kState}));
+  EXPECT_EQ(StateSaveStatus({EROFS}, WriteResult{EROFS}),
+            Lasting("Sauvegarde impossible : Read-only file system", kState));
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{ENOSPC}),
+            Lasting("Sauvegarde impossible : No space left on device", kState));
   EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, WriteResult{}),
-            "Sauvegarde impossible : Not a regular file");
+            Lasting("Sauvegarde impossible : Not a regular file", kState));
   EXPECT_EQ(StateSaveStatus({}, std::nullopt),
-            "Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde");
+            (StatusMessage{"Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde",
+                           kState}));
 }
 
 struct ReportCase {
   std::string name;
   BatteryReport report;
-  std::string status;
+  StatusMessage status;
 };
 
+constexpr StatusTopic kBattery = StatusTopic::Battery;
+
 const ReportCase kReports[] = {
-    {"Failing", {BatteryReport::Kind::Failing, {EACCES}, {}}, "Sauvegarde automatique impossible : Permission denied"},
-    {"Working", {BatteryReport::Kind::Working, {}, {}}, "Sauvegarde automatique retablie"},
+    {"Failing",
+     {BatteryReport::Kind::Failing, {EACCES}, {}},
+     Lasting("Sauvegarde automatique impossible : Permission denied", kBattery)},
+    {"Working", {BatteryReport::Kind::Working, {}, {}}, {"Sauvegarde automatique retablie", kBattery}},
     {"WrittenMidSave",
      {BatteryReport::Kind::WrittenMidSave, {}, {}},
-     "Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en 5 s)"},
+     {"Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en 5 s)", kBattery}},
     {"BackupSkipped",
      {BatteryReport::Kind::BackupSkipped, {}, "game.sav.bak: a directory, not a regular file"},
-     "Pas de copie de secours : game.sav.bak: a directory, not a regular file"},
-    {"SavesOn", {BatteryReport::Kind::SavesOn, {}, {}}, "Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"},
+     Lasting("Pas de copie de secours : game.sav.bak: a directory, not a regular file", kBattery)},
+    {"SavesOn",
+     {BatteryReport::Kind::SavesOn, {}, {}},
+     {"Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs", StatusTopic::Game}},
 };
 
 class BatteryReportStatus : public ::testing::TestWithParam<ReportCase> {};
@@ -102,11 +122,15 @@ INSTANTIATE_TEST_SUITE_P(Changes, BatteryKept, ::testing::ValuesIn(kChanges),
 
 TEST(SaveStatus, OtherFilesSayWhatBecameOfThem) {
   EXPECT_EQ(RecentNotKeptStatus("/home/me/.config/vantor/recent", {EROFS}),
-            "Jeux recents non enregistres : /home/me/.config/vantor/recent : Read-only file system");
+            Lasting("Jeux recents non enregistres : /home/me/.config/vantor/recent : Read-only file system",
+                    StatusTopic::Settings));
   EXPECT_EQ(RecordingRomMissingStatus("No such file or directory"),
-            "Enregistrement impossible : the ROM could not be loaded again (No such file or directory)");
-  EXPECT_EQ(LoadWarningStatus("the clock in game.sav cannot be right"),
-            "Attention : the clock in game.sav cannot be right");
+            Lasting("Enregistrement impossible : the ROM could not be loaded again (No such file or directory)",
+                    StatusTopic::Recording));
+  EXPECT_EQ(RecordingBatteryKeptStatus().topic, StatusTopic::Recording);
+  EXPECT_EQ(BatteryLoadStatus("the clock in game.sav cannot be right"),
+            Lasting("Attention : the clock in game.sav cannot be right", kBattery));
+  EXPECT_EQ(WrittenMidSaveStatus().topic, kBattery);
   EXPECT_EQ(WrittenMidSaveAtExitText("game.sav"),
             "game.sav was written while the game was still writing its save: it had not paused for 5 s");
 }

@@ -3,7 +3,8 @@
 # a game opened while paused runs, the Emulation menu pauses, picks the slot
 # that F5 saves into and marks the slot saved in its menu, rewinding brings
 # back an earlier picture and playing goes on from there, View > Size sets the
-# window to whole multiples of the picture without going past the screen,
+# window to whole multiples of the picture without going past the screen
+# (at 1x the picture centred between black bars in the room the menu bar keeps),
 # keeping the aspect ratio shows black bars, Escape leaves full screen, the
 # empty window says how to open a game, and the key dialog cancels a capture
 # on Escape and asks before saving one key for two actions, and the
@@ -137,8 +138,8 @@ changed="$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" n
 menu_keys e f 4
 wait_until grep -q '^fast_forward=4$' "$settings" 2>/dev/null || fail "Fast-forward speed 4x was not kept in $settings"
 
-# View > Size: x3, x1, and x6, which this 1024x768 screen cannot hold, gives
-# the largest that it can.
+# View > Size: x3, x1, and x4, the largest this 1024x768 screen holds (x5 and
+# x6 are not offered).
 menu_keys v z 3
 wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 # At 1x the menu bar keeps the window a little wider than the picture.
@@ -146,8 +147,14 @@ menu_keys v z 1
 narrower_than() { (($(window_width) < $1)); }
 wait_until narrower_than 320
 (($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
-menu_keys v z 6
-wait_until width_is 640 || fail "View > Size > 6x on a 1024x768 screen gave a width of $(window_width), not 640"
+# The picture stands at its own size in the middle, between black bars.
+sleep 0.5
+one_x="$(window_width)"
+[[ "$(picture_colour 3 80)" == "$black" && "$(picture_colour $((one_x - 4)) 80)" == "$black" ]] ||
+  fail "at 1x the picture is not centred between black bars: $(picture_colour 3 80), $(picture_colour $((one_x - 4)) 80)"
+[[ "$(picture_colour $((one_x / 2)) 80)" != "$black" ]] || fail "at 1x the picture is not shown"
+menu_keys v z 4
+wait_until width_is 640 || fail "View > Size > 4x on a 1024x768 screen gave a width of $(window_width), not 640"
 
 # Dragged larger than the screen, the window comes back within it.
 xdotool windowsize "$main_window" 2000 1500

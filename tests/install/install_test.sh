@@ -2,7 +2,8 @@
 # The desktop install as a user or a packager gets it: `cmake --install` into
 # a scratch prefix puts every file in its place, the menu entry and the
 # AppStream metadata pass their validators, and `cpack -G DEB` makes a
-# package that depends on the libraries the programs use; the libretro core,
+# package that depends on the libraries the programs use, with its copyright
+# file and Debian changelog, that lintian's checks pass; the libretro core,
 # where it was built, goes to Debian's libretro folders and into a package of
 # its own.
 # Usage: install_test.sh BUILD_DIR
@@ -15,7 +16,7 @@ fail() {
   exit 1
 }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb; do
+for tool in desktop-file-validate appstreamcli dpkg-deb lintian; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (./scripts/test.sh installs it)"; exit 77; }
 done
 
@@ -25,7 +26,9 @@ app_id=io.github.vantor.Vantor
 for file in bin/vantor bin/vantor-cli \
   "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app_id.svg" share/mime/packages/vantor.xml \
-  share/man/man6/vantor.6 share/man/man6/vantor-cli.6 share/doc/vantor/examples/vantor-demo.gb; do
+  share/man/man6/vantor.6.gz share/man/man6/vantor-cli.6.gz share/doc/vantor/examples/vantor-demo.gb \
+  share/doc/vantor/colorization.md share/doc/vantor/copyright share/doc/vantor/changelog.Debian.gz \
+  share/locale/en/LC_MESSAGES/vantor.mo share/locale/fr/LC_MESSAGES/vantor.mo; do
   [[ -f "$prefix/$file" ]] || fail "cmake --install left out $file"
 done
 [[ -x "$prefix/bin/vantor-cli" ]] || fail "vantor-cli is not executable"
@@ -56,7 +59,7 @@ if command -v update-mime-database >/dev/null; then
 fi
 if command -v man >/dev/null; then
   for page in vantor vantor-cli; do
-    MANWIDTH=80 man -l "$prefix/share/man/man6/$page.6" 2>&1 >/dev/null | grep . && fail "man page $page warns"
+    MANWIDTH=80 man -l "$prefix/share/man/man6/$page.6.gz" 2>&1 >/dev/null | grep . && fail "man page $page warns"
   done
 fi
 
@@ -72,6 +75,16 @@ done
 contents="$(dpkg-deb -c "$deb")"
 grep -q "\./usr/bin/vantor$" <<<"$contents" || fail "the package holds no /usr/bin/vantor"
 grep -q "\./usr/share/applications/$app_id.desktop" <<<"$contents" || fail "the package holds no menu entry"
+for file in share/doc/vantor/copyright share/doc/vantor/changelog.Debian.gz share/man/man6/vantor.6.gz \
+  share/doc/vantor/colorization.md share/locale/fr/LC_MESSAGES/vantor.mo; do
+  grep -q "\./usr/$file\$" <<<"$contents" || fail "the package holds no /usr/$file"
+done
+# Every check of lintian passes but those that only the Debian archive's own
+# uploads can meet: a maintainer address the project has not given yet (the
+# placeholder vantor@localhost), and the bug an archive upload closes.
+lintian --fail-on error,warning \
+  --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,initial-upload-closes-no-bugs \
+  "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 grep -q "libretro" <<<"$contents" && fail "the desktop package holds the libretro core"
 if $core_built; then
   core_deb="$(ls "$work"/package/libretro-vantor_*.deb 2>/dev/null | head -1)"

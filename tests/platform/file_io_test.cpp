@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 
 #include "persist/fixtures.h"
@@ -299,7 +298,7 @@ TEST(ReadFileHead, ReadsAWholeFileOfAnyLength) {
     const std::vector<uint8_t> content = pattern(size, 4);
     write_file(dir.file("f"), content);
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(read_file_head(dir.file("f").string(), SIZE_MAX, bytes), ReadStatus::Ok);
+    ASSERT_EQ(read_file_head(dir.file("f").string(), kWholeFile, bytes), ReadStatus::Ok);
     EXPECT_EQ(bytes, content) << size << " bytes";
   }
 }

@@ -12,17 +12,22 @@
 namespace vantor::test {
 
 // Sound output that plays nothing: it notes that it was started and keeps
-// the fill, which a test may then call in the device's place.
+// the fill, which a test may then call in the device's place. Made with
+// available false, it is a program without a sound device.
 class FakeAudioOutput final : public platform::AudioOutput {
  public:
+  explicit FakeAudioOutput(bool available = true) : m_available(available) {}
   bool start(Fill fill_buffer) override {
-    fill = std::move(fill_buffer);
+    if (m_available) fill = std::move(fill_buffer);
     started = true;
-    return true;
+    return m_available;
   }
   // Set before started.
   Fill fill;
   std::atomic<bool> started{false};
+
+ private:
+  bool m_available;
 };
 
 // Controllers whose state the test sets; plugging one in is adding a state.

@@ -22,6 +22,13 @@ start_x_session() {
   done
 }
 
+# Ends the script as skipped (status 77) unless every tool named is installed.
+skip_without_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/packages-test.txt)"; exit 77; }
+  done
+}
+
 # The waits of the desktop-program scripts, each for at most $wait_seconds.
 wait_until() {
   for _ in $(seq $((wait_seconds * 10))); do

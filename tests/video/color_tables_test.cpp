@@ -81,6 +81,40 @@ TEST(VramCrc, LastTileIsBit7OfTheLastByte) {
   EXPECT_NE(vram_crc(*m, colors), crc_of_zeros(16));
 }
 
+void select_map_cell(ColorTables& colors, int map, int column, int row) {
+  const int cell = map * kMapCells + row * kMapWidth + column;
+  colors.crc_map_cells[cell / 8] |= static_cast<uint8_t>(1 << (cell % 8));
+}
+
+// The selected map cells follow the selected tiles, in address order, so a
+// script without map cells keeps the checksum of its tiles alone.
+TEST(VramCrc, MapCellsFollowTheTilesInAddressOrder) {
+  auto game_boy = std::make_unique<GameBoy>();
+  Machine& m = game_boy->machine;
+  ColorTables& colors = game_boy->colors;
+  for (size_t i = 0; i < m.mem.vram.size(); ++i) m.mem.vram[i] = static_cast<uint8_t>(i * 13 + 5);
+  select_tile(colors, 7);
+  const uint32_t tiles_alone = vram_crc(m, colors);
+  EXPECT_EQ(tiles_alone, crc32(0, m.mem.vram.data() + 7 * kTileBytes, kTileBytes));
+  EXPECT_FALSE(crc_covers_maps(colors));
+
+  // Two cells of a row of map 1, then map 0's last cell: map 0 comes first.
+  select_map_cell(colors, 1, 3, 2);
+  select_map_cell(colors, 1, 4, 2);
+  select_map_cell(colors, 0, 31, 31);
+  EXPECT_TRUE(crc_covers_maps(colors));
+  std::vector<uint8_t> joined(m.mem.vram.begin() + 7 * kTileBytes, m.mem.vram.begin() + 8 * kTileBytes);
+  for (const int offset : {0x1800 + 1023, 0x1C00 + 2 * 32 + 3, 0x1C00 + 2 * 32 + 4})
+    joined.push_back(m.mem.vram[offset]);
+  EXPECT_EQ(vram_crc(m, colors), crc32(0, joined.data(), static_cast<uInt>(joined.size())));
+
+  const uint32_t with_cells = vram_crc(m, colors);
+  m.mem.vram[0x1C00 + 2 * 32 + 5] ^= 0xFF;  // a cell beside them
+  EXPECT_EQ(vram_crc(m, colors), with_cells);
+  m.mem.vram[0x1C00 + 2 * 32 + 4] ^= 0xFF;
+  EXPECT_NE(vram_crc(m, colors), with_cells);
+}
+
 TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {
   ColorTables tables;
   tables.tile_palette.fill(9);
@@ -89,6 +123,7 @@ TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {
   tables.color_palettes[7] = {5, 6, 7, 8};
   tables.custom_tiles[3][4] = 0x99;
   tables.crc_tiles[5] = 0x10;
+  tables.crc_map_cells[200] = 0x04;
   set_tile_palette(tables, 20, 3);
   set_tile_custom(tables, 21, 4);
   ASSERT_TRUE(add_tile_data_palette(tables, TileBytes{}, 5));
@@ -110,6 +145,7 @@ TEST(ColorizeReset, RestoresDefaultsAndKeepsTheRest) {
   EXPECT_EQ(tables.color_palettes[7], (Palette{5, 6, 7, 8}));
   EXPECT_EQ(tables.custom_tiles[3][4], 0x99);
   EXPECT_EQ(tables.crc_tiles[5], 0x10);
+  EXPECT_EQ(tables.crc_map_cells[200], 0x04);
 }
 
 }  // namespace

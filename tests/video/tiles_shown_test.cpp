@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "scene.h"
 
@@ -128,6 +130,29 @@ TEST(TilesShown, SpriteTilesFollowTheLcdcOfTheirLines) {
     scene.render_lines(72, 143);
     EXPECT_EQ(describe_tiles(tiles_shown(scene.machine(), scene.lines())), c.shown) << c.what;
   }
+}
+
+// The places give the layer and the screen position of each tile shown, for
+// the rules that depend on where a tile is drawn.
+TEST(TilesShown, EachPlaceHasItsLayerAndScreenPosition) {
+  Scene scene;
+  scene.reg(kLcdc) |= kLcdcWindowOn | kLcdcWindowMapHigh;
+  scene.reg(kScx) = 3;
+  scene.reg(kScy) = 9;
+  scene.set_map(kMapLow, 1, 0, 6);  // the first cell the scroll shows
+  scene.reg(kWx) = 7 + 152;
+  scene.reg(kWy) = 136;
+  scene.fill_map(kMapHigh, 8);
+  scene.set_sprite(0, 16 + 5, 8 + 20, 40);
+  scene.draw_frame();
+  std::vector<std::string> places;
+  visit_tiles_shown(scene.machine(), scene.lines(), [&](const TilePlace& place) {
+    if (place.tile == 0) return;
+    const char* layers[] = {"background", "window", "sprite"};
+    places.push_back(std::to_string(place.tile) + " " + layers[static_cast<int>(place.layer)] + " " +
+                     std::to_string(place.x) + "," + std::to_string(place.y));
+  });
+  EXPECT_EQ(places, (std::vector<std::string>{"6 background -3,-1", "8 window 152,136", "40 sprite 20,5"}));
 }
 
 TEST(TilesShown, DescribedAsRuns) {

@@ -148,6 +148,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
     FinishClipLocked();
     m_messages.ForgetGame();
     LoadCheatsLocked(console);
+    ShowGameChoicesLocked(console);
   }
   if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is

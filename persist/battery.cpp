@@ -40,10 +40,10 @@ uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 // kept as they are, to be written back unchanged. What was wrong with them.
 std::string take_clock_trailer(Machine& m, std::span<const uint8_t> trailer, int64_t now) {
   if (!is_clock_trailer(trailer)) return "";
-  if (m.cart.clock.present) {
+  if (m.cart.hw.clock.present) {
     const std::optional<DecodedClock> decoded = decode_clock_trailer(trailer, now);
     if (!decoded) return "";
-    m.cart.clock = decoded->clock;
+    m.cart.hw.clock = decoded->clock;
     return decoded->problem;
   }
   std::copy(trailer.begin(), trailer.end(), m.cart.kept_clock_trailer.begin());
@@ -60,7 +60,7 @@ std::string too_large_problem(const std::string& path) {
 
 // A cartridge clock keeps its time in the file even without RAM.
 bool keeps_battery_file(const Machine& m) {
-  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present);
+  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.hw.clock.present);
 }
 
 std::string battery_path(const Machine& m) { return rom_path_with_suffix(m, kBatterySuffix); }
@@ -95,8 +95,8 @@ bool battery_image(const Machine& m, BatteryImage& image, int64_t now) {
   if (!keeps_battery_file(m)) return false;
   image.path = battery_path(m);
   image.bytes.assign(cart_ram_banks(m.cart), cart_ram_banks(m.cart) + battery_size(m));
-  if (m.cart.clock.present) {
-    const ClockTrailer trailer = encode_clock_trailer(m.cart.clock, now);
+  if (m.cart.hw.clock.present) {
+    const ClockTrailer trailer = encode_clock_trailer(m.cart.hw.clock, now);
     image.bytes.insert(image.bytes.end(), trailer.begin(), trailer.end());
   } else {
     image.bytes.insert(image.bytes.end(), m.cart.kept_clock_trailer.begin(),

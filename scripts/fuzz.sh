@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${VANTOR_FUZZ_SECONDS:-60}"
 targets=(fuzz_rom fuzz_rom_hardware fuzz_state_load fuzz_battery fuzz_script fuzz_config fuzz_settings fuzz_recent
-  fuzz_input)
+  fuzz_input fuzz_zip)
 # Each target's own options: the ROM fuzzers' games print, and their inputs
 # are cartridge images, so they start at full length (-len_control=0) rather
 # than grow from a few hundred bytes; scripts may run long before the
@@ -24,6 +24,7 @@ declare -A options=(
   [fuzz_settings]=""
   [fuzz_recent]=""
   [fuzz_input]=""
+  [fuzz_zip]="-close_fd_mask=1 -max_len=65536"
 )
 # The seed folder of each target under fuzz/corpus/; both ROM targets share theirs.
 declare -A corpus=([fuzz_rom_hardware]=rom)

@@ -9,6 +9,7 @@
 #include "persist/state.h"
 #include "system/game_boy.h"
 #include "video/frame_lines.h"
+#include "video/render.h"
 
 namespace vantor {
 
@@ -19,13 +20,25 @@ namespace {
 class CopyHooks final : public MachineHooks {
  public:
   CopyHooks(const ColorTables& colors, FrameLines& lines) : colors_(colors), lines_(lines) {}
-  void render_line(Machine& m) override { render_noted_line(m, colors_, lines_); }
+  void render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) override {
+    render_noted<SpecifiedRules>(m, ly, window);
+  }
+  void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
+    render_noted<HardwareRules>(m, ly, window);
+  }
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
-  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}
 
  private:
+  template <ProfileRules Rules>
+  void render_noted(const Machine& m, uint8_t ly, const LineWindow& window) {
+    note_line(lines_, ly, m.mem.io[kLcdc]);
+    vantor::render_line<Rules>(m, colors_, ly, window);
+  }
+
   const ColorTables& colors_;
   FrameLines& lines_;
 };
@@ -43,11 +56,12 @@ bool copy_console(const Machine& m, Machine& copy) {
   copy.cpu = m.cpu;
   copy.timer = m.timer;
   copy.lcd = m.lcd;
+  copy.serial = m.serial;
   copy.apu = m.apu;
   copy.mem = m.mem;
   copy.step = m.step;
   copy.unsaved.joypad_state.store(m.unsaved.joypad_state.load());
-  copy.unsaved.joypad_lines = m.unsaved.joypad_lines;
+  copy.unsaved.hw = m.unsaved.hw;
   map_read_pages(copy);
   return true;
 }

@@ -42,7 +42,7 @@ struct LineSprites {
 // What every layer of one line needs: the machine, its colour tables, the
 // destination row and the registers decoded once per line.
 struct Line {
-  Machine& machine;
+  const Machine& machine;
   const ColorTables& colors;
   uint32_t* pixels;  // column 0 of row LY
   uint8_t ly;
@@ -258,34 +258,20 @@ void fill_blank(const Line& line) {
   }
 }
 
-// The window counts its own lines, so it resumes where it stopped when it was
-// hidden for some lines. It first clears everything under it, marks
-// included, so its colour 0 always paints. from_wy says whether the line is
-// at or below where WY starts the window, and left is the screen column of
-// its first pixel: rules of each profile.
-void draw_window(const Line& line, bool from_wy, int left) {
-  Machine& machine = line.machine;
-  if (!(line.lcdc & kLcdcWindowOn) || !from_wy || left >= kScreenWidth) return;
-  const uint8_t window_row = machine.lcd.window_line++;
+// The window as the LCD worked it out for the line. It first clears
+// everything under it, marks included, so its colour 0 always paints.
+void draw_window(const Line& line, const LineWindow& window) {
+  if (!window.shown()) return;
+  const uint8_t window_row = window.row;
+  int left = window.left;
   // A first tile wholly left of the margin is not drawn.
   const unsigned first_column = left < -kScreenLeft ? 1 : 0;
   left += static_cast<int>(first_column) * kTilePixels;
   uint32_t* destination = line.pixels + kScreenLeft + left;
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
-  const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
+  const uint8_t* entries = map_row(line.machine, line.lcdc & kLcdcWindowMapHigh, window_row);
   const int tiles = (kScreenWidth - 1 - left) / kTilePixels + 1;
   draw_painted_map_row(line, entries, first_column, tiles, window_row % kTilePixels, destination);
-}
-
-int window_left(const Machine& machine) { return machine.mem.io[kWx] - kWindowXOffset; }
-
-// At WX 0 the console switches to the window before it drops the pixels the
-// fine scroll hides, so those are window pixels: the window moves left by SCX
-// mod 8 more. WX written during the line's transfer has decided already.
-int console_window_left(const Machine& machine) {
-  if (machine.lcd.window_left_set) return machine.lcd.window_left;
-  const int left = window_left(machine);
-  return machine.mem.io[kWx] == 0 ? left - machine.mem.io[kScx] % kTilePixels : left;
 }
 
 const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.mem.oam.data() + entry * kOamEntryBytes; }
@@ -422,14 +408,31 @@ void draw_console_sprites(const Line& line, const ConsoleSprites& sprites) {
   }
 }
 
+template <ProfileRules Rules>
+void draw_shown_line(const Line& line, const LineWindow& window);
+
+// Sprites of the whole table, none limited, behind or in front of the
+// background as their attributes say.
+template <>
+void draw_shown_line<SpecifiedRules>(const Line& line, const LineWindow& window) {
+  const LineSprites sprites = find_line_sprites(line);
+  const bool background_on = line.lcdc & kLcdcBackgroundOn;
+  // A background that simply paints covers every column of the blank fill.
+  if (!background_on || sprites.any_behind) fill_blank(line);
+  // Most lines have no sprites; they skip both sprite passes.
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
+  if (background_on) draw_background(line, sprites.any_behind);
+  draw_window(line, window);
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
+}
+
 // A line by the console's rules. With LCDC bit 0 clear the console shows
 // neither background nor window, and sprites lie over the blank line.
-void render_console_line(const Line& line) {
-  Machine& machine = line.machine;
-  if (line.ly == machine.mem.io[kWy]) machine.lcd.window_y_reached = true;
+template <>
+void draw_shown_line<HardwareRules>(const Line& line, const LineWindow& window) {
   if (line.lcdc & kLcdcBackgroundOn) {
     draw_background(line, false);
-    draw_window(line, machine.lcd.window_y_reached, console_window_left(machine));
+    draw_window(line, window);
   } else {
     fill_blank(line);
   }
@@ -441,8 +444,8 @@ void render_console_line(const Line& line) {
 
 }  // namespace
 
-void render_line(Machine& machine, const ColorTables& colors) {
-  const uint8_t ly = machine.mem.io[kLy];
+template <ProfileRules Rules>
+void render_line(const Machine& machine, const ColorTables& colors, uint8_t ly, const LineWindow& window) {
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
@@ -460,19 +463,10 @@ void render_line(Machine& machine, const ColorTables& colors) {
     fill_blank(line);
     return;
   }
-  if (on_console(machine)) {
-    render_console_line(line);
-    return;
-  }
-  const LineSprites sprites = find_line_sprites(line);
-  const bool background_on = lcdc & kLcdcBackgroundOn;
-  // A background that simply paints covers every column of the blank fill.
-  if (!background_on || sprites.any_behind) fill_blank(line);
-  // Most lines have no sprites; they skip both sprite passes.
-  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
-  if (background_on) draw_background(line, sprites.any_behind);
-  draw_window(line, ly >= machine.mem.io[kWy], window_left(machine));
-  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
+  draw_shown_line<Rules>(line, window);
 }
+
+template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, uint8_t, const LineWindow&);
+template void render_line<HardwareRules>(const Machine&, const ColorTables&, uint8_t, const LineWindow&);
 
 }  // namespace vantor

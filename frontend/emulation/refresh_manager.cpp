@@ -62,7 +62,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, 
   // replaced without this loses its in-game saves.
   const SpotSave battery = SaveBatteryLocked();
   if (!battery.result) return {battery, {}};
-  RomLoad rom = console.load_rom(path, m_profile);
+  RomLoad rom = console.load_rom(path, m_profileChooser(game_identity_of(path)));
   if (!rom) return {battery, rom};
   m_saveLockPath = console.save_lock_path();
   const bool shared = m_saveLock.lock(m_saveLockPath) == FileLock::State::HeldElsewhere;
@@ -74,7 +74,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, 
 
 SpotSave RefreshManager::ResetGameLocked(Console& console) {
   SpotSave battery = SaveBatteryLocked();
-  if (!battery.result || !console.reset_game(m_profile)) return battery;
+  if (!battery.result || !console.reset_game(m_profileChooser(console.game_identity()))) return battery;
   StartGameLocked(console);
   return battery;
 }
@@ -107,6 +107,13 @@ void RefreshManager::ShowPictureLocked() {
     m_ghosting.Reset();
   }
   m_display.ShowFrame(m_picture);
+}
+
+void RefreshManager::SetPaletteLocked(Console& console, const DmgPalette& palette) {
+  console.set_palette(palette);
+  if (!m_pausedByKey || !m_running) return;
+  console.draw_next_frame();
+  ShowPictureLocked();
 }
 
 StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {

@@ -55,7 +55,8 @@ class Scene {
   void set_map(int map, int row, int column, uint8_t entry);
   void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
 
-  // Draws lines and notes what each was drawn with in lines().
+  // Line ly at the end of its pixel transfer: the LCD counts its window and
+  // the renderer draws it, noting what it was drawn with in lines().
   void render(uint8_t ly);
   void render_lines(uint8_t first, uint8_t last);
   // Lines 0-143 from the window's first row, as a frame draws them.

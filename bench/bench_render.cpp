@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/render.h"
+#include "video/render_cache.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int kOamEntries = 40;
 struct RenderScene {
   Machine machine;
   vantor::ColorTables colors;
+  vantor::RenderCache cache;
 };
 
 std::unique_ptr<RenderScene> scene_machine() {
@@ -51,7 +53,7 @@ void draw_line_repeatedly(benchmark::State& state, RenderScene& scene) {
   m.mem.io[vantor::kLy] = kLine;
   const vantor::LineWindow window = vantor::lcd_window_line<vantor::SpecifiedRules>(m.mem.io, m.lcd, kLine);
   for (auto _ : state) {
-    vantor::render_line<vantor::SpecifiedRules>(m, scene.colors, kLine, window);
+    vantor::render_line<vantor::SpecifiedRules>(m, scene.colors, scene.cache, kLine, window);
     benchmark::DoNotOptimize(m.unsaved.frame_buffer.get());
   }
 }

@@ -20,6 +20,7 @@
 #include "system/palette_presets.h"
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
+#include "video/render_cache.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -36,6 +37,7 @@ struct GameBoy final : MachineHooks {
   ColorTables colors;
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
+  RenderCache render_cache;
   SoundUnit sound;
   // The colours of a game without a script, from its load on.
   DmgPalette player_palette = default_palette_preset().colours;

@@ -10,6 +10,7 @@
 #include "system/game_boy.h"
 #include "video/frame_lines.h"
 #include "video/render.h"
+#include "video/render_cache.h"
 
 namespace vantor {
 
@@ -19,7 +20,8 @@ namespace {
 // and noted; its sound register values stay in its own I/O page.
 class CopyHooks final : public MachineHooks {
  public:
-  CopyHooks(const ColorTables& colors, FrameLines& lines) : colors_(colors), lines_(lines) {}
+  CopyHooks(const ColorTables& colors, RenderCache& cache, FrameLines& lines)
+      : colors_(colors), lines_(lines), cache_(cache) {}
   void render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) override {
     render_noted<SpecifiedRules>(m, ly, window);
   }
@@ -36,11 +38,12 @@ class CopyHooks final : public MachineHooks {
   template <ProfileRules Rules>
   void render_noted(const Machine& m, uint8_t ly, const LineWindow& window) {
     note_line(lines_, ly, m.mem.io[kLcdc]);
-    vantor::render_line<Rules>(m, colors_, ly, window);
+    vantor::render_line<Rules>(m, colors_, cache_, ly, window);
   }
 
   const ColorTables& colors_;
   FrameLines& lines_;
+  RenderCache& cache_;
 };
 
 // The cartridge's controller, banks and RAM come over as a save state carries
@@ -72,7 +75,7 @@ void draw_next_frame(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
   if (!m.unsaved.frame_buffer || !m.cart.rom_image) return;
   FrameLines lines;
-  CopyHooks hooks(game_boy.colors, lines);
+  CopyHooks hooks(game_boy.colors, game_boy.render_cache, lines);
   auto copy = std::make_unique<Machine>();
   copy->hooks = &hooks;
   if (!copy_console(m, *copy)) return;

@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/lcd_layout.h"
+#include "video/render_cache.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -44,6 +45,7 @@ struct LineSprites {
 struct Line {
   const Machine& machine;
   const ColorTables& colors;
+  RenderCache& cache;
   uint32_t* pixels;  // column 0 of row LY
   uint8_t ly;
   uint8_t lcdc;
@@ -54,22 +56,10 @@ struct Line {
   bool screen_ruled;
 };
 
-// The ink of each background palette, kept from line to line and frame to
-// frame: games change BGP and scripts their palettes seldom. A slot remembers
-// the colours and shades it was built from and is rebuilt when asked for
-// others, so nothing has to announce a change. Per thread, because each
-// thread renders its own machines.
-struct InkSlot {
-  Palette colours;
-  Shades shades;
-  bool built;
-  QuadInk quads;
-};
-constexpr int kInkSlots = 16;
-thread_local std::array<InkSlot, kInkSlots> ink_slots;
-
-const QuadInk& quad_ink(const Palette& colours, const Shades& shades, int palette) {
-  InkSlot& slot = ink_slots[palette % kInkSlots];
+// The ink of a background palette, from the cache when it holds the same
+// colours and shades.
+const QuadInk& quad_ink(RenderCache& cache, const Palette& colours, const Shades& shades, int palette) {
+  render::InkSlot& slot = cache.ink_slots[palette % RenderCache::kInkSlots];
   if (!slot.built || slot.colours != colours || slot.shades != shades) {
     slot.colours = colours;
     slot.shades = shades;
@@ -112,7 +102,7 @@ class MapTilePainter {
     palette_ = palette;
     const Palette& colours = line_.colors.color_palettes[palette];
     if constexpr (kZero == ColourZero::kPaints) {
-      quads_ = &quad_ink(colours, line_.background_shades, palette);
+      quads_ = &quad_ink(line_.cache, colours, line_.background_shades, palette);
     } else {
       ink_ = make_ink(colours, line_.background_shades);
     }
@@ -131,7 +121,7 @@ class PlainTilePainter {
   explicit PlainTilePainter(const Line& line)
       : vram_(line.machine.mem.vram.data()),
         addressing_(line.lcdc),
-        quads_(quad_ink(line.colors.color_palettes[0], line.background_shades, 0)) {}
+        quads_(quad_ink(line.cache, line.colors.color_palettes[0], line.background_shades, 0)) {}
 
   void draw(uint8_t entry, int row, uint32_t* destination) const {
     const uint8_t* bytes = vram_ + addressing_.tile(entry) * kTileBytes + 2 * row;
@@ -282,20 +272,7 @@ int sprite_row(const Line& line, const uint8_t* sprite) {
   return static_cast<uint8_t>(line.ly - sprite[0] + kSpriteYOffset);
 }
 
-// The sprites of every line, found in one pass over OAM rather than by a
-// search of all 40 entries on each line. They are kept with the OAM and the
-// sprite height they were found for, and found again on the first line that
-// sees either differ: games rewrite OAM once a frame at most. Per thread, for
-// the same reason as the inks.
-struct SpriteLines {
-  std::array<uint8_t, kOamEntries * kOamEntryBytes> oam;
-  int sprite_rows = 0;                         // 0: nothing found yet
-  std::array<uint64_t, kFrameHeight> entries;  // bit e set: entry e crosses the line
-};
-thread_local SpriteLines sprite_lines;
-
-void find_sprite_lines(const Machine& machine, int sprite_rows) {
-  SpriteLines& found = sprite_lines;
+void find_sprite_lines(render::SpriteLines& found, const Machine& machine, int sprite_rows) {
   std::copy_n(machine.mem.oam.begin(), found.oam.size(), found.oam.begin());
   found.sprite_rows = sprite_rows;
   found.entries.fill(0);
@@ -314,9 +291,10 @@ LineSprites find_line_sprites(const Line& line) {
   LineSprites found;
   if (!(line.lcdc & kLcdcSpritesOn)) return found;
   const Machine& machine = line.machine;
+  render::SpriteLines& sprite_lines = line.cache.sprite_lines;
   if (sprite_lines.sprite_rows != line.sprite_rows ||
       !std::equal(sprite_lines.oam.begin(), sprite_lines.oam.end(), machine.mem.oam.begin())) {
-    find_sprite_lines(machine, line.sprite_rows);
+    find_sprite_lines(sprite_lines, machine, line.sprite_rows);
   }
   // From entry 39 down to 0, the drawing order.
   for (uint64_t entries = sprite_lines.entries[line.ly]; entries != 0;) {
@@ -445,13 +423,15 @@ void draw_shown_line<HardwareRules>(const Line& line, const LineWindow& window) 
 }  // namespace
 
 template <ProfileRules Rules>
-void render_line(const Machine& machine, const ColorTables& colors, uint8_t ly, const LineWindow& window) {
+void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
+                 const LineWindow& window) {
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
   const uint8_t lcdc = machine.mem.io[kLcdc];
   const Line line{machine,
                   colors,
+                  cache,
                   machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
                   ly,
                   lcdc,
@@ -466,7 +446,7 @@ void render_line(const Machine& machine, const ColorTables& colors, uint8_t ly, 
   draw_shown_line<Rules>(line, window);
 }
 
-template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, uint8_t, const LineWindow&);
-template void render_line<HardwareRules>(const Machine&, const ColorTables&, uint8_t, const LineWindow&);
+template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
+template void render_line<HardwareRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
 
 }  // namespace vantor

@@ -12,10 +12,12 @@ namespace vantor {
 
 struct ColorTables;
 struct Machine;
+struct RenderCache;
 
 // Draws line ly with the window the LCD worked out for it (lcd_window_line),
-// by the profile's rules.
+// by the profile's rules, keeping in cache what later lines can use again.
 template <ProfileRules Rules>
-void render_line(const Machine& machine, const ColorTables& colors, uint8_t ly, const LineWindow& window);
+void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
+                 const LineWindow& window);
 
 }  // namespace vantor

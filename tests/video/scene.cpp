@@ -40,7 +40,10 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
-Scene::Scene() : machine_(std::make_unique<Machine>()), colors_(std::make_unique<ColorTables>()) {
+Scene::Scene()
+    : machine_(std::make_unique<Machine>()),
+      colors_(std::make_unique<ColorTables>()),
+      cache_(std::make_unique<RenderCache>()) {
   Machine& m = *machine_;
   m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
   colorize_reset(*colors_);
@@ -92,7 +95,7 @@ void Scene::render(uint8_t ly) {
   m.mem.io[kLy] = ly;
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
     note_line(lines_, ly, m.mem.io[kLcdc]);
-    render_line<Rules>(m, *colors_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+    render_line<Rules>(m, *colors_, *cache_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
   });
 }
 

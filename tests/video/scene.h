@@ -14,6 +14,7 @@
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
 #include "video/lcd_layout.h"
+#include "video/render_cache.h"
 
 namespace vantor::test {
 
@@ -76,6 +77,7 @@ class Scene {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<ColorTables> colors_;
+  std::unique_ptr<RenderCache> cache_;
   FrameLines lines_;
 };
 

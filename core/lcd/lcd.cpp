@@ -1,5 +1,7 @@
 #include "core/lcd/lcd.h"
 
+#include <algorithm>
+
 #include "core/machine.h"
 
 namespace vantor {
@@ -264,6 +266,14 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
 template <ProfileRules Rules>
 void lcd_mode_end(Machine& m, bool render) {
   end_modes<Rules>(m, render);
+}
+
+// The search's machine cycles count from the one that began mode 2, which
+// leaves lcd_counter a cycle short of the mode's length.
+int lcd_oam_search_row(const Machine& m) {
+  if (!lcd_on(m) || (m.mem.io[kStat] & kModeBits) != kModeOamSearch) return -1;
+  const int32_t cycle = (kOamSearchClocks - kClocksPerCycle - m.lcd.lcd_counter) / kClocksPerCycle;
+  return std::clamp<int32_t>(cycle, 0, kOamSearchClocks / kClocksPerCycle - 1);
 }
 
 void lcd_lcdc_written(Machine& m, uint8_t value) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/bus/bus.h"
 #include "core/bus/io.h"
 #include "core/dma/oam_dma.h"
+#include "core/step_loop.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
 #include "persist/state_file.h"
@@ -133,6 +135,32 @@ TEST_F(ProfileState, HardwareStatesWithoutOrWithBadTransferProgressLoad) {
   load(file.bytes());
   EXPECT_EQ(m.dma.hw.cycles_run, kOamDmaCycles);
   EXPECT_LE(m.dma.hw.cycles_to_start, 2);
+}
+
+// A state saved while a transfer runs goes on with it, in another console
+// too: the same bytes end in OAM, and what the transfer holds is held again.
+TEST(ProfileStateTransfer, AStateSavedDuringATransferGoesOnWithIt) {
+  TempDir dir;
+  auto saving = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& m = saving->machine;
+  for (int i = 0; i < kOamSize; ++i) m.mem.wram[0x100 + i] = static_cast<uint8_t>(i * 3 + 1);
+  const auto cycles = [](Machine& machine, int count) {
+    for (int i = 0; i < count; ++i) hardware_clocks_step(machine, kClocksPerCycle);
+  };
+  io_write(m, kDma, 0xC1);
+  cycles(m, 2 + 50);
+  const std::vector<uint8_t> bytes = state_encode(m);
+  cycles(m, 200);
+  const auto finished = m.mem.oam;
+
+  auto loading = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& other = loading->machine;
+  ASSERT_EQ(state_restore(other, bytes), StateLoadResult::Loaded);
+  EXPECT_EQ(mem_read(other, 0xC105), static_cast<uint8_t>(50 * 3 + 1)) << "work RAM's bus carries the transfer's byte";
+  EXPECT_EQ(mem_read(other, 0xFE00), 0xFF);
+  cycles(other, 200);
+  EXPECT_EQ(other.mem.oam, finished);
+  EXPECT_EQ(mem_read(other, 0xC105), 5 * 3 + 1) << "nothing held once it ends";
 }
 
 // Both ways: what one profile saved, the other loads as far as it knows it.

@@ -69,9 +69,35 @@ wait_no_window() {
   return 1
 }
 
-# The window's picture, for scripts that keep the program's window in
-# $main_window.
-focus_main() { xdotool windowactivate --sync "$main_window" >/dev/null 2>&1; }
+# Whether the window manager has given window $1 the focus.
+has_focus() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+
+# Gives window $1 the focus and waits until the window manager says it has
+# it: a key sent before then goes to whichever window had it, and a loaded
+# machine maps a new window well before it is focused. A request that came
+# while the window was still coming up may be passed over, so it is repeated.
+focus_window() {
+  wait_until take_focus "$1" || fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) never got the focus"
+}
+take_focus() {
+  has_focus "$1" && return 0
+  xdotool windowactivate "$1" >/dev/null 2>&1
+  has_focus "$1"
+}
+
+# Waits for the box or dialog titled $1 and, once it has the focus, sends it
+# the keys given: answer_box Confirmation Return says Yes.
+answer_box() {
+  local box
+  box="$(wait_window "$1")" || return 1
+  focus_window "$box"
+  shift
+  xdotool key "$@"
+}
+
+# The focus and the picture of the program's window, for scripts that keep
+# it in $main_window.
+focus_main() { focus_window "$main_window"; }
 
 # The colour of pixel ($2, $3) of the image $1 as "R G B", written the same
 # way whether the file holds colour or grey pixels.
@@ -86,11 +112,12 @@ picture_colour() {
   import -window "$main_window" "$work/colour.png" 2>/dev/null && pixel_rgb "$work/colour.png" "${1:-160}" "${2:-150}"
 }
 
-# Waits until the picture's colour is (or, with "not", is no longer) $2.
+# Waits until the picture's colour is (or, with "not", is no longer) $2;
+# at pixel ($3, $4) of the window when given.
 wait_colour() {
   local mode="$1" wanted="$2" colour
   for _ in $(seq $((wait_seconds * 4))); do
-    colour="$(picture_colour)"
+    colour="$(picture_colour "${@:3}")"
     if [[ "$mode" == is && "$colour" == "$wanted" ]] || [[ "$mode" == not && -n "$colour" && "$colour" != "$wanted" ]]; then
       echo "$colour"
       return 0
@@ -106,17 +133,63 @@ make_rom() {
   printf "$2" | dd of="$1" bs=1 seek=256 conv=notrunc status=none
 }
 
-# Chooses an item of a menu of the menu bar of $main_window by its
-# mnemonics: menu_keys e p is Emulation > Pause.
-menu_keys() {
+# The visible windows, one id a line in sorted order: a menu that opens adds
+# its own.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+# The ids of the list $2 that the list $1 does not hold.
+windows_added() { comm -13 <(echo "$1") <(echo "$2"); }
+windows_shown_since() { [[ -n "$(windows_added "$1" "$(visible_windows)")" ]]; }
+
+# The windows of the menus opened by open_menu and not yet closed, and how
+# many menus they are.
+menu_windows=""
+menu_levels=0
+
+# Presses the key $1, which opens a menu, and waits until the menu is shown:
+# a key sent before then goes to the window instead (P pauses, 3 does
+# nothing).
+open_menu() {
+  local before
+  before="$(visible_windows)"
+  xdotool key "$1"
+  wait_until windows_shown_since "$before" || fail "the menu of the key $1 did not open"
+  menu_windows+="$(windows_added "$before" "$(visible_windows)")"$'\n'
+  menu_levels=$((menu_levels + 1))
+}
+
+# Whether none of the menus opened is still shown.
+menus_gone() { [[ -z "$(comm -12 <(grep . <<<"$menu_windows" | sort) <(visible_windows))" ]]; }
+
+# Waits until the menus opened have closed, so that the next menu is seen to
+# open and the picture is no longer covered.
+wait_menus_gone() {
+  wait_until menus_gone || fail "a menu stayed open"
+  menu_windows=""
+  menu_levels=0
+}
+
+# Opens a menu of the menu bar of $main_window and its submenus by their
+# mnemonics: open_menus e o shows Emulation > Slot.
+open_menus() {
   focus_main
-  xdotool key "alt+$1"
+  open_menu "alt+$1"
   shift
-  for key in "$@"; do
-    sleep 0.4
-    xdotool key "$key"
-  done
-  sleep 0.4
+  for key in "$@"; do open_menu "$key"; done
+}
+
+# Closes the menus that open_menus opened, one Escape each.
+close_menus() {
+  for _ in $(seq "$menu_levels"); do xdotool key Escape; done
+  wait_menus_gone
+}
+
+# Chooses an item of a menu of the menu bar of $main_window by its
+# mnemonics: menu_keys e p is Emulation > Pause, menu_keys e o 3 Emulation >
+# Slot > 3. What the item does is for the caller to wait for.
+menu_keys() {
+  open_menus "${@:1:$#-1}"
+  xdotool key "${!#}"
+  wait_menus_gone
 }
 
 # The start of a script that drives the program's window, run from the

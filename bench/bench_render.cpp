@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/lcd/lcd.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/render.h"
+#include "video/render_cache.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int kOamEntries = 40;
 struct RenderScene {
   Machine machine;
   vantor::ColorTables colors;
+  vantor::RenderCache cache;
 };
 
 std::unique_ptr<RenderScene> scene_machine() {
@@ -48,9 +51,9 @@ constexpr uint8_t kLine = 60;
 void draw_line_repeatedly(benchmark::State& state, RenderScene& scene) {
   Machine& m = scene.machine;
   m.mem.io[vantor::kLy] = kLine;
+  const vantor::LineWindow window = vantor::lcd_window_line<vantor::SpecifiedRules>(m.mem.io, m.lcd, kLine);
   for (auto _ : state) {
-    vantor::render_line(m, scene.colors);
-    m.lcd.window_line = 0;
+    vantor::render_line<vantor::SpecifiedRules>(m, scene.colors, scene.cache, kLine, window);
     benchmark::DoNotOptimize(m.unsaved.frame_buffer.get());
   }
 }

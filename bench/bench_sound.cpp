@@ -17,8 +17,9 @@ void program_all_channels(vantor::SoundUnit& unit, vantor::IoPage& io) {
       {kNr14, 0x85}, {kNr21, 0xC0}, {kNr22, 0xA1}, {kNr23, 0x40}, {kNr24, 0x86}, {kNr30, 0x80}, {kNr31, 0x00},
       {kNr32, 0x20}, {kNr33, 0x00}, {kNr34, 0x06}, {kNr41, 0x00}, {kNr42, 0xF2}, {kNr43, 0x31}, {kNr44, 0x80},
   };
-  for (int i = 0; i < 16; ++i) sound_write(unit, io, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 17));
-  for (const auto& [index, value] : writes) sound_write(unit, io, index, value);
+  for (int i = 0; i < 16; ++i)
+    sound_write<SpecifiedRules>(unit, io, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 17));
+  for (const auto& [index, value] : writes) sound_write<SpecifiedRules>(unit, io, index, value);
 }
 
 // Mixes with fill for as long as the benchmark runs, all channels sounding.

@@ -66,15 +66,9 @@ void watch_start(ScriptState& script, const std::string& path) {
 }  // namespace
 
 std::string cartridge_title(const Machine& machine) {
-  std::string title;
-  if (machine.cart.rom_image != nullptr && machine.cart.rom_image_size >= kHeaderTitle + kHeaderTitleLength) {
-    for (size_t index = 0; index < kHeaderTitleLength; ++index) {
-      const uint8_t byte = machine.cart.rom_image[kHeaderTitle + index];
-      if (byte == 0) break;
-      title.push_back(static_cast<char>(byte));
-    }
-  }
-  return title;
+  const bool whole_title =
+      machine.cart.rom_image != nullptr && machine.cart.rom_image_size >= kHeaderTitle + kHeaderTitleLength;
+  return whole_title ? header_title(machine.cart.rom_image.get()) : "";
 }
 
 std::string script_name(const Machine& machine) {

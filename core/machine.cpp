@@ -4,6 +4,9 @@
 #include "core/bus/io.h"
 #include "core/bus/io_registers.h"
 #include "core/bus/joypad.h"
+#include "core/lcd/lcd.h"
+#include "core/serial/serial.h"
+#include "core/timer/timers.h"
 
 namespace vantor {
 
@@ -11,10 +14,12 @@ namespace {
 
 class BareMachineHooks final : public MachineHooks {
  public:
-  void render_line(Machine&) override {}
+  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
+  void render_line(Machine&, uint8_t, const LineWindow&, HardwareRules) override {}
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
-  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}
 };
 
@@ -35,18 +40,14 @@ void machine_power_on(Machine& m) {
   m.cpu.ime = 0;
   m.cpu.halted = 0;
   m.lcd.lcd_counter = 0;
-  m.cpu.halt_bug = 0;
-  m.cpu.stopped = 0;
-  m.cpu.ei_delay = 0;
-  m.cpu.locked = 0;
-  m.lcd.window_y_reached = false;
-  m.lcd.stat_line = false;
+  m.cpu.hw = {};
+  m.lcd.hw = {};
   m.unsaved.unimplemented_reported = false;
   m.unsaved.hardware_need_told = false;
-  m.timer.divider = 0;
-  m.timer.serial_clocks = 0;
-  m.apu = ConsoleSoundState{};
-  m.unsaved.joypad_lines = kJoypadLinesHigh;
+  m.timer.hw = {};
+  m.serial = {};
+  m.apu = {};
+  m.unsaved.hw = {};
   m.mem.wram.fill(0);
   m.mem.vram.fill(0);
   m.mem.io.fill(0);
@@ -54,8 +55,18 @@ void machine_power_on(Machine& m) {
   io_reset(m);
 }
 
+void machine_restored(Machine& m) {
+  map_read_pages(m);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    io_restored<Rules>(m);
+    timer_restored<Rules>(m);
+    serial_restored<Rules>(m);
+    lcd_restored<Rules>(m);
+  });
+}
+
 void report_hardware_need(Machine& m, HardwareNeed need) {
-  if (m.profile != EmulationProfile::kSpecified || m.unsaved.hardware_need_told) return;
+  if (m.unsaved.hardware_need_told) return;
   m.unsaved.hardware_need_told = true;
   if (m.host.hardware_need) m.host.hardware_need(need);
 }

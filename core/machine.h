@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/bus/console_sound_state.h"
+#include "core/apu/apu_state.h"
 #include "core/bus/joypad.h"
 #include "core/bus/memories.h"
 #include "core/bus/rom_patches.h"
@@ -21,6 +21,7 @@
 #include "core/host.h"
 #include "core/lcd/lcd_state.h"
 #include "core/profile.h"
+#include "core/serial/serial_state.h"
 #include "core/step_state.h"
 #include "core/timer/timer_state.h"
 
@@ -62,9 +63,13 @@ struct UnsavedState {
   // The specified profile says only once per game that it may need the
   // hardware profile.
   bool hardware_need_told = false;
-  // The hardware profile's four joypad input lines (P1 bits 0-3) as last
-  // looked at: a line going low raises the joypad interrupt.
-  uint8_t joypad_lines = kJoypadLinesHigh;
+
+  struct Hardware {
+    // The four joypad input lines (P1 bits 0-3) as last looked at: a line
+    // going low raises the joypad interrupt.
+    uint8_t joypad_lines = kJoypadLinesHigh;
+  };
+  Hardware hw;
 };
 
 // The console, unit by unit: each member is one part of the hardware, so a
@@ -75,9 +80,8 @@ struct Machine {
   CartState cart;
   TimerState timer;
   LcdState lcd;
-  // The hardware profile's sound counters; the specified profile leaves
-  // them alone.
-  ConsoleSoundState apu;
+  SerialState serial;
+  ApuState apu;
   Memories mem;
   StepState step;
   UnsavedState unsaved;
@@ -94,8 +98,6 @@ struct Machine {
   Machine& operator=(const Machine&) = delete;
 };
 
-inline bool on_console(const Machine& m) { return on_console(m.profile); }
-
 // The state the console is in when a cartridge starts at its entry point
 // 0x0100 without a start-up program: the processor's fixed register values,
 // cleared memories, the I/O registers' power-on values (written through
@@ -103,8 +105,15 @@ inline bool on_console(const Machine& m) { return on_console(m.profile); }
 // RAM and the frame buffer are left as they are.
 void machine_power_on(Machine& m);
 
-// Tells the host, once per game and in the specified profile only, that the
-// game did something only the hardware profile runs as the console does.
+// After a save state has been loaded into the units' fields: recomputes what
+// derives from them (the bus's page table, the timers' periods or DIV, a
+// running serial transfer, the LCD's coincidence and interrupt line, the
+// joypad lines), by the machine's profile. Calls no hook and tells no host.
+void machine_restored(Machine& m);
+
+// Tells the host, once per game, that the game did something only the
+// hardware profile runs as the console does. Only the specified profile's
+// rules call it.
 void report_hardware_need(Machine& m, HardwareNeed need);
 
 }  // namespace vantor

@@ -24,7 +24,10 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   }
 }
 
-int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
+}  // namespace
+
+template <>
+int32_t run_steps<SpecifiedRules>(Machine& m, bool render, int32_t clock_budget) {
   m.step.uncounted_clocks = 0;
   m.step.counted_clocks = 0;
   while (prepare_steps(m, render, clock_budget)) {
@@ -41,21 +44,19 @@ int32_t run_steps_specified(Machine& m, bool render, int32_t clock_budget) {
 // change: a press raises the joypad interrupt and ends STOP. A stopped
 // machine runs no clocks at all, LCD included; the frame ends at once and
 // the picture stays as it was.
-int32_t run_steps_hardware(Machine& m, bool render, int32_t clock_budget) {
+template <>
+int32_t run_steps<HardwareRules>(Machine& m, bool render, int32_t clock_budget) {
   joypad_lines_update(m);
-  m.step.render = render;
+  m.step.hw.render = render;
   int32_t clocks = 0;
-  while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.stopped == 0) {
+  while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.hw.stopped == 0) {
     clocks += cpu_step_hardware(m) * kClocksPerCycle;
   }
   return clocks;
 }
 
-}  // namespace
-
 int32_t run_steps(Machine& m, bool render, int32_t clock_budget) {
-  if (on_console(m)) return run_steps_hardware(m, render, clock_budget);
-  return run_steps_specified(m, render, clock_budget);
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return run_steps<Rules>(m, render, clock_budget); });
 }
 
 }  // namespace vantor

@@ -43,8 +43,8 @@ inline void count_clocks(Machine& m, bool render) {
   const int32_t clocks = m.step.uncounted_clocks;
   m.step.uncounted_clocks = 0;
   m.step.counted_clocks += clocks;
-  lcd_step(m, render, clocks);
-  timers_step(m, clocks);
+  lcd_step<SpecifiedRules>(m, render, clocks);
+  timers_step<SpecifiedRules>(m, clocks);
 }
 
 // Before a register write that restarts a counter. Uncounted clocks are
@@ -59,8 +59,8 @@ inline void settle_uncounted_clocks(Machine& m) {
 
 // The hardware profile gives clocks to the LCD and the divider as they pass.
 inline void hardware_clocks_step(Machine& m, int32_t clocks) {
-  lcd_step(m, m.step.render, clocks);
-  hardware_timers_step(m, clocks);
+  lcd_step<HardwareRules>(m, m.step.hw.render, clocks);
+  timers_step<HardwareRules>(m, clocks);
 }
 
 // The hardware profile's bus access: the LCD and the divider run on by the
@@ -68,14 +68,18 @@ inline void hardware_clocks_step(Machine& m, int32_t clocks) {
 // stand at its own cycle of the instruction. The step gives them its other
 // cycles at its end.
 inline void hardware_bus_cycle(Machine& m) {
-  ++m.step.cycles_on_bus;
+  ++m.step.hw.cycles_on_bus;
   hardware_clocks_step(m, kClocksPerCycle);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,
 // drawing the lines only when render is set. Returns the clocks run. Each
-// profile has its own loop, chosen here once per frame; all of the above
-// describes the specified profile's.
+// profile has its own loop; all of the above describes the specified
+// profile's.
+template <ProfileRules Rules>
+int32_t run_steps(Machine& m, bool render, int32_t clock_budget);
+
+// The loop of the machine's profile, chosen once per frame.
 int32_t run_steps(Machine& m, bool render, int32_t clock_budget);
 
 }  // namespace vantor

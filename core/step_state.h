@@ -15,11 +15,16 @@ struct StepState {
   int32_t event_clocks = 0;
   // The clocks run_steps has given the counters so far.
   int32_t counted_clocks = 0;
+
   // The hardware profile runs the LCD and the timers on at each bus access
-  // inside a step: the machine cycles of the current step they have been
-  // given that way, and whether this frame's lines are drawn as they go.
-  int32_t cycles_on_bus = 0;
-  bool render = false;
+  // inside a step.
+  struct Hardware {
+    // The machine cycles of the current step they have been given that way.
+    int32_t cycles_on_bus = 0;
+    // Whether this frame's lines are drawn as they go.
+    bool render = false;
+  };
+  Hardware hw;
 };
 
 // Makes the step loop look at the machine again right after the current

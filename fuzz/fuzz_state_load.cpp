@@ -77,7 +77,7 @@ struct Baseline {
   }
 
   vantor::GameBoy& reset() {
-    if (vantor::state_restore(*machine, state) != vantor::StateLoadResult::Loaded) abort();
+    if (vantor::state_restore(*game_boy, state) != vantor::StateLoadResult::Loaded) abort();
     machine->timer.div_counter = div_counter;
     machine->lcd.lcd_counter = lcd_counter;
     machine->lcd.window_line = 0;
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vantor::fuzz::core_loads_state(place.rom_path, data, size);
 #endif
   vantor::GameBoy& game_boy = baseline.reset();
-  if (vantor::state_load(game_boy.machine, kSlot) != vantor::StateLoadResult::Loaded) return 0;
+  if (vantor::state_load(game_boy, kSlot) != vantor::StateLoadResult::Loaded) return 0;
   read_banked_windows(game_boy.machine);
   vantor::run_frame(game_boy, true);
   return 0;

@@ -40,8 +40,8 @@ wxMenu* MainWindow::CreateEmulationMenu() {
   menu->AppendCheckItem(ID_PAUSE, _("&Pause"), _("Hold the game, or let it go on"));
   menu->Append(ID_RESET, _("&Reset"), _("Start the game again; its battery file is written first"));
   menu->AppendCheckItem(ID_HARDWARE_EXACT, _("&Hardware-exact emulation"),
-                        _("Run games as the console does (processor, interrupts, timers, cartridges), from the next "
-                          "game opened or reset"));
+                        _("Run this game as the console does (processor, interrupts, timers, cartridges) from its "
+                          "next reset; before any game, the games not yet chosen"));
   menu->Append(ID_CHEATS, _("Chea&ts..."), _("Add, name, switch on and off or remove the game's cheat codes"));
   menu->AppendSeparator();
   menu->Append(ID_SAVE_STATE, _("&Save State"), _("Save the game's state in the current slot"));
@@ -91,11 +91,14 @@ void MainWindow::ApplySettings() {
   m_emulationMenu->Check(ID_HARDWARE_EXACT, m_settings.hardwareExact);
   m_viewMenu->Check(ID_LCD_GHOSTING, m_settings.lcdGhosting);
   m_refresh->SetGhosting(m_settings.lcdGhosting);
-  m_refresh->SetProfile(ChosenProfile());
+  m_refresh->SetProfileChooser([this](const std::optional<GameIdentity>& game) {
+    return ChosenHardwareExact(m_settings, game) ? EmulationProfile::kHardware : EmulationProfile::kSpecified;
+  });
+  UpdatePaletteMenu();
 }
 
 EmulationProfile MainWindow::ChosenProfile() const {
-  return m_settings.hardwareExact ? EmulationProfile::kHardware : EmulationProfile::kSpecified;
+  return ChosenHardwareExact(m_settings, m_game) ? EmulationProfile::kHardware : EmulationProfile::kSpecified;
 }
 
 void MainWindow::StoreSettings() {
@@ -178,10 +181,16 @@ void MainWindow::OnKeepAspect(wxCommandEvent&) {
 }
 
 // The running game keeps its rules: changing them under it would be a
-// different console in the middle of a frame's work.
+// different console in the middle of a frame's work. The choice is the
+// running game's own; before any game, the default of the games not yet
+// chosen.
 void MainWindow::OnHardwareExact(wxCommandEvent&) {
-  m_settings.hardwareExact = m_emulationMenu->IsChecked(ID_HARDWARE_EXACT);
-  m_refresh->SetProfile(ChosenProfile());
+  const bool exact = m_emulationMenu->IsChecked(ID_HARDWARE_EXACT);
+  if (m_game) {
+    m_settings.games[*m_game].hardwareExact = exact;
+  } else {
+    m_settings.hardwareExact = exact;
+  }
   StoreSettings();
   if (m_refresh->IsRunning() && m_refresh->RunningProfile() != ChosenProfile()) {
     ShowNotice(_("The new rules apply from the next game opened or reset"), StatusTopic::Profile);

@@ -51,9 +51,15 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
                                                         EVT_MENU(MainWindow::ID_LCD_GHOSTING, MainWindow::OnLcdGhosting)
                                                             EVT_MENU(MainWindow::ID_CHEATS, MainWindow::OnCheats)
                                                                 EVT_MENU(MainWindow::ID_RECORD_CLIP,
-                                                                         MainWindow::OnRecordClip) wxEND_EVENT_TABLE()
+                                                                         MainWindow::OnRecordClip)
+                                                                    EVT_MENU_RANGE(MainWindow::ID_PALETTE_FIRST,
+                                                                                   MainWindow::ID_PALETTE_LAST,
+                                                                                   MainWindow::OnPaletteItem)
+                                                                        EVT_MENU(MainWindow::ID_PALETTE_CUSTOM,
+                                                                                 MainWindow::OnCustomPalette)
+                                                                            wxEND_EVENT_TABLE()
 
-                                                                    MainWindow::MainWindow()
+                                                                                MainWindow::MainWindow()
     : wxFrame(nullptr, wxID_ANY, "Vantor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)),
       m_recent(RecentGamesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
@@ -73,6 +79,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
   m_canvas->Bind(wxEVT_KEY_UP, &MainWindow::OnKeyUp, this);
   m_canvas->DragAcceptFiles(true);
   m_canvas->Bind(wxEVT_DROP_FILES, &MainWindow::OnDropFiles, this);
+  CreateInfoBar();
   m_recent.Load();
   CreateMenus();
   m_statusBar = new StatusBar(this);
@@ -148,6 +155,8 @@ wxMenu* MainWindow::CreateViewMenu() {
   menu->AppendCheckItem(ID_KEEP_ASPECT, _("&Keep aspect ratio"),
                         _("Show the picture at a whole multiple of its size, with black bars around it"));
   menu->AppendCheckItem(ID_FULLSCREEN, _("&Fullscreen\tF11"), _("Show the picture on the whole screen"));
+  menu->AppendSubMenu(CreatePaletteMenu(), _("&Palette"), _("The colours of a game without a colorization script"))
+      ->SetId(ID_PALETTE);
   menu->AppendCheckItem(ID_LCD_GHOSTING, _("LCD &ghosting"),
                         _("Blend each frame with the one before, as the slow LCD of the Game Boy shows them"));
   menu->AppendCheckItem(ID_MUTE, _("&Mute\tCtrl+M"), _("Silence the sound"));

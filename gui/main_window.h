@@ -42,6 +42,7 @@ class wxMenuBar;
 
 namespace vantor {
 
+class OfferBar;
 class StatusBar;
 class VramInspector;
 
@@ -82,6 +83,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_LCD_GHOSTING = 32,
     ID_CHEATS = 33,
     ID_RECORD_CLIP = 34,
+    ID_PALETTE = 35,
+    ID_PALETTE_CUSTOM = 36,
+    ID_USE_HARDWARE = 37,   // the info bar's offer of the hardware-exact rules
     ID_RECENT_FIRST = 200,  // one id per entry of the recent games, newest first
     ID_RECENT_LAST = ID_RECENT_FIRST + kMaxRecentGames - 1,
     ID_SLOT_FIRST = 300,  // slots 0 to 9
@@ -90,6 +94,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
     ID_SPEED_LAST = ID_SPEED_FIRST + static_cast<int>(std::size(kFastForwardSpeeds)) - 1,
     ID_SIZE_FIRST = 340,  // View > Size, x1 to x6
     ID_SIZE_LAST = ID_SIZE_FIRST + kMaxWindowScale - kMinWindowScale,
+    ID_PALETTE_FIRST = 360,  // View > Palette, the presets in their order
+    ID_PALETTE_LAST = ID_PALETTE_FIRST + static_cast<int>(kPalettePresetCount) - 1,
   };
 
  private:
@@ -102,9 +108,11 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* CreateViewMenu();
   wxMenu* CreateEmulationMenu();
   wxMenu* CreateSizeMenu();
+  wxMenu* CreatePaletteMenu();
   // The settings file, and what the window takes from it at start-up.
   void ApplySettings();
-  // The rules the settings choose for the next game opened or reset.
+  // The rules the settings choose for the game at its next reset (for the
+  // next game opened, before any).
   EmulationProfile ChosenProfile() const;
   void StoreSettings();
   void RefreshChangedRows();
@@ -148,6 +156,10 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void OnSlotHighlight(wxMenuEvent& event);
   void OnMenuClose(wxMenuEvent& event);
   void ShowSlotPreview(std::unique_ptr<PictureRgb> preview);
+  void OnPaletteItem(wxCommandEvent& event);
+  void OnCustomPalette(wxCommandEvent& event);
+  void OnUseHardwareProfile(wxCommandEvent& event);
+  void OnInfoBarClose(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnControllerTimer(wxTimerEvent& event);
   void PollControllers();
@@ -167,6 +179,24 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ApplyCheatsLocked(Console& console);
   // Ends a clip being recorded, and says where it went.
   void FinishClipLocked();
+  // Right after a game's load: what the player chose for it (its rules in
+  // the Emulation menu, its palette in force and in the View menu, which
+  // says so when its script colours it instead), and the last game's offer
+  // gone.
+  void ShowGameChoicesLocked(Console& console);
+  // The palette chosen in the menu, kept and put in force.
+  void ChoosePalette(const PaletteChoice& choice);
+  void UpdatePaletteMenu();
+  // The default rules noticed what only the hardware-exact ones run as the
+  // console does: the info bar offers them, unless the player chose the
+  // game's rules already.
+  void OfferHardwareProfile(const GameIdentity& game);
+  // Above the picture, which takes the rest of the client area.
+  void CreateInfoBar();
+  void HideInfoBar();
+  // The info bar's height while it is shown, which the window adds to the
+  // picture's: the picture keeps its size beneath it.
+  int InfoBarHeight() const;
   // As if every key and controller button had gone up: for when key-up
   // events may no longer reach the window (focus lost, a dialog or a menu
   // opens), so that nothing stays held and turbo cannot stay on.
@@ -277,6 +307,12 @@ class MainWindow : public wxFrame, public FrameDisplay {
   wxMenu* m_slotMenu = nullptr;
   wxMenuBar* m_menuBar = nullptr;
   StatusBar* m_statusBar = nullptr;
+  // Above the picture, while it offers something.
+  OfferBar* m_infoBar = nullptr;
+  // The running game, whose choices the menus show; none before the first.
+  std::optional<GameIdentity> m_game;
+  // Its script colours it: the palette is not its to choose.
+  bool m_scriptColours = false;
   // GTK gives key events only to a window that can take the focus, which a
   // frame with no child is not: the picture lives in this child.
   wxWindow* m_canvas = nullptr;

@@ -9,6 +9,7 @@
 
 #include "frontend/picture/size_snap.h"
 #include "gui/main_window.h"
+#include "gui/offer_bar.h"
 
 namespace vantor {
 namespace {
@@ -91,31 +92,38 @@ void MainWindow::OnPaint(wxPaintEvent&) {
   PaintPicture(context, place, m_scaler.Scale(m_slotPreview ? *m_slotPreview : m_rgb, place.width, place.height));
 }
 
+// The info bar, while it is shown, comes on top of the picture's snapped
+// size rather than out of it.
 void MainWindow::OnSize(wxSizeEvent&) {
   const wxSize client = GetClientSize();
   // The screen's size is not ours to snap.
   if (IsFullScreen()) {
-    m_canvas->SetSize(client);
+    Layout();
     return;
   }
   // No larger than the screen can show, and no narrower than GTK keeps the
   // window for its menu bar (KeptClientSize): asking for less than it gives
   // would be refused over and over.
-  const ClientSize largest = LargestClientSize(AvailableClientSize());
-  const ClientSize snapped = KeptClientSize({std::min(client.x, largest.width), std::min(client.y, largest.height)});
+  const int bar = InfoBarHeight();
+  const ClientSize available = AvailableClientSize();
+  const ClientSize largest = LargestClientSize({available.width, available.height - bar});
+  const ClientSize snapped =
+      KeptClientSize({std::min(client.x, largest.width), std::min(client.y - bar, largest.height)});
   const wxSize least = GetMinClientSize();
-  const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height, least.y)};
+  const ClientSize wanted{std::max(snapped.width, least.x), std::max(snapped.height + bar, least.y)};
   if (wanted != ClientSize{client.x, client.y}) SetClientSize(wanted.width, wanted.height);
-  m_canvas->SetSize(GetClientSize());
+  Layout();
 }
 
 void MainWindow::OnFullScreen(wxCommandEvent&) { ToggleFullScreen(); }
 
-// Menu bar and status bar go too: the screen is the picture's alone. F11
-// still reaches the window, and brings back the window as it was.
+// Menu bar, status bar and the info bar go too: the screen is the
+// picture's alone. F11 still reaches the window, and brings back the window
+// as it was.
 void MainWindow::ToggleFullScreen() {
   const bool full = !IsFullScreen();
   ShowFullScreen(full, wxFULLSCREEN_ALL);
+  m_infoBar->Show(!full && m_infoBar->HasOffer());
   m_viewMenu->Check(ID_FULLSCREEN, full);
   m_canvas->Refresh(false);
 }

@@ -145,6 +145,7 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
     FinishClipLocked();
     m_messages.ForgetGame();
     LoadCheatsLocked(console);
+    ShowGameChoicesLocked(console);
   }
   if (!replacement.battery) {
     // Shown once the caller has let go of the emulation lock: no box is

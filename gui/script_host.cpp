@@ -18,8 +18,11 @@ void MainWindow::ConnectHost() {
     Host host;
     AttachConsole(host);
     // Emulation thread, under the emulation lock; said once per game.
-    host.hardware_need = [this](HardwareNeed) {
-      CallAfter([this] { ShowLasting(_(kHardwareHint), StatusTopic::Profile); });
+    host.hardware_need = [this, &console](HardwareNeed) {
+      CallAfter([this, game = console.game_identity()] {
+        ShowLasting(_(kHardwareHint), StatusTopic::Profile);
+        OfferHardwareProfile(game);
+      });
     };
     console.attach(std::move(host));
     ScriptHost script_host;

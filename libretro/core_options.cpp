@@ -32,7 +32,7 @@ CoreOptions ReadCoreOptions(retro_environment_t environment) {
 }
 
 std::string_view ProfileName(EmulationProfile profile) {
-  return on_console(profile) ? kHardwareValue : kSpecifiedValue;
+  return profile == EmulationProfile::kHardware ? kHardwareValue : kSpecifiedValue;
 }
 
 }  // namespace vantor

@@ -15,11 +15,6 @@ std::string RomWarningText(const std::string& rom_path, const std::string& probl
   return "warning: " + printable_text(file_name_of(rom_path)) + ": " + problem;
 }
 
-std::string ColourOnlyText(const std::string& rom_path) {
-  return "cannot load ROM " + printable_text(file_name_of(rom_path)) +
-         ": it runs on the Game Boy Color alone (header byte 0x143 is 0xC0), and Vantor is a monochrome Game Boy";
-}
-
 std::string NoScriptText(const std::string& script_path) {
   return "no colorization script " + printable_text(file_name_of(script_path)) + " beside the game";
 }

@@ -21,8 +21,6 @@ inline constexpr char kNoSceneYet[] = "No scene checksum yet";
 std::string RomRefusedText(const std::string& rom_path, const std::string& problem);
 // A header that the console itself would refuse, for a game that runs all the same.
 std::string RomWarningText(const std::string& rom_path, const std::string& problem);
-// A game made for the colour console alone, which Vantor does not emulate.
-std::string ColourOnlyText(const std::string& rom_path);
 // The script the title names is not there: where it would have to be.
 std::string NoScriptText(const std::string& script_path);
 std::string StateRefusedText(const std::string& cause);

@@ -17,7 +17,6 @@ namespace {
 constexpr unsigned kMessageFrames = 240;
 constexpr int kPitch = kScreenWidth * sizeof(uint32_t);
 constexpr double kSampleRate = 44100.0;
-constexpr uint8_t kColourOnly = 0xC0;
 
 struct PadButton {
   unsigned id;
@@ -127,10 +126,6 @@ bool LibretroCore::LoadGame(const std::string& path) {
   const RomLoad loaded = console->load_rom(path, m_options.profile);
   if (!loaded) {
     Say(RomRefusedText(path, loaded.problem));
-    return false;
-  }
-  if (console->rom_facts().colour_flag == kColourOnly) {
-    Say(ColourOnlyText(path));
     return false;
   }
   if (!loaded.problem.empty()) Say(RomWarningText(path, loaded.problem));

@@ -31,15 +31,15 @@ uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
 
 // A cartridge clock keeps its time in the file even without RAM.
 bool has_battery_file(const Machine& m) {
-  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.clock.present);
+  return !m.unsaved.rom_path.empty() && (cart_ram_has_battery(m) || m.cart.hw.clock.present);
 }
 
 // The bytes after the RAM: a running clock takes them up; otherwise they are
 // kept as they are, to be written back unchanged.
 void take_clock_trailer(Machine& m, std::span<const uint8_t> trailer, int64_t now) {
   if (!is_clock_trailer(trailer)) return;
-  if (m.cart.clock.present) {
-    if (std::optional<CartClock> clock = decode_clock_trailer(trailer, now)) m.cart.clock = *clock;
+  if (m.cart.hw.clock.present) {
+    if (std::optional<CartClock> clock = decode_clock_trailer(trailer, now)) m.cart.hw.clock = *clock;
     return;
   }
   std::copy(trailer.begin(), trailer.end(), m.cart.kept_clock_trailer.begin());
@@ -76,8 +76,8 @@ bool battery_image(const Machine& m, BatteryImage& image, int64_t now) {
   if (!has_battery_file(m)) return false;
   image.path = battery_path(m);
   image.bytes.assign(cart_ram_banks(m.cart), cart_ram_banks(m.cart) + battery_size(m));
-  if (m.cart.clock.present) {
-    const ClockTrailer trailer = encode_clock_trailer(m.cart.clock, now);
+  if (m.cart.hw.clock.present) {
+    const ClockTrailer trailer = encode_clock_trailer(m.cart.hw.clock, now);
     image.bytes.insert(image.bytes.end(), trailer.begin(), trailer.end());
   } else {
     image.bytes.insert(image.bytes.end(), m.cart.kept_clock_trailer.begin(),

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/bus/bus.h"
-#include "core/bus/io.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
@@ -78,10 +77,6 @@ enum HardwareIoByte : size_t {
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
-size_t register_block_size(const Machine& m) { return on_console(m) ? kHardwareRegisterBlockSize : kRegisterBlockSize; }
-
-size_t io_block_size(const Machine& m) { return on_console(m) ? sizeof(IoBlock) : sizeof(IoPage); }
-
 // The bank block: the four bytes every profile writes, then what only the
 // hardware profile has: MBC5's ninth ROM bank bit and the cartridge clock.
 // A reader takes the leading part it knows, so each profile loads the
@@ -108,8 +103,6 @@ void fill_leading(std::span<uint8_t> destination, std::span<const uint8_t> block
   std::copy_n(block.begin(), std::min(destination.size(), block.size()), destination.begin());
 }
 
-size_t bank_block_size(const Machine& m) { return on_console(m) ? kBankBlockSize : kSpecifiedBankBlockSize; }
-
 void put_word(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
@@ -126,10 +119,10 @@ RegisterBlock encode_registers(const Machine& m) {
   put_word(&block[kPcByte], r.pc);
   block[kImeByte] = m.cpu.ime;
   block[kHaltedByte] = m.cpu.halted;
-  block[kHaltBugByte] = m.cpu.halt_bug;
-  block[kStoppedByte] = m.cpu.stopped;
-  block[kEiDelayByte] = m.cpu.ei_delay;
-  block[kLockedByte] = m.cpu.locked;
+  block[kHaltBugByte] = m.cpu.hw.halt_bug;
+  block[kStoppedByte] = m.cpu.hw.stopped;
+  block[kEiDelayByte] = m.cpu.hw.ei_delay;
+  block[kLockedByte] = m.cpu.hw.locked;
   return block;
 }
 
@@ -143,11 +136,6 @@ void decode_registers(Machine& m, const RegisterBlock& block) {
   r.pc = get_word(&block[kPcByte]);
   m.cpu.ime = block[kImeByte];
   m.cpu.halted = block[kHaltedByte];
-  if (!on_console(m)) return;
-  m.cpu.halt_bug = block[kHaltBugByte];
-  m.cpu.stopped = block[kStoppedByte];
-  m.cpu.ei_delay = block[kEiDelayByte];
-  m.cpu.locked = block[kLockedByte];
 }
 
 // A state without the hardware profile's processor states (one saved by the
@@ -162,8 +150,8 @@ RegisterBlock registers_to_restore(const Machine& m, std::span<const uint8_t> bl
 IoBlock encode_io(const Machine& m) {
   IoBlock block{};
   std::copy(m.mem.io.begin(), m.mem.io.end(), block.begin());
-  block[kDividerLowByte] = static_cast<uint8_t>(m.timer.divider);
-  const ConsoleSoundState& sound = m.apu;
+  block[kDividerLowByte] = static_cast<uint8_t>(m.timer.hw.divider);
+  const ApuState::Hardware& sound = m.apu.hw;
   block[kSequencerStepByte] = sound.sequencer_step;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
     put_word(&block[kLengthBytes + 2 * channel], sound.length[channel]);
@@ -178,12 +166,17 @@ IoBlock encode_io(const Machine& m) {
 }
 
 BankBlock encode_banks(const Machine& m) {
-  BankBlock block{m.cart.rom_bank,      m.cart.mbc1_mode,      m.cart.ram_bank,         m.cart.ram_enabled,
-                  m.cart.rom_bank_high, m.cart.clock.selected, m.cart.clock.latch_armed};
-  std::copy(m.cart.clock.counters.begin(), m.cart.clock.counters.end(), &block[kClockCountersByte]);
-  std::copy(m.cart.clock.latched.begin(), m.cart.clock.latched.end(), &block[kClockLatchedByte]);
-  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.clock.clocks));
-  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.clock.clocks >> 16));
+  BankBlock block{m.cart.rom_bank,
+                  m.cart.mbc1_mode,
+                  m.cart.ram_bank,
+                  m.cart.ram_enabled,
+                  m.cart.hw.rom_bank_high,
+                  m.cart.hw.clock.selected,
+                  m.cart.hw.clock.latch_armed};
+  std::copy(m.cart.hw.clock.counters.begin(), m.cart.hw.clock.counters.end(), &block[kClockCountersByte]);
+  std::copy(m.cart.hw.clock.latched.begin(), m.cart.hw.clock.latched.end(), &block[kClockLatchedByte]);
+  put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.hw.clock.clocks));
+  put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.hw.clock.clocks >> 16));
   return block;
 }
 
@@ -196,22 +189,87 @@ void decode_banks(Machine& m, const BankBlock& block) {
   m.cart.mbc1_mode = block[kMbc1ModeByte];
   m.cart.ram_bank = block[kRamBankByte];
   m.cart.ram_enabled = block[kRamEnabledByte];
-  if (m.profile != EmulationProfile::kHardware) return;
-  m.cart.rom_bank_high = block[kRomBankHighByte];
-  m.cart.clock.latch_armed = block[kClockLatchArmedByte];
-  if (!m.cart.clock.present) return;
-  m.cart.clock.selected = block[kClockSelectedByte];
-  for (size_t i = 0; i < kClockRegisters; ++i) {
-    m.cart.clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
-    m.cart.clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
-  }
-  m.cart.clock.clocks = clock_clocks(block);
 }
+
+// The hardware profile's divider goes on from where it was; without its low
+// byte (a state of the specified profile) from the start of DIV's count.
+void load_divider(Machine& m, std::span<const uint8_t> block) {
+  const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
+  const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
+  m.timer.hw.divider = static_cast<uint16_t>(div << 8 | low);
+}
+
+// The counters as the console can hold them, whatever the file says: a
+// step of the sequencer's eight, lengths up to the wave channel's 256,
+// volumes up to 15, timers up to 8 and frequencies of 11 bits. A state
+// without them (one of the specified profile) leaves them as they are.
+void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
+  if (block.size() < kHardwareIoBlockSize) return;
+  ApuState::Hardware& sound = m.apu.hw;
+  sound.sequencer_step = block[kSequencerStepByte] & 0x07;
+  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
+    sound.length[channel] = std::min<uint16_t>(get_word(&block[kLengthBytes + 2 * channel]), 256);
+    sound.volume[channel] = block[kVolumeBytes + channel] & 0x0F;
+    sound.envelope_timer[channel] = std::min<uint8_t>(block[kEnvelopeTimerBytes + channel], 8);
+  }
+  sound.sweep_frequency = get_word(&block[kSweepFrequencyByte]) & 0x07FF;
+  sound.sweep_timer = std::min<uint8_t>(block[kSweepTimerByte], 8);
+  sound.sweep_on = block[kSweepOnByte] != 0;
+  sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
+}
+
+template <ProfileRules Rules>
+struct StateRules;
+
+// The blocks as the specified document lays them out.
+template <>
+struct StateRules<SpecifiedRules> {
+  static constexpr size_t kRegisterBlockBytes = kRegisterBlockSize;
+  static constexpr size_t kIoBlockBytes = sizeof(IoPage);
+  static constexpr size_t kBankBlockBytes = kSpecifiedBankBlockSize;
+  static void load_registers(Machine&, const RegisterBlock&) {}
+  static void load_io(Machine&, std::span<const uint8_t>) {}
+  static void load_banks(Machine&, const BankBlock&) {}
+};
+
+// Each block goes on with what only the hardware profile keeps.
+template <>
+struct StateRules<HardwareRules> {
+  static constexpr size_t kRegisterBlockBytes = kHardwareRegisterBlockSize;
+  static constexpr size_t kIoBlockBytes = kHardwareIoBlockSize;
+  static constexpr size_t kBankBlockBytes = kBankBlockSize;
+
+  static void load_registers(Machine& m, const RegisterBlock& block) {
+    m.cpu.hw.halt_bug = block[kHaltBugByte];
+    m.cpu.hw.stopped = block[kStoppedByte];
+    m.cpu.hw.ei_delay = block[kEiDelayByte];
+    m.cpu.hw.locked = block[kLockedByte];
+  }
+
+  static void load_io(Machine& m, std::span<const uint8_t> block) {
+    load_divider(m, block);
+    load_sound_counters(m, block);
+  }
+
+  static void load_banks(Machine& m, const BankBlock& block) {
+    CartClock& clock = m.cart.hw.clock;
+    m.cart.hw.rom_bank_high = block[kRomBankHighByte];
+    clock.latch_armed = block[kClockLatchArmedByte];
+    if (!clock.present) return;
+    clock.selected = block[kClockSelectedByte];
+    for (size_t i = 0; i < kClockRegisters; ++i) {
+      clock.counters[i] = block[kClockCountersByte + i] & kClockRegisterBits[i];
+      clock.latched[i] = block[kClockLatchedByte + i] & kClockRegisterBits[i];
+    }
+    clock.clocks = clock_clocks(block);
+  }
+};
 
 // The bank block as the machine will take it: the leading part its profile
 // knows, over the machine's own values. A state without the hardware
 // profile's bytes shows the RAM and the low ROM banks; a running clock goes
 // on from where it is, since that state never knew it.
+template <ProfileRules Rules>
 BankBlock read_banks(const Machine& m, std::span<const uint8_t> block) {
   BankBlock banks = encode_banks(m);
   if (block.size() < kBankBlockSize) {
@@ -219,7 +277,7 @@ BankBlock read_banks(const Machine& m, std::span<const uint8_t> block) {
     banks[kClockSelectedByte] = 0;
     banks[kClockLatchArmedByte] = 0;
   }
-  fill_leading(std::span<uint8_t>(banks.data(), bank_block_size(m)), block);
+  fill_leading(std::span<uint8_t>(banks.data(), StateRules<Rules>::kBankBlockBytes), block);
   return banks;
 }
 
@@ -337,68 +395,78 @@ std::optional<std::span<const uint8_t>> read_ram_beyond(const Machine& m, std::s
   return take_block(after_blocks, kBlockCount, kMaxRamBeyondLength, cause);
 }
 
-// The hardware profile's divider goes on from where it was; without its low
-// byte (a state of the specified profile) from the start of DIV's count.
-void restore_divider(Machine& m, std::span<const uint8_t> block) {
-  const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
-  const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
-  m.timer.divider = static_cast<uint16_t>(div << 8 | low);
-  m.mem.io[kDiv] = div;
-}
-
-// The counters as the console can hold them, whatever the file says: a
-// step of the sequencer's eight, lengths up to the wave channel's 256,
-// volumes up to 15, timers up to 8 and frequencies of 11 bits.
-void restore_sound_counters(Machine& m, std::span<const uint8_t> block) {
-  if (block.size() < kHardwareIoBlockSize) return;
-  ConsoleSoundState& sound = m.apu;
-  sound.sequencer_step = block[kSequencerStepByte] & 0x07;
-  for (size_t channel = 0; channel < kSoundChannels; ++channel) {
-    sound.length[channel] = std::min<uint16_t>(get_word(&block[kLengthBytes + 2 * channel]), 256);
-    sound.volume[channel] = block[kVolumeBytes + channel] & 0x0F;
-    sound.envelope_timer[channel] = std::min<uint8_t>(block[kEnvelopeTimerBytes + channel], 8);
-  }
-  sound.sweep_frequency = get_word(&block[kSweepFrequencyByte]) & 0x07FF;
-  sound.sweep_timer = std::min<uint8_t>(block[kSweepTimerByte], 8);
-  sound.sweep_on = block[kSweepOnByte] != 0;
-  sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
-}
-
-void restore_io(Machine& m, std::span<const uint8_t> block) {
-  fill_leading(m.mem.io, block);
-  // Writing the registers again redoes their side effects: DIV restarts at 0,
-  // the timer period follows the restored TAC and the sound unit takes up its
-  // registers. The sprite table has its own block, so OAM DMA is not rerun.
-  // A transfer in progress starts again from its first bit when SC is.
-  m.timer.serial_clocks = 0;
-  const size_t replayed = std::min<size_t>(block.size(), kWx + 1);
-  for (size_t offset = kP1; offset < replayed; ++offset) {
-    if (offset != kDma) io_write(m, static_cast<uint8_t>(offset), block[offset]);
-  }
-  // An interrupt that the replayed writes requested (the console's LCD
-  // status line rising as STAT and LYC come back) was not pending in the
-  // saved moment.
-  if (block.size() > kIf) m.mem.io[kIf] = block[kIf];
-  if (!on_console(m)) return;
-  restore_divider(m, block);
-  // The replayed writes start and stop channels; NR52 says which played.
-  if (block.size() > kNr52) m.mem.io[kNr52] = block[kNr52];
-  restore_sound_counters(m, block);
-  m.hooks->sound_counters_changed(m);
-}
-
 bool valid_slot(int slot) { return slot >= 0 && slot < kStateSlots; }
 
 bool rom_loaded(const Machine& m) { return !m.unsaved.rom_path.empty(); }
+
+template <ProfileRules Rules>
+size_t encoded_size(const Machine& m) {
+  return kMagic.size() + kBlockCount * kLengthSize + StateRules<Rules>::kRegisterBlockBytes + m.mem.wram.size() +
+         m.mem.vram.size() + StateRules<Rules>::kIoBlockBytes + kOamSize + ram_in_block(cart_ram_in_state(m)).size() +
+         StateRules<Rules>::kBankBlockBytes + ram_beyond_size_in_file(m);
+}
+
+template <ProfileRules Rules>
+size_t encode_into(const Machine& m, std::span<uint8_t> out) {
+  const size_t size = encoded_size<Rules>(m);
+  std::span<uint8_t> rest = out.first(size);
+  std::copy(kMagic.begin(), kMagic.end(), rest.begin());
+  rest = rest.subspan(kMagic.size());
+  const RegisterBlock registers = encode_registers(m);
+  const IoBlock io = encode_io(m);
+  rest = put_block(rest, std::span(registers).first(StateRules<Rules>::kRegisterBlockBytes));
+  rest = put_block(rest, m.mem.wram);
+  rest = put_block(rest, m.mem.vram);
+  rest = put_block(rest, std::span(io).first(StateRules<Rules>::kIoBlockBytes));
+  rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
+  rest = put_block(rest, ram_in_block(cart_ram_in_state(m)));
+  const BankBlock banks = encode_banks(m);
+  rest = put_block(rest, std::span<const uint8_t>(banks.data(), StateRules<Rules>::kBankBlockBytes));
+  const std::span<const uint8_t> ram_beyond = ram_beyond_block(cart_ram_in_state(m));
+  if (!ram_beyond.empty()) put_block(rest, ram_beyond);
+  return size;
+}
+
+// Every block is checked before anything changes. Then each unit's fields
+// are loaded as they stand in the file, and what derives from them is worked
+// out again: no register write is replayed, so nothing a write does (a byte
+// sent on the link port, a sound triggered) happens twice.
+template <ProfileRules Rules>
+StateLoadOutcome restore(Machine& m, std::span<const uint8_t> file) {
+  std::string cause;
+  std::span<const uint8_t> after_blocks;
+  const std::optional<Blocks> blocks = split_blocks(file, after_blocks, cause);
+  if (!blocks) return {StateLoadResult::Invalid, cause};
+  const std::optional<std::span<const uint8_t>> ram_beyond = read_ram_beyond(m, after_blocks, cause);
+  if (!ram_beyond) return {StateLoadResult::Invalid, cause};
+  const RegisterBlock registers = registers_to_restore(m, (*blocks)[kRegisterBlock]);
+  const BankBlock banks = read_banks<Rules>(m, (*blocks)[kBankBlock]);
+  if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
+
+  decode_registers(m, registers);
+  StateRules<Rules>::load_registers(m, registers);
+  fill_leading(m.mem.wram, (*blocks)[kWramBlock]);
+  fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
+  fill_leading(m.mem.io, (*blocks)[kIoBlock]);
+  StateRules<Rules>::load_io(m, (*blocks)[kIoBlock]);
+  fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
+  fill_leading(ram_in_block(cart_ram_in_state(m)), (*blocks)[kCartRamBlock]);
+  fill_leading(ram_beyond_block(cart_ram_in_state(m)), *ram_beyond);
+  decode_banks(m, banks);
+  StateRules<Rules>::load_banks(m, banks);
+  machine_restored(m);
+  // The colorization tables are not part of the state: the restored video
+  // memory chooses the script section.
+  m.hooks->state_restored(m);
+  return {};
+}
 
 }  // namespace
 
 std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
-  return kMagic.size() + kBlockCount * kLengthSize + register_block_size(m) + m.mem.wram.size() + m.mem.vram.size() +
-         io_block_size(m) + kOamSize + ram_in_block(cart_ram_in_state(m)).size() + bank_block_size(m) +
-         ram_beyond_size_in_file(m);
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return encoded_size<Rules>(m); });
 }
 
 // The hardware profile writes the longer blocks, and keeps the RAM of every
@@ -409,28 +477,13 @@ size_t state_encoded_size_limit(const Machine& m) {
   const size_t ram = std::max(cart_ram_in_use(m), hardware_ram);
   const size_t in_block = std::min<size_t>(ram, kMaxBlockLength);
   const size_t beyond = ram > in_block ? kLengthSize + ram - in_block : 0;
-  return kMagic.size() + kBlockCount * kLengthSize + kHardwareRegisterBlockSize + m.mem.wram.size() +
-         m.mem.vram.size() + sizeof(IoBlock) + kOamSize + in_block + kBankBlockSize + beyond;
+  using Longest = StateRules<HardwareRules>;
+  return kMagic.size() + kBlockCount * kLengthSize + Longest::kRegisterBlockBytes + m.mem.wram.size() +
+         m.mem.vram.size() + Longest::kIoBlockBytes + kOamSize + in_block + Longest::kBankBlockBytes + beyond;
 }
 
 size_t state_encode_into(const Machine& m, std::span<uint8_t> out) {
-  const size_t size = state_encoded_size(m);
-  std::span<uint8_t> rest = out.first(size);
-  std::copy(kMagic.begin(), kMagic.end(), rest.begin());
-  rest = rest.subspan(kMagic.size());
-  const RegisterBlock registers = encode_registers(m);
-  const IoBlock io = encode_io(m);
-  rest = put_block(rest, std::span(registers).first(register_block_size(m)));
-  rest = put_block(rest, m.mem.wram);
-  rest = put_block(rest, m.mem.vram);
-  rest = put_block(rest, std::span(io).first(io_block_size(m)));
-  rest = put_block(rest, std::span<const uint8_t>(m.mem.oam.data(), kOamSize));
-  rest = put_block(rest, ram_in_block(cart_ram_in_state(m)));
-  const BankBlock banks = encode_banks(m);
-  rest = put_block(rest, std::span<const uint8_t>(banks.data(), bank_block_size(m)));
-  const std::span<const uint8_t> ram_beyond = ram_beyond_block(cart_ram_in_state(m));
-  if (!ram_beyond.empty()) put_block(rest, ram_beyond);
-  return size;
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return encode_into<Rules>(m, out); });
 }
 
 std::vector<uint8_t> state_encode(const Machine& m) {
@@ -440,29 +493,7 @@ std::vector<uint8_t> state_encode(const Machine& m) {
 }
 
 StateLoadOutcome state_restore(Machine& m, std::span<const uint8_t> file) {
-  std::string cause;
-  std::span<const uint8_t> after_blocks;
-  const std::optional<Blocks> blocks = split_blocks(file, after_blocks, cause);
-  if (!blocks) return {StateLoadResult::Invalid, cause};
-  const std::optional<std::span<const uint8_t>> ram_beyond = read_ram_beyond(m, after_blocks, cause);
-  if (!ram_beyond) return {StateLoadResult::Invalid, cause};
-  const RegisterBlock registers = registers_to_restore(m, (*blocks)[kRegisterBlock]);
-  const BankBlock banks = read_banks(m, (*blocks)[kBankBlock]);
-  if (std::optional<std::string> misfit = banks_misfit(m, banks)) return {StateLoadResult::Invalid, *misfit};
-
-  decode_registers(m, registers);
-  fill_leading(m.mem.wram, (*blocks)[kWramBlock]);
-  fill_leading(m.mem.vram, (*blocks)[kVramBlock]);
-  restore_io(m, (*blocks)[kIoBlock]);
-  fill_leading(std::span<uint8_t>(m.mem.oam.data(), kOamSize), (*blocks)[kOamBlock]);
-  fill_leading(ram_in_block(cart_ram_in_state(m)), (*blocks)[kCartRamBlock]);
-  fill_leading(ram_beyond_block(cart_ram_in_state(m)), *ram_beyond);
-  decode_banks(m, banks);
-  map_read_pages(m);
-  // The colorization tables are not part of the state: the restored video
-  // memory chooses the script section.
-  m.hooks->state_restored(m);
-  return {};
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return restore<Rules>(m, file); });
 }
 
 WriteResult state_save(Machine& m, int slot) {

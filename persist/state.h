@@ -50,7 +50,12 @@ size_t state_encoded_size_limit(const Machine& machine);
 size_t state_encode_into(const Machine& machine, std::span<uint8_t> out);
 
 // Restores the machine from the bytes of a state file. The whole file is
-// checked before anything changes; Loaded or Invalid.
+// checked before anything changes; Loaded or Invalid. Each unit's fields are
+// then loaded as saved and what derives from them is worked out again
+// (machine_restored): no register write is replayed, and no hook is called
+// but the scene check. A console's sound unit, which the machine does not
+// hold, takes up the registers through the console's own state_restore
+// (system/game_boy.h).
 StateLoadOutcome state_restore(Machine& machine, std::span<const uint8_t> file);
 
 // Writes the slot's file, replacing the previous one only once the new one is

@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${VANTOR_FUZZ_SECONDS:-60}"
-targets=(fuzz_rom fuzz_state_load fuzz_script fuzz_config)
+targets=(fuzz_rom fuzz_state_load fuzz_script fuzz_config fuzz_zip)
 # Each target's own options: the ROM fuzzer's games print, scripts may run
 # long before the interpreter stops them.
 declare -A options=(
@@ -16,6 +16,7 @@ declare -A options=(
   [fuzz_state_load]=""
   [fuzz_script]="-close_fd_mask=3 -timeout=20"
   [fuzz_config]=""
+  [fuzz_zip]="-close_fd_mask=1 -max_len=65536"
 )
 
 BUILD_DIR="$build" "$root/scripts/build.sh" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's languages, made with gettext's tools from the texts the
 # window shows (those marked _() in gui/, Tr(), TrPlural() and Translatable()
-# in frontend/, the hint that system/ words for both front ends):
+# in frontend/, the hint and the palettes' labels that system/ words for
+# every front end):
 #   scripts/translations.sh template   writes po/vantor.pot from the sources
 #   scripts/translations.sh update     merges it into each po/<language>.po
 #   scripts/translations.sh check      fails, naming them, when a text of the
@@ -20,8 +21,9 @@ make_template() {
     --keyword=_ --keyword=Tr --keyword=TrPlural:1,2 --keyword=Translatable --keyword=L \
     --package-name=vantor --msgid-bugs-address=vantor@localhost -o "$marked" \
     gui/*.cpp frontend/*/*.cpp
-  # system/ knows nothing of catalogues: its one text for the window is taken whole.
-  xgettext --language=C++ --from-code=UTF-8 --extract-all -o "$hint" system/hardware_hint.h
+  # system/ knows nothing of catalogues: its texts for the window (the hint,
+  # the palettes' labels) are taken whole from the headers that hold them.
+  xgettext --language=C++ --from-code=UTF-8 --extract-all -o "$hint" system/hardware_hint.h system/palette_presets.h
   # The texts are UTF-8; xgettext leaves the header's charset to be filled in.
   sed -i 's/charset=CHARSET/charset=UTF-8/' "$marked" "$hint"
   msgcat --use-first -o "$1" "$marked" "$hint"

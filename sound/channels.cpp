@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <random>
 
+#include "core/apu/sound_registers.h"
 #include "core/machine.h"
-#include "sound/register_bits.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr int kAmplitudeStep = 512;  // per unit of volume or wave sample
-constexpr uint8_t kMaxVolume = 15;
 constexpr uint32_t kNoiseSeed = 100;
 
 // Each duty cycle has 8 steps, high from step 0 up to this many steps:
@@ -25,8 +24,7 @@ constexpr uint32_t kDutyCycle = 8u << kStepBits;
 constexpr uint32_t kWaveCycle = 32u << kStepBits;
 
 uint16_t frequency_value(const SoundUnit& unit, uint8_t low_register) {
-  const uint8_t high = unit.reg(static_cast<uint8_t>(low_register + 1)) & kFrequencyHighMask;
-  return static_cast<uint16_t>((high << 8) | unit.reg(low_register));
+  return frequency_of(unit.reg(low_register), unit.reg(static_cast<uint8_t>(low_register + 1)));
 }
 
 // f × 65536 is formed in signed 32 bits, so from f = 32768 on it wraps to a
@@ -52,13 +50,12 @@ void advance_length(uint16_t& count, uint16_t limit, bool stop, uint32_t samples
 uint32_t samples_to_envelope_step(uint16_t count, uint16_t period) { return period == 0 ? kNoClock : period - count; }
 
 // samples never takes the count past the period.
-void advance_envelope(uint8_t& volume, uint16_t& count, uint16_t period, bool up, uint32_t samples) {
+void advance_envelope(uint8_t& volume, uint16_t& count, uint16_t period, uint8_t envelope, uint32_t samples) {
   if (period == 0) return;
   count = static_cast<uint16_t>(count + samples);
   if (count != period) return;
   count = 0;
-  if (up && volume < kMaxVolume) ++volume;
-  if (!up && volume > 0) --volume;
+  envelope_step(volume, envelope);
 }
 
 // Samples during which a phase moving by step per sample stays below edge,
@@ -76,14 +73,9 @@ uint32_t samples_below(uint32_t position, uint32_t edge, uint32_t step) {
 // hardware does, and returns it.
 uint16_t sweep_step(SoundUnit& unit, uint16_t x) {
   const uint8_t nr10 = unit.reg(kNr10);
-  const uint16_t delta = x >> sweep_shift_of(nr10);
-  if (nr10 & kSweepDownBit) {
-    x = static_cast<uint16_t>(x - delta);
-  } else {
-    x = std::min<uint16_t>(static_cast<uint16_t>(x + delta), kMaxFrequencyValue);
-  }
-  unit.reg(kNr13) = static_cast<uint8_t>(x);
-  unit.reg(kNr14) = static_cast<uint8_t>((unit.reg(kNr14) & ~kFrequencyHighMask) | (x >> 8));
+  x = sweep_target(x, nr10);
+  if (!(nr10 & kSweepDownBit)) x = std::min(x, kMaxFrequencyValue);
+  store_frequency(unit.reg(kNr13), unit.reg(kNr14), x);
   unit.sweep_wrote_frequency = true;
   return x;
 }
@@ -143,7 +135,7 @@ void square_render(SoundUnit& unit, SquareChannel& channel, Routing routing, Mix
   const uint8_t first = channel.first_register;
   const uint32_t high_end = kDutyHighSteps[duty_of(unit.reg(first + kSquareDutyLength))] << kStepBits;
   const bool stop = unit.reg(first + kSquareFrequencyHigh) & kLengthStopBit;
-  const bool up = unit.reg(first + kSquareEnvelope) & kEnvelopeUpBit;
+  const uint8_t envelope = unit.reg(first + kSquareEnvelope);
   uint16_t x = frequency_value(unit, first + kSquareFrequencyLow);
   uint32_t increment = square_increment(square_frequency(x));
   for (uint32_t done = 0; done < kMixFrames;) {
@@ -160,7 +152,7 @@ void square_render(SoundUnit& unit, SquareChannel& channel, Routing routing, Mix
     }
     channel.phase += run * increment;
     advance_length(channel.length_count, channel.length_limit, stop, run);
-    advance_envelope(channel.volume, channel.env_count, channel.env_period, up, run);
+    advance_envelope(channel.volume, channel.env_count, channel.env_period, envelope, run);
     done += run;
     if (channel.sweep_period == 0) continue;
     channel.sweep_count = static_cast<uint16_t>(channel.sweep_count + run);
@@ -223,14 +215,14 @@ void noise_render(SoundUnit& unit, Routing routing, MixSums& sums) {
   const uint32_t increment = noise_increment(noise_frequency(nr43));
   const uint32_t mask = (nr43 & kNoiseShortBit) ? 0x7F : 0x7FFF;
   const bool stop = unit.reg(kNr44) & kLengthStopBit;
-  const bool up = unit.reg(kNr42) & kEnvelopeUpBit;
+  const uint8_t envelope = unit.reg(kNr42);
   for (uint32_t done = 0; done < kMixFrames;) {
     if (channel.length_count >= channel.length_limit) return;  // silent from here on
     const uint32_t run = std::min({kMixFrames - done, samples_to_length_end(channel.length_count, channel.length_limit),
                                    samples_to_envelope_step(channel.env_count, channel.env_period)});
     if (channel.volume != 0 && routing.heard()) add_noise(channel, increment, mask, routing, sums, done, run);
     channel.phase += run * increment;
-    advance_envelope(channel.volume, channel.env_count, channel.env_period, up, run);
+    advance_envelope(channel.volume, channel.env_count, channel.env_period, envelope, run);
     advance_length(channel.length_count, channel.length_limit, stop, run);
     done += run;
   }

@@ -4,8 +4,8 @@
 #include <array>
 #include <mutex>
 
+#include "core/apu/sound_registers.h"
 #include "sound/channels.h"
-#include "sound/register_bits.h"
 
 namespace vantor {
 
@@ -45,10 +45,6 @@ void follow_lengths(Channel& channel) {
 
 void follow_playing(uint16_t& length_count, uint8_t nr52, int channel) {
   length_count = (nr52 >> channel) & 1 ? 0 : kFollowedLength;
-}
-
-bool is_sound_register(uint8_t index) {
-  return index >= kSoundFirstRegister && index < kSoundFirstRegister + kSoundRegisterCount;
 }
 
 uint16_t samples_for(int units, int units_per_second) {
@@ -108,9 +104,35 @@ void trigger_noise(SoundUnit& unit) {
   channel.env_count = 0;
 }
 
+template <ProfileRules Rules>
+struct SoundRules;
+
+// The unit counts the lengths, envelopes and sweep itself, in samples.
+template <>
+struct SoundRules<SpecifiedRules> {
+  static bool counted_by_machine(uint8_t) { return false; }
+  static void reset(SoundUnit&) {}
+  static void restored(SoundUnit&, const ApuState&, const IoPage&) {}
+};
+
+// The machine's frame sequencer counts them in emulated time and hands over
+// what they did (sound_follow_console); the unit counts none of them.
+template <>
+struct SoundRules<HardwareRules> {
+  static bool counted_by_machine(uint8_t index) { return counted_by_console(index); }
+  static void reset(SoundUnit& unit) {
+    follow_lengths(unit.ch1);
+    follow_lengths(unit.ch2);
+    follow_lengths(unit.ch3);
+    follow_lengths(unit.ch4);
+  }
+  static void restored(SoundUnit& unit, const ApuState& apu, const IoPage& io) { sound_follow_console(unit, apu, io); }
+};
+
 // Lock held; the value is already stored.
+template <ProfileRules Rules>
 void apply_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
-  if (unit.follows_console && counted_by_console(index)) return;
+  if (SoundRules<Rules>::counted_by_machine(index)) return;
   switch (index) {
     case kNr10:
       unit.ch1.sweep_period = samples_for(sweep_time_of(value), kSweepUnitsPerSecond);
@@ -158,13 +180,7 @@ SoundUnit::SoundUnit() { reset_channels(*this); }
 void sound_reset(SoundUnit& unit, IoPage& io, EmulationProfile profile) {
   std::lock_guard guard(unit.lock);
   reset_channels(unit);
-  unit.follows_console = profile == EmulationProfile::kHardware;
-  if (unit.follows_console) {
-    follow_lengths(unit.ch1);
-    follow_lengths(unit.ch2);
-    follow_lengths(unit.ch3);
-    follow_lengths(unit.ch4);
-  }
+  with_rules(profile, [&]<ProfileRules Rules>(Rules) { SoundRules<Rules>::reset(unit); });
   // The page's sound bytes are cleared with the unit's copy, so the two agree
   // from here on whatever the caller does next.
   unit.registers.fill(0);
@@ -172,25 +188,47 @@ void sound_reset(SoundUnit& unit, IoPage& io, EmulationProfile profile) {
   unit.sweep_wrote_frequency = false;
 }
 
+template <ProfileRules Rules>
 void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value) {
   if (!is_sound_register(index)) return;
   std::lock_guard guard(unit.lock);
   carry_sweep_frequency(unit, io);
   io[index] = value;
   unit.reg(index) = value;
-  apply_write(unit, io, index, value);
+  apply_write<Rules>(unit, io, index, value);
 }
 
-void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io) {
+template <ProfileRules Rules>
+void sound_restore(SoundUnit& unit, const ApuState& apu, IoPage& io) {
+  {
+    std::lock_guard guard(unit.lock);
+    // The page holds what the state saved, newer than any frequency the
+    // sweep wrote since.
+    unit.sweep_wrote_frequency = false;
+    for (int index = kSoundFirstRegister; index < kSoundFirstRegister + kSoundRegisterCount; ++index) {
+      const auto offset = static_cast<uint8_t>(index);
+      unit.reg(offset) = io[offset];
+      apply_write<Rules>(unit, io, offset, io[offset]);
+    }
+  }
+  SoundRules<Rules>::restored(unit, apu, io);
+}
+
+template void sound_write<SpecifiedRules>(SoundUnit&, IoPage&, uint8_t, uint8_t);
+template void sound_write<HardwareRules>(SoundUnit&, IoPage&, uint8_t, uint8_t);
+template void sound_restore<SpecifiedRules>(SoundUnit&, const ApuState&, IoPage&);
+template void sound_restore<HardwareRules>(SoundUnit&, const ApuState&, IoPage&);
+
+void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io) {
   std::lock_guard guard(unit.lock);
   const uint8_t nr52 = io[kNr52];
   follow_playing(unit.ch1.length_count, nr52, 0);
   follow_playing(unit.ch2.length_count, nr52, 1);
   follow_playing(unit.ch3.length_count, nr52, 2);
   follow_playing(unit.ch4.length_count, nr52, 3);
-  unit.ch1.volume = counters.volume[0];
-  unit.ch2.volume = counters.volume[1];
-  unit.ch4.volume = counters.volume[3];
+  unit.ch1.volume = apu.hw.volume[0];
+  unit.ch2.volume = apu.hw.volume[1];
+  unit.ch4.volume = apu.hw.volume[3];
   unit.reg(kNr13) = io[kNr13];
   unit.reg(kNr14) = io[kNr14];
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/bus/console_sound_state.h"
+#include "core/apu/apu_state.h"
 #include "core/bus/io_registers.h"
 #include "core/profile.h"
 #include "sound/sound_unit.h"
@@ -19,7 +19,10 @@ namespace vantor {
 void sound_reset(SoundUnit& unit, IoPage& io, EmulationProfile profile = EmulationProfile::kSpecified);
 
 // Stores value in the I/O page at index (0x10-0x3F, others are ignored) and
-// applies its effect on the channels. Emulation thread.
+// applies its effect on the channels, by the profile's rules: in the
+// hardware profile the machine counts the lengths, envelopes and sweep, and
+// the unit leaves their registers to it. Emulation thread.
+template <ProfileRules Rules>
 void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value);
 
 // Fills buffer with kMixFrames left/right pairs of signed 16-bit samples and
@@ -28,10 +31,18 @@ void sound_write(SoundUnit& unit, IoPage& io, uint8_t index, uint8_t value);
 // sample is 0 because no channel was heard.
 bool sound_mix(SoundUnit& unit, int16_t* buffer);
 
-// A unit that follows the console takes over which channels play (NR52),
+// The hardware profile: the machine's frame sequencer runs the lengths,
+// envelopes and sweep in emulated time, and the unit, which counts none of
+// them itself, takes over which channels play (NR52),
 // the volumes of the envelopes and the frequency channel 1's sweep wrote
 // back into NR13/NR14. Emulation thread.
-void sound_follow_console(SoundUnit& unit, const ConsoleSoundState& counters, const IoPage& io);
+void sound_follow_console(SoundUnit& unit, const ApuState& apu, const IoPage& io);
+
+// After a save state has been loaded into the I/O page: the unit takes up
+// the sound registers as if each were written in turn, lowest first, and in
+// the hardware profile takes over the machine's counters. Emulation thread.
+template <ProfileRules Rules>
+void sound_restore(SoundUnit& unit, const ApuState& apu, IoPage& io);
 
 // Copies the frequency that channel 1's sweep wrote back into NR13/NR14 of the
 // I/O page. The sweep runs on the audio thread, which never touches the page

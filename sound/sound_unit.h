@@ -57,10 +57,6 @@ struct SoundUnit {
   std::mutex lock;
   std::array<uint8_t, kSoundRegisterCount> registers{};
   bool sweep_wrote_frequency = false;  // NR13/NR14 changed since the last sound_sync_io
-  // The hardware profile: the machine's frame sequencer runs the lengths,
-  // envelopes and sweep in emulated time and hands over what they did
-  // (sound_follow_console); the unit counts none of them itself.
-  bool follows_console = false;
   SquareChannel ch1;
   SquareChannel ch2;
   WaveChannel ch3;

@@ -12,6 +12,8 @@
 #include "sound/frame_sound.h"
 #include "system/game_boy.h"
 #include "system/next_frame.h"
+#include "system/rom_file.h"
+#include "system/rom_zip.h"
 #include "video/tile_sheet.h"
 
 namespace vantor {
@@ -52,12 +54,12 @@ RomFacts Console::rom_facts() const {
   if (!has_game()) return {};
   const Machine& m = priv_->game_boy.machine;
   const uint8_t* header = m.cart.rom_image.get();
-  const CartType type = cart_type(header[kHeaderType], m.profile);
+  const CartType type =
+      with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return cart_type<Rules>(header[kHeaderType]); });
   return {.rom_path = m.unsaved.rom_path,
           .title = cartridge_title(m),
           .script_path = script_path(m, m.unsaved.rom_path),
           .type_byte = header[kHeaderType],
-          .colour_flag = header[kHeaderColourFlag],
           .controller = controller_name(type.controller),
           .known_type = type.known,
           .rom_size = m.cart.rom_size,
@@ -68,6 +70,19 @@ RomFacts Console::rom_facts() const {
           .ram_has_battery = cart_ram_has_battery(m),
           .battery_path = vantor::battery_path(m)};
 }
+
+GameIdentity Console::game_identity() const {
+  if (!has_game()) return {};
+  const uint8_t* header = priv_->game_boy.machine.cart.rom_image.get();
+  return {header[kHeaderChecksum], header_title(header)};
+}
+
+void Console::set_palette(const DmgPalette& palette) {
+  priv_->game_boy.player_palette = palette;
+  apply_player_palette(priv_->game_boy);
+}
+
+const DmgPalette& Console::palette() const { return priv_->game_boy.player_palette; }
 
 void Console::run_frame(bool render) { vantor::run_frame(priv_->game_boy, render); }
 
@@ -92,7 +107,7 @@ std::span<const int16_t> Console::frame_sound() { return priv_->frame_sound.afte
 
 WriteResult Console::state_save(int slot) { return vantor::state_save(priv_->game_boy.machine, slot); }
 
-StateLoadOutcome Console::state_load(int slot) { return vantor::state_load(priv_->game_boy.machine, slot); }
+StateLoadOutcome Console::state_load(int slot) { return vantor::state_load(priv_->game_boy, slot); }
 
 std::string Console::state_path(int slot) const { return vantor::state_path(priv_->game_boy.machine, slot); }
 
@@ -107,7 +122,7 @@ size_t Console::state_save(std::span<uint8_t> out) const {
 
 StateLoadOutcome Console::state_load(std::span<const uint8_t> state) {
   if (!has_game()) return {StateLoadResult::Missing, "no game loaded"};
-  return state_restore(priv_->game_boy.machine, state);
+  return state_restore(priv_->game_boy, state);
 }
 
 WriteResult Console::battery_save() const { return vantor::battery_save(priv_->game_boy.machine); }
@@ -128,14 +143,14 @@ std::span<uint8_t> Console::battery_ram() {
 }
 
 std::vector<uint8_t> Console::clock_save() const {
-  const CartClock& clock = priv_->game_boy.machine.cart.clock;
+  const CartClock& clock = priv_->game_boy.machine.cart.hw.clock;
   if (!clock.present) return {};
   const ClockTrailer trailer = encode_clock_trailer(clock, platform::unix_time_now());
   return {trailer.begin(), trailer.end()};
 }
 
 bool Console::clock_load(std::span<const uint8_t> trailer) {
-  CartClock& clock = priv_->game_boy.machine.cart.clock;
+  CartClock& clock = priv_->game_boy.machine.cart.hw.clock;
   if (!clock.present) return false;
   const std::optional<CartClock> loaded = decode_clock_trailer(trailer, platform::unix_time_now());
   if (!loaded) return false;
@@ -190,9 +205,17 @@ void Console::attach(Host host) { priv_->game_boy.machine.host = std::move(host)
 
 void Console::attach(ScriptHost host) { priv_->game_boy.script.host = std::move(host); }
 
+bool is_rom_file_name(const std::string& path) { return is_zip_path(path) || is_rom_member_name(path); }
+
+std::optional<GameIdentity> game_identity_of(const std::string& rom_path) {
+  std::vector<uint8_t> header;
+  if (!read_rom_header(rom_path, header) || header.size() < kHeaderEnd) return std::nullopt;
+  return GameIdentity{header[kHeaderChecksum], header_title(header.data())};
+}
+
 std::optional<ScriptCheck> check_script_of_rom(const std::string& rom_path) {
   std::vector<uint8_t> header;
-  if (read_file_head(rom_path, kHeaderEnd, header) != ReadStatus::Ok) return std::nullopt;
+  if (!read_rom_header(rom_path, header)) return std::nullopt;
   auto machine = std::make_unique<Machine>();
   machine->cart.rom_image = std::make_unique<uint8_t[]>(kHeaderEnd);
   std::copy(header.begin(), header.end(), machine->cart.rom_image.get());

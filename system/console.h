@@ -14,6 +14,7 @@
 //   colorize/script_check.h ScriptCheck and the checker's diagnostics
 //   persist/state.h         StateLoadOutcome, kStateSlots
 //   system/cheat_code.h     CheatCode and parse_cheat
+//   system/palette_presets.h DmgPalette and the presets of a game without a script
 //   persist/battery.h       BatteryImage, and battery_write for its copies
 //   video/frame_rgb.h       PictureRgb and the picture's size
 //   video/screenshot.h      the picture written as a new PNG file
@@ -54,6 +55,7 @@
 #include "platform/audio_format.h"
 #include "platform/file_io.h"
 #include "system/cheat_code.h"
+#include "system/palette_presets.h"
 #include "video/frame_rgb.h"
 #include "video/rgb_canvas.h"
 #include "video/tile_sheet.h"
@@ -82,9 +84,6 @@ struct RomFacts {
   std::string title;        // the title bytes up to the first NUL, unchanged
   std::string script_path;  // the colorization script the title names, beside the ROM
   uint8_t type_byte = 0;
-  // 0x143: 0x80 marks a game that also uses the colour console's features,
-  // 0xC0 one that runs on the colour console alone.
-  uint8_t colour_flag = 0;
   const char* controller = "";  // what the type runs as under the game's profile: "MBC1", "none"...
   bool known_type = false;      // false: an unknown type, run as MBC3
   uint32_t rom_size = 0;        // bytes, as the header's size byte gives them
@@ -94,6 +93,16 @@ struct RomFacts {
   uint32_t ram_in_use = 0;       // bytes the game keeps (MBC2's built-in 512 among them)
   bool ram_has_battery = false;  // that RAM belongs in the battery file
   std::string battery_path;
+};
+
+// What tells one game from another among the player's settings of each
+// game: the header's checksum (0x14D) and its title bytes up to the first
+// NUL, as they stand whatever the file is called or wherever it is kept.
+struct GameIdentity {
+  uint8_t header_checksum = 0;
+  std::string title;
+
+  auto operator<=>(const GameIdentity&) const = default;
 };
 
 // The scene the script checked last, and the section it ran for it.
@@ -138,9 +147,15 @@ class Console {
 
   // Resets the console with the cartridge image at path, reads its battery
   // file and runs its colorization script's init; the game runs by the
-  // rules of profile until the next load or reset. Not loaded, with nothing
-  // changed, when the file cannot be opened, is not a regular file, is
-  // larger than any cartridge or too short to hold the header.
+  // rules of profile until the next load or reset. A path ending in .zip
+  // (in any letter case) is an archive, whose first Game Boy ROM (.gb,
+  // .gbc, .sgb) is loaded; the battery file, states and script stay beside
+  // the archive, named after it. Not loaded, with nothing changed, when the
+  // file cannot be opened, is not a regular file, is larger than any
+  // cartridge or too short to hold the header, is a damaged archive or one
+  // without a ROM, or holds a game for the Game Boy Color alone (0x143 =
+  // 0xC0; one that also runs on the monochrome console, 0x80, runs as it
+  // does there).
   RomLoad load_rom(const std::string& path, EmulationProfile profile = EmulationProfile::kSpecified);
   // Starts the loaded game again as if switched off and on, from the image
   // in memory, by the rules of profile. False without a game.
@@ -150,6 +165,8 @@ class Console {
   const std::string& rom_path() const;
   EmulationProfile profile() const;
   RomFacts rom_facts() const;
+  // The loaded game's; empty without one.
+  GameIdentity game_identity() const;
 
   // Running.
 
@@ -227,6 +244,12 @@ class Console {
   // or a game without a clock.
   bool clock_load(std::span<const uint8_t> trailer);
 
+  // The colours of a game without a script, from now on and for the games
+  // loaded after (the default preset's until set). A game with a script
+  // keeps its script's colours.
+  void set_palette(const DmgPalette& palette);
+  const DmgPalette& palette() const;
+
   // Cheats.
 
   // The codes in force from now on, replacing those before: Game Genie
@@ -269,6 +292,16 @@ class Console {
   // The tests' way to the machine inside (system/game_boy.h).
   friend GameBoy& game_boy_of(Console& console);
 };
+
+// Whether a file's name is one of the files load_rom takes for a game:
+// ".gb", ".gbc", ".sgb" or ".zip", in any letter case. (load_rom tries any
+// other name as a ROM file all the same.)
+bool is_rom_file_name(const std::string& path);
+
+// The identity of the game at rom_path from its header alone (in a .zip,
+// its first ROM's): nothing of the game loads. Nothing when no whole header
+// can be read.
+std::optional<GameIdentity> game_identity_of(const std::string& rom_path);
 
 // The check of the script the ROM at rom_path would use, from its header
 // alone: nothing of the game loads or runs. Nothing when the header cannot

@@ -1,11 +1,6 @@
 #include "system/game_boy.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "colorize/script.h"
@@ -15,39 +10,23 @@
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
 #include "core/cart/cart_type.h"
+#include "core/lcd/lcd.h"
 #include "core/log.h"
 #include "core/step_loop.h"
 #include "persist/battery.h"
-#include "platform/file_io.h"
 #include "sound/sound.h"
+#include "system/rom_file.h"
+#include "video/player_colours.h"
+#include "video/render.h"
 
 namespace vantor {
 
 namespace {
 
-// Only regular files of a plausible cartridge size are loaded; anything else
-// leaves the machine as it was, and problem says why.
-bool open_rom_file(const Host& host, const std::string& path, UniqueFile& file, uint32_t& size, std::string& problem) {
-  errno = 0;
-  file.reset(open_regular_file(path));
-  struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0) {
-    problem = errno != 0 ? std::strerror(errno) : "not a regular file";
-    return false;
-  }
-  if (static_cast<uint64_t>(info.st_size) > kMaxRomFileSize) {
-    log_error(host, "ROM file too large (%lld bytes; a cartridge holds at most %u MiB)",
-              static_cast<long long>(info.st_size), kMaxRomFileSize >> 20);
-    problem = "too large for a cartridge (" + std::to_string(info.st_size) + " bytes; at most " +
-              std::to_string(kMaxRomFileSize >> 20) + " MiB)";
-    return false;
-  }
-  if (static_cast<uint64_t>(info.st_size) < kHeaderEnd) {
-    problem = "too short to hold a cartridge header (" + std::to_string(info.st_size) + " bytes)";
-    return false;
-  }
-  size = static_cast<uint32_t>(info.st_size);
-  return true;
+// On tables as colorize_reset leaves them.
+void colorize_with_player_palette(GameBoy& game_boy) {
+  const DmgPalette& palette = game_boy.player_palette;
+  colorize_with_player_colours(game_boy.colors, palette.background, palette.obj0, palette.obj1);
 }
 
 // Everything but the cartridge image starts afresh, as when the console is
@@ -66,12 +45,36 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   cart_init(m, m.cart.rom_image_size);
   battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
+  if (game_boy.script.script_active == 0) colorize_with_player_palette(game_boy);
   follow_tile_data(game_boy.colors, m.mem);
 }
 
-[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m) {
+// Line ly drawn through the colour tables, and noted in the lines.
+template <ProfileRules Rules>
+void render_noted_line(GameBoy& game_boy, const Machine& m, uint8_t ly, const LineWindow& window) {
+  note_line(game_boy.lines, ly, m.mem.io[kLcdc]);
+  render_line<Rules>(m, game_boy.colors, game_boy.render_cache, ly, window);
+}
+
+template <ProfileRules Rules>
+[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
   follow_tile_data(game_boy.colors, m.mem);
-  render_noted_line(m, game_boy.colors, game_boy.lines);
+  render_noted_line<Rules>(game_boy, m, ly, window);
+}
+
+// Rules keyed on a tile's contents follow the tiles the game wrote since the
+// last line, so that a picture streamed into a slot is drawn in its own
+// colours from the next line on. The tables follow the tiles after every
+// script run and state load (see scene_check, state_restored, power_on and
+// run_frame), so only a tile written since the last line leaves something
+// to do; both ways end in a jump.
+template <ProfileRules Rules>
+void render_hooked_line(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
+  if (m.mem.tile_groups_written == 0) [[likely]] {
+    render_noted_line<Rules>(game_boy, m, ly, window);
+  } else {
+    follow_and_render<Rules>(game_boy, m, ly, window);
+  }
 }
 
 // As the GameShark does from the V-blank interrupt: each code's byte is put
@@ -106,19 +109,12 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-// Rules keyed on a tile's contents follow the tiles the game wrote since the
-// last line, so that a picture streamed into a slot is drawn in its own
-// colours from the next line on.
-void GameBoy::render_line(Machine& m) {
-  // The tables follow the tiles after every script run and state load (see
-  // scene_check, state_restored, power_on and run_frame), so only a tile
-  // written since the last line leaves something to do; both ways end in a
-  // jump.
-  if (m.mem.tile_groups_written == 0) [[likely]] {
-    render_noted_line(m, colors, lines);
-  } else {
-    follow_and_render(*this, m);
-  }
+void GameBoy::render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+  render_hooked_line<SpecifiedRules>(*this, m, ly, window);
+}
+
+void GameBoy::render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) {
+  render_hooked_line<HardwareRules>(*this, m, ly, window);
 }
 
 void GameBoy::scene_check(Machine& m) {
@@ -135,35 +131,38 @@ void GameBoy::state_restored(Machine& m) {
   follow_tile_data(colors, m.mem);
 }
 
-void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value) {
-  vantor::sound_write(sound, m.mem.io, offset, value);
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) {
+  vantor::sound_write<SpecifiedRules>(sound, m.mem.io, offset, value);
+}
+
+void GameBoy::sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) {
+  vantor::sound_write<HardwareRules>(sound, m.mem.io, offset, value);
 }
 
 void GameBoy::sound_counters_changed(Machine& m) { sound_follow_console(sound, m.apu, m.mem.io); }
 
 RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile profile) {
   Machine& m = game_boy.machine;
-  UniqueFile file;
-  uint32_t file_size = 0;
+  RomImage image;
   RomLoad result;
-  if (!open_rom_file(m.host, path, file, file_size, result.problem)) return result;
-
-  const uint32_t buffer_size = cart_image_size(file_size);
-  auto image = std::make_unique<uint8_t[]>(buffer_size);
-  if (std::fread(image.get(), 1, file_size, file.get()) != file_size) {
-    result.problem = "cannot be read whole";
-    return result;
-  }
-  file.reset();
-  result = {true, header_fault(image.get())};
+  if (!read_rom_image(m.host, path, image, result.problem)) return result;
+  result = {true, header_fault(image.bytes.get())};
 
   m.unsaved.rom_path = path;
-  m.cart.rom_image = std::move(image);
-  m.cart.rom_image_size = buffer_size;
+  m.cart.rom_image = std::move(image.bytes);
+  m.cart.rom_image_size = image.buffer_size;
   // Another game's cheats mean nothing to this one.
   set_cheats(game_boy, {});
   power_on(game_boy, profile);
   return result;
+}
+
+// Without a script nothing else writes the tables: they are as the last
+// palette left them, and start again from a reset.
+void apply_player_palette(GameBoy& game_boy) {
+  if (!game_boy.machine.cart.rom_image || game_boy.script.script_active != 0) return;
+  colorize_reset(game_boy.colors);
+  colorize_with_player_palette(game_boy);
 }
 
 bool reset_game(GameBoy& game_boy, EmulationProfile profile) {
@@ -180,7 +179,7 @@ void run_frame(GameBoy& game_boy, bool render) {
     write_ram_cheats(game_boy);
   // A cartridge clock keeps emulated time while the game runs; it only needs
   // whole seconds, so a frame's clocks are given at its end.
-  if (m.cart.clock.present) clock_run(m.cart.clock, clocks);
+  if (m.cart.hw.clock.present) clock_run(m.cart.hw.clock, clocks);
   // The sweep of the audio thread updates its own copy of NR13/NR14; the I/O
   // page catches up here, on the emulation thread.
   sound_sync_io(game_boy.sound, m.mem.io);
@@ -189,6 +188,25 @@ void run_frame(GameBoy& game_boy, bool render) {
   // Whatever reads the tables between frames (the views, a screenshot of
   // the tile sheet) sees them as they fit the tiles of now.
   follow_tile_data(game_boy.colors, m.mem);
+}
+
+namespace {
+
+StateLoadOutcome sound_takes_up(GameBoy& game_boy, StateLoadOutcome outcome) {
+  if (outcome != StateLoadResult::Loaded) return outcome;
+  Machine& m = game_boy.machine;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { sound_restore<Rules>(game_boy.sound, m.apu, m.mem.io); });
+  return outcome;
+}
+
+}  // namespace
+
+StateLoadOutcome state_restore(GameBoy& game_boy, std::span<const uint8_t> file) {
+  return sound_takes_up(game_boy, state_restore(game_boy.machine, file));
+}
+
+StateLoadOutcome state_load(GameBoy& game_boy, int slot) {
+  return sound_takes_up(game_boy, state_load(game_boy.machine, slot));
 }
 
 void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
@@ -204,20 +222,17 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot) {
 void redraw_frame(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
   if (!m.unsaved.frame_buffer) return;
-  const uint8_t ly = m.mem.io[kLy];
-  const uint8_t window_line = m.lcd.window_line;
-  const bool window_y_reached = m.lcd.window_y_reached;
-  // The window's rows count from 0 at the top of every picture.
-  m.lcd.window_line = 0;
-  m.lcd.window_y_reached = false;
   follow_tile_data(game_boy.colors, m.mem);
-  for (int line = 0; line < kScreenHeight; ++line) {
-    m.mem.io[kLy] = static_cast<uint8_t>(line);
-    game_boy.render_line(m);
-  }
-  m.mem.io[kLy] = ly;
-  m.lcd.window_line = window_line;
-  m.lcd.window_y_reached = window_y_reached;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    // The LCD as it stands, its window counted from the top of the picture.
+    LcdState lcd = m.lcd;
+    lcd.window_line = 0;
+    lcd.hw.window_y_reached = false;
+    for (int line = 0; line < kScreenHeight; ++line) {
+      const auto ly = static_cast<uint8_t>(line);
+      render_noted_line<Rules>(game_boy, m, ly, lcd_window_line<Rules>(m.mem.io, lcd, ly));
+    }
+  });
 }
 
 }  // namespace vantor

@@ -13,11 +13,14 @@
 #include "colorize/script_state.h"
 #include "core/machine.h"
 #include "core/timing.h"
+#include "persist/state.h"
 #include "sound/sound_unit.h"
 #include "system/cheat_code.h"
 #include "system/console.h"
+#include "system/palette_presets.h"
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
+#include "video/render_cache.h"
 #include "video/video_snapshot.h"
 
 namespace vantor {
@@ -34,7 +37,10 @@ struct GameBoy final : MachineHooks {
   ColorTables colors;
   // What the lines of the last frame drawn were drawn with, for the views.
   FrameLines lines;
+  RenderCache render_cache;
   SoundUnit sound;
+  // The colours of a game without a script, from its load on.
+  DmgPalette player_palette = default_palette_preset().colours;
   // The scene checks the machine asked for, one at each LCD switch-on.
   uint32_t lcd_switch_ons = 0;
   // The GameShark codes in force, written after every frame; the Game Genie
@@ -51,10 +57,12 @@ struct GameBoy final : MachineHooks {
   // The hooks: the line goes through the colour tables and is noted in
   // lines, a new scene and a restored state go to the script, the sound
   // registers to the sound unit.
-  void render_line(Machine& machine) override;
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
   void scene_check(Machine& machine) override;
   void state_restored(Machine& machine) override;
-  void sound_write(Machine& machine, uint8_t offset, uint8_t value) override;
+  void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) override;
+  void sound_write(Machine& machine, uint8_t offset, uint8_t value, HardwareRules rules) override;
   void sound_counters_changed(Machine& machine) override;
 };
 
@@ -71,9 +79,20 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
 // without a game.
 bool reset_game(GameBoy& game_boy, EmulationProfile profile = EmulationProfile::kSpecified);
 
+// Draws a game without a script in player_palette from now on; a game
+// with a script keeps its script's colours.
+void apply_player_palette(GameBoy& game_boy);
+
 // Runs until the LCD reports the end of the frame, or for kMaxFrameClocks at
 // most; draws only when render is set.
 void run_frame(GameBoy& game_boy, bool render);
+
+// A save state restored into the whole console: the machine from the bytes
+// of a state file (or the slot's file), then the sound unit, which takes up
+// the restored sound registers as the machine's hooks would have handed them
+// over. Nothing changes when the file is not a state this machine can take.
+StateLoadOutcome state_restore(GameBoy& game_boy, std::span<const uint8_t> file);
+StateLoadOutcome state_load(GameBoy& game_boy, int slot);
 
 // The machine's video memory, registers, picture, lines and colour tables,
 // with the scene its script last chose, copied into an existing snapshot
@@ -84,9 +103,9 @@ void take_video_snapshot(const GameBoy& game_boy, VideoSnapshot& snapshot);
 // table and the LCD registers as they stand, without running the machine:
 // for a state loaded while the game is paused, or for showing any moment the
 // machine was put back to. Every line is drawn with the registers of now, so
-// effects a game makes by changing them between lines are not seen. LY, the
-// window's line counter and everything else the game can read are left as
-// they were. Nothing without a game.
+// effects a game makes by changing them between lines are not seen; the
+// window counts its lines from the top of the picture. The machine is left
+// as it was. Nothing without a game.
 void redraw_frame(GameBoy& game_boy);
 
 // The cheats in force from now on, replacing those before.

@@ -9,6 +9,8 @@
 #include "persist/state.h"
 #include "system/game_boy.h"
 #include "video/frame_lines.h"
+#include "video/render.h"
+#include "video/render_cache.h"
 
 namespace vantor {
 
@@ -18,16 +20,30 @@ namespace {
 // and noted; its sound register values stay in its own I/O page.
 class CopyHooks final : public MachineHooks {
  public:
-  CopyHooks(const ColorTables& colors, FrameLines& lines) : colors_(colors), lines_(lines) {}
-  void render_line(Machine& m) override { render_noted_line(m, colors_, lines_); }
+  CopyHooks(const ColorTables& colors, RenderCache& cache, FrameLines& lines)
+      : colors_(colors), lines_(lines), cache_(cache) {}
+  void render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) override {
+    render_noted<SpecifiedRules>(m, ly, window);
+  }
+  void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
+    render_noted<HardwareRules>(m, ly, window);
+  }
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
-  void sound_write(Machine& m, uint8_t offset, uint8_t value) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
   void sound_counters_changed(Machine&) override {}
 
  private:
+  template <ProfileRules Rules>
+  void render_noted(const Machine& m, uint8_t ly, const LineWindow& window) {
+    note_line(lines_, ly, m.mem.io[kLcdc]);
+    vantor::render_line<Rules>(m, colors_, cache_, ly, window);
+  }
+
   const ColorTables& colors_;
   FrameLines& lines_;
+  RenderCache& cache_;
 };
 
 // The cartridge's controller, banks and RAM come over as a save state carries
@@ -43,11 +59,12 @@ bool copy_console(const Machine& m, Machine& copy) {
   copy.cpu = m.cpu;
   copy.timer = m.timer;
   copy.lcd = m.lcd;
+  copy.serial = m.serial;
   copy.apu = m.apu;
   copy.mem = m.mem;
   copy.step = m.step;
   copy.unsaved.joypad_state.store(m.unsaved.joypad_state.load());
-  copy.unsaved.joypad_lines = m.unsaved.joypad_lines;
+  copy.unsaved.hw = m.unsaved.hw;
   map_read_pages(copy);
   return true;
 }
@@ -58,7 +75,7 @@ void draw_next_frame(GameBoy& game_boy) {
   Machine& m = game_boy.machine;
   if (!m.unsaved.frame_buffer || !m.cart.rom_image) return;
   FrameLines lines;
-  CopyHooks hooks(game_boy.colors, lines);
+  CopyHooks hooks(game_boy.colors, game_boy.render_cache, lines);
   auto copy = std::make_unique<Machine>();
   copy->hooks = &hooks;
   if (!copy_console(m, *copy)) return;

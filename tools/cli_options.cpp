@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persist/state.h"
+#include "system/palette_presets.h"
 
 namespace vantor::cli {
 
@@ -123,6 +124,11 @@ const OptionSpec kOptionSpecs[] = {
      [](Options& o, const char* v) { return set_path(o.expect_record, v); }},
     {"--expect", "FILE", "replay the run FILE recorded and list the scenes whose colours changed",
      [](Options& o, const char* v) { return set_path(o.expect, v); }},
+    {"--palette", "NAME", "colour a game without a script with a preset (the names are below)",
+     [](Options& o, const char* v) {
+       o.palette = v;
+       return find_palette_preset(o.palette).has_value();
+     }},
     {"--help", "", "show this help", [](Options& o, const char*) { return set_flag(o.help); }},
 };
 
@@ -201,13 +207,17 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
 }
 
 void print_usage(const char* program) {
-  std::printf("Usage: %s [options] ROM\n\nRuns a Game Boy ROM without a window or sound device.\n\nOptions:\n",
-              program);
+  std::printf(
+      "Usage: %s [options] ROM\n\nRuns a Game Boy ROM, or the first one in a .zip archive, without a window or sound "
+      "device.\n\nOptions:\n",
+      program);
   for (const OptionSpec& spec : kOptionSpecs) {
     std::string left(spec.name);
     if (!spec.argument.empty()) left += " " + std::string(spec.argument);
     std::printf("  %-22s %s\n", left.c_str(), std::string(spec.help).c_str());
   }
+  std::printf("\nPalettes of --palette: %s (%s is the default).\n", palette_preset_names().c_str(),
+              default_palette_preset().name);
   std::printf(
       "\nReports go to standard error. Exit status: 0 done, 1 a file could not be loaded or written,\n"
       "2 wrong usage, 3 the colorization script reported an error (with --check: has errors).\n"

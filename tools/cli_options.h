@@ -33,6 +33,7 @@ struct Options {
   bool hardware = false;                  // run by the hardware-exact profile instead of the specified one
   std::vector<std::string> cheats;        // Game Genie and GameShark codes in force from the first frame
   std::string gif;                        // animated GIF of the frames run, when set
+  std::string palette;                    // preset of a game without a script, when set
   bool scene_report = false;              // print the scenes the run showed and how to tell them apart
   std::string scene_sheet;                // PNG of one picture per scene
   std::string draft_script;               // a new colorization script with a section per scene

@@ -80,6 +80,13 @@ void explain_silent_scenes(const Console& console) {
   }
 }
 
+// A game with a script is drawn in its script's colours, whatever the
+// palette asked for.
+void explain_unused_palette(const Console& console) {
+  const vantor::ScriptReport script = console.script_report();
+  if (script.active) report("--palette is not used: " + script.path + " colours this game");
+}
+
 // A state loaded is drawn at once, as the window draws one loaded while
 // paused, so that --frames 0 shows it and tells of its sprites and tiles.
 bool load_state_slot(Console& console, int slot) {
@@ -352,6 +359,7 @@ int main(int argc, char** argv) {
   // --info shows full paths, so it loads the ROM by its absolute path.
   const std::string rom =
       options.info ? std::filesystem::absolute(options.rom).lexically_normal().string() : options.rom;
+  if (!options.palette.empty()) console.set_palette(vantor::find_palette_preset(options.palette)->colours);
   const vantor::RomLoad loaded = console.load_rom(rom, profile);
   if (!loaded) {
     report("cannot load ROM " + options.rom + ": " + loaded.problem);
@@ -365,6 +373,7 @@ int main(int argc, char** argv) {
   vantor::FileLock rom_lock;
   const bool may_write = may_write_saves(options, rom_lock);
   if (options.scenes) explain_silent_scenes(console);
+  if (!options.palette.empty()) explain_unused_palette(console);
   console.set_cheats(*cheats);
   FrameFiles files;
   if (!before_frames(console, options, files)) return kExitFailure;

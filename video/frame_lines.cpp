@@ -1,8 +1,6 @@
 #include "video/frame_lines.h"
 
-#include "core/machine.h"
 #include "video/lcd_layout.h"
-#include "video/render.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -12,12 +10,6 @@ namespace {
 constexpr uint8_t kSpritesDrawn = kLcdcDisplayOn | kLcdcSpritesOn;
 
 }  // namespace
-
-void render_noted_line(Machine& machine, const ColorTables& colors, FrameLines& lines) {
-  const uint8_t ly = machine.mem.io[kLy];
-  if (ly < kScreenHeight) lines.lcdc[ly] = machine.mem.io[kLcdc];
-  render_line(machine, colors);
-}
 
 SpriteShown sprite_shown(const uint8_t* entry, const FrameLines& lines) {
   SpriteShown shown{entry[2] & kTallSpriteTileMask, 0};

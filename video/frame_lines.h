@@ -11,9 +11,6 @@
 
 namespace vantor {
 
-struct ColorTables;
-struct Machine;
-
 struct FrameLines {
   // LCDC as each line was drawn with; 0, the LCD off, for a line not drawn
   // since power-on.
@@ -22,8 +19,11 @@ struct FrameLines {
   bool operator==(const FrameLines&) const = default;
 };
 
-// Draws line LY as render_line does, and notes in lines what it was drawn with.
-void render_noted_line(Machine& machine, const ColorTables& colors, FrameLines& lines);
+// Notes in lines what line ly is drawn with, as it is drawn. Inline: the
+// render hook calls it for every line.
+inline void note_line(FrameLines& lines, uint8_t ly, uint8_t lcdc) {
+  if (ly < kScreenHeight) lines.lcdc[ly] = lcdc;
+}
 
 // The tiles of one sprite that the frame drew: those of its rows on lines
 // drawn with the LCD and sprites on, at the height LCDC gave each line, for

@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/lcd_layout.h"
+#include "video/render_cache.h"
 #include "video/render_tile_row.h"
 
 namespace vantor {
@@ -42,8 +43,9 @@ struct LineSprites {
 // What every layer of one line needs: the machine, its colour tables, the
 // destination row and the registers decoded once per line.
 struct Line {
-  Machine& machine;
+  const Machine& machine;
   const ColorTables& colors;
+  RenderCache& cache;
   uint32_t* pixels;  // column 0 of row LY
   uint8_t ly;
   uint8_t lcdc;
@@ -54,22 +56,10 @@ struct Line {
   bool screen_ruled;
 };
 
-// The ink of each background palette, kept from line to line and frame to
-// frame: games change BGP and scripts their palettes seldom. A slot remembers
-// the colours and shades it was built from and is rebuilt when asked for
-// others, so nothing has to announce a change. Per thread, because each
-// thread renders its own machines.
-struct InkSlot {
-  Palette colours;
-  Shades shades;
-  bool built;
-  QuadInk quads;
-};
-constexpr int kInkSlots = 16;
-thread_local std::array<InkSlot, kInkSlots> ink_slots;
-
-const QuadInk& quad_ink(const Palette& colours, const Shades& shades, int palette) {
-  InkSlot& slot = ink_slots[palette % kInkSlots];
+// The ink of a background palette, from the cache when it holds the same
+// colours and shades.
+const QuadInk& quad_ink(RenderCache& cache, const Palette& colours, const Shades& shades, int palette) {
+  render::InkSlot& slot = cache.ink_slots[palette % RenderCache::kInkSlots];
   if (!slot.built || slot.colours != colours || slot.shades != shades) {
     slot.colours = colours;
     slot.shades = shades;
@@ -112,7 +102,7 @@ class MapTilePainter {
     palette_ = palette;
     const Palette& colours = line_.colors.color_palettes[palette];
     if constexpr (kZero == ColourZero::kPaints) {
-      quads_ = &quad_ink(colours, line_.background_shades, palette);
+      quads_ = &quad_ink(line_.cache, colours, line_.background_shades, palette);
     } else {
       ink_ = make_ink(colours, line_.background_shades);
     }
@@ -131,7 +121,7 @@ class PlainTilePainter {
   explicit PlainTilePainter(const Line& line)
       : vram_(line.machine.mem.vram.data()),
         addressing_(line.lcdc),
-        quads_(quad_ink(line.colors.color_palettes[0], line.background_shades, 0)) {}
+        quads_(quad_ink(line.cache, line.colors.color_palettes[0], line.background_shades, 0)) {}
 
   void draw(uint8_t entry, int row, uint32_t* destination) const {
     const uint8_t* bytes = vram_ + addressing_.tile(entry) * kTileBytes + 2 * row;
@@ -258,34 +248,20 @@ void fill_blank(const Line& line) {
   }
 }
 
-// The window counts its own lines, so it resumes where it stopped when it was
-// hidden for some lines. It first clears everything under it, marks
-// included, so its colour 0 always paints. from_wy says whether the line is
-// at or below where WY starts the window, and left is the screen column of
-// its first pixel: rules of each profile.
-void draw_window(const Line& line, bool from_wy, int left) {
-  Machine& machine = line.machine;
-  if (!(line.lcdc & kLcdcWindowOn) || !from_wy || left >= kScreenWidth) return;
-  const uint8_t window_row = machine.lcd.window_line++;
+// The window as the LCD worked it out for the line. It first clears
+// everything under it, marks included, so its colour 0 always paints.
+void draw_window(const Line& line, const LineWindow& window) {
+  if (!window.shown()) return;
+  const uint8_t window_row = window.row;
+  int left = window.left;
   // A first tile wholly left of the margin is not drawn.
   const unsigned first_column = left < -kScreenLeft ? 1 : 0;
   left += static_cast<int>(first_column) * kTilePixels;
   uint32_t* destination = line.pixels + kScreenLeft + left;
   std::fill(destination, line.pixels + kScreenLeft + kScreenWidth, 0u);
-  const uint8_t* entries = map_row(machine, line.lcdc & kLcdcWindowMapHigh, window_row);
+  const uint8_t* entries = map_row(line.machine, line.lcdc & kLcdcWindowMapHigh, window_row);
   const int tiles = (kScreenWidth - 1 - left) / kTilePixels + 1;
   draw_painted_map_row(line, entries, first_column, tiles, window_row % kTilePixels, destination);
-}
-
-int window_left(const Machine& machine) { return machine.mem.io[kWx] - kWindowXOffset; }
-
-// At WX 0 the console switches to the window before it drops the pixels the
-// fine scroll hides, so those are window pixels: the window moves left by SCX
-// mod 8 more. WX written during the line's transfer has decided already.
-int console_window_left(const Machine& machine) {
-  if (machine.lcd.window_left_set) return machine.lcd.window_left;
-  const int left = window_left(machine);
-  return machine.mem.io[kWx] == 0 ? left - machine.mem.io[kScx] % kTilePixels : left;
 }
 
 const uint8_t* oam_entry(const Machine& machine, int entry) { return machine.mem.oam.data() + entry * kOamEntryBytes; }
@@ -296,20 +272,7 @@ int sprite_row(const Line& line, const uint8_t* sprite) {
   return static_cast<uint8_t>(line.ly - sprite[0] + kSpriteYOffset);
 }
 
-// The sprites of every line, found in one pass over OAM rather than by a
-// search of all 40 entries on each line. They are kept with the OAM and the
-// sprite height they were found for, and found again on the first line that
-// sees either differ: games rewrite OAM once a frame at most. Per thread, for
-// the same reason as the inks.
-struct SpriteLines {
-  std::array<uint8_t, kOamEntries * kOamEntryBytes> oam;
-  int sprite_rows = 0;                         // 0: nothing found yet
-  std::array<uint64_t, kFrameHeight> entries;  // bit e set: entry e crosses the line
-};
-thread_local SpriteLines sprite_lines;
-
-void find_sprite_lines(const Machine& machine, int sprite_rows) {
-  SpriteLines& found = sprite_lines;
+void find_sprite_lines(render::SpriteLines& found, const Machine& machine, int sprite_rows) {
   std::copy_n(machine.mem.oam.begin(), found.oam.size(), found.oam.begin());
   found.sprite_rows = sprite_rows;
   found.entries.fill(0);
@@ -328,9 +291,10 @@ LineSprites find_line_sprites(const Line& line) {
   LineSprites found;
   if (!(line.lcdc & kLcdcSpritesOn)) return found;
   const Machine& machine = line.machine;
+  render::SpriteLines& sprite_lines = line.cache.sprite_lines;
   if (sprite_lines.sprite_rows != line.sprite_rows ||
       !std::equal(sprite_lines.oam.begin(), sprite_lines.oam.end(), machine.mem.oam.begin())) {
-    find_sprite_lines(machine, line.sprite_rows);
+    find_sprite_lines(sprite_lines, machine, line.sprite_rows);
   }
   // From entry 39 down to 0, the drawing order.
   for (uint64_t entries = sprite_lines.entries[line.ly]; entries != 0;) {
@@ -422,14 +386,31 @@ void draw_console_sprites(const Line& line, const ConsoleSprites& sprites) {
   }
 }
 
+template <ProfileRules Rules>
+void draw_shown_line(const Line& line, const LineWindow& window);
+
+// Sprites of the whole table, none limited, behind or in front of the
+// background as their attributes say.
+template <>
+void draw_shown_line<SpecifiedRules>(const Line& line, const LineWindow& window) {
+  const LineSprites sprites = find_line_sprites(line);
+  const bool background_on = line.lcdc & kLcdcBackgroundOn;
+  // A background that simply paints covers every column of the blank fill.
+  if (!background_on || sprites.any_behind) fill_blank(line);
+  // Most lines have no sprites; they skip both sprite passes.
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
+  if (background_on) draw_background(line, sprites.any_behind);
+  draw_window(line, window);
+  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
+}
+
 // A line by the console's rules. With LCDC bit 0 clear the console shows
 // neither background nor window, and sprites lie over the blank line.
-void render_console_line(const Line& line) {
-  Machine& machine = line.machine;
-  if (line.ly == machine.mem.io[kWy]) machine.lcd.window_y_reached = true;
+template <>
+void draw_shown_line<HardwareRules>(const Line& line, const LineWindow& window) {
   if (line.lcdc & kLcdcBackgroundOn) {
     draw_background(line, false);
-    draw_window(line, machine.lcd.window_y_reached, console_window_left(machine));
+    draw_window(line, window);
   } else {
     fill_blank(line);
   }
@@ -441,14 +422,16 @@ void render_console_line(const Line& line) {
 
 }  // namespace
 
-void render_line(Machine& machine, const ColorTables& colors) {
-  const uint8_t ly = machine.mem.io[kLy];
+template <ProfileRules Rules>
+void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
+                 const LineWindow& window) {
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
   const uint8_t lcdc = machine.mem.io[kLcdc];
   const Line line{machine,
                   colors,
+                  cache,
                   machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
                   ly,
                   lcdc,
@@ -460,19 +443,10 @@ void render_line(Machine& machine, const ColorTables& colors) {
     fill_blank(line);
     return;
   }
-  if (on_console(machine)) {
-    render_console_line(line);
-    return;
-  }
-  const LineSprites sprites = find_line_sprites(line);
-  const bool background_on = lcdc & kLcdcBackgroundOn;
-  // A background that simply paints covers every column of the blank fill.
-  if (!background_on || sprites.any_behind) fill_blank(line);
-  // Most lines have no sprites; they skip both sprite passes.
-  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kBehind);
-  if (background_on) draw_background(line, sprites.any_behind);
-  draw_window(line, ly >= machine.mem.io[kWy], window_left(machine));
-  if (sprites.count != 0) draw_sprites(line, sprites, Layer::kFront);
+  draw_shown_line<Rules>(line, window);
 }
+
+template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
+template void render_line<HardwareRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
 
 }  // namespace vantor

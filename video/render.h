@@ -1,12 +1,23 @@
-// The scanline renderer: draws line LY into frame_buffer through the
-// colorization tables.
+// The scanline renderer: draws one line into frame_buffer through the
+// colorization tables. It reads the machine and writes nothing but the
+// frame buffer; the LCD decides which line, and where its window is.
 #pragma once
+
+#include <cstdint>
+
+#include "core/lcd/lcd_state.h"
+#include "core/profile.h"
 
 namespace vantor {
 
 struct ColorTables;
 struct Machine;
+struct RenderCache;
 
-void render_line(Machine& machine, const ColorTables& colors);
+// Draws line ly with the window the LCD worked out for it (lcd_window_line),
+// by the profile's rules, keeping in cache what later lines can use again.
+template <ProfileRules Rules>
+void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
+                 const LineWindow& window);
 
 }  // namespace vantor

@@ -25,7 +25,8 @@ void map_read_pages(Machine& m) {
   // The window is not masked by the cartridge's RAM size, and reads work
   // whether or not the RAM is enabled. A clock register shown there instead
   // is read through the handlers.
-  map_pages(m, 0xA, 2, m.cart.clock.selected != 0 ? nullptr : cart_ram_banks(m.cart) + m.cart.ram_bank * kRamBankSize);
+  map_pages(m, 0xA, 2,
+            m.cart.hw.clock.selected != 0 ? nullptr : cart_ram_banks(m.cart) + m.cart.ram_bank * kRamBankSize);
   map_pages(m, 0xC, 2, m.mem.wram.data());
   map_pages(m, 0xE, 1, m.mem.wram.data());
   if (m.unsaved.rom_patches.pages != 0) [[unlikely]] {
@@ -35,15 +36,19 @@ void map_read_pages(Machine& m) {
   }
 }
 
+template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
-  if (address >= 0xFF00) return high_page_read(m, static_cast<uint8_t>(address));
+  if (address >= 0xFF00) return high_page_read<Rules>(m, static_cast<uint8_t>(address));
   if (address < 0x8000) {
     const uint8_t original = address < 0x4000 ? m.cart.rom_image[address] : m.cart.cart_read(m, address);
     return rom_patched(m.unsaved.rom_patches, address, original);
   }
-  if (address < 0xC000) return clock_read(m.cart.clock);
+  if (address < 0xC000) return clock_read(m.cart.hw.clock);
   if (address < 0xFE00) return m.mem.wram[address - 0xE000];
   return m.mem.oam[address - 0xFE00];
 }
+
+template uint8_t mem_read_unmapped<SpecifiedRules>(Machine&, uint16_t);
+template uint8_t mem_read_unmapped<HardwareRules>(Machine&, uint16_t);
 
 }  // namespace vantor

@@ -18,6 +18,7 @@ void map_read_pages(Machine& m);
 // The pages that read_pages leaves null: the ROM of a machine set up without
 // a cartridge, the ROM pages that hold a patch (rom_patches.h), and the last
 // page, which holds the echo of work RAM, OAM and the I/O registers.
+template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 
 // 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
@@ -25,17 +26,21 @@ uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && address < kHighRamEnd; }
 
 // A read of the I/O page, with high RAM and IE read in place.
+template <ProfileRules Rules>
 inline uint8_t high_page_read(Machine& m, uint8_t offset) {
-  return offset >= (kHighRamStart & 0xFF) ? m.mem.io[offset] : io_read(m, offset);
+  return offset >= (kHighRamStart & 0xFF) ? m.mem.io[offset] : io_read<Rules>(m, offset);
 }
 
+// The bus by the profile's rules, which differ in the I/O registers only.
+template <ProfileRules Rules>
 inline uint8_t mem_read(Machine& m, uint16_t address) {
   const uint8_t* page = m.unsaved.read_pages[address >> 12];
   if (page != nullptr) [[likely]]
     return page[address & 0x0FFF];
-  return mem_read_unmapped(m, address);
+  return mem_read_unmapped<Rules>(m, address);
 }
 
+template <ProfileRules Rules>
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 12) {
     case 0x0:
@@ -61,8 +66,8 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {
-        if (m.cart.clock.selected != 0) [[unlikely]] {
-          clock_write(m.cart.clock, value);
+        if (m.cart.hw.clock.selected != 0) [[unlikely]] {
+          clock_write(m.cart.hw.clock, value);
           return;
         }
         cart_ram_banks(m.cart)[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;
@@ -80,21 +85,41 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       } else if (is_high_ram(address)) {
         m.mem.io[address & 0xFF] = value;
       } else {
-        io_write(m, static_cast<uint8_t>(address), value);
+        io_write<Rules>(m, static_cast<uint8_t>(address), value);
       }
       return;
   }
 }
 
+template <ProfileRules Rules>
 inline uint16_t mem_read16(Machine& m, uint16_t address) {
-  uint8_t low = mem_read(m, address);
-  uint8_t high = mem_read(m, static_cast<uint16_t>(address + 1));
+  uint8_t low = mem_read<Rules>(m, address);
+  uint8_t high = mem_read<Rules>(m, static_cast<uint16_t>(address + 1));
   return static_cast<uint16_t>(low | (high << 8));
 }
 
+template <ProfileRules Rules>
 inline void mem_write16(Machine& m, uint16_t address, uint16_t value) {
-  mem_write(m, address, static_cast<uint8_t>(value));
-  mem_write(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+  mem_write<Rules>(m, address, static_cast<uint8_t>(value));
+  mem_write<Rules>(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+}
+
+// The bus by the rules of the machine's own profile, for callers outside the
+// step loop: the tracer, the tests.
+inline uint8_t mem_read(Machine& m, uint16_t address) {
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return mem_read<Rules>(m, address); });
+}
+
+inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { mem_write<Rules>(m, address, value); });
+}
+
+inline uint16_t mem_read16(Machine& m, uint16_t address) {
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return mem_read16<Rules>(m, address); });
+}
+
+inline void mem_write16(Machine& m, uint16_t address, uint16_t value) {
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { mem_write16<Rules>(m, address, value); });
 }
 
 }  // namespace vantor

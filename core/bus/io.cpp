@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "core/apu/apu.h"
 #include "core/bus/bus.h"
-#include "core/bus/console_sound_registers.h"
 #include "core/bus/joypad.h"
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 #include "core/step_loop.h"
 #include "core/timer/timers.h"
 
@@ -14,14 +16,12 @@ namespace vantor {
 
 namespace {
 
-constexpr uint8_t kSerialStartInternal = 0x81;
 constexpr uint8_t kP1SelectDirections = 0x20;
 // The console's P1 selects a group with a 0 bit: bit 4 the directions, bit 5
 // the buttons.
 constexpr uint8_t kP1DirectionsUnselected = 0x10;
 constexpr uint8_t kP1ButtonsUnselected = 0x20;
 constexpr uint8_t kP1UnusedBits = 0xC0;
-constexpr uint8_t kStatWritableBits = 0xF8;
 
 // The bits the console reads as 1 because nothing drives them: the unused
 // bits of the timer, serial, interrupt and LCD registers, and whole offsets
@@ -43,93 +43,41 @@ constexpr std::array<uint8_t, kHighRamStart - 0xFF00> make_undriven_bits() {
 
 constexpr auto kUndrivenBits = make_undriven_bits();
 
-uint8_t read_hardware(const Machine& m, uint8_t offset) {
-  return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
-}
+template <ProfileRules Rules>
+struct IoRules;
 
-uint8_t read_p1(const Machine& m) {
-  const uint8_t selection = m.mem.io[kP1] & 0xF0;
-  const uint8_t joypad = m.unsaved.joypad_state.load(std::memory_order_relaxed);
-  if ((m.mem.io[kP1] & kP1SelectDirections) != 0) return selection | (joypad & 0x0F);
-  return selection | (joypad >> 4);
-}
+template <>
+struct IoRules<SpecifiedRules> {
+  // The selected group's four buttons; the buttons when both are selected.
+  static uint8_t read_p1(const Machine& m) {
+    const uint8_t selection = m.mem.io[kP1] & 0xF0;
+    const uint8_t joypad = m.unsaved.joypad_state.load(std::memory_order_relaxed);
+    if ((m.mem.io[kP1] & kP1SelectDirections) != 0) return selection | (joypad & 0x0F);
+    return selection | (joypad >> 4);
+  }
+  static void p1_selected(Machine&) {}
+  static void restored(Machine&) {}
+  // Every other register reads back what was stored.
+  static uint8_t read(const Machine& m, uint8_t offset) { return m.mem.io[offset]; }
+};
 
-// The console wires P1's four input lines to every group selected (a 0 bit
-// selects), so with both selected a line reads low when either button on it
-// is held.
-uint8_t read_p1_hardware(const Machine& m) {
-  return kP1UnusedBits | (m.mem.io[kP1] & (kP1DirectionsUnselected | kP1ButtonsUnselected)) | joypad_lines(m);
-}
-
-void write_p1(Machine& m, uint8_t value) {
-  m.mem.io[kP1] = (value & 0xF0) | (m.mem.io[kP1] & 0x0F);
+template <>
+struct IoRules<HardwareRules> {
+  // The console wires P1's four input lines to every group selected (a 0
+  // bit selects), so with both selected a line reads low when either button
+  // on it is held.
+  static uint8_t read_p1(const Machine& m) {
+    return kP1UnusedBits | (m.mem.io[kP1] & (kP1DirectionsUnselected | kP1ButtonsUnselected)) | joypad_lines(m);
+  }
   // Selecting a group whose button is held pulls a line low as a press does.
-  if (on_console(m)) joypad_lines_update(m);
-}
-
-// DIV and TAC writes can take the selected divider bit from 1 to 0, which
-// TIMA counts as it counts the divider's own falling edges; so does the
-// sound's frame sequencer for its bit.
-void write_div_hardware(Machine& m) {
-  if (tima_signal(m.timer.divider, m.mem.io[kTac])) tima_count(m);
-  if ((m.timer.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(m);
-  m.timer.divider = 0;
-  m.mem.io[kDiv] = 0;
-}
-
-void write_tac_hardware(Machine& m, uint8_t value) {
-  if (tima_signal(m.timer.divider, m.mem.io[kTac]) && !tima_signal(m.timer.divider, value)) tima_count(m);
-  m.mem.io[kTac] = value;
-}
-
-void write_div(Machine& m) {
-  if (on_console(m)) return write_div_hardware(m);
-  m.mem.io[kDiv] = 0;
-}
-
-void write_tac(Machine& m, uint8_t value) {
-  if (on_console(m)) return write_tac_hardware(m, value);
-  settle_uncounted_clocks(m);
-  m.timer.tima_counter = tac_periods[value & 3];
-  m.mem.io[kTac] = value;
-}
-
-// LYC is compared only on lines 0-144 in the specified profile: a game that
-// waits for the interrupt on a V-blank line never gets it.
-void check_lyc_in_vblank(Machine& m) {
-  const uint8_t lyc = m.mem.io[kLyc];
-  if ((m.mem.io[kStat] & kStatLycSelect) != 0 && lyc > kFirstVblankLine && lyc <= kLastLine) {
-    report_hardware_need(m, HardwareNeed::LycInVblank);
+  static void p1_selected(Machine& m) { joypad_lines_update(m); }
+  // The lines as the restored P1 selects them, without an interrupt.
+  static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
+  // The bits nothing drives read as 1.
+  static uint8_t read(const Machine& m, uint8_t offset) {
+    return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
   }
-}
-
-void write_lcdc(Machine& m, uint8_t value) {
-  const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.mem.io[kLcdc] & kLcdcDisplayOn) == 0;
-  if (switching_on) {
-    m.lcd.window_line = 0;
-    m.lcd.window_y_reached = false;
-    m.mem.io[kLy] = 0;
-    m.hooks->scene_check(m);
-  }
-  m.mem.io[kLcdc] = value;
-}
-
-void run_oam_dma(Machine& m, uint8_t page) {
-  const uint16_t source = static_cast<uint16_t>(page << 8);
-  for (int i = 0; i < kOamSize; ++i) m.mem.oam[i] = mem_read(m, static_cast<uint16_t>(source + i));
-}
-
-void write_serial_control(Machine& m, uint8_t value) {
-  m.mem.io[kSc] = value;
-  if ((value & kSerialStartInternal) == kSerialStartInternal) {
-    if (on_console(m)) m.timer.serial_clocks = kSerialByteClocks;
-    report_hardware_need(m, HardwareNeed::SerialInternalClock);
-  }
-  // There is no link partner: the byte is only shown to whoever observes it.
-  if (value == kSerialStartInternal && m.host.serial_out) m.host.serial_out(m.mem.io[kSb]);
-}
-
-bool is_sound_register(uint8_t offset) { return offset >= kNr10 && offset < kSoundFirstRegister + kSoundRegisterCount; }
+};
 
 }  // namespace
 
@@ -143,59 +91,65 @@ uint8_t joypad_lines(const Machine& m) {
 
 void joypad_lines_update(Machine& m) {
   const uint8_t lines = joypad_lines(m);
-  if ((m.unsaved.joypad_lines & ~lines) != 0) m.mem.io[kIf] |= kIntJoypad;
-  m.unsaved.joypad_lines = lines;
-  if (lines != kJoypadLinesHigh) m.cpu.stopped = 0;
+  if ((m.unsaved.hw.joypad_lines & ~lines) != 0) m.mem.io[kIf] |= kIntJoypad;
+  m.unsaved.hw.joypad_lines = lines;
+  if (lines != kJoypadLinesHigh) m.cpu.hw.stopped = 0;
 }
 
+template <ProfileRules Rules>
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
-    case kP1: return on_console(m) ? read_p1_hardware(m) : read_p1(m);
+    case kP1: return IoRules<Rules>::read_p1(m);
     case kDma: return 0xFF;
     default:
-      if (!on_console(m)) return m.mem.io[offset];
-      if (is_sound_register(offset)) return console_sound_read(m, offset);
-      return read_hardware(m, offset);
+      if (is_sound_register(offset)) return sound_register_read<Rules>(m, offset);
+      return IoRules<Rules>::read(m, offset);
   }
 }
 
+template <ProfileRules Rules>
 void io_write(Machine& m, uint8_t offset, uint8_t value) {
   recheck_after_step(m.step);
-  if (is_sound_register(offset)) {
-    if (on_console(m)) {
-      console_sound_write(m, offset, value);
-    } else {
-      m.hooks->sound_write(m, offset, value);
-    }
-    return;
-  }
+  if (is_sound_register(offset)) return sound_register_write<Rules>(m, offset, value);
   switch (offset) {
-    case kP1: write_p1(m, value); return;
-    case kDiv: write_div(m); return;
-    case kTac: write_tac(m, value); return;
-    case kSc: write_serial_control(m, value); return;
-    case kLcdc: write_lcdc(m, value); return;
-    case kStat:
-      m.mem.io[kStat] = (value & kStatWritableBits) | (m.mem.io[kStat] & ~kStatWritableBits);
-      lcd_stat_or_lyc_written(m);
-      check_lyc_in_vblank(m);
+    case kP1:
+      m.mem.io[kP1] = (value & 0xF0) | (m.mem.io[kP1] & 0x0F);
+      IoRules<Rules>::p1_selected(m);
       return;
-    case kLyc:
-      m.mem.io[kLyc] = value;
-      lcd_stat_or_lyc_written(m);
-      check_lyc_in_vblank(m);
-      return;
+    case kDiv: timer_div_written<Rules>(m); return;
+    case kTac: timer_tac_written<Rules>(m, value); return;
+    case kSc: serial_control_written<Rules>(m, value); return;
+    case kLcdc: lcd_lcdc_written(m, value); return;
+    case kStat: lcd_stat_written<Rules>(m, value); return;
+    case kLyc: lcd_lyc_written<Rules>(m, value); return;
     case kLy: return;
-    case kWx:
-      if (on_console(m)) return lcd_wx_written(m, value);
-      m.mem.io[kWx] = value;
-      return;
+    case kWx: lcd_wx_written<Rules>(m, value); return;
     case kDma:
       m.mem.io[kDma] = value;
-      run_oam_dma(m, value);
+      oam_dma_start<Rules>(m, value);
       return;
     default: m.mem.io[offset] = value; return;
   }
+}
+
+template <ProfileRules Rules>
+void io_restored(Machine& m) {
+  IoRules<Rules>::restored(m);
+}
+
+template void io_restored<SpecifiedRules>(Machine&);
+template void io_restored<HardwareRules>(Machine&);
+template uint8_t io_read<SpecifiedRules>(Machine&, uint8_t);
+template uint8_t io_read<HardwareRules>(Machine&, uint8_t);
+template void io_write<SpecifiedRules>(Machine&, uint8_t, uint8_t);
+template void io_write<HardwareRules>(Machine&, uint8_t, uint8_t);
+
+uint8_t io_read(Machine& m, uint8_t offset) {
+  return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return io_read<Rules>(m, offset); });
+}
+
+void io_write(Machine& m, uint8_t offset, uint8_t value) {
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { io_write<Rules>(m, offset, value); });
 }
 
 void io_reset(Machine& m) {
@@ -214,7 +168,9 @@ void io_reset(Machine& m) {
       {kLcdc, 0x91}, {kScy, 0x00},  {kScx, 0x00},  {kLyc, 0x00},  {kBgp, 0xFC},  {kObp0, 0xFF}, {kObp1, 0xFF},
       {kWy, 0x00},   {kWx, 0x00},   {kIe, 0x00},
   };
-  for (const PowerOnValue& entry : kPowerOn) io_write(m, entry.offset, entry.value);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    for (const PowerOnValue& entry : kPowerOn) io_write<Rules>(m, entry.offset, entry.value);
+  });
   m.unsaved.joypad_state.store(kJoypadNoneHeld, std::memory_order_relaxed);
 }
 

@@ -63,6 +63,10 @@ enum IoOffset : uint8_t {
 inline constexpr uint8_t kSoundFirstRegister = kNr10;
 inline constexpr int kSoundRegisterCount = 0x30;
 
+inline constexpr bool is_sound_register(uint8_t offset) {
+  return offset >= kSoundFirstRegister && offset < kSoundFirstRegister + kSoundRegisterCount;
+}
+
 // LCDC bits.
 enum LcdcBit : uint8_t {
   kLcdcBackgroundOn = 0x01,

@@ -31,7 +31,7 @@ void select_rom_bank(Machine& m, uint32_t bank) {
   if (banks == 0) return;
   const uint32_t selected = bank % banks;
   m.cart.rom_bank = static_cast<uint8_t>(selected);
-  m.cart.rom_bank_high = static_cast<uint8_t>(selected >> 8);
+  m.cart.hw.rom_bank_high = static_cast<uint8_t>(selected >> 8);
   map_read_pages(m);
 }
 
@@ -42,7 +42,7 @@ void select_ram_bank(Machine& m, uint8_t value, uint8_t bank_bits = 3) {
   map_read_pages(m);
 }
 
-uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.rom_bank_high << 8; }
+uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.hw.rom_bank_high << 8; }
 
 // The RAM-enable register of every controller: only 0x0A switches the RAM on.
 void write_ram_enable(Machine& m, uint8_t value) {
@@ -120,12 +120,12 @@ void mbc3_clock_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 13) {
     case 2: {
       const bool clock_register = value >= kFirstClockRegister && value < kFirstClockRegister + kClockRegisters;
-      m.cart.clock.selected = clock_register ? value : 0;
+      m.cart.hw.clock.selected = clock_register ? value : 0;
       if (!clock_register) select_ram_bank(m, value);
       map_read_pages(m);
       break;
     }
-    case 3: clock_latch_write(m.cart.clock, value); break;
+    case 3: clock_latch_write(m.cart.hw.clock, value); break;
     default: mbc3_write(m, address, value); break;
   }
 }
@@ -134,7 +134,7 @@ void mbc5_write(Machine& m, uint16_t address, uint8_t value, uint8_t ram_bank_bi
   switch (address >> 12) {
     case 0x0:
     case 0x1: write_ram_enable(m, value); break;
-    case 0x2: select_rom_bank(m, (m.cart.rom_bank_high << 8u) | value); break;
+    case 0x2: select_rom_bank(m, (m.cart.hw.rom_bank_high << 8u) | value); break;
     case 0x3: select_rom_bank(m, ((value & 1u) << 8) | m.cart.rom_bank); break;
     case 0x4:
     case 0x5: select_ram_bank(m, value, ram_bank_bits); break;
@@ -152,22 +152,39 @@ void mbc5_rumble_write(Machine& m, uint16_t address, uint8_t value) {
   mbc5_write(m, address, value, kMbc5RumbleRamBankBits);
 }
 
-// The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5,
-// which only the hardware profile has.
-uint8_t last_rom_size_code(EmulationProfile profile) { return profile == EmulationProfile::kHardware ? 0x08 : 0x07; }
+template <ProfileRules Rules>
+struct CartRules;
 
-uint32_t header_rom_size(const Host& host, uint8_t code, EmulationProfile profile) {
-  if (code <= last_rom_size_code(profile)) return kMinRomSize << code;
+template <>
+struct CartRules<SpecifiedRules> {
+  static constexpr uint8_t kLastRomSizeCode = 0x07;
+  static constexpr auto& kRamSizes = kHeaderRamSizes;
+  static constexpr CartWrite kMbc1Write = mbc1_write;
+  // A type no controller claims runs as MBC3, which the hardware profile
+  // may run better.
+  static void unlisted(Machine& m) { report_hardware_need(m, HardwareNeed::UnlistedCartridge); }
+};
+
+template <>
+struct CartRules<HardwareRules> {
+  // The largest ROM, code 0x08 (8 MiB), takes the ninth bank bit of MBC5.
+  static constexpr uint8_t kLastRomSizeCode = 0x08;
+  static constexpr auto& kRamSizes = kHardwareHeaderRamSizes;
+  static constexpr CartWrite kMbc1Write = mbc1_hardware_write;
+  static void unlisted(Machine&) {}
+};
+
+template <ProfileRules Rules>
+uint32_t header_rom_size(const Host& host, uint8_t code) {
+  if (code <= CartRules<Rules>::kLastRomSizeCode) return kMinRomSize << code;
   if (code >= 0x52 && code <= 0x54) return 1048576u + (131072u << (code - 0x52));
   log_warning(host, "Invalid ROM size byte");
   return 0;
 }
 
-uint32_t header_ram_size(const Host& host, uint8_t code, EmulationProfile profile) {
-  if (code < kHeaderRamSizes.size()) return kHeaderRamSizes[code];
-  if (profile == EmulationProfile::kHardware && code < kHardwareHeaderRamSizes.size()) {
-    return kHardwareHeaderRamSizes[code];
-  }
+template <ProfileRules Rules>
+uint32_t header_ram_size(const Host& host, uint8_t code) {
+  if (code < CartRules<Rules>::kRamSizes.size()) return CartRules<Rules>::kRamSizes[code];
   log_warning(host, "Invalid RAM size byte");
   return 0;
 }
@@ -175,15 +192,15 @@ uint32_t header_ram_size(const Host& host, uint8_t code, EmulationProfile profil
 // RAM beyond cart_ram's 32 KiB gets storage of its own, for this cartridge only.
 void provide_ram_storage(CartState& cart) {
   if (cart.cart_ram_size <= kCartRamCapacity) {
-    cart.large_ram.reset();
+    cart.hw.large_ram.reset();
     return;
   }
-  cart.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
+  cart.hw.large_ram = std::make_unique<uint8_t[]>(cart.cart_ram_size);
 }
 
+template <ProfileRules Rules>
 void bind_controller(Machine& m, uint8_t type) {
-  const bool hardware = m.profile == EmulationProfile::kHardware;
-  const CartType kind = cart_type(type, m.profile);
+  const CartType kind = cart_type<Rules>(type);
   switch (kind.controller) {
     case CartController::None:
       m.cart.cart_read = plain_read;
@@ -193,7 +210,7 @@ void bind_controller(Machine& m, uint8_t type) {
       return;
     case CartController::Mbc1:
       m.cart.cart_read = banked_read;
-      m.cart.cart_write = hardware ? mbc1_hardware_write : mbc1_write;
+      m.cart.cart_write = CartRules<Rules>::kMbc1Write;
       log_info(m.host, "MBC1 mapper");
       return;
     case CartController::Mbc2:
@@ -204,12 +221,12 @@ void bind_controller(Machine& m, uint8_t type) {
     case CartController::Mbc3:
       m.cart.cart_read = banked_read;
       m.cart.cart_write = kind.clock ? mbc3_clock_write : mbc3_write;
-      m.cart.clock.present = kind.clock;
+      m.cart.hw.clock.present = kind.clock;
       if (kind.known) {
         log_info(m.host, "MBC3 mapper");
       } else {
         log_warning(m.host, "Unknown cartridge type %02x. Will be emulated as MBC3", type);
-        report_hardware_need(m, HardwareNeed::UnlistedCartridge);
+        CartRules<Rules>::unlisted(m);
       }
       return;
     case CartController::Mbc5:
@@ -220,6 +237,25 @@ void bind_controller(Machine& m, uint8_t type) {
   }
 }
 
+template <ProfileRules Rules>
+void init_cartridge(Machine& m, uint32_t buffer_size) {
+  const uint32_t header_size = header_rom_size<Rules>(m.host, m.cart.rom_image[kHeaderRomSize]);
+  if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
+  m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
+  m.cart.cart_ram_size = header_ram_size<Rules>(m.host, m.cart.rom_image[kHeaderRamSize]);
+  provide_ram_storage(m.cart);
+  std::memset(cart_ram_banks(m.cart), 0, cart_ram_in_use(m));
+  m.cart.rom_bank = 1;
+  m.cart.ram_bank = 0;
+  m.cart.mbc1_mode = 0;
+  m.cart.ram_enabled = 0;
+  m.cart.hw.rom_bank_high = 0;
+  m.cart.hw.clock = CartClock{};
+  m.cart.kept_clock_trailer_size = 0;
+  bind_controller<Rules>(m, m.cart.rom_image[kHeaderType]);
+  map_read_pages(m);
+}
+
 }  // namespace
 
 uint32_t cart_image_size(uint32_t file_size) {
@@ -228,21 +264,7 @@ uint32_t cart_image_size(uint32_t file_size) {
 }
 
 void cart_init(Machine& m, uint32_t buffer_size) {
-  const uint32_t header_size = header_rom_size(m.host, m.cart.rom_image[kHeaderRomSize], m.profile);
-  if (header_size != buffer_size) log_error(m.host, "Invalid ROM size. Please check that it is not corrupt.");
-  m.cart.rom_size = header_size < buffer_size ? header_size : buffer_size;
-  m.cart.cart_ram_size = header_ram_size(m.host, m.cart.rom_image[kHeaderRamSize], m.profile);
-  provide_ram_storage(m.cart);
-  std::memset(cart_ram_banks(m.cart), 0, cart_ram_in_use(m));
-  m.cart.rom_bank = 1;
-  m.cart.ram_bank = 0;
-  m.cart.mbc1_mode = 0;
-  m.cart.ram_enabled = 0;
-  m.cart.rom_bank_high = 0;
-  m.cart.clock = CartClock{};
-  m.cart.kept_clock_trailer_size = 0;
-  bind_controller(m, m.cart.rom_image[kHeaderType]);
-  map_read_pages(m);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { init_cartridge<Rules>(m, buffer_size); });
 }
 
 // Without a controller the image's second bank is always there, whatever
@@ -252,7 +274,7 @@ uint32_t cart_switchable_rom_bank(const Machine& m) {
 }
 
 uint32_t cart_ram_in_use(const Machine& m) {
-  const uint32_t capacity = m.cart.large_ram ? m.cart.cart_ram_size : kCartRamCapacity;
+  const uint32_t capacity = m.cart.hw.large_ram ? m.cart.cart_ram_size : kCartRamCapacity;
   const uint32_t declared = std::min<uint32_t>(m.cart.cart_ram_size, capacity);
   return is_mbc2(m) ? std::max(declared, kMbc2RamSize) : declared;
 }

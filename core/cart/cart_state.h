@@ -38,9 +38,6 @@ struct CartState {
   std::unique_ptr<uint8_t[]> rom_image;
   uint32_t rom_image_size = 0;  // bytes in rom_image (the raised file size)
   std::array<uint8_t, kCartRamCapacity> cart_ram{};
-  // The hardware profile's RAM of more than 32 KiB, in place of cart_ram;
-  // null otherwise. cart_ram_banks says which one holds the banks.
-  std::unique_ptr<uint8_t[]> large_ram;
 
   uint32_t rom_size = 0;
   uint32_t cart_ram_size = 0;
@@ -48,20 +45,30 @@ struct CartState {
   uint8_t ram_bank = 0;
   uint8_t mbc1_mode = 0;
   uint8_t ram_enabled = 0;
-  uint8_t rom_bank_high = 0;  // bit 8 of the ROM bank, which only MBC5 has
-  CartClock clock;
   // The clock trailer of the battery file as it was read, for a profile that
   // runs no clock: written back unchanged, so switching profiles loses no time.
   std::array<uint8_t, kClockTrailerSize> kept_clock_trailer{};
   uint8_t kept_clock_trailer_size = 0;
   CartRead cart_read = nullptr;
   CartWrite cart_write = nullptr;
+
+  // What only the hardware profile's cartridges have: MBC5 and the MBC3 clock.
+  struct Hardware {
+    // RAM of more than 32 KiB, in place of cart_ram; null otherwise.
+    // cart_ram_banks says which one holds the banks.
+    std::unique_ptr<uint8_t[]> large_ram;
+    uint8_t rom_bank_high = 0;  // bit 8 of the ROM bank, which only MBC5 has
+    CartClock clock;
+  };
+  Hardware hw;
 };
 
 // Where the RAM banks lie, bank 0 first.
-inline uint8_t* cart_ram_banks(CartState& cart) { return cart.large_ram ? cart.large_ram.get() : cart.cart_ram.data(); }
+inline uint8_t* cart_ram_banks(CartState& cart) {
+  return cart.hw.large_ram ? cart.hw.large_ram.get() : cart.cart_ram.data();
+}
 inline const uint8_t* cart_ram_banks(const CartState& cart) {
-  return cart.large_ram ? cart.large_ram.get() : cart.cart_ram.data();
+  return cart.hw.large_ram ? cart.hw.large_ram.get() : cart.cart_ram.data();
 }
 
 }  // namespace vantor

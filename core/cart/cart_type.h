@@ -38,6 +38,13 @@ constexpr uint8_t header_checksum(const uint8_t* header) {
   return sum;
 }
 
+// The title bytes of a whole header (0x134-0x142) up to the first NUL, unchanged.
+inline std::string header_title(const uint8_t* header) {
+  const uint8_t* title = header + kHeaderTitle;
+  const uint8_t* end = std::find(title, title + kHeaderTitleLength, 0);
+  return std::string(title, end);
+}
+
 // What the console's own start-up test finds wrong with a whole header: ""
 // when it would start the cartridge.
 inline std::string header_fault(const uint8_t* header) {
@@ -57,22 +64,13 @@ struct CartType {
   bool rumble = false;  // an MBC5 whose RAM bank register's bit 3 drives a motor
 };
 
-// The specified profile knows MBC1-3 only and runs everything else as MBC3;
-// the hardware profile adds MBC5 and the clock of MBC3 cartridges.
-constexpr CartType cart_type(uint8_t type_byte, EmulationProfile profile = EmulationProfile::kSpecified) {
-  if (profile == EmulationProfile::kHardware) {
-    switch (type_byte) {
-      case 0x0F:
-      case 0x10: return {CartController::Mbc3, true, true};
-      case 0x19:
-      case 0x1A:
-      case 0x1B: return {CartController::Mbc5, true};
-      case 0x1C:
-      case 0x1D:
-      case 0x1E: return {CartController::Mbc5, true, false, true};
-      default: break;
-    }
-  }
+// The controller a cartridge type byte runs as, by the profile's rules.
+template <ProfileRules Rules = SpecifiedRules>
+constexpr CartType cart_type(uint8_t type_byte);
+
+// The specified profile knows MBC1-3 only and runs everything else as MBC3.
+template <>
+constexpr CartType cart_type<SpecifiedRules>(uint8_t type_byte) {
   switch (type_byte) {
     case 0x00:
     case 0x08:
@@ -88,6 +86,22 @@ constexpr CartType cart_type(uint8_t type_byte, EmulationProfile profile = Emula
     case 0x12:
     case 0x13: return {CartController::Mbc3, true};
     default: return {CartController::Mbc3, false};
+  }
+}
+
+// The hardware profile adds MBC5 and the clock of MBC3 cartridges.
+template <>
+constexpr CartType cart_type<HardwareRules>(uint8_t type_byte) {
+  switch (type_byte) {
+    case 0x0F:
+    case 0x10: return {CartController::Mbc3, true, true};
+    case 0x19:
+    case 0x1A:
+    case 0x1B: return {CartController::Mbc5, true};
+    case 0x1C:
+    case 0x1D:
+    case 0x1E: return {CartController::Mbc5, true, false, true};
+    default: return cart_type<SpecifiedRules>(type_byte);
   }
 }
 

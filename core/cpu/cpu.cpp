@@ -45,97 +45,134 @@ constexpr int taken_extra(int opcode) { return kOpcodeTimings[opcode].taken_cycl
 
 inline uint16_t& sp(Machine& m) { return m.cpu.cpu_registers.sp; }
 
+// ---- Where the profiles' processors differ ----------------------------------
+
+template <ProfileRules Rules>
+struct CpuRules;
+
+// The specified processor reaches the bus directly, as if every access of an
+// instruction were made at its start: the LCD and the timers get the
+// instruction's clocks after it.
+template <>
+struct CpuRules<SpecifiedRules> {
+  static void machine_cycle(Machine&) {}
+  static void push(Machine& m, uint16_t value) {
+    sp(m) = static_cast<uint16_t>(sp(m) - 2);
+    mem_write16<SpecifiedRules>(m, sp(m), value);
+  }
+  static void daa(Machine& m) { cpu_detail::daa(m); }
+  // CPL leaves F alone.
+  static void cpl_flags(Machine&) {}
+  static void swap_flags(Machine&, uint8_t) {}
+  static uint16_t sp_plus(Machine& m, int8_t offset) { return sp_plus_offset(m, offset); }
+  // The opcodes whose handlers are the profile's own, in place of the
+  // generic decoder's or the dedicated ones; null for the rest.
+  static constexpr Handler own_handler(int opcode);
+};
+
+// The console's processor runs the LCD and the timers on by each access's
+// machine cycle before it makes the access, so that a read of TIMA on an
+// instruction's third cycle sees what that cycle sees; the instruction's
+// other cycles are given at its end.
+template <>
+struct CpuRules<HardwareRules> {
+  // A machine cycle in which the processor works, on the bus or not.
+  static void machine_cycle(Machine& m) { hardware_bus_cycle(m); }
+  // A cycle moving SP before it writes, and the high byte first.
+  static void push(Machine& m, uint16_t value) {
+    machine_cycle(m);
+    sp(m) = static_cast<uint16_t>(sp(m) - 1);
+    machine_cycle(m);
+    mem_write<HardwareRules>(m, sp(m), high_byte(value));
+    sp(m) = static_cast<uint16_t>(sp(m) - 1);
+    machine_cycle(m);
+    mem_write<HardwareRules>(m, sp(m), low_byte(value));
+  }
+  static void daa(Machine& m) { daa_hardware(m); }
+  // CPL sets N and H.
+  static void cpl_flags(Machine& m) { update_flags(m, kFlagN | kFlagH, kFlagN | kFlagH); }
+  // SWAP clears N, H and C as the other shifts do.
+  static void swap_flags(Machine& m, uint8_t result) { update_flags(m, kAllFlags, zero_flag(result)); }
+  static uint16_t sp_plus(Machine& m, int8_t offset) { return sp_plus_offset_hardware(m, offset); }
+  static constexpr Handler own_handler(int opcode);
+};
+
 // ---- The bus as the processor sees it ----------------------------------------
 //
-// Every access of an instruction goes through these. In the hardware profile
-// each one first runs the LCD and the timers on by its machine cycle, so that
-// a read of TIMA on an instruction's third cycle sees what that cycle sees;
-// the instruction's other cycles are given at its end. The specified profile
-// reaches the bus directly, as if every access were made at the start.
+// Every access of an instruction goes through these, each first taking its
+// machine cycle by the profile's rules.
 
-// A machine cycle in which the processor works without touching the bus.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline void machine_cycle(Machine& m) {
-  if constexpr (on_console(Profile)) hardware_bus_cycle(m);
+  CpuRules<Rules>::machine_cycle(m);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint8_t read8(Machine& m, uint16_t address) {
-  machine_cycle<Profile>(m);
-  return mem_read(m, address);
+  machine_cycle<Rules>(m);
+  return mem_read<Rules>(m, address);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline void write8(Machine& m, uint16_t address, uint8_t value) {
-  machine_cycle<Profile>(m);
-  mem_write(m, address, value);
+  machine_cycle<Rules>(m);
+  mem_write<Rules>(m, address, value);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint8_t high_read8(Machine& m, uint8_t offset) {
-  machine_cycle<Profile>(m);
-  return high_page_read(m, offset);
+  machine_cycle<Rules>(m);
+  return high_page_read<Rules>(m, offset);
 }
 
 // The register by its code, the byte at HL through the bus.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint8_t operand_read(Machine& m, int code) {
-  if (code == kRegAtHl) return read8<Profile>(m, m.cpu.cpu_registers.hl);
+  if (code == kRegAtHl) return read8<Rules>(m, m.cpu.cpu_registers.hl);
   return reg8_read(m, code);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline void operand_write(Machine& m, int code, uint8_t value) {
   if (code == kRegAtHl) {
-    write8<Profile>(m, m.cpu.cpu_registers.hl, value);
+    write8<Rules>(m, m.cpu.cpu_registers.hl, value);
   } else {
     reg8_write(m, code, value);
   }
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint8_t fetch8(Machine& m, uint16_t& pc) {
-  return read8<Profile>(m, pc++);
+  return read8<Rules>(m, pc++);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline int8_t fetch_offset(Machine& m, uint16_t& pc) {
-  return static_cast<int8_t>(fetch8<Profile>(m, pc));
+  return static_cast<int8_t>(fetch8<Rules>(m, pc));
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint16_t read16(Machine& m, uint16_t address) {
-  uint8_t low = read8<Profile>(m, address);
-  uint8_t high = read8<Profile>(m, static_cast<uint16_t>(address + 1));
+  uint8_t low = read8<Rules>(m, address);
+  uint8_t high = read8<Rules>(m, static_cast<uint16_t>(address + 1));
   return static_cast<uint16_t>(low | (high << 8));
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint16_t fetch16(Machine& m, uint16_t& pc) {
-  const uint16_t value = read16<Profile>(m, pc);
+  const uint16_t value = read16<Rules>(m, pc);
   pc = static_cast<uint16_t>(pc + 2);
   return value;
 }
 
-// The console spends a cycle moving SP before it writes, and writes the high
-// byte first.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline void push(Machine& m, uint16_t value) {
-  if constexpr (on_console(Profile)) {
-    machine_cycle<Profile>(m);
-    sp(m) = static_cast<uint16_t>(sp(m) - 1);
-    write8<Profile>(m, sp(m), high_byte(value));
-    sp(m) = static_cast<uint16_t>(sp(m) - 1);
-    write8<Profile>(m, sp(m), low_byte(value));
-  } else {
-    sp(m) = static_cast<uint16_t>(sp(m) - 2);
-    mem_write16(m, sp(m), value);
-  }
+  CpuRules<Rules>::push(m, value);
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline uint16_t pop(Machine& m) {
-  uint16_t value = read16<Profile>(m, sp(m));
+  uint16_t value = read16<Rules>(m, sp(m));
   sp(m) = static_cast<uint16_t>(sp(m) + 2);
   return value;
 }
@@ -150,29 +187,29 @@ inline void jump_relative(uint16_t& pc, int8_t offset) { pc = static_cast<uint16
 
 int op_nop(Machine&, uint16_t&) { return kAsTabled; }
 
-template <int Pair, EmulationProfile Profile>
+template <int Pair, ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_at_pair(Machine& m, uint16_t&) {
-  write8<Profile>(m, reg16_read(m, Pair), reg_a(m));
+  write8<Rules>(m, reg16_read(m, Pair), reg_a(m));
   return kAsTabled;
 }
 
-template <int Pair, EmulationProfile Profile>
+template <int Pair, ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_from_pair(Machine& m, uint16_t&) {
-  set_reg_a(m, read8<Profile>(m, reg16_read(m, Pair)));
+  set_reg_a(m, read8<Rules>(m, reg16_read(m, Pair)));
   return kAsTabled;
 }
 
 // LD (HL+),A and LD (HL-),A.
-template <int Step, EmulationProfile Profile>
+template <int Step, ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_at_hl_step(Machine& m, uint16_t&) {
-  write8<Profile>(m, m.cpu.cpu_registers.hl, reg_a(m));
+  write8<Rules>(m, m.cpu.cpu_registers.hl, reg_a(m));
   m.cpu.cpu_registers.hl = static_cast<uint16_t>(m.cpu.cpu_registers.hl + Step);
   return kAsTabled;
 }
 
-template <int Step, EmulationProfile Profile>
+template <int Step, ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_from_hl_step(Machine& m, uint16_t&) {
-  set_reg_a(m, read8<Profile>(m, m.cpu.cpu_registers.hl));
+  set_reg_a(m, read8<Rules>(m, m.cpu.cpu_registers.hl));
   m.cpu.cpu_registers.hl = static_cast<uint16_t>(m.cpu.cpu_registers.hl + Step);
   return kAsTabled;
 }
@@ -185,35 +222,30 @@ template <int Shift>
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_sp_at_immediate(Machine& m, uint16_t& pc) {
-  const uint16_t address = fetch16<Profile>(m, pc);
-  write8<Profile>(m, address, low_byte(sp(m)));
-  write8<Profile>(m, static_cast<uint16_t>(address + 1), high_byte(sp(m)));
+  const uint16_t address = fetch16<Rules>(m, pc);
+  write8<Rules>(m, address, low_byte(sp(m)));
+  write8<Rules>(m, static_cast<uint16_t>(address + 1), high_byte(sp(m)));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_jr(Machine& m, uint16_t& pc) {
-  jump_relative(pc, fetch_offset<Profile>(m, pc));
+  jump_relative(pc, fetch_offset<Rules>(m, pc));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_daa(Machine& m, uint16_t&) {
-  if constexpr (Profile == EmulationProfile::kHardware) {
-    daa_hardware(m);
-  } else {
-    daa(m);
-  }
+  CpuRules<Rules>::daa(m);
   return kAsTabled;
 }
 
-// The specified CPL leaves F alone; the console's sets N and H.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_cpl(Machine& m, uint16_t&) {
   set_reg_a(m, static_cast<uint8_t>(~reg_a(m)));
-  if constexpr (Profile == EmulationProfile::kHardware) update_flags(m, kFlagN | kFlagH, kFlagN | kFlagH);
+  CpuRules<Rules>::cpl_flags(m);
   return kAsTabled;
 }
 
@@ -233,74 +265,67 @@ template <EmulationProfile Profile>
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_jp(Machine& m, uint16_t& pc) {
-  pc = fetch16<Profile>(m, pc);
+  pc = fetch16<Rules>(m, pc);
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_ret(Machine& m, uint16_t& pc) {
-  pc = pop<Profile>(m);
+  pc = pop<Rules>(m);
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_call(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16<Profile>(m, pc);
-  push<Profile>(m, pc);
+  uint16_t target = fetch16<Rules>(m, pc);
+  push<Rules>(m, pc);
   pc = target;
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_reti(Machine& m, uint16_t& pc) {
   m.cpu.ime = 1;
   recheck_after_step(m.step);
-  pc = pop<Profile>(m);
+  pc = pop<Rules>(m);
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_high_immediate(Machine& m, uint16_t& pc) {
-  write8<Profile>(m, static_cast<uint16_t>(kHighPage + fetch8<Profile>(m, pc)), reg_a(m));
+  write8<Rules>(m, static_cast<uint16_t>(kHighPage + fetch8<Rules>(m, pc)), reg_a(m));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_high_immediate(Machine& m, uint16_t& pc) {
-  set_reg_a(m, high_read8<Profile>(m, fetch8<Profile>(m, pc)));
+  set_reg_a(m, high_read8<Rules>(m, fetch8<Rules>(m, pc)));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_high_c(Machine& m, uint16_t&) {
-  write8<Profile>(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
+  write8<Rules>(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_high_c(Machine& m, uint16_t&) {
-  set_reg_a(m, high_read8<Profile>(m, reg8_read(m, kRegC)));
+  set_reg_a(m, high_read8<Rules>(m, reg8_read(m, kRegC)));
   return kAsTabled;
 }
 
-// SP plus the offset, with the flags of the profile's rules.
-template <EmulationProfile Profile>
-inline uint16_t sp_plus(Machine& m, int8_t offset) {
-  if constexpr (Profile == EmulationProfile::kHardware) return sp_plus_offset_hardware(m, offset);
-  return sp_plus_offset(m, offset);
-}
-
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_add_sp_offset(Machine& m, uint16_t& pc) {
-  sp(m) = sp_plus<Profile>(m, fetch_offset<Profile>(m, pc));
+  sp(m) = CpuRules<Rules>::sp_plus(m, fetch_offset<Rules>(m, pc));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_load_hl_sp_offset(Machine& m, uint16_t& pc) {
-  m.cpu.cpu_registers.hl = sp_plus<Profile>(m, fetch_offset<Profile>(m, pc));
+  m.cpu.cpu_registers.hl = CpuRules<Rules>::sp_plus(m, fetch_offset<Rules>(m, pc));
   return kAsTabled;
 }
 
@@ -309,15 +334,15 @@ template <EmulationProfile Profile>
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_at_immediate(Machine& m, uint16_t& pc) {
-  write8<Profile>(m, fetch16<Profile>(m, pc), reg_a(m));
+  write8<Rules>(m, fetch16<Rules>(m, pc), reg_a(m));
   return kAsTabled;
 }
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_from_immediate(Machine& m, uint16_t& pc) {
-  set_reg_a(m, read8<Profile>(m, fetch16<Profile>(m, pc)));
+  set_reg_a(m, read8<Rules>(m, fetch16<Rules>(m, pc)));
   return kAsTabled;
 }
 
@@ -365,7 +390,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // on with the next byte; the others have length 0, so PC lands back on the
 // opcode and the processor stays there.
 [[gnu::noinline, gnu::cold]] int op_unimplemented(Machine& m, uint16_t& pc) {
-  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  const uint8_t opcode = mem_read<SpecifiedRules>(m, static_cast<uint16_t>(pc - 1));
   report_hardware_need(m, opcode == kStopOpcode ? HardwareNeed::Stop : HardwareNeed::IllegalOpcode);
   pc = static_cast<uint16_t>(pc + report_unimplemented(m, pc) - 1);
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
@@ -378,24 +403,24 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // makes it. Its second byte is skipped.
 [[gnu::noinline, gnu::cold]] int op_stop_hardware(Machine& m, uint16_t& pc) {
   ++pc;
-  m.cpu.stopped = 1;
-  io_write(m, kDiv, 0);
+  m.cpu.hw.stopped = 1;
+  io_write<HardwareRules>(m, kDiv, 0);
   return kStopCycles - kOpcodeTimings[kStopOpcode].cycles;
 }
 
 // The console hangs on the opcodes it does not know, interrupts and all,
 // after the same trace as the specified profile gives.
 [[gnu::noinline, gnu::cold]] int op_illegal_hardware(Machine& m, uint16_t& pc) {
-  const uint8_t opcode = mem_read(m, static_cast<uint16_t>(pc - 1));
+  const uint8_t opcode = mem_read<HardwareRules>(m, static_cast<uint16_t>(pc - 1));
   report_unimplemented(m, pc);
   --pc;
-  m.cpu.locked = 1;
+  m.cpu.hw.locked = 1;
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
 }
 
 // F's low four bits do not exist on the console: they always read 0.
 [[gnu::flatten]] int op_pop_af_hardware(Machine& m, uint16_t&) {
-  m.cpu.cpu_registers.af = static_cast<uint16_t>(pop<EmulationProfile::kHardware>(m) & 0xFFF0);
+  m.cpu.cpu_registers.af = static_cast<uint16_t>(pop<HardwareRules>(m) & 0xFFF0);
   return kAsTabled;
 }
 
@@ -403,7 +428,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // and fails to move PC past the next opcode (the HALT bug).
 [[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
   if (m.cpu.ime == 0 && enabled_interrupt_pending(m)) {
-    m.cpu.halt_bug = 1;
+    m.cpu.hw.halt_bug = 1;
   } else {
     m.cpu.halted = 1;
   }
@@ -413,59 +438,58 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // IME is set only after the next instruction, so that EI followed by RET
 // returns before any interrupt is taken.
 [[gnu::flatten]] int op_ei_hardware(Machine& m, uint16_t&) {
-  m.cpu.ei_delay = 1;
+  m.cpu.hw.ei_delay = 1;
   return kAsTabled;
 }
 
 // ---- The CB-prefixed instructions --------------------------------------------
 
-template <int Code, EmulationProfile Profile>
+template <int Code, ProfileRules Rules>
 [[gnu::flatten]] int cb_execute(Machine& m) {
   constexpr int x = Code >> 6;
   constexpr int y = (Code >> 3) & 7;
   constexpr int z = Code & 7;
-  uint8_t value = operand_read<Profile>(m, z);
+  uint8_t value = operand_read<Rules>(m, z);
   if constexpr (x == 0) {
     const uint8_t result = shift(m, y, value);
-    // The console's SWAP clears N, H and C as the other shifts do.
-    if constexpr (Profile == EmulationProfile::kHardware && y == kSwap) update_flags(m, kAllFlags, zero_flag(result));
-    operand_write<Profile>(m, z, result);
+    if constexpr (y == kSwap) CpuRules<Rules>::swap_flags(m, result);
+    operand_write<Rules>(m, z, result);
   } else if constexpr (x == 1) {
     bit_test(m, y, value);
   } else if constexpr (x == 2) {
-    operand_write<Profile>(m, z, static_cast<uint8_t>(value & ~(1 << y)));
+    operand_write<Rules>(m, z, static_cast<uint8_t>(value & ~(1 << y)));
   } else {
-    operand_write<Profile>(m, z, static_cast<uint8_t>(value | (1 << y)));
+    operand_write<Rules>(m, z, static_cast<uint8_t>(value | (1 << y)));
   }
   return cb_cycles(Code) - kOpcodeTimings[kCbPrefix].cycles;
 }
 
-template <EmulationProfile Profile, std::size_t... Codes>
+template <ProfileRules Rules, std::size_t... Codes>
 constexpr std::array<CbHandler, 256> make_cb_table(std::index_sequence<Codes...>) {
-  return {&cb_execute<Codes, Profile>...};
+  return {&cb_execute<Codes, Rules>...};
 }
 
-template <EmulationProfile Profile>
-constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table<Profile>(std::make_index_sequence<256>());
+template <ProfileRules Rules>
+constexpr std::array<CbHandler, 256> kCbHandlers = make_cb_table<Rules>(std::make_index_sequence<256>());
 
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 [[gnu::flatten]] int op_cb(Machine& m, uint16_t& pc) {
-  return kCbHandlers<Profile>[fetch8<Profile>(m, pc)](m);
+  return kCbHandlers<Rules>[fetch8<Rules>(m, pc)](m);
 }
 
 // ---- The generic decoder, resolved per opcode at compile time ----------------
 
-template <int Cc, EmulationProfile Profile>
+template <int Cc, ProfileRules Rules>
 [[gnu::flatten]] int op_jr_cc(Machine& m, uint16_t& pc) {
-  int8_t offset = fetch_offset<Profile>(m, pc);
+  int8_t offset = fetch_offset<Rules>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
   jump_relative(pc, offset);
   return taken_extra(0x20 | Cc << 3);
 }
 
-template <int Pair, EmulationProfile Profile>
+template <int Pair, ProfileRules Rules>
 [[gnu::flatten]] int op_load_pair_immediate(Machine& m, uint16_t& pc) {
-  reg16_write(m, Pair, fetch16<Profile>(m, pc));
+  reg16_write(m, Pair, fetch16<Rules>(m, pc));
   return kAsTabled;
 }
 
@@ -481,154 +505,154 @@ template <int Pair, int Step>
   return kAsTabled;
 }
 
-template <int Code, EmulationProfile Profile>
+template <int Code, ProfileRules Rules>
 [[gnu::flatten]] int op_inc_r(Machine& m, uint16_t&) {
-  operand_write<Profile>(m, Code, inc8(m, operand_read<Profile>(m, Code)));
+  operand_write<Rules>(m, Code, inc8(m, operand_read<Rules>(m, Code)));
   return kAsTabled;
 }
 
-template <int Code, EmulationProfile Profile>
+template <int Code, ProfileRules Rules>
 [[gnu::flatten]] int op_dec_r(Machine& m, uint16_t&) {
-  operand_write<Profile>(m, Code, dec8(m, operand_read<Profile>(m, Code)));
+  operand_write<Rules>(m, Code, dec8(m, operand_read<Rules>(m, Code)));
   return kAsTabled;
 }
 
-template <int Code, EmulationProfile Profile>
+template <int Code, ProfileRules Rules>
 [[gnu::flatten]] int op_load_r_immediate(Machine& m, uint16_t& pc) {
-  operand_write<Profile>(m, Code, fetch8<Profile>(m, pc));
+  operand_write<Rules>(m, Code, fetch8<Rules>(m, pc));
   return kAsTabled;
 }
 
-template <int Destination, int Source, EmulationProfile Profile>
+template <int Destination, int Source, ProfileRules Rules>
 [[gnu::flatten]] int op_load_r_r(Machine& m, uint16_t&) {
-  operand_write<Profile>(m, Destination, operand_read<Profile>(m, Source));
+  operand_write<Rules>(m, Destination, operand_read<Rules>(m, Source));
   return kAsTabled;
 }
 
-template <int Op, int Code, EmulationProfile Profile>
+template <int Op, int Code, ProfileRules Rules>
 [[gnu::flatten]] int op_alu_r(Machine& m, uint16_t&) {
-  alu(m, Op, operand_read<Profile>(m, Code));
+  alu(m, Op, operand_read<Rules>(m, Code));
   return kAsTabled;
 }
 
 // The console takes a cycle to test the condition before it pops.
-template <int Cc, EmulationProfile Profile>
+template <int Cc, ProfileRules Rules>
 [[gnu::flatten]] int op_ret_cc(Machine& m, uint16_t& pc) {
-  machine_cycle<Profile>(m);
+  machine_cycle<Rules>(m);
   if (!condition(m, Cc)) return kAsTabled;
-  pc = pop<Profile>(m);
+  pc = pop<Rules>(m);
   return taken_extra(0xC0 | Cc << 3);
 }
 
-template <int Pair, EmulationProfile Profile>
+template <int Pair, ProfileRules Rules>
 [[gnu::flatten]] int op_pop(Machine& m, uint16_t&) {
-  stack_pair_ref(m, Pair) = pop<Profile>(m);
+  stack_pair_ref(m, Pair) = pop<Rules>(m);
   return kAsTabled;
 }
 
-template <int Cc, EmulationProfile Profile>
+template <int Cc, ProfileRules Rules>
 [[gnu::flatten]] int op_jp_cc(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16<Profile>(m, pc);
+  uint16_t target = fetch16<Rules>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
   pc = target;
   return taken_extra(0xC2 | Cc << 3);
 }
 
-template <int Cc, EmulationProfile Profile>
+template <int Cc, ProfileRules Rules>
 [[gnu::flatten]] int op_call_cc(Machine& m, uint16_t& pc) {
-  uint16_t target = fetch16<Profile>(m, pc);
+  uint16_t target = fetch16<Rules>(m, pc);
   if (!condition(m, Cc)) return kAsTabled;
-  push<Profile>(m, pc);
+  push<Rules>(m, pc);
   pc = target;
   return taken_extra(0xC4 | Cc << 3);
 }
 
-template <int Pair, EmulationProfile Profile>
+template <int Pair, ProfileRules Rules>
 [[gnu::flatten]] int op_push(Machine& m, uint16_t&) {
-  push<Profile>(m, stack_pair_ref(m, Pair));
+  push<Rules>(m, stack_pair_ref(m, Pair));
   return kAsTabled;
 }
 
-template <int Op, EmulationProfile Profile>
+template <int Op, ProfileRules Rules>
 [[gnu::flatten]] int op_alu_immediate(Machine& m, uint16_t& pc) {
-  alu(m, Op, fetch8<Profile>(m, pc));
+  alu(m, Op, fetch8<Rules>(m, pc));
   return kAsTabled;
 }
 
-template <int Y, EmulationProfile Profile>
+template <int Y, ProfileRules Rules>
 [[gnu::flatten]] int op_rst(Machine& m, uint16_t& pc) {
-  push<Profile>(m, pc);
+  push<Rules>(m, pc);
   pc = static_cast<uint16_t>(Y * 8);
   return kAsTabled;
 }
 
 // The generic decoder, by x, y and z. An opcode that matches none of its rows
 // and has no handler of its own is one the processor does not implement.
-template <int Op, EmulationProfile Profile>
+template <int Op, ProfileRules Rules>
 constexpr Handler generic_handler() {
   constexpr int x = Op >> 6;
   constexpr int y = (Op >> 3) & 7;
   constexpr int z = Op & 7;
   constexpr int p = y >> 1;
   constexpr int q = y & 1;
-  if constexpr (x == 1) return &op_load_r_r<y, z, Profile>;
-  if constexpr (x == 2) return &op_alu_r<y, z, Profile>;
-  if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3, Profile>;
-  if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p, Profile>;
+  if constexpr (x == 1) return &op_load_r_r<y, z, Rules>;
+  if constexpr (x == 2) return &op_alu_r<y, z, Rules>;
+  if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3, Rules>;
+  if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p, Rules>;
   if constexpr (x == 0 && z == 1 && q == 1) return &op_add_hl_pair<p>;
   if constexpr (x == 0 && z == 3) return &op_step_pair < p, q == 0 ? 1 : -1 > ;
-  if constexpr (x == 0 && z == 4) return &op_inc_r<y, Profile>;
-  if constexpr (x == 0 && z == 5) return &op_dec_r<y, Profile>;
-  if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y, Profile>;
-  if constexpr (x == 3 && z == 0 && y < 4) return &op_ret_cc<y, Profile>;
-  if constexpr (x == 3 && z == 1 && q == 0) return &op_pop<p, Profile>;
-  if constexpr (x == 3 && z == 2 && y < 4) return &op_jp_cc<y, Profile>;
+  if constexpr (x == 0 && z == 4) return &op_inc_r<y, Rules>;
+  if constexpr (x == 0 && z == 5) return &op_dec_r<y, Rules>;
+  if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y, Rules>;
+  if constexpr (x == 3 && z == 0 && y < 4) return &op_ret_cc<y, Rules>;
+  if constexpr (x == 3 && z == 1 && q == 0) return &op_pop<p, Rules>;
+  if constexpr (x == 3 && z == 2 && y < 4) return &op_jp_cc<y, Rules>;
   // Every y, so 0xE4, 0xEC, 0xF4 and 0xFC act as CALL NZ, Z, NC and C.
-  if constexpr (x == 3 && z == 4) return &op_call_cc<y & 3, Profile>;
-  if constexpr (x == 3 && z == 5 && q == 0) return &op_push<p, Profile>;
-  if constexpr (x == 3 && z == 6) return &op_alu_immediate<y, Profile>;
-  if constexpr (x == 3 && z == 7) return &op_rst<y, Profile>;
+  if constexpr (x == 3 && z == 4) return &op_call_cc<y & 3, Rules>;
+  if constexpr (x == 3 && z == 5 && q == 0) return &op_push<p, Rules>;
+  if constexpr (x == 3 && z == 6) return &op_alu_immediate<y, Rules>;
+  if constexpr (x == 3 && z == 7) return &op_rst<y, Rules>;
   return &op_unimplemented;
 }
 
 // The opcodes with a handler of their own; the rest go to the generic decoder.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 constexpr Handler dedicated_handler(int opcode, Handler generic) {
   switch (opcode) {
     case 0x00: return &op_nop;
-    case 0x02: return &op_store_a_at_pair<kPairBc, Profile>;
-    case 0x12: return &op_store_a_at_pair<kPairDe, Profile>;
-    case 0x0A: return &op_load_a_from_pair<kPairBc, Profile>;
-    case 0x1A: return &op_load_a_from_pair<kPairDe, Profile>;
-    case 0x22: return &op_store_a_at_hl_step<1, Profile>;
-    case 0x32: return &op_store_a_at_hl_step<-1, Profile>;
-    case 0x2A: return &op_load_a_from_hl_step<1, Profile>;
-    case 0x3A: return &op_load_a_from_hl_step<-1, Profile>;
+    case 0x02: return &op_store_a_at_pair<kPairBc, Rules>;
+    case 0x12: return &op_store_a_at_pair<kPairDe, Rules>;
+    case 0x0A: return &op_load_a_from_pair<kPairBc, Rules>;
+    case 0x1A: return &op_load_a_from_pair<kPairDe, Rules>;
+    case 0x22: return &op_store_a_at_hl_step<1, Rules>;
+    case 0x32: return &op_store_a_at_hl_step<-1, Rules>;
+    case 0x2A: return &op_load_a_from_hl_step<1, Rules>;
+    case 0x3A: return &op_load_a_from_hl_step<-1, Rules>;
     case 0x07: return &op_rotate_a<kRlc>;
     case 0x0F: return &op_rotate_a<kRrc>;
     case 0x17: return &op_rotate_a<kRl>;
     case 0x1F: return &op_rotate_a<kRr>;
-    case 0x08: return &op_store_sp_at_immediate<Profile>;
-    case 0x18: return &op_jr<Profile>;
-    case 0x27: return &op_daa<EmulationProfile::kSpecified>;
-    case 0x2F: return &op_cpl<EmulationProfile::kSpecified>;
+    case 0x08: return &op_store_sp_at_immediate<Rules>;
+    case 0x18: return &op_jr<Rules>;
+    case 0x27: return &op_daa<Rules>;
+    case 0x2F: return &op_cpl<Rules>;
     case 0x37: return &op_scf;
     case 0x3F: return &op_ccf;
     case 0x76: return &op_halt;
-    case 0xC3: return &op_jp<Profile>;
-    case 0xC9: return &op_ret<Profile>;
-    case 0xCB: return &op_cb<EmulationProfile::kSpecified>;
-    case 0xCD: return &op_call<Profile>;
-    case 0xD9: return &op_reti<Profile>;
-    case 0xE0: return &op_store_a_high_immediate<Profile>;
-    case 0xF0: return &op_load_a_high_immediate<Profile>;
-    case 0xE2: return &op_store_a_high_c<Profile>;
-    case 0xF2: return &op_load_a_high_c<Profile>;
-    case 0xE8: return &op_add_sp_offset<EmulationProfile::kSpecified>;
-    case 0xF8: return &op_load_hl_sp_offset<EmulationProfile::kSpecified>;
+    case 0xC3: return &op_jp<Rules>;
+    case 0xC9: return &op_ret<Rules>;
+    case 0xCB: return &op_cb<Rules>;
+    case 0xCD: return &op_call<Rules>;
+    case 0xD9: return &op_reti<Rules>;
+    case 0xE0: return &op_store_a_high_immediate<Rules>;
+    case 0xF0: return &op_load_a_high_immediate<Rules>;
+    case 0xE2: return &op_store_a_high_c<Rules>;
+    case 0xF2: return &op_load_a_high_c<Rules>;
+    case 0xE8: return &op_add_sp_offset<Rules>;
+    case 0xF8: return &op_load_hl_sp_offset<Rules>;
     case 0xE9: return &op_jp_hl;
-    case 0xEA: return &op_store_a_at_immediate<Profile>;
-    case 0xFA: return &op_load_a_from_immediate<Profile>;
+    case 0xEA: return &op_store_a_at_immediate<Rules>;
+    case 0xFA: return &op_load_a_from_immediate<Rules>;
     case 0xF3: return &op_di;
     case 0xFB: return &op_ei;
     case 0xF9: return &op_load_sp_hl;
@@ -636,19 +660,15 @@ constexpr Handler dedicated_handler(int opcode, Handler generic) {
   }
 }
 
-// Where the hardware profile differs from the specified one; null elsewhere.
+constexpr Handler CpuRules<SpecifiedRules>::own_handler(int) { return nullptr; }
+
 // The console knows no CALL at 0xE4, 0xEC, 0xF4 and 0xFC: they hang it like
 // the other opcodes it does not know.
-constexpr Handler hardware_handler(int opcode) {
+constexpr Handler CpuRules<HardwareRules>::own_handler(int opcode) {
   switch (opcode) {
     case kStopOpcode: return &op_stop_hardware;
-    case 0x27: return &op_daa<EmulationProfile::kHardware>;
-    case 0x2F: return &op_cpl<EmulationProfile::kHardware>;
     case 0x76: return &op_halt_hardware;
-    case 0xCB: return &op_cb<EmulationProfile::kHardware>;
-    case 0xE8: return &op_add_sp_offset<EmulationProfile::kHardware>;
     case 0xF1: return &op_pop_af_hardware;
-    case 0xF8: return &op_load_hl_sp_offset<EmulationProfile::kHardware>;
     case 0xFB: return &op_ei_hardware;
     case 0xD3:
     case 0xDB:
@@ -665,12 +685,10 @@ constexpr Handler hardware_handler(int opcode) {
   }
 }
 
-template <int Op, EmulationProfile Profile>
+template <int Op, ProfileRules Rules>
 constexpr Handler handler_for() {
-  if constexpr (Profile == EmulationProfile::kHardware) {
-    if constexpr (hardware_handler(Op) != nullptr) return hardware_handler(Op);
-  }
-  return dedicated_handler<Profile>(Op, generic_handler<Op, Profile>());
+  if constexpr (CpuRules<Rules>::own_handler(Op) != nullptr) return CpuRules<Rules>::own_handler(Op);
+  return dedicated_handler<Rules>(Op, generic_handler<Op, Rules>());
 }
 
 // What an executed instruction hands back: PC after it in the low 16 bits,
@@ -681,9 +699,9 @@ constexpr uint32_t kPcBits = 0xFFFF;
 // The opcode's handler with its cycles from the timing table added: the
 // handler is called through a constant, so it is inlined here and the table's
 // count becomes part of its code rather than a lookup at every step.
-template <int Op, EmulationProfile Profile>
+template <int Op, ProfileRules Rules>
 [[gnu::flatten]] uint32_t timed_handler(Machine& m, uint32_t pc_after_opcode) {
-  constexpr Handler handler = handler_for<Op, Profile>();
+  constexpr Handler handler = handler_for<Op, Rules>();
   uint16_t pc = static_cast<uint16_t>(pc_after_opcode);
   const int cycles = kOpcodeTimings[Op].cycles + handler(m, pc);
   return pc | static_cast<uint32_t>(cycles) << kCyclesShift;
@@ -693,21 +711,21 @@ using TimedHandler = uint32_t (*)(Machine&, uint32_t pc_after_opcode);
 
 // One table of handlers per profile, chosen at compile time: the profile is
 // never tested per instruction.
-template <EmulationProfile Profile, std::size_t... Opcodes>
+template <ProfileRules Rules, std::size_t... Opcodes>
 constexpr std::array<TimedHandler, 256> make_table(std::index_sequence<Opcodes...>) {
-  return {&timed_handler<Opcodes, Profile>...};
+  return {&timed_handler<Opcodes, Rules>...};
 }
 
-template <EmulationProfile Profile>
-constexpr std::array<TimedHandler, 256> kHandlers = make_table<Profile>(std::make_index_sequence<256>());
+template <ProfileRules Rules>
+constexpr std::array<TimedHandler, 256> kHandlers = make_table<Rules>(std::make_index_sequence<256>());
 
 // Fetches and executes the instruction at pc; moves pc past it and returns
 // its machine cycles. pc_step is how far the fetch moves PC: 1, or 0 for the
 // HALT bug's fetch.
-template <EmulationProfile Profile>
+template <ProfileRules Rules>
 inline int execute(Machine& m, uint32_t& pc, uint32_t pc_step = 1) {
-  const uint8_t opcode = read8<Profile>(m, static_cast<uint16_t>(pc));
-  const uint32_t result = kHandlers<Profile>[opcode](m, pc + pc_step);
+  const uint8_t opcode = read8<Rules>(m, static_cast<uint16_t>(pc));
+  const uint32_t result = kHandlers<Rules>[opcode](m, pc + pc_step);
   pc = result & kPcBits;
   return static_cast<int>(result >> kCyclesShift);
 }
@@ -720,8 +738,8 @@ int dispatch_one_interrupt(Machine& m) {
   const int bit = std::countr_zero(pending);
   m.cpu.ime = 0;
   m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~(1 << bit));
-  machine_cycle<EmulationProfile::kHardware>(m);
-  push<EmulationProfile::kHardware>(m, m.cpu.cpu_registers.pc);
+  machine_cycle<HardwareRules>(m);
+  push<HardwareRules>(m, m.cpu.cpu_registers.pc);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
   return kDispatchCycles;
 }
@@ -731,14 +749,14 @@ int dispatch_one_interrupt(Machine& m) {
 void run_instructions(Machine& m) {
   uint32_t pc = m.cpu.cpu_registers.pc;
   do {
-    m.step.uncounted_clocks += execute<EmulationProfile::kSpecified>(m, pc) * kClocksPerCycle;
+    m.step.uncounted_clocks += execute<SpecifiedRules>(m, pc) * kClocksPerCycle;
   } while (m.step.uncounted_clocks < m.step.event_clocks);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
 }
 
 int execute_instruction(Machine& m) {
   uint32_t pc = m.cpu.cpu_registers.pc;
-  const int cycles = execute<EmulationProfile::kSpecified>(m, pc);
+  const int cycles = execute<SpecifiedRules>(m, pc);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
   return cycles;
 }
@@ -746,7 +764,7 @@ int execute_instruction(Machine& m) {
 namespace {
 
 int hardware_step_cycles(Machine& m) {
-  if ((m.cpu.locked | m.cpu.stopped) != 0) [[unlikely]]
+  if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
     return kHaltedCycles;
   const bool pending = enabled_interrupt_pending(m);
   if (m.cpu.halted != 0) {
@@ -754,15 +772,15 @@ int hardware_step_cycles(Machine& m) {
     m.cpu.halted = 0;
   }
   if (m.cpu.ime != 0 && pending) return dispatch_one_interrupt(m);
-  if (m.cpu.ei_delay != 0) {
+  if (m.cpu.hw.ei_delay != 0) {
     m.cpu.ime = 1;
-    m.cpu.ei_delay = 0;
+    m.cpu.hw.ei_delay = 0;
   }
   uint32_t pc = m.cpu.cpu_registers.pc;
   // Cleared before the instruction runs: it may be the HALT that sets it again.
-  const uint32_t pc_step = 1u - m.cpu.halt_bug;
-  m.cpu.halt_bug = 0;
-  const int cycles = execute<EmulationProfile::kHardware>(m, pc, pc_step);
+  const uint32_t pc_step = 1u - m.cpu.hw.halt_bug;
+  m.cpu.hw.halt_bug = 0;
+  const int cycles = execute<HardwareRules>(m, pc, pc_step);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
   return cycles;
 }
@@ -770,9 +788,9 @@ int hardware_step_cycles(Machine& m) {
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
-  m.step.cycles_on_bus = 0;
+  m.step.hw.cycles_on_bus = 0;
   const int cycles = hardware_step_cycles(m);
-  hardware_clocks_step(m, (cycles - m.step.cycles_on_bus) * kClocksPerCycle);
+  hardware_clocks_step(m, (cycles - m.step.hw.cycles_on_bus) * kClocksPerCycle);
   return cycles;
 }
 
@@ -786,7 +804,7 @@ void dispatch_interrupts(Machine& m) {
     if ((m.mem.io[kIf] & m.mem.io[kIe] & mask) == 0) continue;
     m.cpu.ime = 0;
     m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~mask);
-    push<EmulationProfile::kSpecified>(m, m.cpu.cpu_registers.pc);
+    push<SpecifiedRules>(m, m.cpu.cpu_registers.pc);
     m.cpu.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
     m.cpu.halted = 0;
   }

@@ -24,17 +24,20 @@ struct CpuState {
   uint8_t ime = 0;
   uint8_t halted = 0;
 
-  // The hardware profile's processor states beyond HALT; the specified
-  // profile leaves them at 0.
-  // HALT met a pending interrupt with IME clear: the next opcode is fetched
-  // without PC moving past it, so its byte is read twice.
-  uint8_t halt_bug = 0;
-  // STOP: the processor and the LCD wait until a selected button is pressed.
-  uint8_t stopped = 0;
-  // EI ran: IME is set once the instruction after it has been executed.
-  uint8_t ei_delay = 0;
-  // An opcode the console does not know hung the processor for good.
-  uint8_t locked = 0;
+  // The hardware profile's processor states beyond HALT.
+  struct Hardware {
+    // HALT met a pending interrupt with IME clear: the next opcode is
+    // fetched without PC moving past it, so its byte is read twice.
+    uint8_t halt_bug = 0;
+    // STOP: the processor and the LCD wait until a selected button is
+    // pressed.
+    uint8_t stopped = 0;
+    // EI ran: IME is set once the instruction after it has been executed.
+    uint8_t ei_delay = 0;
+    // An opcode the console does not know hung the processor for good.
+    uint8_t locked = 0;
+  };
+  Hardware hw;
 
   uint8_t a() const { return static_cast<uint8_t>(cpu_registers.af >> 8); }
   uint8_t f() const { return static_cast<uint8_t>(cpu_registers.af); }

@@ -9,6 +9,8 @@ namespace {
 enum LcdMode : uint8_t { kModeHblank = 0, kModeVblank = 1, kModeOamSearch = 2, kModeTransfer = 3 };
 
 constexpr uint8_t kModeBits = 0x03;
+constexpr uint8_t kStatWritableBits = 0xF8;
+constexpr int kTileWidth = 8;
 constexpr int32_t kLastVisibleLine = kFirstVblankLine - 1;
 // The console's LY reads 153 only for the first machine cycle of line 153
 // and 0 for the rest of it; LYC is compared with what LY reads, so a match
@@ -23,16 +25,17 @@ void set_mode(Machine& m, LcdMode mode) {
   m.mem.io[kStat] = static_cast<uint8_t>((m.mem.io[kStat] & ~kModeBits) | mode);
 }
 
-// The specified rules compare LYC only when lines 0-144 begin and request the
-// interrupt on every match; the hardware profile compares on every line and
-// leaves the request to the interrupt line.
-template <bool kConsole>
-void compare_lyc(Machine& m) {
+// What the LCD does by each profile's rules: the LYC compare, the V-blank
+// lines, the STAT, LYC and WX writes, and the interrupt line.
+template <ProfileRules Rules>
+struct LcdRules;
+
+// Sets STAT's coincidence bit from LY and LYC; true on a match.
+bool lyc_matches(Machine& m) {
   m.mem.io[kStat] &= ~kStatCoincidence;
-  if (m.mem.io[kLy] == m.mem.io[kLyc] && lcd_on(m)) {
-    m.mem.io[kStat] |= kStatCoincidence;
-    if constexpr (!kConsole) m.mem.io[kIf] |= kIntLcdStat;
-  }
+  if (m.mem.io[kLy] != m.mem.io[kLyc] || !lcd_on(m)) return false;
+  m.mem.io[kStat] |= kStatCoincidence;
+  return true;
 }
 
 // The line is high while any selected condition holds; the console also
@@ -58,18 +61,149 @@ bool stat_line_level(const Machine& m) {
 
 void update_stat_line(Machine& m) {
   const bool level = stat_line_level(m);
-  if (level && !m.lcd.stat_line) m.mem.io[kIf] |= kIntLcdStat;
-  m.lcd.stat_line = level;
+  if (level && !m.lcd.hw.stat_line) m.mem.io[kIf] |= kIntLcdStat;
+  m.lcd.hw.stat_line = level;
 }
 
-void end_transfer(Machine& m, bool render) {
+// After the last V-blank line LY passes through 255 and the loop at once
+// treats it as the end of an H-blank, which wraps LY to line 0.
+void pass_to_line_0(Machine& m) {
   set_mode(m, kModeHblank);
-  m.lcd.lcd_counter += kHblankClocks;
-  if (render) m.hooks->render_line(m);
-  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
+  m.mem.io[kLy] = kPassingLine;
+  m.lcd.window_line = 0;
+  m.lcd.hw.window_y_reached = false;
 }
 
-template <bool kConsole>
+// The console starts the window at the first pixel x where x + 7 equals WX.
+// The transfer sends its first pixel after two tile fetches, then one pixel
+// per clock; the extra clocks that sprites cost are not counted.
+constexpr int32_t kClocksBeforeFirstPixel = 12;
+
+int transfer_pixel(const Machine& m) { return kTransferClocks - (m.lcd.lcd_counter + 1) - kClocksBeforeFirstPixel; }
+
+template <>
+struct LcdRules<SpecifiedRules> {
+  // LYC is compared only when lines 0-144 begin, and every match requests
+  // the interrupt.
+  static void compare_lyc(Machine& m) {
+    if (lyc_matches(m)) m.mem.io[kIf] |= kIntLcdStat;
+  }
+
+  static void end_vblank_line(Machine& m) {
+    if (++m.mem.io[kLy] == kLinesPerFrame) {
+      pass_to_line_0(m);
+    } else {
+      m.lcd.lcd_counter += kLineClocks;
+    }
+  }
+
+  static void transfer_begins(Machine&) {}
+  static void mode_ended(Machine&) {}
+  static void restored(Machine&) {}
+
+  // The window shows from line WY down and from WX - 7 across.
+  static LineWindow window_on_line(const IoPage& io, const LcdState& lcd, uint8_t ly) {
+    if (!(io[kLcdc] & kLcdcWindowOn) || ly < io[kWy]) return {};
+    return {static_cast<int16_t>(io[kWx] - kWindowXOffset), lcd.window_line};
+  }
+
+  // LYC is not compared on lines 145-153: a game that waits for the
+  // interrupt on a V-blank line never gets it.
+  static void stat_or_lyc_written(Machine& m) {
+    const uint8_t lyc = m.mem.io[kLyc];
+    if ((m.mem.io[kStat] & kStatLycSelect) != 0 && lyc > kFirstVblankLine && lyc <= kLastLine) {
+      report_hardware_need(m, HardwareNeed::LycInVblank);
+    }
+  }
+
+  static void wx_written(Machine& m, uint8_t value) { m.mem.io[kWx] = value; }
+};
+
+// The console compares LYC on every line and leaves the request to the LCD
+// status interrupt line, which it raises on the rising edge of any selected
+// condition.
+template <>
+struct LcdRules<HardwareRules> {
+  static void compare_lyc(Machine& m) { lyc_matches(m); }
+
+  // Line 153 in two parts: LY reads 153 for its first machine cycle, then 0
+  // until line 0 begins. LY 0 in V-blank is that second part.
+  static void end_vblank_line(Machine& m) {
+    if (m.mem.io[kLy] == kLastLine || m.mem.io[kLy] == 0) return end_last_line_part(m);
+    if (++m.mem.io[kLy] == kLinesPerFrame) return pass_to_line_0(m);
+    m.lcd.lcd_counter += m.mem.io[kLy] == kLastLine ? kLastLineAsItselfClocks : kLineClocks;
+    compare_lyc(m);
+  }
+
+  static void end_last_line_part(Machine& m) {
+    if (m.mem.io[kLy] == 0) return pass_to_line_0(m);
+    m.mem.io[kLy] = 0;
+    m.lcd.lcd_counter += kLineClocks - kLastLineAsItselfClocks;
+    compare_lyc(m);
+  }
+
+  // A WX write of the line before has had its say.
+  static void transfer_begins(Machine& m) { m.lcd.hw.window_left_set = false; }
+
+  // The passage through LY 255 is no H-blank the console has.
+  static void mode_ended(Machine& m) {
+    if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
+  }
+
+  // WY starts the window on the first line whose LY equals it, for the rest
+  // of the frame, whatever WY does after; with LCDC bit 0 clear there is no
+  // window. At WX 0 the console switches to the window before it drops the
+  // pixels the fine scroll hides, so those are window pixels: the window
+  // moves left by SCX mod 8 more. A WX written during the line's transfer
+  // has decided already.
+  static LineWindow window_on_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
+    if (ly == io[kWy]) lcd.hw.window_y_reached = true;
+    const uint8_t lcdc = io[kLcdc];
+    if (!(lcdc & kLcdcBackgroundOn) || !(lcdc & kLcdcWindowOn) || !lcd.hw.window_y_reached) return {};
+    int left = io[kWx] - kWindowXOffset;
+    if (lcd.hw.window_left_set) {
+      left = lcd.hw.window_left;
+    } else if (io[kWx] == 0) {
+      left -= io[kScx] % kTileWidth;
+    }
+    return {static_cast<int16_t>(left), lcd.window_line};
+  }
+
+  // The coincidence bit and the interrupt line follow at once.
+  static void stat_or_lyc_written(Machine& m) {
+    compare_lyc(m);
+    update_stat_line(m);
+  }
+
+  // The coincidence bit and the interrupt line stand as the registers say,
+  // without a request: the state keeps whatever IF held. No WX was written
+  // during the line's transfer since.
+  static void restored(Machine& m) {
+    compare_lyc(m);
+    m.lcd.hw.stat_line = stat_line_level(m);
+    m.lcd.hw.window_left_set = false;
+  }
+
+  // During the pixel transfer only the pixels still to come can start the
+  // window: a window already started stays; otherwise the new WX decides, if
+  // its pixel is still to come.
+  static void wx_written(Machine& m, uint8_t value) {
+    if ((m.mem.io[kStat] & kModeBits) == kModeTransfer) {
+      const int sent = transfer_pixel(m);
+      if (!m.lcd.hw.window_left_set) {
+        m.lcd.hw.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
+        m.lcd.hw.window_left_set = true;
+      }
+      if (m.lcd.hw.window_left >= sent) {
+        const int left = value - kWindowXOffset;
+        m.lcd.hw.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
+      }
+    }
+    m.mem.io[kWx] = value;
+  }
+};
+
+template <ProfileRules Rules>
 void end_hblank(Machine& m) {
   ++m.mem.io[kLy];
   if (m.mem.io[kLy] == kFirstVblankLine) {
@@ -81,102 +215,101 @@ void end_hblank(Machine& m) {
     set_mode(m, kModeOamSearch);
     m.lcd.lcd_counter += kOamSearchClocks;
   }
-  compare_lyc<kConsole>(m);
+  LcdRules<Rules>::compare_lyc(m);
 }
 
-// After the last V-blank line LY passes through 255 and the loop at once
-// treats it as the end of an H-blank, which wraps LY to line 0.
-void pass_to_line_0(Machine& m) {
+// The line's window is worked out whether or not the frame is drawn, so that
+// the window counts its lines in every frame. Kept out of the mode loop: the
+// hand-over to the renderer needs a stack frame that the loop's other mode
+// ends need not pay for.
+template <ProfileRules Rules>
+[[gnu::noinline]] void end_transfer(Machine& m, bool render) {
   set_mode(m, kModeHblank);
-  m.mem.io[kLy] = kPassingLine;
-  m.lcd.window_line = 0;
-  m.lcd.window_y_reached = false;
-}
-
-// The console starts the window at the first pixel x where x + 7 equals WX.
-// The transfer sends its first pixel after two tile fetches, then one pixel
-// per clock; the extra clocks that sprites cost are not counted.
-constexpr int32_t kClocksBeforeFirstPixel = 12;
-
-int transfer_pixel(const Machine& m) { return kTransferClocks - (m.lcd.lcd_counter + 1) - kClocksBeforeFirstPixel; }
-
-// The console's line 153 in two parts: LY reads 153 for its first machine
-// cycle, then 0 until line 0 begins. LY 0 in V-blank is that second part.
-void end_console_last_line_part(Machine& m) {
-  if (m.mem.io[kLy] == 0) return pass_to_line_0(m);
-  m.mem.io[kLy] = 0;
-  m.lcd.lcd_counter += kLineClocks - kLastLineAsItselfClocks;
-  compare_lyc<true>(m);
-}
-
-template <bool kConsole>
-void end_vblank_line(Machine& m) {
-  if constexpr (kConsole) {
-    if (m.mem.io[kLy] == kLastLine || m.mem.io[kLy] == 0) return end_console_last_line_part(m);
-  }
-  ++m.mem.io[kLy];
-  if (m.mem.io[kLy] == kLinesPerFrame) {
-    pass_to_line_0(m);
-  } else if constexpr (kConsole) {
-    m.lcd.lcd_counter += m.mem.io[kLy] == kLastLine ? kLastLineAsItselfClocks : kLineClocks;
-    compare_lyc<kConsole>(m);
-  } else {
-    m.lcd.lcd_counter += kLineClocks;
-  }
+  m.lcd.lcd_counter += kHblankClocks;
+  const uint8_t ly = m.mem.io[kLy];
+  const LineWindow window = lcd_window_line<Rules>(m.mem.io, m.lcd, ly);
+  if (render) m.hooks->render_line(m, ly, window, Rules{});
+  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
 }
 
 // The rules of each profile are chosen once per call, not at every mode end.
-template <bool kConsole>
+template <ProfileRules Rules>
 void end_modes(Machine& m, bool render) {
   while (m.lcd.lcd_counter < 0) {
     switch (m.mem.io[kStat] & kModeBits) {
       case kModeOamSearch:
         set_mode(m, kModeTransfer);
         m.lcd.lcd_counter += kTransferClocks;
-        if constexpr (kConsole) m.lcd.window_left_set = false;
+        LcdRules<Rules>::transfer_begins(m);
         break;
-      case kModeTransfer: end_transfer(m, render); break;
-      case kModeHblank: end_hblank<kConsole>(m); break;
-      default: end_vblank_line<kConsole>(m); break;
+      case kModeTransfer: end_transfer<Rules>(m, render); break;
+      case kModeHblank: end_hblank<Rules>(m); break;
+      default: LcdRules<Rules>::end_vblank_line(m); break;
     }
-    // The passage through LY 255 is no H-blank the console has.
-    if constexpr (kConsole) {
-      if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
-    }
+    LcdRules<Rules>::mode_ended(m);
   }
 }
 
 }  // namespace
 
+template <ProfileRules Rules>
+LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
+  // A line the LCD does not show has no window.
+  if (!(io[kLcdc] & kLcdcDisplayOn)) return {};
+  const LineWindow window = LcdRules<Rules>::window_on_line(io, lcd, ly);
+  if (window.shown()) ++lcd.window_line;
+  return window;
+}
+
+template <ProfileRules Rules>
 void lcd_mode_end(Machine& m, bool render) {
-  if (on_console(m)) {
-    end_modes<true>(m, render);
-  } else {
-    end_modes<false>(m, render);
-  }
+  end_modes<Rules>(m, render);
 }
 
+void lcd_lcdc_written(Machine& m, uint8_t value) {
+  const bool switching_on = (value & kLcdcDisplayOn) != 0 && (m.mem.io[kLcdc] & kLcdcDisplayOn) == 0;
+  if (switching_on) {
+    m.lcd.window_line = 0;
+    m.lcd.hw.window_y_reached = false;
+    m.mem.io[kLy] = 0;
+    m.hooks->scene_check(m);
+  }
+  m.mem.io[kLcdc] = value;
+}
+
+template <ProfileRules Rules>
+void lcd_stat_written(Machine& m, uint8_t value) {
+  m.mem.io[kStat] = (value & kStatWritableBits) | (m.mem.io[kStat] & ~kStatWritableBits);
+  LcdRules<Rules>::stat_or_lyc_written(m);
+}
+
+template <ProfileRules Rules>
+void lcd_lyc_written(Machine& m, uint8_t value) {
+  m.mem.io[kLyc] = value;
+  LcdRules<Rules>::stat_or_lyc_written(m);
+}
+
+template <ProfileRules Rules>
 void lcd_wx_written(Machine& m, uint8_t value) {
-  if ((m.mem.io[kStat] & kModeBits) == kModeTransfer) {
-    const int sent = transfer_pixel(m);
-    if (!m.lcd.window_left_set) {
-      m.lcd.window_left = static_cast<int16_t>(m.mem.io[kWx] - kWindowXOffset);
-      m.lcd.window_left_set = true;
-    }
-    // A window already started stays; otherwise the new WX decides, if its
-    // pixel is still to come.
-    if (m.lcd.window_left >= sent) {
-      const int left = value - kWindowXOffset;
-      m.lcd.window_left = static_cast<int16_t>(left >= sent ? left : kNoWindowOnLine);
-    }
-  }
-  m.mem.io[kWx] = value;
+  LcdRules<Rules>::wx_written(m, value);
 }
 
-void lcd_stat_or_lyc_written(Machine& m) {
-  if (!on_console(m)) return;
-  compare_lyc<true>(m);
-  update_stat_line(m);
+template <ProfileRules Rules>
+void lcd_restored(Machine& m) {
+  LcdRules<Rules>::restored(m);
 }
+
+template LineWindow lcd_window_line<SpecifiedRules>(const IoPage&, LcdState&, uint8_t);
+template LineWindow lcd_window_line<HardwareRules>(const IoPage&, LcdState&, uint8_t);
+template void lcd_mode_end<SpecifiedRules>(Machine&, bool);
+template void lcd_mode_end<HardwareRules>(Machine&, bool);
+template void lcd_stat_written<SpecifiedRules>(Machine&, uint8_t);
+template void lcd_stat_written<HardwareRules>(Machine&, uint8_t);
+template void lcd_lyc_written<SpecifiedRules>(Machine&, uint8_t);
+template void lcd_lyc_written<HardwareRules>(Machine&, uint8_t);
+template void lcd_wx_written<SpecifiedRules>(Machine&, uint8_t);
+template void lcd_wx_written<HardwareRules>(Machine&, uint8_t);
+template void lcd_restored<SpecifiedRules>(Machine&);
+template void lcd_restored<HardwareRules>(Machine&);
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 // LCD timing: the mode state machine that advances LY, requests the V-blank
-// and LCD status interrupts, calls the renderer and ends each frame.
+// and LCD status interrupts, calls the renderer and ends each frame, and the
+// LCD registers whose writes it follows.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +11,45 @@
 namespace vantor {
 
 // Handles the mode ends once lcd_counter has gone negative.
+template <ProfileRules Rules>
 void lcd_mode_end(Machine& machine, bool render);
 
-// After a write to STAT or LYC: in the hardware profile the coincidence bit
-// and the LCD status interrupt line follow at once, as on the console.
-void lcd_stat_or_lyc_written(Machine& machine);
-
-// A WX write in the hardware profile: during the pixel transfer only the
-// pixels still to come can start the window.
-void lcd_wx_written(Machine& machine, uint8_t value);
-
 // Counts the clocks off the current mode, ending it when they run out.
+template <ProfileRules Rules>
 inline void lcd_step(Machine& machine, bool render, int32_t cycles) {
   machine.lcd.lcd_counter -= cycles;
   if (machine.lcd.lcd_counter >= 0) return;
-  lcd_mode_end(machine, render);
+  lcd_mode_end<Rules>(machine, render);
 }
+
+// The window of line ly, moving lcd's count of window lines past it. The LCD
+// counts every visible line of every frame, drawn or not; a picture drawn
+// again from video memory counts with an LcdState of its own.
+template <ProfileRules Rules>
+LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly);
 
 // The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd.lcd_counter; }
+
+// LCDC: switching the LCD on starts the picture again from line 0, and the
+// picture may show a new scene.
+void lcd_lcdc_written(Machine& machine, uint8_t value);
+
+// STAT and LYC. In the hardware profile the coincidence bit and the LCD
+// status interrupt line follow at once, as on the console.
+template <ProfileRules Rules>
+void lcd_stat_written(Machine& machine, uint8_t value);
+template <ProfileRules Rules>
+void lcd_lyc_written(Machine& machine, uint8_t value);
+
+// WX. In the hardware profile a write during the pixel transfer moves the
+// window only where its pixels are still to come.
+template <ProfileRules Rules>
+void lcd_wx_written(Machine& machine, uint8_t value);
+
+// After a save state has been loaded: what derives from the registers. The
+// mode and the time left in it go on as they were.
+template <ProfileRules Rules>
+void lcd_restored(Machine& machine);
 
 }  // namespace vantor

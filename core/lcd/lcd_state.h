@@ -21,21 +21,39 @@ inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
 struct LcdState {
   int32_t frame_done = 0;
   int32_t lcd_counter = 0;
+  // The row of the window the next line that shows it shows: the window
+  // counts its own lines, so it resumes where it stopped when it was hidden
+  // for some lines.
   uint8_t window_line = 0;
-  // The hardware profile's window starts on the first line whose LY equals
-  // WY and stays on for the rest of the frame, whatever WY does after.
-  bool window_y_reached = false;
-  // The hardware profile's LCD status interrupt line: the OR of the
-  // conditions STAT selects. Only its rising edge requests the interrupt.
-  bool stat_line = false;
-  // The hardware profile's WX written while the current line's pixels were
-  // being sent: the screen column where that line's window starts, as the
-  // console's pixel-by-pixel match of WX decides it (kNoWindowOnLine when
-  // the new WX lies behind the pixels already sent).
-  bool window_left_set = false;
-  int16_t window_left = 0;
+
+  struct Hardware {
+    // The window starts on the first line whose LY equals WY and stays on
+    // for the rest of the frame, whatever WY does after.
+    bool window_y_reached = false;
+    // The LCD status interrupt line: the OR of the conditions STAT selects.
+    // Only its rising edge requests the interrupt.
+    bool stat_line = false;
+    // WX written while the current line's pixels were being sent: the
+    // screen column where that line's window starts, as the console's
+    // pixel-by-pixel match of WX decides it (kNoWindowOnLine when the new WX
+    // lies behind the pixels already sent).
+    bool window_left_set = false;
+    int16_t window_left = 0;
+  };
+  Hardware hw;
 };
 
 inline constexpr int16_t kNoWindowOnLine = 255;
+
+// The window on one line of the picture, as the LCD works it out at the end
+// of the line's pixel transfer: the screen column of its first pixel, right
+// of the screen when the line does not show it, and the row of the window
+// it shows there.
+struct LineWindow {
+  int16_t left = kNoWindowOnLine;
+  uint8_t row = 0;
+
+  bool shown() const { return left < kScreenWidth; }
+};
 
 }  // namespace vantor

@@ -12,12 +12,12 @@ inline constexpr int32_t kDivPeriod = 16384;
 struct TimerState {
   int32_t div_counter = 0;
   int32_t tima_counter = 0;
-  // The hardware profile's 16-bit divider, counting every clock; DIV is its
-  // upper byte and TIMA counts on the falling edges of one of its bits.
-  uint16_t divider = 0;
-  // The hardware profile's serial transfer on the internal clock: clocks
-  // until its eighth bit has gone out, 0 when none runs.
-  int32_t serial_clocks = 0;
+  struct Hardware {
+    // A 16-bit divider, counting every clock; DIV is its upper byte and TIMA
+    // counts on the falling edges of one of its bits.
+    uint16_t divider = 0;
+  };
+  Hardware hw;
 };
 
 }  // namespace vantor

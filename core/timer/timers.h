@@ -1,15 +1,18 @@
-// DIV and TIMA, counting clock cycles. The step loop hands them the clocks of
-// a whole run of instructions at once, at the step where one of them counts
-// (see step_loop.h); each call stands for one step. The hardware profile's
-// divider, at the end, is given the clocks of every step.
+// DIV and TIMA. The specified profile counts them in clock cycles: the step
+// loop hands them the clocks of a whole run of instructions at once, at the
+// step where one of them counts (see step_loop.h), and each call stands for
+// one step. The hardware profile runs a 16-bit divider on by the clocks of
+// every machine cycle; DIV is its upper byte, and TIMA, the sound's frame
+// sequencer and the serial transfer count from it.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "core/bus/console_sound_registers.h"
+#include "core/apu/apu.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 #include "core/timing.h"
 
 namespace vantor {
@@ -22,6 +25,10 @@ inline constexpr int32_t kMaxTimerDeficit = kClockRate;
 
 inline constexpr uint8_t kTacTimerOn = 0x04;
 
+// The divider bit whose falling edge counts TIMA in the hardware profile, by
+// TAC bits 1-0: periods of 1024, 16, 64 and 256 clocks.
+inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
+
 inline bool timer_running(const Machine& m) { return (m.mem.io[kTac] & kTacTimerOn) != 0; }
 
 // TIMA counts once; past 0xFF it starts again from TMA and asks for the
@@ -32,70 +39,102 @@ inline void tima_count(Machine& m) {
   m.mem.io[kTima] = m.mem.io[kTma];
 }
 
-// Each step adds at most one increment to each counter; when a step is longer
-// than the period the counter keeps the deficit and catches up step by step.
-inline void timers_step(Machine& m, int32_t clocks) {
-  m.timer.div_counter -= clocks;
-  if (m.timer.div_counter <= 0) {
-    ++m.mem.io[kDiv];
-    m.timer.div_counter += kDivPeriod;
-  }
-  if (!timer_running(m)) return;
-  m.timer.tima_counter -= clocks;
-  if (m.timer.tima_counter > 0) return;
-  m.timer.tima_counter = std::max(m.timer.tima_counter, -kMaxTimerDeficit) + tac_periods[m.mem.io[kTac] & 3];
-  tima_count(m);
-}
-
-// The most clocks that one timers_step can be given without DIV or TIMA
-// counting (negative when the next step counts whatever its length).
-inline int32_t timers_quiet_clocks(const Machine& m) {
-  const int32_t div_quiet = m.timer.div_counter - 1;
-  if (!timer_running(m)) return div_quiet;
-  return std::min(div_quiet, m.timer.tima_counter - 1);
-}
-
-}  // namespace vantor
-
-namespace vantor {
-
-// ---- The hardware profile: a divider counting every clock --------------------
-
-// The divider bit whose falling edge counts TIMA, by TAC bits 1-0: periods of
-// 1024, 16, 64 and 256 clocks.
-inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
-// A byte sent on the internal clock: 8 bits at 8192 Hz.
-inline constexpr int32_t kSerialByteClocks = 8 * (kClockRate / 8192);
-
-// What TIMA's edge detector sees: the selected divider bit while the timer
-// runs. TIMA counts when this goes from 1 to 0, whatever the reason: the
-// divider counting on, a DIV write clearing it, or a TAC write.
+// What TIMA's edge detector sees in the hardware profile: the selected
+// divider bit while the timer runs. TIMA counts when this goes from 1 to 0,
+// whatever the reason: the divider counting on, a DIV write clearing it, or
+// a TAC write.
 inline bool tima_signal(uint16_t divider, uint8_t tac) {
   return (tac & kTacTimerOn) != 0 && ((divider >> kTimaDividerBits[tac & 3]) & 1) != 0;
 }
 
-// With no cable plugged in the partner's bits read as 1s.
-inline void serial_transfer_done(Machine& m) {
-  m.timer.serial_clocks = 0;
-  m.mem.io[kSb] = 0xFF;
-  m.mem.io[kSc] &= 0x7F;
-  m.mem.io[kIf] |= kIntSerial;
+template <ProfileRules Rules>
+struct TimerRules;
+
+template <>
+struct TimerRules<SpecifiedRules> {
+  // Each step adds at most one increment to each counter; when a step is
+  // longer than the period the counter keeps the deficit and catches up step
+  // by step.
+  static void step(Machine& m, int32_t clocks) {
+    m.timer.div_counter -= clocks;
+    if (m.timer.div_counter <= 0) {
+      ++m.mem.io[kDiv];
+      m.timer.div_counter += kDivPeriod;
+    }
+    if (!timer_running(m)) return;
+    m.timer.tima_counter -= clocks;
+    if (m.timer.tima_counter > 0) return;
+    m.timer.tima_counter = std::max(m.timer.tima_counter, -kMaxTimerDeficit) + tac_periods[m.mem.io[kTac] & 3];
+    tima_count(m);
+  }
+  // DIV reads 0; its counter goes on as it was.
+  static void div_written(Machine& m) { m.mem.io[kDiv] = 0; }
+  // The timer period restarts with the new TAC.
+  static void tac_written(Machine& m, uint8_t value);
+  // After a save state: the counters are not part of it. DIV starts again
+  // from 0, and TIMA's period with the restored TAC.
+  static void restored(Machine& m) {
+    m.mem.io[kDiv] = 0;
+    m.timer.tima_counter = tac_periods[m.mem.io[kTac] & 3];
+  }
+};
+
+template <>
+struct TimerRules<HardwareRules> {
+  // Runs the divider on by clocks; TIMA and the sound's frame sequencer
+  // count once per falling edge of their bits on the way, which a run of
+  // clocks passes once per multiple of twice the bit's value.
+  static void step(Machine& m, int32_t clocks) {
+    const uint32_t before = m.timer.hw.divider;
+    const uint32_t after = before + static_cast<uint32_t>(clocks);
+    m.timer.hw.divider = static_cast<uint16_t>(after);
+    m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
+    frame_sequencer_follow_divider(m, before, after);
+    if (timer_running(m)) {
+      const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
+      for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
+    }
+    serial_step(m, clocks);
+  }
+  // DIV and TAC writes can take the selected divider bit from 1 to 0, which
+  // TIMA counts as it counts the divider's own falling edges; so does the
+  // sound's frame sequencer for its bit.
+  static void div_written(Machine& m);
+  static void tac_written(Machine& m, uint8_t value);
+  // After a save state, which keeps the divider: DIV is its upper byte.
+  static void restored(Machine& m) { m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8); }
+};
+
+// Gives the timers clocks: in the specified profile those of one step.
+template <ProfileRules Rules>
+inline void timers_step(Machine& m, int32_t clocks) {
+  TimerRules<Rules>::step(m, clocks);
 }
 
-// Runs the divider on by clocks; TIMA and the sound's frame sequencer count
-// once per falling edge of their bits on the way, which a run of clocks
-// passes once per multiple of twice the bit's value.
-inline void hardware_timers_step(Machine& m, int32_t clocks) {
-  const uint32_t before = m.timer.divider;
-  const uint32_t after = before + static_cast<uint32_t>(clocks);
-  m.timer.divider = static_cast<uint16_t>(after);
-  m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.divider >> 8);
-  frame_sequencer_follow_divider(m, before, after);
-  if (timer_running(m)) {
-    const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
-    for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
-  }
-  if (m.timer.serial_clocks > 0 && (m.timer.serial_clocks -= clocks) <= 0) serial_transfer_done(m);
+// A write to DIV, whatever the value.
+template <ProfileRules Rules>
+inline void timer_div_written(Machine& m) {
+  TimerRules<Rules>::div_written(m);
+}
+
+template <ProfileRules Rules>
+inline void timer_tac_written(Machine& m, uint8_t value) {
+  TimerRules<Rules>::tac_written(m, value);
+}
+
+// After a save state has been loaded: what derives from the registers.
+template <ProfileRules Rules>
+inline void timer_restored(Machine& m) {
+  TimerRules<Rules>::restored(m);
+}
+
+// The specified profile: the most clocks that one timers_step can be given
+// without DIV or TIMA counting (negative when the next step counts whatever
+// its length).
+inline int32_t timers_quiet_clocks(const Machine& m) {
+  const int32_t div_quiet = m.timer.div_counter - 1;
+  if (!timer_running(m)) return div_quiet;
+  return std::min(div_quiet, m.timer.tima_counter - 1);
 }
 
 }  // namespace vantor

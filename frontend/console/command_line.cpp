@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: vantor [ROM]\n"
     "\n"
-    "Plays a Game Boy cartridge image (.gb) in a window; with ROM, opens it at once.\n"
+    "Plays a Game Boy cartridge image (.gb, or the first one in a .zip) in a window;\n"
+    "with ROM, opens it at once.\n"
     "\n"
     "Options:\n"
     "  --help     show this text and exit\n"

@@ -47,7 +47,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, 
   // replaced without this loses its in-game saves.
   const WriteResult battery = m_battery.SaveNow(console);
   if (!battery) return {battery, {}};
-  RomLoad rom = console.load_rom(path, m_profile);
+  RomLoad rom = console.load_rom(path, m_profileChooser(game_identity_of(path)));
   if (!rom) return {battery, rom};
   const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
   m_battery.SetWriting(!shared);
@@ -57,7 +57,7 @@ RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, 
 
 WriteResult RefreshManager::ResetGameLocked(Console& console) {
   const WriteResult battery = m_battery.SaveNow(console);
-  if (!battery || !console.reset_game(m_profile)) return battery;
+  if (!battery || !console.reset_game(m_profileChooser(console.game_identity()))) return battery;
   StartGameLocked(console);
   return battery;
 }
@@ -82,6 +82,13 @@ void RefreshManager::ShowPictureLocked() {
     m_ghosting.Reset();
   }
   m_display.ShowFrame(m_picture);
+}
+
+void RefreshManager::SetPaletteLocked(Console& console, const DmgPalette& palette) {
+  console.set_palette(palette);
+  if (!m_pausedByKey || !m_running) return;
+  console.draw_next_frame();
+  ShowPictureLocked();
 }
 
 StateLoadOutcome RefreshManager::LoadStateLocked(Console& console, int slot) {

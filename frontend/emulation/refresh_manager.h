@@ -159,10 +159,22 @@ class RefreshManager {
   // game opened.
   WriteResult ResetGameLocked(Console& console);
 
-  // The rules the next game opened or reset runs by, and those the running
-  // game was started with (user-interface thread).
-  void SetProfile(EmulationProfile profile) { m_profile = profile; }
+  // How each game opened or reset chooses its rules: from the game its
+  // header names (nothing when the header cannot be read), called under the
+  // emulation lock on the user-interface thread. The specified rules for
+  // every game until set. SetProfile gives every game the same rules.
+  using ProfileChooser = std::function<EmulationProfile(const std::optional<GameIdentity>& game)>;
+  void SetProfileChooser(ProfileChooser chooser) { m_profileChooser = std::move(chooser); }
+  void SetProfile(EmulationProfile profile) {
+    SetProfileChooser([profile](const std::optional<GameIdentity>&) { return profile; });
+  }
+  // The rules the running game was started with (user-interface thread).
   EmulationProfile RunningProfile() const { return m_runningProfile; }
+
+  // With the emulation lock held: a game without a script is drawn in
+  // palette from now on; a game the Pause key holds shows it at once, as the
+  // frame it draws next (as for a state loaded).
+  void SetPaletteLocked(Console& console, const DmgPalette& palette);
 
   // With the emulation lock held: loads the slot's state and shows its
   // picture at once, the frame the game draws next (draw_next_frame), also
@@ -211,7 +223,7 @@ class RefreshManager {
   BatteryKeeper m_battery{*m_clock};
   // The running game's ROM, locked while it runs.
   FileLock m_romLock;
-  EmulationProfile m_profile = EmulationProfile::kSpecified;
+  ProfileChooser m_profileChooser = [](const std::optional<GameIdentity>&) { return EmulationProfile::kSpecified; };
   EmulationProfile m_runningProfile = EmulationProfile::kSpecified;
   EmulationGates m_gates;
   EmulationLock m_frameLock;

@@ -12,14 +12,16 @@ namespace vantor {
 
 namespace {
 
-// A few lines; anything longer is not a settings file of ours.
-constexpr size_t kMaxFileBytes = 65536;
+// A few lines, and a few more for each game with settings of its own;
+// anything longer is not a settings file of ours.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 constexpr std::string_view kRewindKey = "rewind_key";
 constexpr std::string_view kFastForward = "fast_forward";
 constexpr std::string_view kKeepAspectRatio = "keep_aspect_ratio";
 constexpr std::string_view kHardwareExact = "hardware_exact";
 constexpr std::string_view kLcdGhosting = "lcd_ghosting";
+constexpr std::string_view kPalette = "palette";
 constexpr std::string_view kWindowWidth = "window_width";
 constexpr std::string_view kWindowHeight = "window_height";
 // Larger than any screen: a size beyond is no size of ours.
@@ -39,12 +41,6 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
   return value;
 }
 
-std::optional<bool> ParseBool(std::string_view text) {
-  if (text == "true" || text == "1") return true;
-  if (text == "false" || text == "0") return false;
-  return std::nullopt;
-}
-
 std::optional<int32_t> ParseWindowSide(std::string_view text) {
   const auto side = ParseInteger(text);
   if (!side || *side <= 0 || *side > kLargestWindowSide) return std::nullopt;
@@ -61,11 +57,13 @@ void ApplySetting(PlayerSettings& settings, std::string_view name, std::string_v
   } else if (name == kFastForward) {
     if (const auto speed = ParseInteger(value); speed && IsOfferedSpeed(*speed)) settings.fastForwardSpeed = *speed;
   } else if (name == kKeepAspectRatio) {
-    if (const auto keep = ParseBool(value)) settings.keepAspectRatio = *keep;
+    if (const auto keep = ParseSettingBool(value)) settings.keepAspectRatio = *keep;
   } else if (name == kHardwareExact) {
-    if (const auto exact = ParseBool(value)) settings.hardwareExact = *exact;
+    if (const auto exact = ParseSettingBool(value)) settings.hardwareExact = *exact;
   } else if (name == kLcdGhosting) {
-    if (const auto ghosting = ParseBool(value)) settings.lcdGhosting = *ghosting;
+    if (const auto ghosting = ParseSettingBool(value)) settings.lcdGhosting = *ghosting;
+  } else if (name == kPalette) {
+    if (const auto palette = ParsePaletteChoice(value)) settings.palette = *palette;
   } else if (name == kWindowWidth) {
     if (const auto width = ParseWindowSide(value)) settings.windowWidth = *width;
   } else if (name == kWindowHeight) {
@@ -82,16 +80,32 @@ std::string WindowSizeLines(const PlayerSettings& settings) {
 
 }  // namespace
 
+// The settings of every game stand outside the games' sections, or in a
+// section of another name, as earlier versions wrote none; a game's section
+// holds that game's. A game's section that cannot be read is passed over
+// whole: its choices are no one else's.
 PlayerSettings ParseSettings(std::string_view text) {
   PlayerSettings settings;
+  enum class Section { kEveryGame, kGame, kUnreadable } section = Section::kEveryGame;
+  GameSettings* game = nullptr;
   while (!text.empty()) {
     const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
+    const std::string_view line = Trim(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.starts_with('[')) {
+      const std::optional<GameIdentity> named = ParseGameSection(line);
+      game = named ? &settings.games[*named] : nullptr;
+      section = named ? Section::kGame : IsGameSection(line) ? Section::kUnreadable : Section::kEveryGame;
+      continue;
+    }
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;  // comments, section headers, noise
-    ApplySetting(settings, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+    if (equals == std::string_view::npos) continue;  // comments, noise
+    const std::string_view name = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    if (section == Section::kEveryGame) ApplySetting(settings, name, value);
+    if (section == Section::kGame) ApplyGameSetting(*game, name, value);
   }
+  std::erase_if(settings.games, [](const auto& entry) { return entry.second == GameSettings{}; });
   return settings;
 }
 
@@ -102,7 +116,20 @@ std::string FormatSettings(const PlayerSettings& settings) {
          std::to_string(settings.fastForwardSpeed) + "\n" + std::string(kKeepAspectRatio) + "=" +
          (settings.keepAspectRatio ? "true" : "false") + "\n" + std::string(kHardwareExact) + "=" +
          (settings.hardwareExact ? "true" : "false") + "\n" + std::string(kLcdGhosting) + "=" +
-         (settings.lcdGhosting ? "true" : "false") + "\n" + WindowSizeLines(settings);
+         (settings.lcdGhosting ? "true" : "false") + "\n" + WindowSizeLines(settings) + std::string(kPalette) + "=" +
+         FormatPaletteChoice(settings.palette) + "\n" + FormatGameSettings(settings.games);
+}
+
+bool ChosenHardwareExact(const PlayerSettings& settings, const std::optional<GameIdentity>& game) {
+  const auto found = game ? settings.games.find(*game) : settings.games.end();
+  if (found == settings.games.end() || !found->second.hardwareExact) return settings.hardwareExact;
+  return *found->second.hardwareExact;
+}
+
+PaletteChoice ChosenPalette(const PlayerSettings& settings, const std::optional<GameIdentity>& game) {
+  const auto found = game ? settings.games.find(*game) : settings.games.end();
+  if (found == settings.games.end() || !found->second.palette) return settings.palette;
+  return *found->second.palette;
 }
 
 PlayerSettings LoadSettings(const std::string& path) {

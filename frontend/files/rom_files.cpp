@@ -1,16 +1,16 @@
 #include "frontend/files/rom_files.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
+
+#include "platform/file_io.h"
+#include "system/console.h"
 
 namespace vantor {
 
+// A name that is only the extension ("/games/.gb") is a hidden file.
 bool IsRomFileName(const std::string& path) {
-  constexpr std::string_view kExtension = ".gb";
-  if (path.size() <= kExtension.size() || path[path.size() - kExtension.size() - 1] == '/') return false;
-  return std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                    [](char wanted, char c) { return wanted == std::tolower(static_cast<unsigned char>(c)); });
+  const std::string name = file_name_of(path);
+  return !name.starts_with('.') && is_rom_file_name(name);
 }
 
 std::optional<std::string> FirstRom(std::span<const std::string> paths) {

@@ -1,5 +1,6 @@
 // Which files count as cartridge images when the user drops files on the
-// window: those named like the file dialog's filter, "*.gb", in any case.
+// window: those the console takes by their name (.gb, .gbc, .sgb and .zip
+// archives), in any letter case.
 #pragma once
 
 #include <optional>

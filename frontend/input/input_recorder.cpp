@@ -39,7 +39,7 @@ std::string JoypadText(uint8_t joypad) { return joypad_text(joypad); }
 
 std::string InputFileText(const InputRecording& recording) {
   const std::string frames = std::to_string(recording.frames);
-  const std::string profile = on_console(recording.profile) ? "--hardware " : "";
+  const std::string profile = recording.profile == EmulationProfile::kHardware ? "--hardware " : "";
   std::string text = "# Pad input recorded by Vantor from the ROM's load, " + frames + " frames: vantor-cli " +
                      profile + "--input FILE --frames " + frames + " ROM\n";
   uint8_t held = kJoypadNoneHeld;

@@ -166,7 +166,7 @@ void latch(Machine& m) {
 TEST(Mbc3Clock, RegistersAreSelectedBesideTheRamAndReadWhenLatched) {
   Cart cart = clock_cart();
   Machine& m = *cart.machine;
-  ASSERT_TRUE(m.cart.clock.present);
+  ASSERT_TRUE(m.cart.hw.clock.present);
   mem_write(m, 0xA000, 0x5A);  // RAM bank 0
   write_clock(m, 0x08, 0x3B);
   write_clock(m, 0x09, 0xFF);  // six bits kept
@@ -180,7 +180,7 @@ TEST(Mbc3Clock, RegistersAreSelectedBesideTheRamAndReadWhenLatched) {
   mem_write(m, 0x4000, 0x00);
   EXPECT_EQ(mem_read(m, 0xA000), 0x5A) << "the RAM is back and was not written";
 
-  clock_run(m.cart.clock, kClockRate);
+  clock_run(m.cart.hw.clock, kClockRate);
   EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "the latched copy holds still";
   mem_write(m, 0x6000, 1);
   EXPECT_EQ(read_clock(m, 0x08), 0x3B) << "1 without 0 before it latches nothing";
@@ -207,17 +207,17 @@ TEST(Mbc3Clock, HaltStopsItAndTheDayCounterCarries) {
   write_clock(m, 0x0A, 23);
   write_clock(m, 0x0B, 0xFF);
   write_clock(m, 0x0C, kClockDayBit8 | kClockHalt);  // day 511, halted
-  clock_run(m.cart.clock, 10 * kClockRate);
+  clock_run(m.cart.hw.clock, 10 * kClockRate);
   latch(m);
   EXPECT_EQ(read_clock(m, 0x08), 59) << "halted";
 
   write_clock(m, 0x0C, kClockDayBit8);
-  clock_run(m.cart.clock, kClockRate);
+  clock_run(m.cart.hw.clock, kClockRate);
   latch(m);
   const uint8_t after_carry[] = {0, 0, 0, 0, kClockDayCarry};
   for (uint8_t reg = 0x08; reg <= 0x0C; ++reg) EXPECT_EQ(read_clock(m, reg), after_carry[reg - 0x08]) << int(reg);
 
-  clock_run(m.cart.clock, 3 * kClockRate / 2);
+  clock_run(m.cart.hw.clock, 3 * kClockRate / 2);
   latch(m);
   EXPECT_EQ(read_clock(m, 0x08), 1);
   EXPECT_EQ(read_clock(m, 0x0C), kClockDayCarry) << "the carry stays until the game clears it";
@@ -252,7 +252,7 @@ TEST(Mbc3Clock, CountsLongAbsencesAsTheChipWould) {
 TEST(Mbc3Clock, TheSpecifiedProfileHasNoClock) {
   Cart cart = load(0x10, 0x01, 0x03, EmulationProfile::kSpecified);
   Machine& m = *cart.machine;
-  EXPECT_FALSE(m.cart.clock.present);
+  EXPECT_FALSE(m.cart.hw.clock.present);
   mem_write(m, 0x0000, 0x0A);
   mem_write(m, 0x4000, 0x0A);  // RAM bank 2 there
   mem_write(m, 0xA000, 0x99);

@@ -62,7 +62,7 @@ class FrameSequencer : public ConsoleSoundRegisters {
  protected:
   static constexpr int32_t kSequencerPeriod = 8192;
 
-  void sequencer_clocks(int count) { hardware_timers_step(*m, kSequencerPeriod * count); }
+  void sequencer_clocks(int count) { timers_step<HardwareRules>(*m, kSequencerPeriod * count); }
 
   // Channel 2 with its DAC on and a length of length_clocks.
   void play_channel_2(uint8_t length_clocks, uint8_t nr24) {
@@ -97,14 +97,14 @@ TEST_F(FrameSequencer, EnablingTheLengthInTheFirstHalfCountsItOnceMore) {
   EXPECT_FALSE(channel_2_plays());
 
   play_channel_2(64, 0x00);  // a length of 64 is written as 0
-  m->apu.length[1] = 0;
+  m->apu.hw.length[1] = 0;
   io_write(*m, kNr24, 0xC0);
-  EXPECT_EQ(m->apu.length[1], 63);
+  EXPECT_EQ(m->apu.hw.length[1], 63);
   EXPECT_TRUE(channel_2_plays());
 }
 
 TEST_F(FrameSequencer, ADivWriteThatClearsItsBitCountsOnce) {
-  hardware_timers_step(*m, kSequencerPeriod / 2);  // the bit is set now
+  timers_step<HardwareRules>(*m, kSequencerPeriod / 2);  // the bit is set now
   play_channel_2(1, 0xC0);
   io_write(*m, kDiv, 0);
   EXPECT_FALSE(channel_2_plays());

@@ -229,7 +229,7 @@ class AccessCycleTest : public HardwareCpuTest {
     regs().hl = 0xFF00 | kTima;
     m->mem.io[kTac] = 0x06;  // bit 5: one count per 64 clocks
     m->mem.io[kTima] = kTimaStart;
-    m->timer.divider = static_cast<uint16_t>(64 - kClocksPerCycle * edge_cycle);
+    m->timer.hw.divider = static_cast<uint16_t>(64 - kClocksPerCycle * edge_cycle);
     code.push_back(0x00);
     const int cycles = run(code, 2);
     return {regs().af, m->mem.io[kTima], cycles};
@@ -301,23 +301,23 @@ TEST_F(AccessCycleTest, ReadModifyWriteReadsThenWritesOnItsLastTwoCycles) {
 // ---- STOP and the opcodes the console does not know ----------------------------
 
 TEST_F(HardwareCpuTest, StopWaitsForASelectedButtonAndResetsTheDivider) {
-  m->timer.divider = 0xABCD;
+  m->timer.hw.divider = 0xABCD;
   m->mem.io[kP1] = 0x10;  // the buttons A, B, Select, Start selected
   load({0x10, 0x00, 0x04});
   regs().pc = kCode;
   run_steps(*m, false, kFrameClocks);
-  EXPECT_EQ(m->cpu.stopped, 1);
+  EXPECT_EQ(m->cpu.hw.stopped, 1);
   EXPECT_EQ(regs().pc, kCode + 2);
   EXPECT_EQ(m->mem.io[kDiv], 0);
 
   m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadRight);  // not selected
   run_steps(*m, false, kFrameClocks);
-  EXPECT_EQ(m->cpu.stopped, 1);
+  EXPECT_EQ(m->cpu.hw.stopped, 1);
   EXPECT_EQ(regs().bc >> 8, 0);
 
   m->unsaved.joypad_state = static_cast<uint8_t>(~kJoypadStart);
   run_steps(*m, false, 64);
-  EXPECT_EQ(m->cpu.stopped, 0);
+  EXPECT_EQ(m->cpu.hw.stopped, 0);
   EXPECT_EQ(regs().bc >> 8, 1);
 }
 
@@ -328,7 +328,7 @@ TEST_F(HardwareCpuTest, AnUnknownOpcodeLocksTheProcessorAfterOneTrace) {
   m->mem.io[kIf] = kIntVblank;
   run({0xD3}, 10);
   EXPECT_EQ(regs().pc, kCode);
-  EXPECT_EQ(m->cpu.locked, 1);
+  EXPECT_EQ(m->cpu.hw.locked, 1);
   EXPECT_EQ(m->mem.io[kIf], kIntVblank);  // never taken
   EXPECT_EQ(reports.find("unimplemented!"), reports.rfind("unimplemented!"));
   EXPECT_NE(reports.find("unimplemented!"), std::string::npos);
@@ -337,18 +337,18 @@ TEST_F(HardwareCpuTest, AnUnknownOpcodeLocksTheProcessorAfterOneTrace) {
 TEST_F(HardwareCpuTest, TheConditionalCallsOfTheSpecifiedRulesAreUnknownToTheConsole) {
   set_af(0, 0x10);
   run({0xFC, 0x00, 0xC1});
-  EXPECT_EQ(m->cpu.locked, 1);
+  EXPECT_EQ(m->cpu.hw.locked, 1);
   EXPECT_EQ(regs().sp, kStackTop);
 }
 
 // ---- Divider and timer ---------------------------------------------------------------
 
 TEST_F(HardwareCpuTest, DivIsTheUpperByteOfADividerCountingEveryClock) {
-  hardware_timers_step(*m, 255);
+  timers_step<HardwareRules>(*m, 255);
   EXPECT_EQ(m->mem.io[kDiv], 0);
-  hardware_timers_step(*m, 1);
+  timers_step<HardwareRules>(*m, 1);
   EXPECT_EQ(m->mem.io[kDiv], 1);
-  hardware_timers_step(*m, 0xFF00);
+  timers_step<HardwareRules>(*m, 0xFF00);
   EXPECT_EQ(m->mem.io[kDiv], 0);  // wrapped
 }
 
@@ -365,15 +365,15 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
                         {0x03, kOneSecond, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "TAC " << int(c.tac));
-    m->timer.divider = 0;
+    m->timer.hw.divider = 0;
     m->mem.io[kTima] = 0;
     m->mem.io[kTac] = c.tac;
     // One step at a time as the loop gives them, and all at once.
-    for (int32_t given = 0; given < c.clocks; given += 4) hardware_timers_step(*m, std::min(4, c.clocks - given));
+    for (int32_t given = 0; given < c.clocks; given += 4) timers_step<HardwareRules>(*m, std::min(4, c.clocks - given));
     const uint8_t stepped = m->mem.io[kTima];
-    m->timer.divider = 0;
+    m->timer.hw.divider = 0;
     m->mem.io[kTima] = 0;
-    hardware_timers_step(*m, c.clocks);
+    timers_step<HardwareRules>(*m, c.clocks);
     EXPECT_EQ(m->mem.io[kTima], static_cast<uint8_t>(c.counts));
     EXPECT_EQ(stepped, static_cast<uint8_t>(c.counts));
   }
@@ -383,7 +383,7 @@ TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
   io_write(*m, kTac, 0x05);
   m->mem.io[kTma] = 0xAB;
   m->mem.io[kTima] = 0xFF;
-  hardware_timers_step(*m, 16);
+  timers_step<HardwareRules>(*m, 16);
   EXPECT_EQ(m->mem.io[kTima], 0xAB);
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
 }
@@ -404,7 +404,7 @@ TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
     SCOPED_TRACE(c.what);
     m->mem.io[kTac] = 0x05;  // bit 3
     m->mem.io[kTima] = 0;
-    m->timer.divider = c.divider;
+    m->timer.hw.divider = c.divider;
     io_write(*m, c.offset, c.value);
     EXPECT_EQ(m->mem.io[kTima], c.counts);
   }
@@ -438,17 +438,17 @@ TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingRece
   io_write(*m, kSb, 'x');
   io_write(*m, kSc, 0x81);
   EXPECT_EQ(sent, "x");
-  hardware_timers_step(*m, 4096 - 4);
+  timers_step<HardwareRules>(*m, 4096 - 4);
   EXPECT_EQ(m->mem.io[kSc], 0x81);
   EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
-  hardware_timers_step(*m, 4);
+  timers_step<HardwareRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kSc], 0x01);
   EXPECT_EQ(m->mem.io[kSb], 0xFF);
   EXPECT_EQ(m->mem.io[kIf] & kIntSerial, kIntSerial);
 
   m->mem.io[kIf] = 0;
   io_write(*m, kSc, 0x80);  // the other side's clock, which never comes
-  hardware_timers_step(*m, kOneSecond);
+  timers_step<HardwareRules>(*m, kOneSecond);
   EXPECT_EQ(m->mem.io[kIf], 0);
 }
 

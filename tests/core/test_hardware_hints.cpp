@@ -27,10 +27,15 @@ struct Told {
   }
 };
 
+// One step of the processor of the machine's profile.
 void run_code(Machine& m, const std::vector<uint8_t>& code) {
   for (size_t i = 0; i < code.size(); ++i) mem_write(m, static_cast<uint16_t>(kCode + i), code[i]);
   m.cpu.cpu_registers.pc = kCode;
-  cpu_step(m);
+  if (m.profile == EmulationProfile::kHardware) {
+    cpu_step_hardware(m);
+  } else {
+    cpu_step(m);
+  }
 }
 
 struct HintCase {

@@ -157,16 +157,16 @@ TEST_F(TimerTest, DivCountsEvery16384ClocksWhateverTacHolds) {
   io_write(*m, kTac, 0x07);
   m->timer.div_counter = kDivPeriod;
   const uint8_t before = m->mem.io[kDiv];
-  for (int i = 0; i < kDivPeriod / 4 - 1; ++i) timers_step(*m, 4);
+  for (int i = 0; i < kDivPeriod / 4 - 1; ++i) timers_step<SpecifiedRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kDiv], before);
-  timers_step(*m, 4);
+  timers_step<SpecifiedRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kDiv], static_cast<uint8_t>(before + 1));
   // Writing DIV clears it without restarting the period.
-  timers_step(*m, 4000);
+  timers_step<SpecifiedRules>(*m, 4000);
   io_write(*m, kDiv, 0);
-  for (int i = 0; i < 3; ++i) timers_step(*m, 4096);
+  for (int i = 0; i < 3; ++i) timers_step<SpecifiedRules>(*m, 4096);
   EXPECT_EQ(m->mem.io[kDiv], 0);
-  timers_step(*m, 4096);
+  timers_step<SpecifiedRules>(*m, 4096);
   EXPECT_EQ(m->mem.io[kDiv], 1);
 }
 
@@ -175,26 +175,26 @@ TEST_F(TimerTest, TimaOverflowReloadsFromTmaAndRequestsAnInterrupt) {
   io_write(*m, kTac, 0x05);  // on, 16 clocks
   m->mem.io[kTima] = 0xFF;
   m->mem.io[kIf] = 0;
-  timers_step(*m, 16);
+  timers_step<SpecifiedRules>(*m, 16);
   EXPECT_EQ(m->mem.io[kTima], 0x80);
   EXPECT_EQ(m->mem.io[kIf], kIntTimer);
 }
 
 TEST_F(TimerTest, TimaIncrementsAtMostOncePerStepAndCatchesUp) {
   io_write(*m, kTac, 0x05);
-  timers_step(*m, 64);  // four periods in one step
+  timers_step<SpecifiedRules>(*m, 64);  // four periods in one step
   EXPECT_EQ(m->mem.io[kTima], 1);
   EXPECT_EQ(m->timer.tima_counter, 16 - 64 + 16);
-  timers_step(*m, 4);
+  timers_step<SpecifiedRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kTima], 2);
 }
 
 TEST_F(TimerTest, TimaDeficitOfALongRunOfSlowStepsStopsGrowing) {
   io_write(*m, kTac, 0x05);  // 16 clocks, while every step takes 24
-  for (int step = 0; step < kMaxTimerDeficit / 8 + 1000; ++step) timers_step(*m, 24);
+  for (int step = 0; step < kMaxTimerDeficit / 8 + 1000; ++step) timers_step<SpecifiedRules>(*m, 24);
   EXPECT_EQ(m->timer.tima_counter, 16 - kMaxTimerDeficit);
   const uint8_t tima = m->mem.io[kTima];
-  timers_step(*m, 4);
+  timers_step<SpecifiedRules>(*m, 4);
   EXPECT_EQ(m->mem.io[kTima], static_cast<uint8_t>(tima + 1)) << "still owed increments to catch up";
 }
 
@@ -202,7 +202,7 @@ TEST_F(TimerTest, TimaStandsStillWhileStopped) {
   io_write(*m, kTac, 0x01);  // period chosen, timer off
   m->mem.io[kTima] = 0x12;
   m->mem.io[kIf] = 0;
-  for (int i = 0; i < 1000; ++i) timers_step(*m, 24);
+  for (int i = 0; i < 1000; ++i) timers_step<SpecifiedRules>(*m, 24);
   EXPECT_EQ(m->mem.io[kTima], 0x12);
   EXPECT_EQ(m->timer.tima_counter, 16);
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
@@ -210,7 +210,7 @@ TEST_F(TimerTest, TimaStandsStillWhileStopped) {
 
 TEST_F(TimerTest, WritingTacRestartsThePeriod) {
   io_write(*m, kTac, 0x04);
-  timers_step(*m, 1000);
+  timers_step<SpecifiedRules>(*m, 1000);
   io_write(*m, kTac, 0x04);
   EXPECT_EQ(m->timer.tima_counter, 1024);
 }

@@ -6,6 +6,7 @@
 
 #include "core/bus/io.h"
 #include "core/lcd/lcd.h"
+#include "support/bare_machine.h"
 
 namespace vantor {
 namespace {
@@ -22,11 +23,11 @@ class ConsoleLcd : public ::testing::Test {
   // the lines on which the LCD status interrupt was requested (the request
   // is taken at once, as a game's handler would).
   std::vector<int> status_requests_over_a_frame() {
-    while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+    while (m->mem.io[kLy] != 153) test::lcd_clocks(*m, 4);
     m->mem.io[kIf] = 0;
     std::vector<int> lines;
     for (int clocks = 0; clocks < kFrameClocks; clocks += 4) {
-      lcd_step(*m, false, 4);
+      test::lcd_clocks(*m, 4);
       if (m->mem.io[kIf] & kIntLcdStat) lines.push_back(m->mem.io[kLy]);
       m->mem.io[kIf] = 0;
     }
@@ -47,13 +48,13 @@ TEST_F(ConsoleLcd, LycIsComparedOnTheVblankLinesToo) {
 // Line 153 shows LY 153 for its first machine cycle only, then 0 until line 0
 // begins: a full line of 456 clocks, still in V-blank.
 TEST_F(ConsoleLcd, LyReadsZeroForMostOfLine153) {
-  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
-  lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 153) test::lcd_clocks(*m, 4);
+  test::lcd_clocks(*m, 4);
   EXPECT_EQ(m->mem.io[kLy], 0);
   EXPECT_EQ(m->mem.io[kStat] & 0x03, 1) << "still V-blank";
   int clocks = 4;
   while ((m->mem.io[kStat] & 0x03) == 1) {
-    lcd_step(*m, false, 4);
+    test::lcd_clocks(*m, 4);
     clocks += 4;
   }
   EXPECT_EQ(clocks, kLineClocks);
@@ -66,17 +67,17 @@ TEST_F(ConsoleLcd, LyReadsZeroForMostOfLine153) {
 TEST_F(ConsoleLcd, LycMatchesWhatLyReadsOnLine153) {
   io_write(*m, kStat, kStatLycSelect);
   io_write(*m, kLyc, 153);
-  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 153) test::lcd_clocks(*m, 4);
   EXPECT_NE(m->mem.io[kStat] & kStatCoincidence, 0);
-  lcd_step(*m, false, 4);
+  test::lcd_clocks(*m, 4);
   EXPECT_EQ(m->mem.io[kStat] & kStatCoincidence, 0);
 
   io_write(*m, kLyc, 0);
   m->mem.io[kIf] = 0;
   EXPECT_EQ(status_requests_over_a_frame(), std::vector<int>{0});
-  while (m->mem.io[kLy] != 153) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 153) test::lcd_clocks(*m, 4);
   m->mem.io[kIf] = 0;
-  lcd_step(*m, false, 4);
+  test::lcd_clocks(*m, 4);
   EXPECT_EQ(m->mem.io[kIf] & kIntLcdStat, kIntLcdStat) << "the match with 0 comes in line 153";
   EXPECT_EQ(m->mem.io[kStat] & 0x03, 1);
 }
@@ -119,7 +120,7 @@ TEST_F(ConsoleLcd, ModeConditionsRequestOnlyWhereTheLineRises) {
 }
 
 TEST_F(ConsoleLcd, WritingLycToTheCurrentLineRequestsAtOnce) {
-  while (m->mem.io[kLy] != 60) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 60) test::lcd_clocks(*m, 4);
   io_write(*m, kStat, kStatLycSelect);
   m->mem.io[kIf] = 0;
   io_write(*m, kLyc, 60);

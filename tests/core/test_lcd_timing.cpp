@@ -3,6 +3,7 @@
 
 #include "core/bus/io.h"
 #include "core/lcd/lcd.h"
+#include "support/bare_machine.h"
 
 namespace vantor {
 namespace {
@@ -20,7 +21,7 @@ class LcdTest : public ::testing::Test {
   void run_to_line(int ly) {
     for (int guard = 0; guard < 2 * kFrameClocks; ++guard) {
       const uint8_t before = m->mem.io[kLy];
-      lcd_step(*m, false, 4);
+      test::lcd_clocks(*m, 4);
       if (m->mem.io[kLy] == ly && before != ly) return;
     }
     FAIL() << "line " << ly << " never began";
@@ -31,7 +32,7 @@ class LcdTest : public ::testing::Test {
 TEST_F(LcdTest, OvershootCarriesIntoTheNextMode) {
   m->mem.io[kStat] = 2;
   m->lcd.lcd_counter = 10;
-  lcd_step(*m, false, 14);
+  test::lcd_clocks(*m, 14);
   EXPECT_EQ(mode(), 3);
   EXPECT_EQ(m->lcd.lcd_counter, 168);
 }
@@ -41,7 +42,7 @@ TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
   int clocks = 0;
   m->lcd.frame_done = 0;
   while (m->lcd.frame_done == 0) {
-    lcd_step(*m, false, 4);
+    test::lcd_clocks(*m, 4);
     clocks += 4;
   }
   EXPECT_EQ(clocks, 143 * kLineClocks + kOamSearchClocks + kTransferClocks);
@@ -50,7 +51,7 @@ TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
   m->lcd.frame_done = 0;
   clocks = 0;
   while (m->lcd.frame_done == 0) {
-    lcd_step(*m, false, 4);
+    test::lcd_clocks(*m, 4);
     clocks += 4;
   }
   EXPECT_EQ(clocks, 70224);  // 154 lines of 456 clocks
@@ -58,12 +59,12 @@ TEST_F(LcdTest, AFrameIs70224ClocksAndEndsAfterLine143Transfer) {
 
 TEST_F(LcdTest, LyNeverShows255AndStaysBelow154) {
   for (int i = 0; i < 2 * kFrameClocks / 8; ++i) {
-    lcd_step(*m, false, 8);
+    test::lcd_clocks(*m, 8);
     ASSERT_LT(m->mem.io[kLy], 154);
   }
   // A single huge step across the end of V-blank lands on line 0 too.
   run_to_line(153);
-  lcd_step(*m, false, kLineClocks + 4);
+  test::lcd_clocks(*m, kLineClocks + 4);
   EXPECT_EQ(m->mem.io[kLy], 0);
   EXPECT_EQ(mode(), 2);
 }
@@ -82,6 +83,39 @@ TEST_F(LcdTest, VblankInterruptAtLine144OnlyWhileOn) {
   EXPECT_EQ(m->mem.io[kStat] & kStatCoincidence, 0);
 }
 
+// The LCD counts the window's lines at the end of each visible line's
+// transfer, whether or not the frame is drawn (lcd_clocks draws nothing), so
+// the count never depends on which frames were shown.
+TEST_F(LcdTest, TheWindowCountsItsLinesInFramesThatAreNotDrawn) {
+  struct Case {
+    const char* name;
+    EmulationProfile profile;
+    uint8_t wx;
+    uint8_t wy_from_line_20;
+    int count_at_line_50;
+  };
+  const Case cases[] = {
+      {"from WY down", EmulationProfile::kSpecified, 7, 10, 40},
+      {"the console's likewise", EmulationProfile::kHardware, 7, 10, 40},
+      {"WY moved below: the lines above it are not the window's", EmulationProfile::kSpecified, 7, 200, 10},
+      {"the console keeps the window once WY has matched", EmulationProfile::kHardware, 7, 200, 40},
+      {"right of the screen: no line shows it", EmulationProfile::kSpecified, 167, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->profile = c.profile;
+    m->mem.io[kLcdc] = 0x91 | kLcdcWindowOn;
+    m->mem.io[kWx] = c.wx;
+    m->mem.io[kWy] = 10;
+    run_to_line(1);
+    EXPECT_EQ(m->lcd.window_line, 0) << "each frame counts from the top";
+    run_to_line(20);
+    m->mem.io[kWy] = c.wy_from_line_20;
+    run_to_line(50);
+    EXPECT_EQ(m->lcd.window_line, c.count_at_line_50);
+  }
+}
+
 struct LycCase {
   uint8_t lyc;
   bool requested;
@@ -95,7 +129,7 @@ TEST_F(LcdTest, LycComparisonAtTheStartOfLines0To144) {
     m->mem.io[kIf] = 0;
     bool seen = false;
     for (int i = 0; i < kFrameClocks / 4; ++i) {
-      lcd_step(*m, false, 4);
+      test::lcd_clocks(*m, 4);
       const bool coincidence = (m->mem.io[kStat] & kStatCoincidence) != 0;
       // Lines 145-153 make no comparison, so a match at 144 stays shown.
       if (coincidence && c.lyc < 144) {
@@ -112,14 +146,14 @@ TEST_F(LcdTest, Lyc144RequestsBothInterruptsOnTheSameStep) {
   m->mem.io[kLyc] = 144;
   run_to_line(143);
   m->mem.io[kIf] = 0;
-  while (m->mem.io[kLy] != 144) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 144) test::lcd_clocks(*m, 4);
   EXPECT_EQ(m->mem.io[kIf] & (kIntVblank | kIntLcdStat), kIntVblank | kIntLcdStat);
   EXPECT_NE(m->mem.io[kStat] & kStatCoincidence, 0);
 }
 
 TEST_F(LcdTest, SwitchingOnDuringVblankKeepsTheVblankLinesGoing) {
   run_to_line(143);
-  while (m->mem.io[kLy] != 146) lcd_step(*m, false, 4);
+  while (m->mem.io[kLy] != 146) test::lcd_clocks(*m, 4);
   m->mem.io[kLcdc] = 0x11;
   io_write(*m, kLcdc, 0x91);
   EXPECT_EQ(m->mem.io[kLy], 0);
@@ -128,7 +162,7 @@ TEST_F(LcdTest, SwitchingOnDuringVblankKeepsTheVblankLinesGoing) {
   int lines_seen = 0;
   uint8_t last = 0;
   while (mode() == 1) {
-    lcd_step(*m, false, 4);
+    test::lcd_clocks(*m, 4);
     if (mode() == 1 && m->mem.io[kLy] != last) {
       EXPECT_EQ(m->mem.io[kLy], last + 1);
       last = m->mem.io[kLy];

@@ -49,8 +49,8 @@ int32_t run_one_step_at_a_time(Machine& m, int32_t clock_budget) {
   int32_t clocks_run = 0;
   while (m.lcd.frame_done == 0 && clocks_run < clock_budget) {
     const int32_t clocks = cpu_step(m) * kClocksPerCycle;
-    lcd_step(m, false, clocks);
-    timers_step(m, clocks);
+    lcd_step<SpecifiedRules>(m, false, clocks);
+    timers_step<SpecifiedRules>(m, clocks);
     clocks_run += clocks;
   }
   return clocks_run;

@@ -650,6 +650,30 @@ TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
+// Each game its own rules: the chooser is asked for the game the header
+// names, at its load and at each of its resets.
+TEST_F(RefreshManagerThread, EachGameRunsByTheRulesChosenForIt) {
+  auto refresh = Start();
+  std::vector<std::optional<GameIdentity>> asked;
+  refresh->SetProfileChooser([&asked](const std::optional<GameIdentity>& game) {
+    asked.push_back(game);
+    return game && game->title == "EXACT" ? EmulationProfile::kHardware : EmulationProfile::kSpecified;
+  });
+  test::RomSpec exact = LoopRom();
+  exact.title = "EXACT";
+  ASSERT_TRUE(Open(*refresh, "exact.gb", exact));
+  EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kHardware);
+  ASSERT_TRUE(Open(*refresh, "other.gb"));
+  EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
+  ASSERT_TRUE(Open(*refresh, "exact.gb", exact));
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console); }));
+  EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kHardware);
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[1], (GameIdentity{test::make_rom(LoopRom())[0x14D], ""}));
+  EXPECT_EQ(asked[3], asked[0]);
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+}
+
 }  // namespace
 }  // namespace vantor
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "core/bus/io_registers.h"
 #include "core/machine.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
@@ -74,6 +78,32 @@ TEST_F(Rewind, ANewGameForgetsTheOldOnesFrames) {
   Play(1, 3);
   buffer.Prepare(*console);
   EXPECT_FALSE(buffer.StepBack(*console));
+}
+
+// A game that sends one byte on the link port and then waits: every frame
+// it leaves behind holds SC = 0x81 with the byte in SB. Stepping back over
+// those frames must not send it again.
+TEST(RewindOverATransfer, SendsNothingOnTheLinkPort) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  // LD A,'x'; LDH (SB),A; LD A,0x81; LDH (SC),A; JR -2
+  spec.code = {0x3E, 'x', 0xE0, 0x01, 0x3E, 0x81, 0xE0, 0x02, 0x18, 0xFE};
+  std::unique_ptr<Console> console = test::console_with_rom(dir, spec);
+  std::vector<uint8_t> sent;
+  Host host;
+  host.serial_out = [&sent](uint8_t byte) { sent.push_back(byte); };
+  console->attach(host);
+  RewindBuffer buffer;
+  buffer.Prepare(*console);
+  for (int frame = 0; frame < 3; ++frame) {
+    console->run_frame(false);
+    buffer.FrameDone(*console);
+  }
+  ASSERT_EQ(sent, std::vector<uint8_t>{'x'});
+  ASSERT_EQ(game_boy_of(*console).machine.mem.io[kSc], 0x81);
+  while (buffer.StepBack(*console)) {
+  }
+  EXPECT_EQ(sent, std::vector<uint8_t>{'x'});
 }
 
 // The largest states still reach back 20 seconds within the memory budget.

@@ -21,8 +21,10 @@ TEST_P(RomFileName, IsACartridgeImageByItsExtension) { EXPECT_EQ(IsRomFileName(G
 INSTANTIATE_TEST_SUITE_P(Cases, RomFileName,
                          ::testing::Values(NameCase{"/games/tetris.gb", true}, NameCase{"/games/TETRIS.GB", true},
                                            NameCase{"game.Gb", true}, NameCase{"/games/tetris.sav", false},
-                                           NameCase{"/games/tetris.gbc", false}, NameCase{"/games/gb", false},
-                                           NameCase{"/games/.gb", false}, NameCase{".gb", false}, NameCase{"", false}),
+                                           NameCase{"/games/tetris.gbc", true}, NameCase{"/games/PACK.ZIP", true},
+                                           NameCase{"/games/hero.sgb", true}, NameCase{"/games/tetris.zip.txt", false},
+                                           NameCase{"/games/gb", false}, NameCase{"/games/.gb", false},
+                                           NameCase{".gb", false}, NameCase{"", false}),
                          test::named_cases([](const NameCase& c) { return "path " + c.path; }));
 
 TEST(FirstRom, SkipsWhatIsNoCartridge) {

@@ -44,25 +44,9 @@ make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\
 # Light while no button is held, dark while A, B, Select or Start is.
 make_rom buttons.gb '\x3e\x10\xe0\x00\xf0\x00\xe6\x0f\xfe\x0f\x28\x06\x3e\xff\xe0\x47\x18\xee\x3e\x00\xe0\x47\x18\xe8'
 
-title() { xdotool getwindowname "$main_window" 2>/dev/null; }
-
-title_is() { [[ "$(title)" == "$1" ]]; }
-
 window_width() { xwininfo -id "$main_window" | awk '/Width:/ {print $2}'; }
 
 width_is() { [[ "$(window_width)" == "$1" ]]; }
-
-# File > Open ROM, typing the path into the file dialog.
-open_with_dialog() {
-  focus_main
-  xdotool key ctrl+o
-  local chooser
-  chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-  xdotool type --delay 20 "$1"
-  sleep 0.5
-  xdotool key Return
-}
 
 "$vantor" >"$work/vantor.log" 2>&1 &
 app_pid=$!

@@ -53,8 +53,8 @@ TEST(ClockBattery, TheTrailerFollowsTheRamAndComesBackCountedOn) {
   Machine& m = game_boy->machine;
   const std::vector<uint8_t> ram = pattern(8192, 3);
   std::copy(ram.begin(), ram.end(), m.cart.cart_ram.begin());
-  m.cart.clock.counters = {10, 20, 3, 0xFF, kClockDayBit8};
-  m.cart.clock.latched = {1, 2, 3, 4, 0};
+  m.cart.hw.clock.counters = {10, 20, 3, 0xFF, kClockDayBit8};
+  m.cart.hw.clock.latched = {1, 2, 3, 4, 0};
 
   BatteryImage image;
   ASSERT_TRUE(battery_image(m, image, kSavedAt));
@@ -64,11 +64,11 @@ TEST(ClockBattery, TheTrailerFollowsTheRamAndComesBackCountedOn) {
   ASSERT_TRUE(battery_write(image.path, image.bytes));
 
   m.cart.cart_ram.fill(0);
-  m.cart.clock = CartClock{true};
+  m.cart.hw.clock = CartClock{true};
   battery_load(m, kSavedAt + 90061);  // a day, an hour, a minute and a second later
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), m.cart.cart_ram.begin()));
-  EXPECT_EQ(m.cart.clock.counters, (ClockCounters{11, 21, 4, 0x00, kClockDayCarry}));
-  EXPECT_EQ(m.cart.clock.latched, (ClockCounters{1, 2, 3, 4, 0}));
+  EXPECT_EQ(m.cart.hw.clock.counters, (ClockCounters{11, 21, 4, 0x00, kClockDayCarry}));
+  EXPECT_EQ(m.cart.hw.clock.latched, (ClockCounters{1, 2, 3, 4, 0}));
 }
 
 TEST(ClockBattery, ReadsOtherProgramsTrailersWithTheirExtraBits) {
@@ -78,8 +78,8 @@ TEST(ClockBattery, ReadsOtherProgramsTrailersWithTheirExtraBits) {
   // The 32-bit time form, with words wider than the registers.
   write_file(dir.file("game.sav"), trailer_words({0xFFFFFF05, 6, 7, 8, 0xFFFFFFFF, 1, 2, 3, 4, 5}, kSavedAt, 4));
   battery_load(m, kSavedAt - 100);  // a wall clock set back counts nothing
-  EXPECT_EQ(m.cart.clock.counters, (ClockCounters{5, 6, 7, 8, kClockDayBit8 | kClockHalt | kClockDayCarry}));
-  EXPECT_EQ(m.cart.clock.latched, (ClockCounters{1, 2, 3, 4, 1}));
+  EXPECT_EQ(m.cart.hw.clock.counters, (ClockCounters{5, 6, 7, 8, kClockDayBit8 | kClockHalt | kClockDayCarry}));
+  EXPECT_EQ(m.cart.hw.clock.latched, (ClockCounters{1, 2, 3, 4, 1}));
 
   BatteryImage image;
   ASSERT_TRUE(battery_image(m, image, kSavedAt)) << "a clock without RAM still has its file";
@@ -92,7 +92,7 @@ TEST(ClockBattery, AFileOfAnotherLengthHasNoClock) {
   Machine& m = game_boy->machine;
   write_file(dir.file("game.sav"), pattern(8192 + 49, 1));
   battery_load(m, kSavedAt);
-  EXPECT_EQ(m.cart.clock.counters, ClockCounters{});
+  EXPECT_EQ(m.cart.hw.clock.counters, ClockCounters{});
 }
 
 // The first frame after loading is short (it starts at line 1), so 59
@@ -102,9 +102,9 @@ TEST(ClockBattery, TheClockCountsEmulatedTimeWhileTheGameRuns) {
   auto game_boy = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
   Machine& m = game_boy->machine;
   for (int frame = 0; frame < 59; ++frame) run_frame(*game_boy, false);
-  EXPECT_EQ(m.cart.clock.counters[kClockSeconds], 0);
+  EXPECT_EQ(m.cart.hw.clock.counters[kClockSeconds], 0);
   run_frame(*game_boy, false);
-  EXPECT_EQ(m.cart.clock.counters[kClockSeconds], 1);
+  EXPECT_EQ(m.cart.hw.clock.counters[kClockSeconds], 1);
 }
 
 // A player who tries the specified profile for a while and comes back finds
@@ -139,9 +139,9 @@ TEST(ProfileStates, HardwareStatesKeepTheNinthBankBitAndTheClock) {
   TempDir dir;
   auto game_boy = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
   Machine& m = game_boy->machine;
-  m.cart.clock.counters = {1, 2, 3, 4, kClockDayBit8};
-  m.cart.clock.latched = {5, 6, 7, 8, 0};
-  m.cart.clock.clocks = 123456;
+  m.cart.hw.clock.counters = {1, 2, 3, 4, kClockDayBit8};
+  m.cart.hw.clock.latched = {5, 6, 7, 8, 0};
+  m.cart.hw.clock.clocks = 123456;
   mem_write(m, 0x0000, 0x0A);
   mem_write(m, 0x4000, 0x0B);  // the day counter in the RAM window
   mem_write(m, 0x6000, 0x00);
@@ -151,9 +151,9 @@ TEST(ProfileStates, HardwareStatesKeepTheNinthBankBitAndTheClock) {
   auto other = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
   Machine& restored = other->machine;
   ASSERT_EQ(state_restore(restored, state).result, StateLoadResult::Loaded);
-  EXPECT_EQ(restored.cart.clock.counters, m.cart.clock.counters);
-  EXPECT_EQ(restored.cart.clock.latched, m.cart.clock.latched);
-  EXPECT_EQ(restored.cart.clock.clocks, 123456);
+  EXPECT_EQ(restored.cart.hw.clock.counters, m.cart.hw.clock.counters);
+  EXPECT_EQ(restored.cart.hw.clock.latched, m.cart.hw.clock.latched);
+  EXPECT_EQ(restored.cart.hw.clock.clocks, 123456);
   EXPECT_EQ(mem_read(restored, 0xA000), 8) << "the latched day counter is shown";
   mem_write(restored, 0x6000, 0x01);
   mem_write(restored, 0x4000, 0x08);
@@ -191,7 +191,7 @@ TEST(ProfileStates, EachProfileLoadsTheOthersStates) {
   Machine& m = into_hardware->machine;
   mem_write(m, 0x3000, 0x01);  // a ninth bank bit the older state does not know
   ASSERT_EQ(state_restore(m, from_specified).result, StateLoadResult::Loaded);
-  EXPECT_EQ(m.cart.rom_bank_high, 0);
+  EXPECT_EQ(m.cart.hw.rom_bank_high, 0);
   EXPECT_EQ(mem_read(m, 0x4000), 5);
   EXPECT_EQ(mem_read(m, 0xA000), 0x42);
 }

@@ -34,20 +34,20 @@ class ProfileState : public ::testing::Test {
 
   // The hardware profile's states, each set.
   void enter_hardware_states() {
-    m.cpu.halt_bug = 1;
-    m.cpu.stopped = 1;
-    m.cpu.ei_delay = 1;
-    m.cpu.locked = 1;
-    m.timer.divider = 0x5A3C;
+    m.cpu.hw.halt_bug = 1;
+    m.cpu.hw.stopped = 1;
+    m.cpu.hw.ei_delay = 1;
+    m.cpu.hw.locked = 1;
+    m.timer.hw.divider = 0x5A3C;
     m.mem.io[kDiv] = 0x5A;
-    m.apu.sequencer_step = 5;
-    m.apu.length = {1, 64, 200, 0};
-    m.apu.volume[3] = 9;
-    m.apu.envelope_timer[1] = 7;
-    m.apu.sweep_frequency = 0x5A3;
-    m.apu.sweep_timer = 2;
-    m.apu.sweep_on = true;
-    m.apu.sweep_subtracted = true;
+    m.apu.hw.sequencer_step = 5;
+    m.apu.hw.length = {1, 64, 200, 0};
+    m.apu.hw.volume[3] = 9;
+    m.apu.hw.envelope_timer[1] = 7;
+    m.apu.hw.sweep_frequency = 0x5A3;
+    m.apu.hw.sweep_timer = 2;
+    m.apu.hw.sweep_on = true;
+    m.apu.hw.sweep_subtracted = true;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -78,24 +78,24 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
 
-  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
-  m.timer.divider = 0;
-  const ConsoleSoundState saved_sound = m.apu;
-  m.apu = ConsoleSoundState{};
+  m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
+  m.timer.hw.divider = 0;
+  const ApuState::Hardware saved_sound = m.apu.hw;
+  m.apu = ApuState{};
   load(bytes);
-  EXPECT_EQ(m.apu.sequencer_step, saved_sound.sequencer_step);
-  EXPECT_EQ(m.apu.length, saved_sound.length);
-  EXPECT_EQ(m.apu.volume, saved_sound.volume);
-  EXPECT_EQ(m.apu.envelope_timer, saved_sound.envelope_timer);
-  EXPECT_EQ(m.apu.sweep_frequency, saved_sound.sweep_frequency);
-  EXPECT_EQ(m.apu.sweep_timer, saved_sound.sweep_timer);
-  EXPECT_TRUE(m.apu.sweep_on);
-  EXPECT_TRUE(m.apu.sweep_subtracted);
-  EXPECT_EQ(m.cpu.halt_bug, 1);
-  EXPECT_EQ(m.cpu.stopped, 1);
-  EXPECT_EQ(m.cpu.ei_delay, 1);
-  EXPECT_EQ(m.cpu.locked, 1);
-  EXPECT_EQ(m.timer.divider, 0x5A3C);
+  EXPECT_EQ(m.apu.hw.sequencer_step, saved_sound.sequencer_step);
+  EXPECT_EQ(m.apu.hw.length, saved_sound.length);
+  EXPECT_EQ(m.apu.hw.volume, saved_sound.volume);
+  EXPECT_EQ(m.apu.hw.envelope_timer, saved_sound.envelope_timer);
+  EXPECT_EQ(m.apu.hw.sweep_frequency, saved_sound.sweep_frequency);
+  EXPECT_EQ(m.apu.hw.sweep_timer, saved_sound.sweep_timer);
+  EXPECT_TRUE(m.apu.hw.sweep_on);
+  EXPECT_TRUE(m.apu.hw.sweep_subtracted);
+  EXPECT_EQ(m.cpu.hw.halt_bug, 1);
+  EXPECT_EQ(m.cpu.hw.stopped, 1);
+  EXPECT_EQ(m.cpu.hw.ei_delay, 1);
+  EXPECT_EQ(m.cpu.hw.locked, 1);
+  EXPECT_EQ(m.timer.hw.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
 }
 
@@ -108,13 +108,14 @@ TEST_F(ProfileState, AHardwareStateLoadsInTheSpecifiedProfile) {
   const std::vector<uint8_t> bytes = state_encode(m);
 
   use(EmulationProfile::kSpecified);
-  m.cpu.halt_bug = m.cpu.stopped = m.cpu.ei_delay = m.cpu.locked = 0;
+  m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
   m.cpu.cpu_registers.pc = 0;
   m.mem.io[0x90] = 0;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
   EXPECT_EQ(m.mem.io[0x90], 0x77);
-  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0) << "states it does not have stay off";
+  EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0)
+      << "states it does not have stay off";
   EXPECT_EQ(StateFile::parse(state_encode(m)).blocks[kRegisterBlock].size(), kRegisterBlockSize);
 }
 
@@ -125,12 +126,12 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
 
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.timer.serial_clocks = 100;
+  m.serial.hw.clocks = 100;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
-  EXPECT_EQ(m.cpu.stopped + m.cpu.locked + m.cpu.halt_bug + m.cpu.ei_delay, 0);
-  EXPECT_EQ(m.timer.divider, 0x1200) << "DIV as saved, its low byte from 0";
-  EXPECT_EQ(m.timer.serial_clocks, 0) << "no transfer was running";
+  EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0);
+  EXPECT_EQ(m.timer.hw.divider, 0x1200) << "DIV as saved, its low byte from 0";
+  EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
 }
 
 }  // namespace

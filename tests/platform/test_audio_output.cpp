@@ -72,13 +72,13 @@ TEST(AudioOutput, PlaysATone) {
   auto unit = std::make_unique<SoundUnit>();
   IoPage io{};
   sound_reset(*unit, io);
-  sound_write(*unit, io, kNr52, 0x80);
-  sound_write(*unit, io, kNr51, 0x10);  // channel 1, left only
-  sound_write(*unit, io, kNr50, 0x77);
-  sound_write(*unit, io, kNr11, 0x80);  // duty 2
-  sound_write(*unit, io, kNr12, 0xF0);
-  sound_write(*unit, io, kNr13, 0x00);
-  sound_write(*unit, io, kNr14, 0x87);  // x = 1792: 512 Hz
+  sound_write<SpecifiedRules>(*unit, io, kNr52, 0x80);
+  sound_write<SpecifiedRules>(*unit, io, kNr51, 0x10);  // channel 1, left only
+  sound_write<SpecifiedRules>(*unit, io, kNr50, 0x77);
+  sound_write<SpecifiedRules>(*unit, io, kNr11, 0x80);  // duty 2
+  sound_write<SpecifiedRules>(*unit, io, kNr12, 0xF0);
+  sound_write<SpecifiedRules>(*unit, io, kNr13, 0x00);
+  sound_write<SpecifiedRules>(*unit, io, kNr14, 0x87);  // x = 1792: 512 Hz
   const int frames = kSampleRate / 4;
   const std::vector<int16_t> samples = play_to_disk(*unit, frames);
   // SDL plays silence of its own until the device is started, more of it the

@@ -22,7 +22,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override { sound_reset(unit(), machine->mem.io); }
 
-  void write(uint8_t index, uint8_t value) { sound_write(unit(), machine->mem.io, index, value); }
+  void write(uint8_t index, uint8_t value) { sound_write<SpecifiedRules>(unit(), machine->mem.io, index, value); }
 
   // Sound on, every channel to both sides, full volume on both.
   void power_on() {

@@ -32,7 +32,7 @@ class ConsoleFollowing : public SoundTest {
     io_write(*machine, kNr24, static_cast<uint8_t>(0x80 | control | 0x07));
   }
 
-  void sequencer_clocks(int count) { hardware_timers_step(*machine, kSequencerPeriod * count); }
+  void sequencer_clocks(int count) { timers_step<HardwareRules>(*machine, kSequencerPeriod * count); }
 
   bool heard(const StereoSamples& samples) {
     return std::any_of(samples.left.begin(), samples.left.end(), [](int16_t s) { return s != 0; });

@@ -10,8 +10,8 @@
 #include <random>
 #include <utility>
 
+#include "core/apu/sound_registers.h"
 #include "sound/channels.h"
-#include "sound/register_bits.h"
 #include "sound/sound.h"
 
 namespace vantor::test {
@@ -181,8 +181,8 @@ TEST(SoundRuns, EveryMixEqualsTheSampleBySampleModel) {
     for (int w = random() % 4; w > 0; --w) {
       const auto index = static_cast<uint8_t>(kSoundFirstRegister + random() % kSoundRegisterCount);
       const uint8_t value = interesting_value(index, random);
-      sound_write(*fast, fast_io, index, value);
-      sound_write(*model, model_io, index, value);
+      sound_write<SpecifiedRules>(*fast, fast_io, index, value);
+      sound_write<SpecifiedRules>(*model, model_io, index, value);
     }
     sound_mix(*fast, fast_out.data());
     model_mix(*model, model_out.data());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cart/cart.h"
+#include "core/lcd/lcd.h"
 
 namespace vantor::test {
 
@@ -20,6 +21,10 @@ std::unique_ptr<Machine> bare_machine() {
   m->cart.cart_read = &rom_read;
   m->cart.cart_write = &rom_write;
   return m;
+}
+
+void lcd_clocks(Machine& machine, int32_t clocks) {
+  with_rules(machine.profile, [&]<ProfileRules Rules>(Rules) { lcd_step<Rules>(machine, false, clocks); });
 }
 
 void put_rom(Machine& machine, uint16_t address, const std::vector<uint8_t>& bytes) {

@@ -19,6 +19,9 @@ inline constexpr uint32_t kBareRomSize = 32768;
 // register and memory as a fresh Machine has them.
 std::unique_ptr<Machine> bare_machine();
 
+// Gives the LCD clocks by the rules of the machine's profile, without drawing.
+void lcd_clocks(Machine& machine, int32_t clocks);
+
 // Puts bytes into the ROM image from address on.
 void put_rom(Machine& machine, uint16_t address, const std::vector<uint8_t>& bytes);
 

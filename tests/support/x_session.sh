@@ -192,6 +192,22 @@ menu_keys() {
   wait_menus_gone
 }
 
+# The title of $main_window, and whether it is $1.
+title() { xdotool getwindowname "$main_window" 2>/dev/null; }
+title_is() { [[ "$(title)" == "$1" ]]; }
+
+# File > Open ROM in $main_window, typing the path $1 into the file dialog.
+open_with_dialog() {
+  focus_main
+  xdotool key ctrl+o
+  local chooser
+  chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
+  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
+  xdotool type --delay 20 "$1"
+  sleep 0.5
+  xdotool key Return
+}
+
 # The start of a script that drives the program's window, run from the
 # script's folder $here: the ThreadSanitizer suppressions (a ThreadSanitizer
 # build reports races as exit status 66; only those of uninstrumented system

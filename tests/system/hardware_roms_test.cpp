@@ -94,7 +94,7 @@ TEST(HardwareRoms, AStoppedGameKeepsItsPictureAndLcdStill) {
   const uint8_t line = game_boy->machine.mem.io[kLy];
   run_frames(*game_boy, 5);
   EXPECT_EQ(game_boy->machine.mem.io[kLy], line);
-  EXPECT_EQ(game_boy->machine.cpu.stopped, 1);
+  EXPECT_EQ(game_boy->machine.cpu.hw.stopped, 1);
 }
 
 // SB = 'x'; IE = serial; EI; SC = 0x81; HALT; JR -3. The handler keeps what

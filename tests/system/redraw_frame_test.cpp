@@ -89,7 +89,7 @@ uint32_t Colour(const Machine& m, int x, int y) {
 // of the top lines, and the console stays where it was.
 TEST(DrawNextFrame, DrawsEachLineWithTheRegistersTheGameGivesIt) {
   for (const EmulationProfile profile : {EmulationProfile::kSpecified, EmulationProfile::kHardware}) {
-    SCOPED_TRACE(on_console(profile) ? "hardware profile" : "specified profile");
+    SCOPED_TRACE(profile == EmulationProfile::kHardware ? "hardware profile" : "specified profile");
     TempDir dir;
     auto game_boy = game_boy_with_image(dir, make_split_sprites_cart(), "split.gb", profile);
     Machine& m = game_boy->machine;

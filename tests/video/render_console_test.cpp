@@ -8,6 +8,7 @@
 #include "core/bus/io.h"
 #include "core/lcd/lcd.h"
 #include "scene.h"
+#include "support/bare_machine.h"
 
 namespace vantor::test {
 namespace {
@@ -228,9 +229,9 @@ TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
     Machine& m = scene.machine();
     scene.reg(kWy) = 1;
     scene.reg(kWx) = c.wx_before;
-    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_step(m, false, 1);
+    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_clocks(m, 1);
     const int clocks_before_first_pixel = 12;
-    lcd_step(m, false, clocks_before_first_pixel + c.written_at_pixel);
+    lcd_clocks(m, clocks_before_first_pixel + c.written_at_pixel);
     io_write(m, kWx, c.wx_after);
     const uint8_t ly = m.mem.io[kLy];
     scene.render(ly);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/lcd/lcd.h"
 #include "video/color_tables.h"
+#include "video/render.h"
 
 namespace vantor::test {
 
@@ -38,7 +40,10 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
-Scene::Scene() : machine_(std::make_unique<Machine>()), colors_(std::make_unique<ColorTables>()) {
+Scene::Scene()
+    : machine_(std::make_unique<Machine>()),
+      colors_(std::make_unique<ColorTables>()),
+      cache_(std::make_unique<RenderCache>()) {
   Machine& m = *machine_;
   m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
   colorize_reset(*colors_);
@@ -86,8 +91,12 @@ void Scene::set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t at
 }
 
 void Scene::render(uint8_t ly) {
-  machine_->mem.io[kLy] = ly;
-  render_noted_line(*machine_, *colors_, lines_);
+  Machine& m = *machine_;
+  m.mem.io[kLy] = ly;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
+    note_line(lines_, ly, m.mem.io[kLcdc]);
+    render_line<Rules>(m, *colors_, *cache_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+  });
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {
@@ -96,7 +105,7 @@ void Scene::render_lines(uint8_t first, uint8_t last) {
 
 void Scene::draw_frame() {
   machine_->lcd.window_line = 0;
-  machine_->lcd.window_y_reached = false;
+  machine_->lcd.hw.window_y_reached = false;
   render_lines(0, kScreenHeight - 1);
 }
 

@@ -14,6 +14,7 @@
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
 #include "video/lcd_layout.h"
+#include "video/render_cache.h"
 
 namespace vantor::test {
 
@@ -55,7 +56,8 @@ class Scene {
   void set_map(int map, int row, int column, uint8_t entry);
   void set_sprite(int entry, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0);
 
-  // Draws lines and notes what each was drawn with in lines().
+  // Line ly at the end of its pixel transfer: the LCD counts its window and
+  // the renderer draws it, noting what it was drawn with in lines().
   void render(uint8_t ly);
   void render_lines(uint8_t first, uint8_t last);
   // Lines 0-143 from the window's first row, as a frame draws them.
@@ -75,6 +77,7 @@ class Scene {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<ColorTables> colors_;
+  std::unique_ptr<RenderCache> cache_;
   FrameLines lines_;
 };
 

@@ -1,26 +1,17 @@
-#include "core/bus/console_sound_registers.h"
+#include "core/apu/apu.h"
 
 #include <array>
 
+#include "core/apu/sound_registers.h"
 #include "core/machine.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr uint8_t kSoundOn = 0x80;
 constexpr uint8_t kNr52Unused = 0x70;
 constexpr uint8_t kChannelsOn = 0x0F;
-constexpr uint8_t kTrigger = 0x80;
-constexpr uint8_t kLengthEnable = 0x40;
-constexpr uint8_t kWaveDacOn = 0x80;
 constexpr uint8_t kEnvelopeDacBits = 0xF8;  // volume and direction: all 0 switches the channel's DAC off
-constexpr uint8_t kEnvelopeUp = 0x08;
-constexpr uint8_t kMaxVolume = 15;
-constexpr uint8_t kSweepSubtracts = 0x08;
-constexpr uint8_t kFrequencyHighBits = 0x07;
-constexpr uint16_t kMaxFrequency = 2047;
-constexpr uint8_t kSquareLengthBits = 0x3F;
 // A period of 0 counts as 8 for the envelope and sweep timers.
 constexpr uint8_t kTimerPeriodForZero = 8;
 constexpr uint8_t kEnvelopeStep = 7;
@@ -49,11 +40,11 @@ struct ChannelControl {
 constexpr std::array<ChannelControl, kSoundChannels> kChannels = {{
     {kNr11, kNr12, kNr14, kEnvelopeDacBits, 64, true},
     {kNr21, kNr22, kNr24, kEnvelopeDacBits, 64, true},
-    {kNr31, kNr30, kNr34, kWaveDacOn, 256, false},
+    {kNr31, kNr30, kNr34, kWaveOnBit, 256, false},
     {kNr41, kNr42, kNr44, kEnvelopeDacBits, 64, true},
 }};
 
-bool sound_on(const Machine& m) { return (m.mem.io[kNr52] & kSoundOn) != 0; }
+bool sound_on(const Machine& m) { return (m.mem.io[kNr52] & kSoundOnBit) != 0; }
 
 uint8_t channel_bit(size_t channel) { return static_cast<uint8_t>(1u << channel); }
 
@@ -62,13 +53,13 @@ bool dac_on(const Machine& m, size_t channel) {
 }
 
 bool length_enabled(const Machine& m, size_t channel) {
-  return (m.mem.io[kChannels[channel].control_register] & kLengthEnable) != 0;
+  return (m.mem.io[kChannels[channel].control_register] & kLengthStopBit) != 0;
 }
 
 void stop_channel(Machine& m, size_t channel) { m.mem.io[kNr52] &= static_cast<uint8_t>(~channel_bit(channel)); }
 
 // The next step does not clock the lengths: the last one did.
-bool in_first_half_of_length_period(const Machine& m) { return (m.apu.sequencer_step & 1) != 0; }
+bool in_first_half_of_length_period(const Machine& m) { return (m.apu.hw.sequencer_step & 1) != 0; }
 
 uint8_t timer_period(uint8_t period) { return period == 0 ? kTimerPeriodForZero : period; }
 
@@ -82,59 +73,55 @@ bool timer_runs_out(uint8_t& timer) {
   return true;
 }
 
-uint8_t sweep_period(const Machine& m) { return (m.mem.io[kNr10] >> 4) & 0x07; }
+uint8_t sweep_period(const Machine& m) { return sweep_time_of(m.mem.io[kNr10]); }
 
-uint8_t sweep_shift(const Machine& m) { return m.mem.io[kNr10] & 0x07; }
+uint8_t sweep_shift(const Machine& m) { return sweep_shift_of(m.mem.io[kNr10]); }
 
-uint8_t envelope_period(const Machine& m, size_t channel) { return m.mem.io[kChannels[channel].dac_register] & 0x07; }
+uint8_t envelope_period(const Machine& m, size_t channel) {
+  return envelope_step_of(m.mem.io[kChannels[channel].dac_register]);
+}
 
 // The sweep's next frequency; past 2047 it stops channel 1.
 uint16_t sweep_next_frequency(Machine& m) {
-  const uint16_t frequency = m.apu.sweep_frequency;
-  const uint16_t delta = frequency >> sweep_shift(m);
-  if (m.mem.io[kNr10] & kSweepSubtracts) {
-    m.apu.sweep_subtracted = true;
-    return static_cast<uint16_t>(frequency - delta);
+  const uint16_t next = sweep_target(m.apu.hw.sweep_frequency, m.mem.io[kNr10]);
+  if (m.mem.io[kNr10] & kSweepDownBit) {
+    m.apu.hw.sweep_subtracted = true;
+  } else if (next > kMaxFrequencyValue) {
+    stop_channel(m, 0);
   }
-  const auto next = static_cast<uint16_t>(frequency + delta);
-  if (next > kMaxFrequency) stop_channel(m, 0);
   return next;
 }
 
 void sweep_trigger(Machine& m) {
-  m.apu.sweep_frequency = static_cast<uint16_t>((m.mem.io[kNr14] & kFrequencyHighBits) << 8 | m.mem.io[kNr13]);
-  m.apu.sweep_timer = timer_period(sweep_period(m));
-  m.apu.sweep_subtracted = false;
-  m.apu.sweep_on = sweep_period(m) != 0 || sweep_shift(m) != 0;
+  m.apu.hw.sweep_frequency = frequency_of(m.mem.io[kNr13], m.mem.io[kNr14]);
+  m.apu.hw.sweep_timer = timer_period(sweep_period(m));
+  m.apu.hw.sweep_subtracted = false;
+  m.apu.hw.sweep_on = sweep_period(m) != 0 || sweep_shift(m) != 0;
   // The console computes the first step at once, only to see whether it overflows.
   if (sweep_shift(m) != 0) sweep_next_frequency(m);
 }
 
 // The swept frequency goes back into NR13 and NR14 as the console writes it.
 void sweep_clock(Machine& m) {
-  if (!timer_runs_out(m.apu.sweep_timer)) return;
-  m.apu.sweep_timer = timer_period(sweep_period(m));
-  if (!m.apu.sweep_on || sweep_period(m) == 0) return;
+  if (!timer_runs_out(m.apu.hw.sweep_timer)) return;
+  m.apu.hw.sweep_timer = timer_period(sweep_period(m));
+  if (!m.apu.hw.sweep_on || sweep_period(m) == 0) return;
   const uint16_t next = sweep_next_frequency(m);
-  if (next > kMaxFrequency || sweep_shift(m) == 0) return;
-  m.apu.sweep_frequency = next;
-  m.mem.io[kNr13] = static_cast<uint8_t>(next);
-  m.mem.io[kNr14] = static_cast<uint8_t>((m.mem.io[kNr14] & ~kFrequencyHighBits) | (next >> 8));
+  if (next > kMaxFrequencyValue || sweep_shift(m) == 0) return;
+  m.apu.hw.sweep_frequency = next;
+  store_frequency(m.mem.io[kNr13], m.mem.io[kNr14], next);
   sweep_next_frequency(m);
 }
 
 void envelope_clock(Machine& m, size_t channel) {
   const uint8_t period = envelope_period(m, channel);
-  if (period == 0 || !timer_runs_out(m.apu.envelope_timer[channel])) return;
-  m.apu.envelope_timer[channel] = period;
-  uint8_t& volume = m.apu.volume[channel];
-  const bool up = (m.mem.io[kChannels[channel].dac_register] & kEnvelopeUp) != 0;
-  if (up && volume < kMaxVolume) ++volume;
-  if (!up && volume > 0) --volume;
+  if (period == 0 || !timer_runs_out(m.apu.hw.envelope_timer[channel])) return;
+  m.apu.hw.envelope_timer[channel] = period;
+  envelope_step(m.apu.hw.volume[channel], m.mem.io[kChannels[channel].dac_register]);
 }
 
 void length_clock(Machine& m, size_t channel) {
-  uint16_t& length = m.apu.length[channel];
+  uint16_t& length = m.apu.hw.length[channel];
   if (!length_enabled(m, channel) || length == 0) return;
   if (--length == 0) stop_channel(m, channel);
 }
@@ -145,14 +132,14 @@ void length_clock(Machine& m, size_t channel) {
 void trigger(Machine& m, size_t channel) {
   const ChannelControl& control = kChannels[channel];
   if (dac_on(m, channel)) m.mem.io[kNr52] |= channel_bit(channel);
-  uint16_t& length = m.apu.length[channel];
+  uint16_t& length = m.apu.hw.length[channel];
   if (length == 0) {
     const bool short_by_one = length_enabled(m, channel) && in_first_half_of_length_period(m);
     length = static_cast<uint16_t>(control.full_length - (short_by_one ? 1 : 0));
   }
   if (control.has_envelope) {
-    m.apu.volume[channel] = m.mem.io[control.dac_register] >> 4;
-    m.apu.envelope_timer[channel] = timer_period(envelope_period(m, channel));
+    m.apu.hw.volume[channel] = initial_volume_of(m.mem.io[control.dac_register]);
+    m.apu.hw.envelope_timer[channel] = timer_period(envelope_period(m, channel));
   }
   if (channel == 0) sweep_trigger(m);
 }
@@ -160,17 +147,17 @@ void trigger(Machine& m, size_t channel) {
 // Enabling the length in the first half of a length period clocks it once
 // more; reaching 0 that way stops the channel unless it is triggered too.
 void control_written(Machine& m, size_t channel, uint8_t before, uint8_t value) {
-  const bool enabled_now = (value & kLengthEnable) != 0 && (before & kLengthEnable) == 0;
-  uint16_t& length = m.apu.length[channel];
+  const bool enabled_now = (value & kLengthStopBit) != 0 && (before & kLengthStopBit) == 0;
+  uint16_t& length = m.apu.hw.length[channel];
   if (enabled_now && in_first_half_of_length_period(m) && length != 0) {
-    if (--length == 0 && (value & kTrigger) == 0) stop_channel(m, channel);
+    if (--length == 0 && (value & kTriggerBit) == 0) stop_channel(m, channel);
   }
-  if (value & kTrigger) trigger(m, channel);
+  if (value & kTriggerBit) trigger(m, channel);
 }
 
 // Leaving subtraction after the sweep has subtracted stops channel 1.
 void sweep_control_written(Machine& m, uint8_t value) {
-  if (m.apu.sweep_subtracted && (value & kSweepSubtracts) == 0) stop_channel(m, 0);
+  if (m.apu.hw.sweep_subtracted && (value & kSweepDownBit) == 0) stop_channel(m, 0);
 }
 
 void register_written(Machine& m, uint8_t offset, uint8_t before, uint8_t value) {
@@ -178,7 +165,7 @@ void register_written(Machine& m, uint8_t offset, uint8_t before, uint8_t value)
   for (size_t channel = 0; channel < kChannels.size(); ++channel) {
     const ChannelControl& control = kChannels[channel];
     if (offset == control.length_register) {
-      m.apu.length[channel] = static_cast<uint16_t>(control.full_length - (value & (control.full_length - 1)));
+      m.apu.hw.length[channel] = static_cast<uint16_t>(control.full_length - (value & (control.full_length - 1)));
     }
     if (offset == control.dac_register && !dac_on(m, channel)) stop_channel(m, channel);
     if (offset == control.control_register) control_written(m, channel, before, value);
@@ -189,13 +176,14 @@ void register_written(Machine& m, uint8_t offset, uint8_t before, uint8_t value)
 // switching it off clears the registers but, on this console, not the
 // length counters.
 void write_nr52(Machine& m, uint8_t value) {
-  if (!(value & kSoundOn)) {
-    for (uint8_t offset = kNr10; offset <= kLastClearedRegister; ++offset) m.hooks->sound_write(m, offset, 0);
+  if (!(value & kSoundOnBit)) {
+    for (uint8_t offset = kNr10; offset <= kLastClearedRegister; ++offset)
+      m.hooks->sound_write(m, offset, 0, HardwareRules{});
   } else if (!sound_on(m)) {
-    m.apu.sequencer_step = 0;
+    m.apu.hw.sequencer_step = 0;
   }
-  const uint8_t status = (value & kSoundOn) && sound_on(m) ? (m.mem.io[kNr52] & kChannelsOn) : 0;
-  m.hooks->sound_write(m, kNr52, static_cast<uint8_t>((value & kSoundOn) | status));
+  const uint8_t status = (value & kSoundOnBit) && sound_on(m) ? (m.mem.io[kNr52] & kChannelsOn) : 0;
+  m.hooks->sound_write(m, kNr52, static_cast<uint8_t>((value & kSoundOnBit) | status), HardwareRules{});
 }
 
 // While the sound is off only wave RAM and the length counters (the length
@@ -203,7 +191,7 @@ void write_nr52(Machine& m, uint8_t value) {
 bool written_while_off(uint8_t offset, uint8_t& value) {
   switch (offset) {
     case kNr11:
-    case kNr21: value &= kSquareLengthBits; return true;
+    case kNr21: value &= kShortLengthMask; return true;
     case kNr31:
     case kNr41: return true;
     default: return offset >= kWaveRam;
@@ -212,12 +200,12 @@ bool written_while_off(uint8_t offset, uint8_t& value) {
 
 }  // namespace
 
-uint8_t console_sound_read(const Machine& m, uint8_t offset) {
+uint8_t ApuRules<HardwareRules>::read(const Machine& m, uint8_t offset) {
   if (offset >= kWaveRam) return m.mem.io[offset];
   return m.mem.io[offset] | kReadAsOne[offset - kNr10];
 }
 
-void console_sound_write(Machine& m, uint8_t offset, uint8_t value) {
+void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
   if (offset == kNr52) {
     write_nr52(m, value);
     m.hooks->sound_counters_changed(m);
@@ -225,15 +213,15 @@ void console_sound_write(Machine& m, uint8_t offset, uint8_t value) {
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
   const uint8_t before = m.mem.io[offset];
-  m.hooks->sound_write(m, offset, value);
+  m.hooks->sound_write(m, offset, value, HardwareRules{});
   register_written(m, offset, before, value);
   m.hooks->sound_counters_changed(m);
 }
 
 void frame_sequencer_clock(Machine& m) {
   if (!sound_on(m)) return;
-  const uint8_t step = m.apu.sequencer_step;
-  m.apu.sequencer_step = (step + 1) & 7;
+  const uint8_t step = m.apu.hw.sequencer_step;
+  m.apu.hw.sequencer_step = (step + 1) & 7;
   if ((step & 1) == 0) {
     for (size_t channel = 0; channel < kChannels.size(); ++channel) length_clock(m, channel);
   }

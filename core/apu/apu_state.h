@@ -1,0 +1,41 @@
+// The sound's counters as the machine keeps them. The specified profile's
+// sound unit counts lengths, envelopes and the sweep in output samples and
+// keeps nothing here. The hardware profile counts them in emulated time, as
+// the console does: the frame sequencer, clocked at 512 Hz from the divider,
+// and the length counters, envelopes and sweep it clocks. Which channels
+// play is NR52's low nibble in the I/O page; what the channels sound like is
+// the sound unit's business.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vantor {
+
+inline constexpr int kSoundChannels = 4;
+
+struct ApuState {
+  struct Hardware {
+    // The step the sequencer runs at its next clock, 0-7: lengths on the
+    // even steps, the sweep on 2 and 6, the envelopes on 7.
+    uint8_t sequencer_step = 0;
+    // Length clocks left before each channel stops (when its NRx4 enables
+    // the length): 0-64, 0-256 for the wave channel.
+    std::array<uint16_t, kSoundChannels> length{};
+    // The envelopes of channels 1, 2 and 4 (the wave channel's entry is
+    // unused): the volume and the envelope clocks until its next step.
+    std::array<uint8_t, kSoundChannels> volume{};
+    std::array<uint8_t, kSoundChannels> envelope_timer{};
+    // Channel 1's sweep: the frequency it computes from, the sweep clocks
+    // until its next step, whether it runs, and whether it has subtracted
+    // since the last trigger (switching to addition after that stops the
+    // channel).
+    uint16_t sweep_frequency = 0;
+    uint8_t sweep_timer = 0;
+    bool sweep_on = false;
+    bool sweep_subtracted = false;
+  };
+  Hardware hw;
+};
+
+}  // namespace vantor

@@ -203,6 +203,8 @@ class RefreshManager {
   void StartGameLocked(Console& console);
   // The console's picture to the display, under the emulation lock.
   void ShowPictureLocked();
+  // The console's picture into m_picture, through the ghosting when it is on.
+  void TakePictureLocked();
   // Audio thread.
   void FillAudio(int16_t* frames);
   // Audio thread: the game runs frames, so its sound is to go on.

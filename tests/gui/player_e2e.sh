@@ -19,10 +19,8 @@ first_pid=""
 second_pid=""
 
 cleanup() {
-  [[ -n "$first_pid" ]] && kill -9 "$first_pid" 2>/dev/null
-  [[ -n "$second_pid" ]] && kill -9 "$second_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  for pid in $first_pid $second_pid; do stop_own_program -9 "$pid"; done
+  for pid in $wm_pid $xvfb_pid; do stop_own_program -TERM "$pid"; done
   wait 2>/dev/null
   rm -rf "$work"
 }

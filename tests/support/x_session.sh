@@ -4,23 +4,41 @@
 # begin_window_test does all of it for a script that drives one program.
 # The screen is $x_screen (WIDTHxHEIGHTxDEPTH), 1024x768x24 unless set.
 start_x_session() {
-  # Xvfb picks a free display itself and tells which one on the descriptor.
-  Xvfb -displayfd 3 -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
+  # The display is named here, from the script's own number, rather than left
+  # to Xvfb's search: servers that tests start at the same moment then rarely
+  # try the same one, and a named server with -nopn ends at once unless it
+  # holds all of the display's sockets, so that no client of one can reach
+  # another. The next number is tried until one is free.
+  local display=$((100 + $$ % 800))
+  for _ in $(seq 50); do
+    Xvfb ":$display" -displayfd 3 -nopn -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp \
+      3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    x_server_up && break
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    display=$((display + 1))
   done
-  [[ -s "$work/display" ]] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
-  openbox >/dev/null 2>&1 &
+  [[ -n "$xvfb_pid" ]] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+  export DISPLAY=":$display"
+  openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   # Focus and the close box need the window manager: wait until it has announced itself.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  wait_until wm_announced || fail "the window manager did not start on $DISPLAY: $(tail -3 "$work/openbox.log")"
+}
+
+# Whether the X server $xvfb_pid has come up: waits while it starts, and
+# answers no at once if it has ended.
+x_server_up() {
+  for _ in $(seq $((${wait_seconds:-60} * 10))); do
+    [[ -s "$work/display" ]] && return 0
+    program_ended "$xvfb_pid" && return 1
     sleep 0.1
   done
+  return 1
 }
+
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # Ends the script as skipped (status 77) unless every tool named is installed.
 skip_without_tools() {
@@ -112,6 +130,14 @@ picture_colour() {
   import -window "$main_window" "$work/colour.png" 2>/dev/null && pixel_rgb "$work/colour.png" "${1:-160}" "${2:-150}"
 }
 
+# The lightest and the darkest shade of the default palette, as a game
+# without a script shows them: the colours to wait for where a game shows
+# one of them, since until the game's frame is painted the window may show
+# anything (the empty window's black, what a dialog or menu just closed
+# left behind).
+lightest="211 222 52"
+darkest="40 68 64"
+
 # Waits until the picture's colour is (or, with "not", is no longer) $2;
 # at pixel ($3, $4) of the window when given.
 wait_colour() {
@@ -140,21 +166,27 @@ visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 windows_added() { comm -13 <(echo "$1") <(echo "$2"); }
 windows_shown_since() { [[ -n "$(windows_added "$1" "$(visible_windows)")" ]]; }
 
-# The windows of the menus opened by open_menu and not yet closed, and how
-# many menus they are.
+# The windows of the menus opened by open_menu and not yet closed, how many
+# menus they are, and the window that shows the last one's items.
 menu_windows=""
 menu_levels=0
+menu_window=""
 
-# Presses the key $1, which opens a menu, and waits until the menu is shown:
-# a key sent before then goes to the window instead (P pauses, 3 does
-# nothing).
+# Does what opens a menu (xdotool's command and its arguments: key alt+e,
+# click 1) and waits until the menu is shown: a key sent before then goes
+# to the window instead (P pauses, 3 does nothing).
 open_menu() {
-  local before
+  local before added id
   before="$(visible_windows)"
-  xdotool key "$1"
-  wait_until windows_shown_since "$before" || fail "the menu of the key $1 did not open"
-  menu_windows+="$(windows_added "$before" "$(visible_windows)")"$'\n'
+  xdotool "$@"
+  wait_until windows_shown_since "$before" || fail "no menu opened on $*"
+  added="$(windows_added "$before" "$(visible_windows)")"
+  menu_windows+="$added"$'\n'
   menu_levels=$((menu_levels + 1))
+  # Beside the menu GTK maps a window of a single pixel.
+  for id in $added; do
+    (($(xwininfo -id "$id" | awk '/Width:/ {print $2}') > 1)) && menu_window="$id"
+  done
 }
 
 # Whether none of the menus opened is still shown.
@@ -172,9 +204,9 @@ wait_menus_gone() {
 # mnemonics: open_menus e o shows Emulation > Slot.
 open_menus() {
   focus_main
-  open_menu "alt+$1"
+  open_menu key "alt+$1"
   shift
-  for key in "$@"; do open_menu "$key"; done
+  for key in "$@"; do open_menu key "$key"; done
 }
 
 # Closes the menus that open_menus opened, one Escape each.
@@ -202,7 +234,7 @@ open_with_dialog() {
   xdotool key ctrl+o
   local chooser
   chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
+  focus_window "$chooser"
   xdotool type --delay 20 "$1"
   sleep 0.5
   xdotool key Return
@@ -227,10 +259,18 @@ begin_window_test() {
 }
 
 end_window_test() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
-  for pid in $other_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  [[ -n "$app_pid" ]] && stop_own_program -9 "$app_pid"
+  for pid in $other_pid $wm_pid $xvfb_pid; do stop_own_program -TERM "$pid"; done
   wait 2>/dev/null
   rm -rf "$work"
+}
+
+# Sends the signal $1 to the program $2 if it is still one this script
+# started: the number of a program that has ended soon belongs to another
+# (the system hands numbers out again within minutes on a busy machine),
+# maybe another test's X server.
+stop_own_program() {
+  [[ "$(ps -o ppid= -p "$2" 2>/dev/null | tr -d ' ')" == "$$" ]] && kill "$1" "$2" 2>/dev/null
 }
 
 # Ends the script with the reason and the end of the program's log, unless

@@ -2,43 +2,29 @@
 # display with a window manager, and exports DISPLAY. Needs $work (a scratch
 # folder) and a fail function; sets xvfb_pid and wm_pid for the caller's cleanup.
 # begin_window_test does all of it for a script that drives one program.
-# The screen is $x_screen (WIDTHxHEIGHTxDEPTH), 1024x768x24 unless set.
+# The screen is $x_screen (WIDTHxHEIGHTxDEPTH), 1024x768x24 unless set. The
+# waits below last at most $wait_seconds each, 60 unless set.
+: "${wait_seconds:=60}"
 start_x_session() {
-  # The display is named here, from the script's own number, rather than left
-  # to Xvfb's search: servers that tests start at the same moment then rarely
-  # try the same one, and a named server with -nopn ends at once unless it
-  # holds all of the display's sockets, so that no client of one can reach
-  # another. The next number is tried until one is free.
-  local display=$((100 + $$ % 800))
-  for _ in $(seq 50); do
-    Xvfb ":$display" -displayfd 3 -nopn -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp \
-      3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    x_server_up && break
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-    display=$((display + 1))
-  done
-  [[ -n "$xvfb_pid" ]] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-  export DISPLAY=":$display"
+  # Xvfb picks a free display itself and tells which one on the descriptor.
+  # It does not reset when its last client leaves (-noreset): a reset drops
+  # the connections being made meanwhile, and a window manager that is still
+  # connecting when the first wait below has looked and gone, or a program
+  # started as the one before it ends, would find no display.
+  Xvfb -displayfd 3 -noreset -screen 0 "${x_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_until test -s "$work/display" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  # Focus and the close box need the window manager: wait until it has announced itself.
-  wait_until wm_announced || fail "the window manager did not start on $DISPLAY: $(tail -3 "$work/openbox.log")"
-}
-
-# Whether the X server $xvfb_pid has come up: waits while it starts, and
-# answers no at once if it has ended.
-x_server_up() {
-  for _ in $(seq $((${wait_seconds:-60} * 10))); do
-    [[ -s "$work/display" ]] && return 0
-    program_ended "$xvfb_pid" && return 1
-    sleep 0.1
-  done
-  return 1
+  # Focus and the close box need the window manager: wait until it has
+  # announced itself, or has ended.
+  wait_until wm_settled
+  wm_announced || fail "the window manager did not start: $(tail -3 "$work/openbox.log")"
 }
 
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wm_settled() { wm_announced || program_ended "$wm_pid"; }
 
 # Ends the script as skipped (status 77) unless every tool named is installed.
 skip_without_tools() {
@@ -47,7 +33,7 @@ skip_without_tools() {
   done
 }
 
-# The waits of the desktop-program scripts, each for at most $wait_seconds.
+# The waits of the desktop-program scripts.
 wait_until() {
   for _ in $(seq $((wait_seconds * 10))); do
     "$@" && return 0

@@ -100,7 +100,7 @@ xdotool key Return
 wait_no_window 'Custom palette' || fail "OK did not close the custom palette"
 wait_until game_chose "PLAIN GAME" "palette=custom d8f0f8 88c0e0 3c78b0 102848 fff4d8 f8b878 c06030 401808 e8f8e0 98d890 409050 103018" ||
   fail "the custom palette was not kept for the game: $(cat "$settings")"
-[[ "$(picture_colour)" == "$ocean_light" ]] || fail "the custom palette from Ocean's colours changed the picture"
+wait_colour is "$ocean_light" >/dev/null || fail "the custom palette from Ocean's colours changed the picture: $(picture_colour)"
 
 # The LYC game again: the console's rules from the start, so no offer, and
 # the default palette, which is its own.

@@ -69,10 +69,11 @@ inline void hardware_clocks_step(Machine& m, int32_t clocks) {
 }
 
 // The hardware profile: the most clocks hardware_clocks_step can be given
-// without an LCD mode ending or anything the timers drive (TIMA's overflow,
-// the frame sequencer, the serial transfer) happening.
+// without an LCD mode ending, a cycle of OAM DMA passing unseen or anything
+// the timers drive (TIMA's overflow, the frame sequencer, the serial
+// transfer) happening.
 inline int32_t hardware_quiet_clocks(const Machine& m) {
-  return std::min(lcd_quiet_clocks(m), timers_quiet_clocks_hardware(m));
+  return std::min({lcd_quiet_clocks(m), oam_dma_quiet_clocks(m), timers_quiet_clocks_hardware(m)});
 }
 
 // The hardware profile's bus access: the LCD and the divider run on by the

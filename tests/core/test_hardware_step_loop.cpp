@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/dma/oam_dma.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
 #include "support/bare_machine.h"
@@ -67,6 +68,11 @@ const ProgramCase kPrograms[] = {
     {"frame_sequencer_counts_while_halted",
      {0x3E, 0x80, 0xE0, 0x26, 0x3E, 0x3F, 0xE0, 0x11, 0x3E, 0xF0, 0xE0, 0x12, 0x3E, 0x01,
       0xE0, 0xFF, 0xFB, 0x3E, 0xC0, 0xE0, 0x14, 0x76, 0xF0, 0x26, 0x47, 0x18, 0xF6}},
+    // STAT = OAM search interrupt, IE = LCD status, EI; then OAM DMA from
+    // work RAM and HALT: each OAM search wakes the processor, which sleeps
+    // into the pixel transfer, whose start sees how far the DMA has read.
+    {"oam_dma_while_halted",
+     {0x3E, 0x20, 0xE0, 0x41, 0x3E, 0x02, 0xE0, 0xFF, 0xFB, 0x3E, 0xC0, 0xE0, 0x46, 0x76, 0x18, 0xF9}},
 };
 
 struct Budget {
@@ -90,6 +96,10 @@ void expect_same_machine(const Machine& fast, const Machine& stepped) {
   EXPECT_EQ(fast.serial.hw.clocks, stepped.serial.hw.clocks);
   EXPECT_EQ(fast.mem.io, stepped.mem.io);
   EXPECT_EQ(fast.mem.wram, stepped.mem.wram);
+  EXPECT_EQ(fast.mem.oam, stepped.mem.oam);
+  EXPECT_EQ(fast.dma.hw.cycles_run, stepped.dma.hw.cycles_run);
+  EXPECT_EQ(fast.lcd.hw.search_hidden.below, stepped.lcd.hw.search_hidden.below);
+  EXPECT_EQ(fast.lcd.hw.search_hidden.from, stepped.lcd.hw.search_hidden.from);
 }
 
 class HardwareStepLoop : public ::testing::TestWithParam<std::tuple<ProgramCase, Budget>> {};

@@ -3,18 +3,20 @@
 // before TIMA or the sound's frame sequencer counts. Each ROM here is run
 // twice side by side, once that way and once step by step, a machine cycle
 // at a time with every counter looked at in each, and the two consoles must
-// agree after every frame: the whole saved state, the picture and what went
-// out on the link port (the test ROMs' verdicts).
+// agree after every frame: the whole saved state, the picture, the sound and
+// what went out on the link port (the test ROMs' verdicts).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "persist/state.h"
+#include "sound/frame_sound.h"
 #include "support/game_boy_fixture.h"
 #include "support/idle_cart.h"
 #include "support/test_support.h"
@@ -74,6 +76,7 @@ const std::vector<IdleCase>& idle_cases() {
 // it sends on the link port.
 struct ConsoleRun {
   std::unique_ptr<GameBoy> game_boy;
+  FrameSound sound;
   std::string sent;
 };
 
@@ -120,6 +123,9 @@ TEST_P(HardwareIdle, RunsToTheNextEventAsIdlingCycleByCycleWould) {
   for (int frame = 1; frames_left-- > 0; ++frame) {
     run_frame(*fast.game_boy, true);
     run_frame(*oracle.game_boy, true);
+    const std::span<const int16_t> fast_sound = fast.sound.after_frame(fast.game_boy->sound);
+    const std::span<const int16_t> oracle_sound = oracle.sound.after_frame(oracle.game_boy->sound);
+    ASSERT_TRUE(std::ranges::equal(fast_sound, oracle_sound)) << "the sound parts at frame " << frame;
     const Machine& a = fast.game_boy->machine;
     const Machine& b = oracle.game_boy->machine;
     ASSERT_EQ(state_encode(a), state_encode(b)) << "the states part at frame " << frame;

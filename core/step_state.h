@@ -19,8 +19,11 @@ struct StepState {
   // The hardware profile runs the LCD and the timers on at each bus access
   // inside a step.
   struct Hardware {
-    // The machine cycles of the current step they have been given that way.
+    // The machine cycles of the current step taken so far, and those of them
+    // the LCD, OAM DMA and the timers have been given: they are only given
+    // them once an access could see the difference.
     int32_t cycles_on_bus = 0;
+    int32_t cycles_counted = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
     // The clocks the divider can run on before TIMA or the sound's frame

@@ -1,6 +1,7 @@
 // The hardware profile's step loop idles a halted processor to the next
-// event in one go and runs the divider without looking for TIMA's and the
-// frame sequencer's edges until the clocks worked out ahead run out. Small
+// event in one go, gives the units an instruction's cycles only when an
+// access could see them, and runs the divider without looking for TIMA's and
+// the frame sequencer's edges until the clocks worked out ahead run out. Small
 // programs that each lean on one of those shortcuts are run that way and
 // step by step and compared; the clocks worked out ahead are pinned case by
 // case, since one too many moves an event where a comparison may not look.
@@ -68,6 +69,12 @@ const ProgramCase kPrograms[] = {
     {"frame_sequencer_counts_while_halted",
      {0x3E, 0x80, 0xE0, 0x26, 0x3E, 0x3F, 0xE0, 0x11, 0x3E, 0xF0, 0xE0, 0x12, 0x3E, 0x01,
       0xE0, 0xFF, 0xFB, 0x3E, 0xC0, 0xE0, 0x14, 0x76, 0xF0, 0x26, 0x47, 0x18, 0xF6}},
+    // HL = 0xFE00; then over and over: STAT into B, LY written through
+    // (HL+) into OAM, L kept in the table, OAM read into C. Each access sees
+    // the LCD as it stands at its own cycle, and the pointer moving in OAM
+    // corrupts it during the OAM search.
+    {"lcd_polled_and_oam_written",
+     {0x21, 0x00, 0xFE, 0xF0, 0x41, 0x47, 0xF0, 0x44, 0x22, 0x7D, 0xE6, 0x9F, 0x6F, 0x7E, 0x4F, 0x18, 0xF2}},
     // STAT = OAM search interrupt, IE = LCD status, EI; then OAM DMA from
     // work RAM and HALT: each OAM search wakes the processor, which sleeps
     // into the pixel transfer, whose start sees how far the DMA has read.

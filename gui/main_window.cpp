@@ -193,6 +193,15 @@ void MainWindow::ShowLasting(const wxString& text, StatusTopic topic) {
   ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Lasting});
 }
 
+void MainWindow::ShowSaveStatus(StatusMessage message, const std::string& written_path) {
+  const std::string note = SaveFolderNote(written_path, m_romPath);
+  if (!note.empty() && m_saveFolderSaidFor != m_romPath) {
+    m_saveFolderSaidFor = m_romPath;
+    message.text += "\n" + note;
+  }
+  ShowStatus(message);
+}
+
 void MainWindow::RefreshStatusMessage() {
   const auto now = StatusMessages::Clock::now();
   m_statusBar->SetMessage(wxString::FromUTF8(m_messages.Current(now)));

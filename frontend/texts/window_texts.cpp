@@ -87,6 +87,12 @@ StatusMessage StateSaveStatus(const WriteResult& state, const std::optional<Writ
   return {Tr("Etat sauvegarde"), kTopic};
 }
 
+std::string SaveFolderNote(const std::string& written_path, const std::string& rom_path) {
+  const std::string folder = directory_of(written_path);
+  if (written_path.empty() || folder == directory_of(rom_path)) return "";
+  return FormatText(Tr("Saves of this game go to %s: its ROM's folder is read-only"), {printable_text(folder)});
+}
+
 StatusMessage BatteryStatus(const BatteryReport& report) {
   constexpr StatusTopic kTopic = StatusTopic::Battery;
   switch (report.kind) {

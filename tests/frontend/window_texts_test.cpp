@@ -120,6 +120,16 @@ TEST_P(BatteryKept, SaysTheFileTheReasonAndWhatDidNotHappen) {
 INSTANTIATE_TEST_SUITE_P(Changes, BatteryKept, ::testing::ValuesIn(kChanges),
                          test::named_cases([](const ChangeCase& c) { return c.ending; }));
 
+TEST(SaveStatus, SaysWhereTheFilesGoWhenNotBesideTheRom) {
+  EXPECT_EQ(SaveFolderNote("/games/tetris.st0", "/games/tetris.gb"), "");
+  EXPECT_EQ(SaveFolderNote("", "/games/tetris.gb"), "") << "nothing written";
+  EXPECT_EQ(SaveFolderNote("/home/p/.local/share/vantor/saves/tetris-1.png", "/media/cd/tetris.gb"),
+            "Saves of this game go to /home/p/.local/share/vantor/saves: its ROM's folder is read-only");
+  EXPECT_EQ(SaveFolderNote("/data/\x1b/saves/a.st0", "/ro/a.gb"),
+            "Saves of this game go to /data/\\x1b/saves: its ROM's folder is read-only")
+      << "the folder is outside text";
+}
+
 TEST(SaveStatus, OtherFilesSayWhatBecameOfThem) {
   EXPECT_EQ(RecentNotKeptStatus("/home/me/.config/vantor/recent", {EROFS}),
             Lasting("Jeux recents non enregistres : /home/me/.config/vantor/recent : Read-only file system",

@@ -42,15 +42,13 @@ TEST_P(GameFilesBase, MovesOnlyTheFilesOfAReadOnlyFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameFilesBase,
-    ::testing::Values(BaseCase{"Writable", "/games/tetris.gb", true, "/home/p/.local/share/vantor/saves",
-                               "/games/tetris.gb"},
-                      BaseCase{"ReadOnly", "/usr/share/doc/vantor/examples/vantor-demo.gb", false,
-                               "/home/p/.local/share/vantor/saves",
-                               "/home/p/.local/share/vantor/saves/vantor-demo.gb"},
-                      BaseCase{"ReadOnlyZip", "/media/cd/games.zip", false, "/data/vantor/saves",
-                               "/data/vantor/saves/games.zip"},
-                      BaseCase{"ReadOnlyWithoutASaveFolder", "/games/tetris.gb", false, "", "/games/tetris.gb"},
-                      BaseCase{"NoGame", "", false, "/data/vantor/saves", ""}),
+    ::testing::Values(
+        BaseCase{"Writable", "/games/tetris.gb", true, "/home/p/.local/share/vantor/saves", "/games/tetris.gb"},
+        BaseCase{"ReadOnly", "/usr/share/doc/vantor/examples/vantor-demo.gb", false,
+                 "/home/p/.local/share/vantor/saves", "/home/p/.local/share/vantor/saves/vantor-demo.gb"},
+        BaseCase{"ReadOnlyZip", "/media/cd/games.zip", false, "/data/vantor/saves", "/data/vantor/saves/games.zip"},
+        BaseCase{"ReadOnlyWithoutASaveFolder", "/games/tetris.gb", false, "", "/games/tetris.gb"},
+        BaseCase{"NoGame", "", false, "/data/vantor/saves", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FolderCase {
@@ -79,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReadOnlyCase {
   const char* name;
-  bool xdg_set;              // XDG_DATA_HOME names the data folder; otherwise HOME's is used
-  bool save_in_folder;       // a game.sav in the save folder before the load
-  bool save_beside;          // a game.sav beside the ROM before the load
-  uint8_t first_byte_read;   // the cartridge RAM's first byte after the load
+  bool xdg_set;             // XDG_DATA_HOME names the data folder; otherwise HOME's is used
+  bool save_in_folder;      // a game.sav in the save folder before the load
+  bool save_beside;         // a game.sav beside the ROM before the load
+  uint8_t first_byte_read;  // the cartridge RAM's first byte after the load
 };
 
 constexpr uint8_t kFolderSave = 0xF0;

@@ -219,6 +219,9 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // The message of a save that wrote written_path; the game's first save in
   // the save folder also says where its files go.
   void ShowSaveStatus(StatusMessage message, const std::string& written_path);
+  // What the battery keeper reports; where the game's files go only when no
+  // other save of the game has said it.
+  void ShowBatteryReport(const BatteryReport& report);
   // After a change of the messages or of the time: what they say now.
   void RefreshStatusMessage();
   void OnStatusTimer(wxTimerEvent& event);

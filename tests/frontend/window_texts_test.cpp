@@ -86,6 +86,9 @@ const ReportCase kReports[] = {
     {"SavesOn",
      {BatteryReport::Kind::SavesOn, {}, {}},
      {"Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs", StatusTopic::Game}},
+    {"InSaveFolder",
+     {BatteryReport::Kind::InSaveFolder, {}, "/home/p/.local/share/vantor/saves/game.sav"},
+     {"Saves of this game go to /home/p/.local/share/vantor/saves: its ROM's folder is read-only", kBattery}},
 };
 
 class BatteryReportStatus : public ::testing::TestWithParam<ReportCase> {};

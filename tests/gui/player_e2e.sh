@@ -151,7 +151,7 @@ XDG_DATA_HOME="$work/data" "${as_player[@]}" "$vantor" readonly/game.gb >"$work/
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the window on a game in a read-only folder did not appear"
 wait_until test -e "$saves/game.sav.lock" || fail "the lock of a read-only folder's game is not in the save folder"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
+focus_window "$main"
 xdotool key F5
 wait_until test -e "$saves/game.st0" || fail "F5 wrote no state into the save folder"
 wait_until test -e "$saves/game.st0.png" || fail "the state's thumbnail is not beside it in the save folder"

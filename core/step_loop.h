@@ -57,10 +57,12 @@ inline void settle_uncounted_clocks(Machine& m) {
   if (m.step.uncounted_clocks > 0) count_clocks(m, false);
 }
 
-// The hardware profile gives clocks to the LCD and the divider as they pass.
+// The hardware profile gives clocks to the LCD, the divider and the wave
+// channel as they pass.
 inline void hardware_clocks_step(Machine& m, int32_t clocks) {
   lcd_step<HardwareRules>(m, m.step.hw.render, clocks);
   timers_step<HardwareRules>(m, clocks);
+  wave_channel_follow(m, clocks);
 }
 
 // The hardware profile's bus access: the LCD and the divider run on by the

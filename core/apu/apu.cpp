@@ -44,6 +44,19 @@ constexpr std::array<ChannelControl, kSoundChannels> kChannels = {{
     {kNr41, kNr42, kNr44, kEnvelopeDacBits, 64, true},
 }};
 
+// The wave channel steps through its 32 samples at a 2 MHz count: every
+// 2 * (2048 - frequency) clocks. After a trigger the first step comes a
+// little later than the period.
+constexpr size_t kWaveChannel = 2;
+constexpr uint8_t kWaveSamples = 32;
+constexpr int32_t kWaveClocksPerCount = 2;
+constexpr int32_t kWaveFrequencyCounts = 2048;
+constexpr int32_t kWaveTriggerDelay = 3 * kWaveClocksPerCount;
+// The processor reaches wave RAM only within the 2 MHz count in which the
+// channel read it; otherwise it reads 0xFF and its writes are lost.
+constexpr int32_t kWaveAccessWindow = kWaveClocksPerCount;
+constexpr uint8_t kCorruptedBytes = 4;  // the head of wave RAM a retrigger rewrites
+
 bool sound_on(const Machine& m) { return (m.mem.io[kNr52] & kSoundOnBit) != 0; }
 
 uint8_t channel_bit(size_t channel) { return static_cast<uint8_t>(1u << channel); }
@@ -126,11 +139,63 @@ void length_clock(Machine& m, size_t channel) {
   if (--length == 0) stop_channel(m, channel);
 }
 
+int32_t wave_period(const Machine& m) {
+  return kWaveClocksPerCount * (kWaveFrequencyCounts - frequency_of(m.mem.io[kNr33], m.mem.io[kNr34]));
+}
+
+bool wave_playing(const Machine& m) { return (m.mem.io[kNr52] & kWavePlayingBit) != 0; }
+
+bool wave_read_just_now(const Machine& m) { return m.apu.hw.wave_clocks_since_read < kWaveAccessWindow; }
+
+// The byte of wave RAM, 0-15, that holds a sample.
+uint8_t wave_byte_of(uint8_t position) { return static_cast<uint8_t>(position % kWaveSamples / 2); }
+
+// The offset of the byte that holds the sample the channel read last.
+uint8_t wave_byte_read(const Machine& m) {
+  return static_cast<uint8_t>(kWaveRam + wave_byte_of(m.apu.hw.wave_position));
+}
+
+// A trigger reaches the channel one 2 MHz count after the write to NR34, so
+// it collides with the read due in that count.
+bool wave_read_in_next_count(const Machine& m) { return m.apu.hw.wave_timer <= kWaveClocksPerCount; }
+
+// Retriggering the playing channel as it reads wave RAM garbles its head:
+// the byte it reads replaces the first byte when it is one of the first
+// four, otherwise the four-byte row it sits in replaces the first four.
+void corrupt_wave_ram(Machine& m) {
+  const uint8_t read = wave_byte_of(static_cast<uint8_t>(m.apu.hw.wave_position + 1));
+  if (read < kCorruptedBytes) {
+    m.hooks->sound_write(m, kWaveRam, m.mem.io[kWaveRam + read], HardwareRules{});
+    return;
+  }
+  const uint8_t row = static_cast<uint8_t>(kWaveRam + (read & ~(kCorruptedBytes - 1)));
+  for (uint8_t i = 0; i < kCorruptedBytes; ++i) {
+    m.hooks->sound_write(m, static_cast<uint8_t>(kWaveRam + i), m.mem.io[row + i], HardwareRules{});
+  }
+}
+
+// A trigger starts the walk again before the first sample; the first one
+// the channel reads is the second, the low half of 0xFF30.
+void wave_trigger(Machine& m, bool was_playing) {
+  if (was_playing && wave_read_in_next_count(m)) corrupt_wave_ram(m);
+  ApuState::Hardware& hw = m.apu.hw;
+  hw.wave_position = 0;
+  hw.wave_timer = wave_period(m) + kWaveTriggerDelay;
+  hw.wave_clocks_since_read = kWaveNeverRead;
+}
+
+// While the channel plays, the processor's wave RAM access goes to the byte
+// the channel read, and only in the moment it read it.
+bool wave_ram_reachable(const Machine& m) { return !wave_playing(m) || wave_read_just_now(m); }
+
+uint8_t wave_ram_offset(const Machine& m, uint8_t offset) { return wave_playing(m) ? wave_byte_read(m) : offset; }
+
 // A trigger starts a channel whose DAC is on, reloads a length that has run
 // out (one clock short when the length is enabled in the first half of a
 // length period), restarts the envelope and, on channel 1, the sweep.
 void trigger(Machine& m, size_t channel) {
   const ChannelControl& control = kChannels[channel];
+  if (channel == kWaveChannel) wave_trigger(m, wave_playing(m));
   if (dac_on(m, channel)) m.mem.io[kNr52] |= channel_bit(channel);
   uint16_t& length = m.apu.hw.length[channel];
   if (length == 0) {
@@ -201,8 +266,8 @@ bool written_while_off(uint8_t offset, uint8_t& value) {
 }  // namespace
 
 uint8_t ApuRules<HardwareRules>::read(const Machine& m, uint8_t offset) {
-  if (offset >= kWaveRam) return m.mem.io[offset];
-  return m.mem.io[offset] | kReadAsOne[offset - kNr10];
+  if (offset < kWaveRam) return m.mem.io[offset] | kReadAsOne[offset - kNr10];
+  return wave_ram_reachable(m) ? m.mem.io[wave_ram_offset(m, offset)] : 0xFF;
 }
 
 void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
@@ -212,10 +277,29 @@ void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
     return;
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
+  if (offset >= kWaveRam) {
+    if (wave_ram_reachable(m)) m.hooks->sound_write(m, wave_ram_offset(m, offset), value, HardwareRules{});
+    return;
+  }
   const uint8_t before = m.mem.io[offset];
   m.hooks->sound_write(m, offset, value, HardwareRules{});
   register_written(m, offset, before, value);
   m.hooks->sound_counters_changed(m);
+}
+
+void wave_channel_advance(Machine& m, int32_t clocks) {
+  ApuState::Hardware& hw = m.apu.hw;
+  int32_t timer = hw.wave_timer - clocks;
+  if (timer > 0) {
+    hw.wave_timer = timer;
+    hw.wave_clocks_since_read += clocks;
+    return;
+  }
+  for (; timer <= 0; timer += wave_period(m)) {
+    hw.wave_position = static_cast<uint8_t>((hw.wave_position + 1) % kWaveSamples);
+    hw.wave_clocks_since_read = -timer;
+  }
+  hw.wave_timer = timer;
 }
 
 void frame_sequencer_clock(Machine& m) {

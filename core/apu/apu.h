@@ -49,6 +49,18 @@ inline void sound_register_write(Machine& machine, uint8_t offset, uint8_t value
   ApuRules<Rules>::write(machine, offset, value);
 }
 
+// ---- The hardware profile's wave channel -------------------------------------
+
+inline constexpr uint8_t kWavePlayingBit = 0x04;  // NR52: channel 3 plays
+
+// The wave channel's reads of wave RAM over clocks of emulated time.
+void wave_channel_advance(Machine& machine, int32_t clocks);
+
+// The same for a channel that may be silent: one that is not walks nowhere.
+inline void wave_channel_follow(Machine& machine, int32_t clocks) {
+  if (machine.mem.io[kNr52] & kWavePlayingBit) wave_channel_advance(machine, clocks);
+}
+
 // ---- The hardware profile's frame sequencer ----------------------------------
 
 // One step of the frame sequencer; nothing while the sound is off.

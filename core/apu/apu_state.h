@@ -14,6 +14,10 @@ namespace vantor {
 
 inline constexpr int kSoundChannels = 4;
 
+// Clocks since the wave channel read wave RAM, for a channel that has not
+// read it since its trigger: longer ago than any moment that counts.
+inline constexpr int32_t kWaveNeverRead = 1 << 16;
+
 struct ApuState {
   struct Hardware {
     // The step the sequencer runs at its next clock, 0-7: lengths on the
@@ -34,6 +38,14 @@ struct ApuState {
     uint8_t sweep_timer = 0;
     bool sweep_on = false;
     bool sweep_subtracted = false;
+    // The wave channel's walk through wave RAM while it plays: the sample
+    // it read last (0-31, two to a byte, from 0xFF30 on), the clocks until
+    // it reads the next, and the clocks since it last read one. Wave RAM is
+    // the channel's while it plays; the processor reaches it only in the
+    // moment the channel reads it.
+    uint8_t wave_position = 0;
+    int32_t wave_timer = 0;
+    int32_t wave_clocks_since_read = kWaveNeverRead;
   };
   Hardware hw;
 };

@@ -4,7 +4,8 @@
 # status 1; a file too short to be a cartridge is refused with its reason and
 # the empty window stays; a file the console would refuse opens with a
 # warning and stays out of the recent games; a second window on a game that
-# runs in another says so, and writes no save state unless allowed to.
+# runs in another, or on one that shares its saves, says so, and writes no
+# save state unless allowed to, until the first one ends.
 #
 # Usage: player_e2e.sh VANTOR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -19,10 +20,8 @@ first_pid=""
 second_pid=""
 
 cleanup() {
-  [[ -n "$first_pid" ]] && kill -9 "$first_pid" 2>/dev/null
-  [[ -n "$second_pid" ]] && kill -9 "$second_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  for pid in $first_pid $second_pid; do stop_own_program -9 "$pid"; done
+  for pid in $wm_pid $xvfb_pid; do stop_own_program -TERM "$pid"; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -71,10 +70,9 @@ make_game() {
 
 # Closes the main window $1 of the program $2, answering the exit question.
 quit() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  focus_window "$1"
   xdotool key ctrl+q
-  wait_window Confirmation >/dev/null || fail "quitting a running game asked no question"
-  xdotool key Return
+  answer_box Confirmation Return || fail "quitting a running game asked no question"
   expect_clean_exit "$2"
 }
 
@@ -83,9 +81,8 @@ printf 'this is not a game at all\n' >notes.gb
 "$vantor" notes.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-wait_window Error >/dev/null || fail "a 26-byte file gave no error box"
-xdotool key Return
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
+answer_box Error Return || fail "a 26-byte file gave no error box"
+focus_window "$main"
 xdotool key ctrl+q
 expect_clean_exit "$first_pid"
 first_pid=""
@@ -104,28 +101,39 @@ quit "$main" "$first_pid"
 first_pid=""
 [[ ! -s "$recent" ]] || fail "a file the console would refuse reached the recent games: $(cat "$recent")"
 
-# The same game in two windows: the second says so and, left to its default
-# answer, writes no save state; the first still does.
+# The same game in two windows, the second on a copy under another name that
+# shares its saves (game.bin beside game.gb): the second says so and, left
+# to its default answer, writes no save state. When the first ends, the
+# second takes its saves over and writes them.
 "$vantor" game.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the first window did not appear"
 wait_until test -e "$recent" || fail "the game never reached the recent games"
 grep -qx "$work/game.gb" "$recent" || fail "the recent games are $(cat "$recent")"
-"$vantor" game.gb >"$work/second.log" 2>&1 &
+cp game.gb game.bin
+"$vantor" game.bin >"$work/second.log" 2>&1 &
 second_pid=$!
-wait_window "Game already open" >/dev/null || fail "a second window on the same game did not say so"
-xdotool key Return
-second="$(xdotool search --onlyvisible --name '^Vantor( - .*)?$' | grep -vx "$main" | head -1)"
-[[ -n "$second" ]] || fail "the second window is not there"
-xdotool windowactivate --sync "$second" >/dev/null 2>&1
+answer_box "Game already open" Return || fail "a second window on a game that shares the saves did not say so"
+second_window() { xdotool search --onlyvisible --name '^Vantor( - .*)?$' 2>/dev/null | grep -vx "$main" | head -1; }
+has_second_window() { [[ -n "$(second_window)" ]]; }
+wait_until has_second_window || fail "the second window is not there"
+second="$(second_window)"
+focus_window "$second"
 xdotool key F5
 sleep 1
 [[ ! -e game.st0 ]] || fail "the second window wrote a save state without being allowed to"
-quit "$second" "$second_pid"
-second_pid=""
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
+focus_window "$main"
 xdotool key F5
 wait_until test -e game.st0 || fail "the first window could not save a state"
+rm game.st0
 quit "$main" "$first_pid"
 first_pid=""
+# The second window looks for the lock once a second.
+sleep 2
+focus_window "$second"
+xdotool key F5
+wait_until test -e game.st0 || fail "the second window did not take the saves over once the first had ended"
+quit "$second" "$second_pid"
+second_pid=""
+[[ ! -e game.sav.lock ]] || fail "the lock of the saves was left behind"
 echo "player end to end: ok"

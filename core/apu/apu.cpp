@@ -1,6 +1,7 @@
 #include "core/apu/apu.h"
 
 #include <array>
+#include <optional>
 
 #include "core/apu/sound_registers.h"
 #include "core/machine.h"
@@ -48,6 +49,7 @@ constexpr std::array<ChannelControl, kSoundChannels> kChannels = {{
 // 2 * (2048 - frequency) clocks. After a trigger the first step comes a
 // little later than the period.
 constexpr size_t kWaveChannel = 2;
+constexpr uint8_t kWavePlayingBit = 0x04;  // NR52: channel 3 plays
 constexpr uint8_t kWaveSamples = 32;
 constexpr int32_t kWaveClocksPerCount = 2;
 constexpr int32_t kWaveFrequencyCounts = 2048;
@@ -145,25 +147,47 @@ int32_t wave_period(const Machine& m) {
 
 bool wave_playing(const Machine& m) { return (m.mem.io[kNr52] & kWavePlayingBit) != 0; }
 
-bool wave_read_just_now(const Machine& m) { return m.apu.hw.wave_clocks_since_read < kWaveAccessWindow; }
+}  // namespace
+
+// The walk from its mark on: the frequency cannot have changed since, as
+// every write to the sound registers brings the walk up to date first.
+WaveWalk wave_walk_now(const Machine& m) {
+  const ApuState::Hardware& hw = m.apu.hw;
+  WaveWalk walk = hw.wave;
+  if (!wave_playing(m)) return walk;
+  const int32_t clocks = static_cast<uint16_t>(m.timer.hw.divider - hw.wave_divider_mark);
+  if (clocks < walk.timer) {
+    walk.timer -= clocks;
+    walk.clocks_since_read += clocks;
+    return walk;
+  }
+  const int32_t period = wave_period(m);
+  const int32_t past_first_read = clocks - walk.timer;
+  walk.position = static_cast<uint8_t>((walk.position + 1 + past_first_read / period) % kWaveSamples);
+  walk.clocks_since_read = past_first_read % period;
+  walk.timer = period - walk.clocks_since_read;
+  return walk;
+}
+
+namespace {
+
+void wave_catch_up(Machine& m) {
+  m.apu.hw.wave = wave_walk_now(m);
+  m.apu.hw.wave_divider_mark = m.timer.hw.divider;
+}
 
 // The byte of wave RAM, 0-15, that holds a sample.
-uint8_t wave_byte_of(uint8_t position) { return static_cast<uint8_t>(position % kWaveSamples / 2); }
-
-// The offset of the byte that holds the sample the channel read last.
-uint8_t wave_byte_read(const Machine& m) {
-  return static_cast<uint8_t>(kWaveRam + wave_byte_of(m.apu.hw.wave_position));
-}
+uint8_t wave_byte_of(int position) { return static_cast<uint8_t>(position % kWaveSamples / 2); }
 
 // A trigger reaches the channel one 2 MHz count after the write to NR34, so
 // it collides with the read due in that count.
-bool wave_read_in_next_count(const Machine& m) { return m.apu.hw.wave_timer <= kWaveClocksPerCount; }
+bool wave_read_in_next_count(const WaveWalk& walk) { return walk.timer <= kWaveClocksPerCount; }
 
 // Retriggering the playing channel as it reads wave RAM garbles its head:
 // the byte it reads replaces the first byte when it is one of the first
 // four, otherwise the four-byte row it sits in replaces the first four.
-void corrupt_wave_ram(Machine& m) {
-  const uint8_t read = wave_byte_of(static_cast<uint8_t>(m.apu.hw.wave_position + 1));
+void corrupt_wave_ram(Machine& m, const WaveWalk& walk) {
+  const uint8_t read = wave_byte_of(walk.position + 1);
   if (read < kCorruptedBytes) {
     m.hooks->sound_write(m, kWaveRam, m.mem.io[kWaveRam + read], HardwareRules{});
     return;
@@ -175,27 +199,30 @@ void corrupt_wave_ram(Machine& m) {
 }
 
 // A trigger starts the walk again before the first sample; the first one
-// the channel reads is the second, the low half of 0xFF30.
-void wave_trigger(Machine& m, bool was_playing) {
-  if (was_playing && wave_read_in_next_count(m)) corrupt_wave_ram(m);
-  ApuState::Hardware& hw = m.apu.hw;
-  hw.wave_position = 0;
-  hw.wave_timer = wave_period(m) + kWaveTriggerDelay;
-  hw.wave_clocks_since_read = kWaveNeverRead;
+// the channel reads is the second, the low half of 0xFF30. The walk is up
+// to date here, as for every register write.
+void wave_trigger(Machine& m) {
+  WaveWalk& walk = m.apu.hw.wave;
+  if (wave_playing(m) && wave_read_in_next_count(walk)) corrupt_wave_ram(m, walk);
+  walk = {.position = 0, .timer = wave_period(m) + kWaveTriggerDelay, .clocks_since_read = kWaveNeverRead};
 }
 
 // While the channel plays, the processor's wave RAM access goes to the byte
-// the channel read, and only in the moment it read it.
-bool wave_ram_reachable(const Machine& m) { return !wave_playing(m) || wave_read_just_now(m); }
-
-uint8_t wave_ram_offset(const Machine& m, uint8_t offset) { return wave_playing(m) ? wave_byte_read(m) : offset; }
+// the channel reads, and only within the count in which it reads it: the
+// offset reached, or none.
+std::optional<uint8_t> wave_ram_reached(const Machine& m, uint8_t offset) {
+  if (!wave_playing(m)) return offset;
+  const WaveWalk walk = wave_walk_now(m);
+  if (walk.clocks_since_read >= kWaveAccessWindow) return std::nullopt;
+  return static_cast<uint8_t>(kWaveRam + wave_byte_of(walk.position));
+}
 
 // A trigger starts a channel whose DAC is on, reloads a length that has run
 // out (one clock short when the length is enabled in the first half of a
 // length period), restarts the envelope and, on channel 1, the sweep.
 void trigger(Machine& m, size_t channel) {
   const ChannelControl& control = kChannels[channel];
-  if (channel == kWaveChannel) wave_trigger(m, wave_playing(m));
+  if (channel == kWaveChannel) wave_trigger(m);
   if (dac_on(m, channel)) m.mem.io[kNr52] |= channel_bit(channel);
   uint16_t& length = m.apu.hw.length[channel];
   if (length == 0) {
@@ -267,43 +294,38 @@ bool written_while_off(uint8_t offset, uint8_t& value) {
 
 uint8_t ApuRules<HardwareRules>::read(const Machine& m, uint8_t offset) {
   if (offset < kWaveRam) return m.mem.io[offset] | kReadAsOne[offset - kNr10];
-  return wave_ram_reachable(m) ? m.mem.io[wave_ram_offset(m, offset)] : 0xFF;
+  const std::optional<uint8_t> reached = wave_ram_reached(m, offset);
+  return reached ? m.mem.io[*reached] : 0xFF;
 }
 
 void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
   if (offset == kNr52) {
+    wave_catch_up(m);
     write_nr52(m, value);
     m.hooks->sound_counters_changed(m);
     return;
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
   if (offset >= kWaveRam) {
-    if (wave_ram_reachable(m)) m.hooks->sound_write(m, wave_ram_offset(m, offset), value, HardwareRules{});
+    if (const std::optional<uint8_t> reached = wave_ram_reached(m, offset))
+      m.hooks->sound_write(m, *reached, value, HardwareRules{});
     return;
   }
+  wave_catch_up(m);
   const uint8_t before = m.mem.io[offset];
   m.hooks->sound_write(m, offset, value, HardwareRules{});
   register_written(m, offset, before, value);
   m.hooks->sound_counters_changed(m);
 }
 
-void wave_channel_advance(Machine& m, int32_t clocks) {
-  ApuState::Hardware& hw = m.apu.hw;
-  int32_t timer = hw.wave_timer - clocks;
-  if (timer > 0) {
-    hw.wave_timer = timer;
-    hw.wave_clocks_since_read += clocks;
-    return;
-  }
-  for (; timer <= 0; timer += wave_period(m)) {
-    hw.wave_position = static_cast<uint8_t>((hw.wave_position + 1) % kWaveSamples);
-    hw.wave_clocks_since_read = -timer;
-  }
-  hw.wave_timer = timer;
+void wave_channel_divider_reset(Machine& m) {
+  wave_catch_up(m);
+  m.apu.hw.wave_divider_mark = 0;
 }
 
 void frame_sequencer_clock(Machine& m) {
   if (!sound_on(m)) return;
+  wave_catch_up(m);
   const uint8_t step = m.apu.hw.sequencer_step;
   m.apu.hw.sequencer_step = (step + 1) & 7;
   if ((step & 1) == 0) {

@@ -51,15 +51,12 @@ inline void sound_register_write(Machine& machine, uint8_t offset, uint8_t value
 
 // ---- The hardware profile's wave channel -------------------------------------
 
-inline constexpr uint8_t kWavePlayingBit = 0x04;  // NR52: channel 3 plays
+// Where the wave channel's walk stands at the divider's count.
+WaveWalk wave_walk_now(const Machine& machine);
 
-// The wave channel's reads of wave RAM over clocks of emulated time.
-void wave_channel_advance(Machine& machine, int32_t clocks);
-
-// The same for a channel that may be silent: one that is not walks nowhere.
-inline void wave_channel_follow(Machine& machine, int32_t clocks) {
-  if (machine.mem.io[kNr52] & kWavePlayingBit) wave_channel_advance(machine, clocks);
-}
+// Brings the wave channel's walk up to the divider's count, before the
+// divider is cleared: the walk goes on from 0.
+void wave_channel_divider_reset(Machine& machine);
 
 // ---- The hardware profile's frame sequencer ----------------------------------
 
@@ -78,6 +75,7 @@ inline void frame_sequencer_follow_divider(Machine& machine, uint32_t before, ui
 // The divider about to be cleared by a DIV write: a set sequencer bit falls.
 inline void frame_sequencer_divider_reset(Machine& machine) {
   if ((machine.timer.hw.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(machine);
+  wave_channel_divider_reset(machine);
 }
 
 }  // namespace vantor

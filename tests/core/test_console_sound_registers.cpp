@@ -201,6 +201,23 @@ TEST_F(WaveChannelPlaying, WritesReachTheByteTheChannelReadsOnlyAsItReadsIt) {
   EXPECT_EQ(wave_ram(), expected);
 }
 
+// The walk keeps its pace over a DIV write and over many turns of the
+// 16-bit divider, run a machine cycle at a time as the processor runs it.
+// A new frequency counts from the next read on.
+TEST_F(WaveChannelPlaying, KeepsItsPaceOverDivWritesAndTurnsOfTheDivider) {
+  run(read_of_sample(1) - 10);
+  io_write(*m, kDiv, 0);
+  run(8);
+  EXPECT_EQ(io_read(*m, 0x3F), 0xFF);
+  run(2);
+  EXPECT_EQ(io_read(*m, 0x3F), 0x00);
+
+  io_write(*m, kNr33, 0xF1);    // 30 clocks a sample, which 65536 is no multiple of
+  constexpr int kReads = 4400;  // to sample 17 of a later round, in 0xFF38
+  for (int32_t left = kPeriod + (kReads - 1) * 30; left > 0; left -= 4) run(std::min(left, 4));
+  EXPECT_EQ(io_read(*m, 0x3F), 0x88);
+}
+
 // A retrigger two clocks before the channel reads a sample rewrites the
 // head of wave RAM with what that read takes; at any other moment it
 // changes nothing.

@@ -76,16 +76,6 @@ inline int32_t hardware_quiet_clocks(const Machine& m) {
   return std::min({lcd_quiet_clocks(m), oam_dma_quiet_clocks(m), timers_quiet_clocks_hardware(m)});
 }
 
-// The hardware profile: gives the LCD, OAM DMA and the timers the machine
-// cycles of the current step taken since they were last given any. Out of
-// line, so that the accesses that need not call it stay small.
-[[gnu::noinline]] inline void hardware_cycles_catch_up(Machine& m) {
-  const int32_t owed = m.step.hw.cycles_on_bus - m.step.hw.cycles_counted;
-  if (owed == 0) return;
-  m.step.hw.cycles_counted = m.step.hw.cycles_on_bus;
-  hardware_clocks_step(m, owed * kClocksPerCycle);
-}
-
 // Whether what the processor finds at address depends on where the LCD, OAM
 // DMA and the timers stand: video RAM, OAM and the unused area after it, and
 // the I/O registers. The cartridge, work RAM and high RAM do not (but for
@@ -94,25 +84,48 @@ inline bool address_follows_clocks(uint16_t address) {
   return (address >= 0x8000 && address < 0xA000) || (address >= 0xFE00 && address < 0xFF80);
 }
 
-// Whether every machine cycle must reach the units as it is taken: while OAM
-// DMA runs, whose bus any access may meet, and step by step.
-inline bool every_cycle_counted(const Machine& m) { return (m.dma.hw.busy | m.step.hw.step_by_step) != 0; }
+// The machine cycles the units can be left without: none while OAM DMA
+// runs, whose bus any access may meet, or step by step; otherwise those
+// before the divider's next edge, at which the sound's frame sequencer
+// brings the wave channel up to the cycle it comes in.
+inline int32_t cycles_units_can_wait(const Machine& m) {
+  if ((m.dma.hw.busy | m.step.hw.step_by_step) != 0) return 0;
+  return m.step.hw.divider_quiet_clocks / kClocksPerCycle;
+}
+
+// The hardware profile: gives the LCD, OAM DMA and the timers the machine
+// cycles of the current step taken since they were last given any, and
+// works out how many more they can wait. Out of line, so that the cycles
+// that need not call it stay small.
+[[gnu::noinline]] inline void hardware_cycles_catch_up(Machine& m) {
+  const int32_t owed = m.step.hw.cycles_on_bus - m.step.hw.cycles_counted;
+  m.step.hw.cycles_counted = m.step.hw.cycles_on_bus;
+  if (owed > 0) hardware_clocks_step(m, owed * kClocksPerCycle);
+  m.step.hw.catch_up_after = m.step.hw.cycles_counted + cycles_units_can_wait(m);
+}
+
+// The start of a step in the hardware profile: no cycle taken yet.
+inline void hardware_step_begins(Machine& m) {
+  m.step.hw.cycles_on_bus = 0;
+  m.step.hw.cycles_counted = 0;
+  m.step.hw.catch_up_after = cycles_units_can_wait(m);
+}
 
 // The hardware profile's machine cycles. The LCD, OAM DMA and the divider run
 // on by an access's cycle before it is made, so that it sees them as they
 // stand at its own cycle of the instruction; a cycle nothing can see them in
-// is given later, at the next access that can or at the step's end, which
-// leaves every counter where giving them one by one would: they fire the same
-// events in the same order, and nothing else looks at them within a step.
+// is given later, at the next access that can, the divider's next edge or
+// the step's end, which leaves every counter where giving them one by one
+// would: they fire the same events at the same cycles, and nothing else
+// looks at them within a step.
 inline void hardware_cycle(Machine& m) {
-  ++m.step.hw.cycles_on_bus;
-  if (every_cycle_counted(m)) [[unlikely]]
+  if (++m.step.hw.cycles_on_bus > m.step.hw.catch_up_after) [[unlikely]]
     hardware_cycles_catch_up(m);
 }
 
 inline void hardware_bus_cycle(Machine& m, uint16_t address) {
-  ++m.step.hw.cycles_on_bus;
-  if (address_follows_clocks(address) || every_cycle_counted(m)) hardware_cycles_catch_up(m);
+  if (++m.step.hw.cycles_on_bus > m.step.hw.catch_up_after || address_follows_clocks(address))
+    hardware_cycles_catch_up(m);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,

@@ -24,6 +24,8 @@ struct StepState {
     // them once an access could see the difference.
     int32_t cycles_on_bus = 0;
     int32_t cycles_counted = 0;
+    // The cycle past which they must be given the cycles owed.
+    int32_t catch_up_after = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
     // The clocks the divider can run on before TIMA or the sound's frame
@@ -45,6 +47,7 @@ struct StepState {
 inline void recheck_after_step(StepState& steps) {
   steps.event_clocks = 0;
   steps.hw.divider_quiet_clocks = 0;
+  steps.hw.catch_up_after = 0;
 }
 
 }  // namespace vantor

@@ -830,8 +830,7 @@ int hardware_step_cycles(Machine& m) {
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
-  m.step.hw.cycles_on_bus = 0;
-  m.step.hw.cycles_counted = 0;
+  hardware_step_begins(m);
   const int cycles = hardware_step_cycles(m);
   hardware_clocks_step(m, (cycles - m.step.hw.cycles_counted) * kClocksPerCycle);
   return cycles;

@@ -33,6 +33,7 @@ int32_t hardware_step(Machine& m, int32_t clocks_left) {
   if (!cpu_idles_hardware(m) || m.step.hw.step_by_step) return cpu_step_hardware(m) * kClocksPerCycle;
   const int32_t clocks = halted_clocks_until(std::min(hardware_quiet_clocks(m) + 1, clocks_left));
   hardware_clocks_step(m, clocks);
+  m.step.hw.cycles_before_catch_up = cycles_units_can_wait(m);
   return clocks;
 }
 

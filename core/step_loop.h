@@ -101,14 +101,7 @@ inline int32_t cycles_units_can_wait(const Machine& m) {
   const int32_t owed = m.step.hw.cycles_on_bus - m.step.hw.cycles_counted;
   m.step.hw.cycles_counted = m.step.hw.cycles_on_bus;
   if (owed > 0) hardware_clocks_step(m, owed * kClocksPerCycle);
-  m.step.hw.catch_up_after = m.step.hw.cycles_counted + cycles_units_can_wait(m);
-}
-
-// The start of a step in the hardware profile: no cycle taken yet.
-inline void hardware_step_begins(Machine& m) {
-  m.step.hw.cycles_on_bus = 0;
-  m.step.hw.cycles_counted = 0;
-  m.step.hw.catch_up_after = cycles_units_can_wait(m);
+  m.step.hw.cycles_before_catch_up = cycles_units_can_wait(m);
 }
 
 // The hardware profile's machine cycles. The LCD, OAM DMA and the divider run
@@ -119,13 +112,23 @@ inline void hardware_step_begins(Machine& m) {
 // would: they fire the same events at the same cycles, and nothing else
 // looks at them within a step.
 inline void hardware_cycle(Machine& m) {
-  if (++m.step.hw.cycles_on_bus > m.step.hw.catch_up_after) [[unlikely]]
+  ++m.step.hw.cycles_on_bus;
+  if (--m.step.hw.cycles_before_catch_up < 0) [[unlikely]]
     hardware_cycles_catch_up(m);
 }
 
 inline void hardware_bus_cycle(Machine& m, uint16_t address) {
-  if (++m.step.hw.cycles_on_bus > m.step.hw.catch_up_after || address_follows_clocks(address))
-    hardware_cycles_catch_up(m);
+  ++m.step.hw.cycles_on_bus;
+  if (--m.step.hw.cycles_before_catch_up < 0 || address_follows_clocks(address)) hardware_cycles_catch_up(m);
+}
+
+// The end of a step in the hardware profile, cycles long: the units are
+// given the cycles still owed, and the wait goes on by those the step took
+// off the bus.
+inline void hardware_step_ends(Machine& m, int32_t cycles) {
+  hardware_clocks_step(m, (cycles - m.step.hw.cycles_counted) * kClocksPerCycle);
+  if ((m.step.hw.cycles_before_catch_up -= cycles - m.step.hw.cycles_on_bus) < 0)
+    m.step.hw.cycles_before_catch_up = cycles_units_can_wait(m);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,

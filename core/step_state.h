@@ -24,8 +24,9 @@ struct StepState {
     // them once an access could see the difference.
     int32_t cycles_on_bus = 0;
     int32_t cycles_counted = 0;
-    // The cycle past which they must be given the cycles owed.
-    int32_t catch_up_after = 0;
+    // The machine cycles they can still be left without, counted down as
+    // the cycles are taken: below 0 they are given those owed.
+    int32_t cycles_before_catch_up = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
     // The clocks the divider can run on before TIMA or the sound's frame
@@ -47,7 +48,7 @@ struct StepState {
 inline void recheck_after_step(StepState& steps) {
   steps.event_clocks = 0;
   steps.hw.divider_quiet_clocks = 0;
-  steps.hw.catch_up_after = 0;
+  steps.hw.cycles_before_catch_up = 0;
 }
 
 }  // namespace vantor

@@ -830,9 +830,10 @@ int hardware_step_cycles(Machine& m) {
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
-  hardware_step_begins(m);
+  m.step.hw.cycles_on_bus = 0;
+  m.step.hw.cycles_counted = 0;
   const int cycles = hardware_step_cycles(m);
-  hardware_clocks_step(m, (cycles - m.step.hw.cycles_counted) * kClocksPerCycle);
+  hardware_step_ends(m, cycles);
   return cycles;
 }
 

@@ -128,10 +128,10 @@ struct TimerRules<HardwareRules> {
   static void div_written(Machine& m);
   static void tac_written(Machine& m, uint8_t value);
   // After a save state, which keeps the divider: DIV is its upper byte, and
-  // the next step looks for edges again.
+  // the next step looks for edges again and gives the units every cycle.
   static void restored(Machine& m) {
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
-    m.step.hw.divider_quiet_clocks = 0;
+    recheck_after_step(m.step);
   }
 };
 

@@ -178,6 +178,51 @@ TEST_F(HardwareCpuTest, DiRightAfterEiKeepsInterruptsOff) {
   EXPECT_EQ(m->cpu.ime, 0);
 }
 
+// The interrupt is chosen between the two pushes of PC, so a high byte
+// pushed onto IE (SP 0x0000) decides it; the low byte (SP 0x0001) comes too
+// late. With nothing left enabled the dispatch jumps to 0x0000 and leaves IF.
+TEST_F(HardwareCpuTest, ADispatchWhoseHighBytePushLandsOnIeChoosesAgain) {
+  struct Case {
+    const char* what;
+    uint16_t pc, sp;
+    uint8_t requested;  // in IE and IF
+    uint16_t pc_after;
+    uint8_t if_after;
+  };
+  const Case cases[] = {
+      {"IE 0xC0 enables nothing: cancelled", 0xC000, 0x0000, kIntTimer, 0x0000, kIntTimer},
+      {"IE 0xC2 keeps the LCD status of two", 0xC200, 0x0000, kIntVblank | kIntLcdStat, 0x0048, kIntVblank},
+      {"the low byte 0x35 is too late to cancel", 0xC235, 0x0001, kIntSerial, 0x0058, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->cpu.ime = 1;
+    m->mem.io[kIe] = c.requested;
+    m->mem.io[kIf] = c.requested;
+    regs().pc = c.pc;
+    regs().sp = c.sp;
+    EXPECT_EQ(cpu_step_hardware(*m), 5);
+    EXPECT_EQ(regs().pc, c.pc_after);
+    EXPECT_EQ(m->mem.io[kIf], c.if_after);
+    EXPECT_EQ(m->cpu.ime, 0);
+  }
+}
+
+// EI; HALT with an interrupt already pending: the HALT still sees IME clear
+// and so does not halt, the handler is taken and returns to the HALT, which
+// then waits for the next interrupt: INC B never runs.
+TEST_F(HardwareCpuTest, HaltRightAfterEiTakesThePendingInterruptAndHaltsOnReturn) {
+  test::put_rom(*m, 0x0040, {0xD9});  // RETI
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
+  regs().bc = 0;
+  run({0xFB, 0x76, 0x04}, 6);  // EI; HALT; INC B
+  EXPECT_EQ(m->cpu.halted, 1);
+  EXPECT_EQ(regs().pc, kCode + 2);
+  EXPECT_EQ(regs().bc >> 8, 0);
+  EXPECT_EQ(m->mem.io[kIf], 0);
+}
+
 // ---- Instruction timing ------------------------------------------------------------
 
 TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {

@@ -68,7 +68,8 @@ std::vector<int> shade_ranks(const uint8_t* rgb, size_t pixels) {
   std::vector<int> levels = brightness;
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  for (int& value : brightness) value = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), value) - levels.begin());
+  for (int& value : brightness)
+    value = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), value) - levels.begin());
   return brightness;
 }
 
@@ -88,9 +89,7 @@ size_t pixels_unlike_reference(const std::string& path, const std::string& refer
   return unlike;
 }
 
-bool passed(const Report& report) {
-  return report.bytes == std::string(kPassBytes.begin(), kPassBytes.end());
-}
+bool passed(const Report& report) { return report.bytes == std::string(kPassBytes.begin(), kPassBytes.end()); }
 
 std::string shown(const std::string& bytes) {
   std::string text;
@@ -124,7 +123,6 @@ constexpr const char* kMbc1 = "MBC1's RAM enable, RAM banking and mode 1 mapping
 constexpr const char* kMbc2 = "MBC2's 4-bit RAM, its echo and its register select are not yet the console's";
 constexpr const char* kTimaReload = "TIMA is reloaded from TMA at once, without the console's one-cycle delay";
 constexpr const char* kBootState = "the power-on state is not yet the one the DMG's boot leaves";
-constexpr const char* kIePush = "a dispatch whose push lands on IE is not cancelled";
 constexpr const char* kSerialAlign = "the serial clock is not yet aligned with the divider as the boot leaves it";
 
 const MooneyeCase kCases[] = {
@@ -149,7 +147,7 @@ const MooneyeCase kCases[] = {
     {"acceptance/halt_ime1_timing2-GS.gb", Verdict::kPasses},
     {"acceptance/if_ie_registers.gb", Verdict::kPasses},
     {"acceptance/instr/daa.gb", Verdict::kPasses},
-    {"acceptance/interrupts/ie_push.gb", Verdict::kFails, kIePush},
+    {"acceptance/interrupts/ie_push.gb", Verdict::kPasses},
     {"acceptance/intr_timing.gb", Verdict::kPasses},
     {"acceptance/jp_cc_timing.gb", Verdict::kFails, kDmaTimedInstruction},
     {"acceptance/jp_timing.gb", Verdict::kFails, kDmaTimedInstruction},

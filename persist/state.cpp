@@ -62,7 +62,9 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // its divider, whose high byte is DIV, and its sound counters: the frame
 // sequencer's next step, the four length counters (16-bit), the four
 // volumes and envelope timers (the wave channel's unused), then the sweep's
-// frequency (16-bit), timer and two flags.
+// frequency (16-bit), timer and two flags; then where TIMA's reload after an
+// overflow stands. Each addition goes at the end, so that a state written
+// before it loads with what it has.
 enum HardwareIoByte : size_t {
   kDividerLowByte = sizeof(IoPage),
   kSequencerStepByte,
@@ -73,6 +75,8 @@ enum HardwareIoByte : size_t {
   kSweepTimerByte = kSweepFrequencyByte + 2,
   kSweepOnByte,
   kSweepSubtractedByte,
+  kSoundCountersEnd,
+  kTimaReloadByte = kSoundCountersEnd,
   kHardwareIoBlockSize
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
@@ -162,6 +166,7 @@ IoBlock encode_io(const Machine& m) {
   block[kSweepTimerByte] = sound.sweep_timer;
   block[kSweepOnByte] = sound.sweep_on;
   block[kSweepSubtractedByte] = sound.sweep_subtracted;
+  block[kTimaReloadByte] = static_cast<uint8_t>(m.timer.hw.tima_reload);
   return block;
 }
 
@@ -199,12 +204,19 @@ void load_divider(Machine& m, std::span<const uint8_t> block) {
   m.timer.hw.divider = static_cast<uint16_t>(div << 8 | low);
 }
 
+// A reload the state does not know of (or one no console has) is none.
+void load_tima_reload(Machine& m, std::span<const uint8_t> block) {
+  const uint8_t reload = block.size() > kTimaReloadByte ? block[kTimaReloadByte] : 0;
+  const bool known = reload <= static_cast<uint8_t>(TimaReload::kReloading);
+  m.timer.hw.tima_reload = known ? static_cast<TimaReload>(reload) : TimaReload::kNone;
+}
+
 // The counters as the console can hold them, whatever the file says: a
 // step of the sequencer's eight, lengths up to the wave channel's 256,
 // volumes up to 15, timers up to 8 and frequencies of 11 bits. A state
 // without them (one of the specified profile) leaves them as they are.
 void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
-  if (block.size() < kHardwareIoBlockSize) return;
+  if (block.size() < kSoundCountersEnd) return;
   ApuState::Hardware& sound = m.apu.hw;
   sound.sequencer_step = block[kSequencerStepByte] & 0x07;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
@@ -249,6 +261,7 @@ struct StateRules<HardwareRules> {
   static void load_io(Machine& m, std::span<const uint8_t> block) {
     load_divider(m, block);
     load_sound_counters(m, block);
+    load_tima_reload(m, block);
   }
 
   static void load_banks(Machine& m, const BankBlock& block) {

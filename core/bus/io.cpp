@@ -117,6 +117,8 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       IoRules<Rules>::p1_selected(m);
       return;
     case kDiv: timer_div_written<Rules>(m); return;
+    case kTima: timer_tima_written<Rules>(m, value); return;
+    case kTma: timer_tma_written<Rules>(m, value); return;
     case kTac: timer_tac_written<Rules>(m, value); return;
     case kSc: serial_control_written<Rules>(m, value); return;
     case kLcdc: lcd_lcdc_written(m, value); return;

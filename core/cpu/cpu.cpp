@@ -429,7 +429,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // IME is still clear for the HALT.
 [[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
   const bool ime_on = m.cpu.ime != 0 && m.cpu.hw.ei_delay != kEiTakingEffect;
-  if (!ime_on && enabled_interrupt_pending(m)) {
+  if (!ime_on && interrupts_due_hardware(m) != 0) {
     m.cpu.hw.halt_bug = 1;
   } else {
     m.cpu.halted = 1;
@@ -782,7 +782,7 @@ namespace {
 int hardware_step_cycles(Machine& m) {
   if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
     return kHaltedCycles;
-  const bool pending = enabled_interrupt_pending(m);
+  const bool pending = interrupts_due_hardware(m) != 0;
   if (m.cpu.halted != 0) {
     if (!pending) return kHaltedCycles;
     m.cpu.halted = 0;

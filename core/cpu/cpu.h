@@ -14,6 +14,16 @@ inline bool enabled_interrupt_pending(const Machine& machine) {
   return (machine.mem.io[kIf] & machine.mem.io[kIe] & kInterruptMask) != 0;
 }
 
+// The enabled interrupts the console's processor sees when it looks before
+// an instruction: those requested, and the timer's when TIMA overflowed in
+// the machine cycle just run, which requests it during the fetch that
+// follows.
+inline uint8_t interrupts_due_hardware(const Machine& machine) {
+  uint8_t requests = machine.mem.io[kIf];
+  if (machine.timer.hw.tima_reload == TimaReload::kOverflowed) requests |= kIntTimer;
+  return requests & machine.mem.io[kIe] & kInterruptMask;
+}
+
 // Jumps to the handler of every pending enabled interrupt.
 void dispatch_interrupts(Machine& machine);
 

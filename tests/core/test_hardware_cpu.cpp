@@ -424,13 +424,76 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
   }
 }
 
-TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
-  io_write(*m, kTac, 0x05);
+// TIMA at 0xFF counts past it as the divider reaches 16 (TAC 0x05 counts on
+// bit 3) at the end of a machine cycle, cycle A: TIMA reads 0 there, and TMA
+// and the interrupt arrive in the next one, cycle B. A register written in
+// either of them, after that cycle's clocks, as the processor writes.
+TEST_F(HardwareCpuTest, TimaReadsZeroForACycleAfterItOverflowsThenTakesTma) {
+  struct Case {
+    const char* what;
+    int written_in_cycle;  // 0 for no write, A = 1, B = 2
+    uint8_t offset, value;
+    uint8_t tima_in_a, tima_in_b;
+    bool interrupt;
+  };
+  const Case cases[] = {
+      {"no write", 0, kTima, 0, 0x00, 0xAB, true},
+      {"TIMA written in A cancels the reload", 1, kTima, 0x42, 0x42, 0x42, false},
+      {"TIMA written in B is lost", 2, kTima, 0x42, 0x00, 0xAB, true},
+      {"TMA written in A is the one loaded", 1, kTma, 0x42, 0x00, 0x42, true},
+      {"TMA written in B reaches TIMA too", 2, kTma, 0x42, 0x00, 0x42, true},
+      {"DIV written in A leaves the reload alone", 1, kDiv, 0, 0x00, 0xAB, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->mem.io[kTac] = 0x05;
+    m->mem.io[kTma] = 0xAB;
+    m->mem.io[kTima] = 0xFF;
+    m->mem.io[kIf] = 0;
+    m->timer.hw.divider = 12;
+    m->timer.hw.tima_reload = TimaReload::kNone;
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    if (c.written_in_cycle == 1) io_write(*m, c.offset, c.value);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_a);
+    EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    if (c.written_in_cycle == 2) io_write(*m, c.offset, c.value);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_b);
+    EXPECT_EQ(m->mem.io[kIf] & kIntTimer, c.interrupt ? kIntTimer : 0);
+    // Cycle B over, TMA no longer reaches TIMA.
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    io_write(*m, kTma, 0x99);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_b);
+  }
+}
+
+// Clocks given in one go reload as stepping them a cycle at a time does.
+TEST_F(HardwareCpuTest, AnOverflowInsideALongerRunReloadsWithinIt) {
+  m->mem.io[kTac] = 0x05;
   m->mem.io[kTma] = 0xAB;
   m->mem.io[kTima] = 0xFF;
-  timers_step<HardwareRules>(*m, 16);
+  m->timer.hw.divider = 12;
+  timers_step<HardwareRules>(*m, 3 * kClocksPerCycle);
   EXPECT_EQ(m->mem.io[kTima], 0xAB);
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
+  EXPECT_EQ(m->timer.hw.tima_reload, TimaReload::kNone);
+}
+
+// The overflow at the end of a NOP is taken before the instruction after
+// it, though IF shows the request only a cycle later.
+TEST_F(HardwareCpuTest, AnOverflowInAnInstructionsLastCycleIsTakenBeforeTheNext) {
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntTimer;
+  m->mem.io[kTac] = 0x05;
+  m->mem.io[kTima] = 0xFF;
+  m->timer.hw.divider = 12;
+  run({0x00, 0x04});  // NOP; INC B
+  EXPECT_EQ(m->mem.io[kTima], 0x00);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
+  EXPECT_EQ(cpu_step_hardware(*m), 5);
+  EXPECT_EQ(regs().pc, 0x0050);
+  EXPECT_EQ(mem_read16(*m, regs().sp), kCode + 1);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);  // requested and taken
 }
 
 TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {

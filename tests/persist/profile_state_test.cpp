@@ -23,6 +23,8 @@ constexpr size_t kIoBlockSize = 256;
 // The sequencer step, four 16-bit lengths, four volumes and envelope timers,
 // the 16-bit sweep frequency, its timer and two flags.
 constexpr size_t kSoundCountersSize = 1 + 8 + 4 + 4 + 2 + 3;
+// Where TIMA's reload after an overflow stands.
+constexpr size_t kTimerStatesSize = 1;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -48,6 +50,7 @@ class ProfileState : public ::testing::Test {
     m.apu.hw.sweep_timer = 2;
     m.apu.hw.sweep_on = true;
     m.apu.hw.sweep_subtracted = true;
+    m.timer.hw.tima_reload = TimaReload::kOverflowed;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -74,12 +77,13 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize + kTimerStatesSize);
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
 
   m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
   m.timer.hw.divider = 0;
+  m.timer.hw.tima_reload = TimaReload::kNone;
   const ApuState::Hardware saved_sound = m.apu.hw;
   m.apu = ApuState{};
   load(bytes);
@@ -97,6 +101,27 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(m.cpu.hw.locked, 1);
   EXPECT_EQ(m.timer.hw.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
+  EXPECT_EQ(m.timer.hw.tima_reload, TimaReload::kOverflowed);
+}
+
+// States saved before the timer's states were kept end their I/O block with
+// the sound counters, which still load; the reload is then none. A byte no
+// console state has is none too.
+TEST_F(ProfileState, AHardwareStateWithoutTheTimersStatesLoadsWithNoReload) {
+  use(EmulationProfile::kHardware);
+  enter_hardware_states();
+  StateFile file = StateFile::parse(state_encode(m));
+  file.blocks[kIoBlock].resize(kIoBlockSize + 1 + kSoundCountersSize);
+  const std::vector<uint8_t> older = file.bytes();
+  file.blocks[kIoBlock].push_back(0x7F);
+  const std::vector<uint8_t> unknown = file.bytes();
+  for (const std::vector<uint8_t>* bytes : {&older, &unknown}) {
+    m.apu.hw = {};
+    m.timer.hw.tima_reload = TimaReload::kReloading;
+    load(*bytes);
+    EXPECT_EQ(m.apu.hw.sequencer_step, 5) << "the sound counters load";
+    EXPECT_EQ(m.timer.hw.tima_reload, TimaReload::kNone);
+  }
 }
 
 // Both ways: what one profile saved, the other loads as far as it knows it.

@@ -121,7 +121,6 @@ constexpr const char* kDmaTimedInstruction =
 constexpr const char* kPictureTiming = "the LCD's mode timing and STAT are not yet the console's to the dot";
 constexpr const char* kMbc1 = "MBC1's RAM enable, RAM banking and mode 1 mapping are not yet the console's";
 constexpr const char* kMbc2 = "MBC2's 4-bit RAM, its echo and its register select are not yet the console's";
-constexpr const char* kTimaReload = "TIMA is reloaded from TMA at once, without the console's one-cycle delay";
 constexpr const char* kBootState = "the power-on state is not yet the one the DMG's boot leaves";
 constexpr const char* kSerialAlign = "the serial clock is not yet aligned with the divider as the boot leaves it";
 
@@ -189,9 +188,9 @@ const MooneyeCase kCases[] = {
     {"acceptance/timer/tim10_div_trigger.gb", Verdict::kPasses},
     {"acceptance/timer/tim11.gb", Verdict::kPasses},
     {"acceptance/timer/tim11_div_trigger.gb", Verdict::kPasses},
-    {"acceptance/timer/tima_reload.gb", Verdict::kFails, kTimaReload},
-    {"acceptance/timer/tima_write_reloading.gb", Verdict::kFails, kTimaReload},
-    {"acceptance/timer/tma_write_reloading.gb", Verdict::kFails, kTimaReload},
+    {"acceptance/timer/tima_reload.gb", Verdict::kPasses},
+    {"acceptance/timer/tima_write_reloading.gb", Verdict::kPasses},
+    {"acceptance/timer/tma_write_reloading.gb", Verdict::kPasses},
     {"emulator-only/mbc1/bits_bank1.gb", Verdict::kPasses},
     {"emulator-only/mbc1/bits_bank2.gb", Verdict::kPasses},
     {"emulator-only/mbc1/bits_mode.gb", Verdict::kPasses},

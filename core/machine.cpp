@@ -4,6 +4,7 @@
 #include "core/bus/io.h"
 #include "core/bus/io_registers.h"
 #include "core/bus/joypad.h"
+#include "core/cart/cart.h"
 #include "core/lcd/lcd.h"
 #include "core/serial/serial.h"
 #include "core/timer/timers.h"
@@ -56,6 +57,7 @@ void machine_power_on(Machine& m) {
 }
 
 void machine_restored(Machine& m) {
+  cart_restored(m);
   map_read_pages(m);
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
     io_restored<Rules>(m);

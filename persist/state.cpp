@@ -82,9 +82,9 @@ enum HardwareIoByte : size_t {
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
 // The bank block: the four bytes every profile writes, then what only the
-// hardware profile has: MBC5's ninth ROM bank bit and the cartridge clock.
-// A reader takes the leading part it knows, so each profile loads the
-// other's states.
+// hardware profile has: MBC5's ninth ROM bank bit, the cartridge clock and
+// MBC1's two bank registers. A reader takes the leading part it knows, so
+// each profile loads the other's states.
 enum BankByte {
   kRomBankByte,
   kMbc1ModeByte,
@@ -97,7 +97,9 @@ enum BankByte {
   kClockCountersByte,
   kClockLatchedByte = kClockCountersByte + kClockRegisters,
   kClockClocksByte = kClockLatchedByte + kClockRegisters,
-  kBankBlockSize = kClockClocksByte + 4
+  kMbc1Bank1Byte = kClockClocksByte + 4,
+  kMbc1Bank2Byte,
+  kBankBlockSize
 };
 using BankBlock = std::array<uint8_t, kBankBlockSize>;
 
@@ -182,6 +184,8 @@ BankBlock encode_banks(const Machine& m) {
   std::copy(m.cart.hw.clock.latched.begin(), m.cart.hw.clock.latched.end(), &block[kClockLatchedByte]);
   put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.hw.clock.clocks));
   put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.hw.clock.clocks >> 16));
+  block[kMbc1Bank1Byte] = m.cart.hw.mbc1_bank1;
+  block[kMbc1Bank2Byte] = m.cart.hw.mbc1_bank2;
   return block;
 }
 
@@ -267,6 +271,8 @@ struct StateRules<HardwareRules> {
   static void load_banks(Machine& m, const BankBlock& block) {
     CartClock& clock = m.cart.hw.clock;
     m.cart.hw.rom_bank_high = block[kRomBankHighByte];
+    m.cart.hw.mbc1_bank1 = std::max<uint8_t>(block[kMbc1Bank1Byte] & 0x1F, 1);
+    m.cart.hw.mbc1_bank2 = block[kMbc1Bank2Byte] & 0x03;
     clock.latch_armed = block[kClockLatchArmedByte];
     if (!clock.present) return;
     clock.selected = block[kClockSelectedByte];
@@ -281,16 +287,22 @@ struct StateRules<HardwareRules> {
 // The bank block as the machine will take it: the leading part its profile
 // knows, over the machine's own values. A state without the hardware
 // profile's bytes shows the RAM and the low ROM banks; a running clock goes
-// on from where it is, since that state never knew it.
+// on from where it is, since that state never knew it. One without MBC1's
+// registers has them back from the banks it selects.
 template <ProfileRules Rules>
 BankBlock read_banks(const Machine& m, std::span<const uint8_t> block) {
   BankBlock banks = encode_banks(m);
-  if (block.size() < kBankBlockSize) {
+  if (block.size() < kMbc1Bank1Byte) {
     banks[kRomBankHighByte] = 0;
     banks[kClockSelectedByte] = 0;
     banks[kClockLatchArmedByte] = 0;
   }
   fill_leading(std::span<uint8_t>(banks.data(), StateRules<Rules>::kBankBlockBytes), block);
+  if (block.size() < kBankBlockSize) {
+    const uint8_t rom_bank = banks[kRomBankByte];
+    banks[kMbc1Bank1Byte] = rom_bank & 0x1F;
+    banks[kMbc1Bank2Byte] = banks[kMbc1ModeByte] != 0 ? banks[kRamBankByte] : static_cast<uint8_t>(rom_bank >> 5);
+  }
   return banks;
 }
 

@@ -22,9 +22,10 @@ namespace vantor {
 namespace {
 
 constexpr std::array<uint8_t, 6> kPassBytes = {3, 5, 8, 13, 21, 34};
-// The slowest passing ROMs report within 180 frames (the MBC1 register
-// tests, which walk every bank); one that hangs is given up on after this.
-constexpr int kFrameBudget = 300;
+// The slowest passing ROMs report within 360 frames (the RAM enable tests
+// of MBC1 and MBC2, which write every address of the register area); one
+// that hangs is given up on after this.
+constexpr int kFrameBudget = 600;
 // The picture ROM has drawn its screen for good by then.
 constexpr int kPictureFrames = 20;
 
@@ -94,7 +95,7 @@ bool passed(const Report& report) { return report.bytes == std::string(kPassByte
 std::string shown(const std::string& bytes) {
   std::string text;
   for (const char byte : bytes) text += std::to_string(static_cast<uint8_t>(byte)) + " ";
-  return text.empty() ? "nothing" : text;
+  return text.empty() ? "nothing " : text;
 }
 
 class MooneyeRom : public ::testing::TestWithParam<MooneyeCase> {};
@@ -119,8 +120,6 @@ constexpr const char* kOamDmaTiming = "OAM DMA copies at once instead of over 16
 constexpr const char* kDmaTimedInstruction =
     "the ROM times the instruction by OAM DMA, which copies at once instead of over 160 machine cycles";
 constexpr const char* kPictureTiming = "the LCD's mode timing and STAT are not yet the console's to the dot";
-constexpr const char* kMbc1 = "MBC1's RAM enable, RAM banking and mode 1 mapping are not yet the console's";
-constexpr const char* kMbc2 = "MBC2's 4-bit RAM, its echo and its register select are not yet the console's";
 constexpr const char* kBootState = "the power-on state is not yet the one the DMG's boot leaves";
 constexpr const char* kSerialAlign = "the serial clock is not yet aligned with the divider as the boot leaves it";
 
@@ -194,23 +193,23 @@ const MooneyeCase kCases[] = {
     {"emulator-only/mbc1/bits_bank1.gb", Verdict::kPasses},
     {"emulator-only/mbc1/bits_bank2.gb", Verdict::kPasses},
     {"emulator-only/mbc1/bits_mode.gb", Verdict::kPasses},
-    {"emulator-only/mbc1/bits_ramg.gb", Verdict::kFails, kMbc1},
-    {"emulator-only/mbc1/multicart_rom_8Mb.gb", Verdict::kFails, kMbc1},
-    {"emulator-only/mbc1/ram_256kb.gb", Verdict::kFails, kMbc1},
-    {"emulator-only/mbc1/ram_64kb.gb", Verdict::kFails, kMbc1},
-    {"emulator-only/mbc1/rom_16Mb.gb", Verdict::kFails, kMbc1},
+    {"emulator-only/mbc1/bits_ramg.gb", Verdict::kPasses},
+    {"emulator-only/mbc1/multicart_rom_8Mb.gb", Verdict::kPasses},
+    {"emulator-only/mbc1/ram_256kb.gb", Verdict::kPasses},
+    {"emulator-only/mbc1/ram_64kb.gb", Verdict::kPasses},
+    {"emulator-only/mbc1/rom_16Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc1/rom_1Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc1/rom_2Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc1/rom_4Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc1/rom_512kb.gb", Verdict::kPasses},
-    {"emulator-only/mbc1/rom_8Mb.gb", Verdict::kFails, kMbc1},
-    {"emulator-only/mbc2/bits_ramg.gb", Verdict::kFails, kMbc2},
-    {"emulator-only/mbc2/bits_romb.gb", Verdict::kFails, kMbc2},
+    {"emulator-only/mbc1/rom_8Mb.gb", Verdict::kPasses},
+    {"emulator-only/mbc2/bits_ramg.gb", Verdict::kPasses},
+    {"emulator-only/mbc2/bits_romb.gb", Verdict::kPasses},
     {"emulator-only/mbc2/bits_unused.gb", Verdict::kPasses},
-    {"emulator-only/mbc2/ram.gb", Verdict::kFails, kMbc2},
-    {"emulator-only/mbc2/rom_1Mb.gb", Verdict::kFails, kMbc2},
-    {"emulator-only/mbc2/rom_2Mb.gb", Verdict::kFails, kMbc2},
-    {"emulator-only/mbc2/rom_512kb.gb", Verdict::kFails, kMbc2},
+    {"emulator-only/mbc2/ram.gb", Verdict::kPasses},
+    {"emulator-only/mbc2/rom_1Mb.gb", Verdict::kPasses},
+    {"emulator-only/mbc2/rom_2Mb.gb", Verdict::kPasses},
+    {"emulator-only/mbc2/rom_512kb.gb", Verdict::kPasses},
     {"emulator-only/mbc5/rom_16Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc5/rom_1Mb.gb", Verdict::kPasses},
     {"emulator-only/mbc5/rom_2Mb.gb", Verdict::kPasses},

@@ -47,6 +47,11 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_wx_written(Machine& machine, uint8_t value);
 
+// The hardware profile's power-on: the LCD stands where the start-up program
+// leaves it, in the part of line 153 where LY reads 0, clocks_left before
+// line 0 begins.
+void lcd_hand_over_in_last_line(Machine& machine, int32_t clocks_left);
+
 // After a save state has been loaded: what derives from the registers. The
 // mode and the time left in it go on as they were.
 template <ProfileRules Rules>

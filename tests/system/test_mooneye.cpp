@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ std::string shown(const std::string& bytes) {
   return text.empty() ? "nothing " : text;
 }
 
+void PrintTo(const MooneyeCase& c, std::ostream* out) { *out << c.rom; }
+
 class MooneyeRom : public ::testing::TestWithParam<MooneyeCase> {};
 
 TEST_P(MooneyeRom, GivesItsListedVerdict) {
@@ -120,7 +123,6 @@ constexpr const char* kOamDmaTiming = "OAM DMA copies at once instead of over 16
 constexpr const char* kDmaTimedInstruction =
     "the ROM times the instruction by OAM DMA, which copies at once instead of over 160 machine cycles";
 constexpr const char* kPictureTiming = "the LCD's mode timing and STAT are not yet the console's to the dot";
-constexpr const char* kBootState = "the power-on state is not yet the one the DMG's boot leaves";
 constexpr const char* kSerialAlign = "the serial clock is not yet aligned with the divider as the boot leaves it";
 
 const MooneyeCase kCases[] = {
@@ -128,9 +130,9 @@ const MooneyeCase kCases[] = {
     {"acceptance/bits/mem_oam.gb", Verdict::kPasses},
     {"acceptance/bits/reg_f.gb", Verdict::kPasses},
     {"acceptance/bits/unused_hwio-GS.gb", Verdict::kPasses},
-    {"acceptance/boot_div-dmgABCmgb.gb", Verdict::kFails, kBootState},
-    {"acceptance/boot_hwio-dmgABCmgb.gb", Verdict::kFails, kBootState},
-    {"acceptance/boot_regs-dmgABC.gb", Verdict::kFails, kBootState},
+    {"acceptance/boot_div-dmgABCmgb.gb", Verdict::kPasses},
+    {"acceptance/boot_hwio-dmgABCmgb.gb", Verdict::kPasses},
+    {"acceptance/boot_regs-dmgABC.gb", Verdict::kPasses},
     {"acceptance/call_cc_timing.gb", Verdict::kFails, kDmaTimedInstruction},
     {"acceptance/call_cc_timing2.gb", Verdict::kFails, kDmaTimedInstruction},
     {"acceptance/call_timing.gb", Verdict::kFails, kDmaTimedInstruction},

@@ -13,6 +13,7 @@ void TimerRules<SpecifiedRules>::tac_written(Machine& m, uint8_t value) {
 void TimerRules<HardwareRules>::div_written(Machine& m) {
   if (tima_signal(m.timer.hw.divider, m.mem.io[kTac])) tima_count_hardware(m);
   frame_sequencer_divider_reset(m);
+  serial_divider_reset(m);
   m.timer.hw.divider = 0;
   m.mem.io[kDiv] = 0;
 }

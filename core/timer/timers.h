@@ -129,7 +129,7 @@ struct TimerRules<HardwareRules> {
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
     frame_sequencer_follow_divider(m, before, after);
     tima_follow_divider(m, before, after);
-    serial_step(m, clocks);
+    serial_follow_divider(m, before, after);
   }
   // DIV and TAC writes can take the selected divider bit from 1 to 0, which
   // TIMA counts as it counts the divider's own falling edges; so does the

@@ -560,6 +560,53 @@ TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingRece
   EXPECT_EQ(m->mem.io[kIf], 0);
 }
 
+// The bits go out on the falling edges of the divider's bit 8, so a transfer
+// keeps the divider's phase: started half a bit in, it ends half a bit
+// early, and a DIV write that clears the bit sends one.
+TEST_F(HardwareCpuTest, TheSerialClockKeepsTheDividersPhase) {
+  struct Case {
+    const char* what;
+    uint16_t divider;
+    bool div_written;
+    int32_t clocks;  // from the start to the end of the byte
+  };
+  const Case cases[] = {
+      {"on an edge", 0x0000, false, 4096},
+      {"half a bit in", 0x0100, false, 3840},
+      {"a cycle before an edge", 0x01FC, false, 3588},
+      {"DIV written with bit 8 set", 0x0100, true, 3584},
+      {"DIV written with bit 8 clear", 0x00F0, true, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->mem.io[kIf] = 0;
+    m->timer.hw.divider = c.divider;
+    io_write(*m, kSc, 0x81);
+    if (c.div_written) io_write(*m, kDiv, 0);
+    timers_step<HardwareRules>(*m, c.clocks - 4);
+    EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
+    timers_step<HardwareRules>(*m, 4);
+    EXPECT_EQ(m->mem.io[kIf] & kIntSerial, kIntSerial);
+  }
+}
+
+// The last bit going out in the next cycle, the fetch's, is taken before the
+// instruction, though IF shows it only then.
+TEST_F(HardwareCpuTest, ATransferEndingInTheNextCycleIsTakenBeforeTheInstruction) {
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntSerial;
+  m->timer.hw.divider = 0x01F8;
+  io_write(*m, kSc, 0x81);
+  m->serial.hw.bits_left = 1;
+  run({0x00, 0x04});  // NOP; INC B: the NOP runs the divider to 0x01FC
+  EXPECT_EQ(regs().pc, kCode + 1);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
+  EXPECT_EQ(cpu_step_hardware(*m), 5);
+  EXPECT_EQ(regs().pc, 0x0058);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0) << "requested and taken";
+  EXPECT_EQ(regs().bc >> 8, 0);
+}
+
 TEST_F(HardwareCpuTest, RegistersReadTheirUndrivenBitsAsOnes) {
   io_write(*m, kTac, 0x05);
   m->mem.io[kIf] = 0x01;

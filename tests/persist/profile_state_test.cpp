@@ -151,12 +151,12 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
 
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.serial.hw.clocks = 100;
+  m.serial.hw.bits_left = 3;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
   EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0);
   EXPECT_EQ(m.timer.hw.divider, 0x1200) << "DIV as saved, its low byte from 0";
-  EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
+  EXPECT_EQ(m.serial.hw.bits_left, 0) << "no transfer was running";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -22,7 +21,8 @@
 namespace vantor {
 namespace {
 
-constexpr std::array<uint8_t, 6> kPassBytes = {3, 5, 8, 13, 21, 34};
+const std::string kPassBytes = {3, 5, 8, 13, 21, 34};
+const std::string kFailBytes(kPassBytes.size(), 0x42);
 // The slowest passing ROMs report within 360 frames (the RAM enable tests
 // of MBC1 and MBC2, which write every address of the register area); one
 // that hangs is given up on after this.
@@ -44,7 +44,8 @@ struct MooneyeCase {
 };
 
 // What the ROM sent on the link port, up to its six verdict bytes, and the
-// frames it took.
+// frames it took. A ROM that tests the port itself sends bytes of its own
+// before them.
 struct Report {
   std::string bytes;
   int frames = 0;
@@ -55,7 +56,8 @@ Report run_until_report(const std::string& path) {
   Report report;
   game_boy->machine.host.serial_out = [&report](uint8_t byte) { report.bytes.push_back(static_cast<char>(byte)); };
   if (!load_rom(*game_boy, path, EmulationProfile::kHardware).loaded) return report;
-  while (report.bytes.size() < kPassBytes.size() && report.frames < kFrameBudget) {
+  const auto reported = [&report] { return report.bytes.ends_with(kPassBytes) || report.bytes.ends_with(kFailBytes); };
+  while (!reported() && report.frames < kFrameBudget) {
     run_frame(*game_boy, false);
     ++report.frames;
   }
@@ -91,7 +93,7 @@ size_t pixels_unlike_reference(const std::string& path, const std::string& refer
   return unlike;
 }
 
-bool passed(const Report& report) { return report.bytes == std::string(kPassBytes.begin(), kPassBytes.end()); }
+bool passed(const Report& report) { return report.bytes.ends_with(kPassBytes); }
 
 std::string shown(const std::string& bytes) {
   std::string text;
@@ -123,7 +125,6 @@ constexpr const char* kOamDmaTiming = "OAM DMA copies at once instead of over 16
 constexpr const char* kDmaTimedInstruction =
     "the ROM times the instruction by OAM DMA, which copies at once instead of over 160 machine cycles";
 constexpr const char* kPictureTiming = "the LCD's mode timing and STAT are not yet the console's to the dot";
-constexpr const char* kSerialAlign = "the serial clock is not yet aligned with the divider as the boot leaves it";
 
 const MooneyeCase kCases[] = {
     {"acceptance/add_sp_e_timing.gb", Verdict::kFails, kDmaTimedInstruction},
@@ -178,7 +179,7 @@ const MooneyeCase kCases[] = {
     {"acceptance/reti_intr_timing.gb", Verdict::kPasses},
     {"acceptance/reti_timing.gb", Verdict::kFails, kDmaTimedInstruction},
     {"acceptance/rst_timing.gb", Verdict::kFails, kDmaTimedInstruction},
-    {"acceptance/serial/boot_sclk_align-dmgABCmgb.gb", Verdict::kFails, kSerialAlign},
+    {"acceptance/serial/boot_sclk_align-dmgABCmgb.gb", Verdict::kPasses},
     {"acceptance/timer/div_write.gb", Verdict::kPasses},
     {"acceptance/timer/rapid_toggle.gb", Verdict::kPasses},
     {"acceptance/timer/tim00.gb", Verdict::kPasses},

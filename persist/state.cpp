@@ -62,9 +62,12 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // its divider, whose high byte is DIV, and its sound counters: the frame
 // sequencer's next step, the four length counters (16-bit), the four
 // volumes and envelope timers (the wave channel's unused), then the sweep's
-// frequency (16-bit), timer and two flags; then where TIMA's reload after an
-// overflow stands. Each addition goes at the end, so that a state written
-// before it loads with what it has.
+// frequency (16-bit), timer and two flags; then OAM DMA's progress: the page
+// of the transfer running, the cycles it has run, the cycles until a
+// written transfer starts and the byte on the bus; then where TIMA's reload
+// after an overflow stands. Each addition goes at the end and each part is
+// read only from a block long enough to hold it, so states saved before it
+// load.
 enum HardwareIoByte : size_t {
   kDividerLowByte = sizeof(IoPage),
   kSequencerStepByte,
@@ -76,7 +79,12 @@ enum HardwareIoByte : size_t {
   kSweepOnByte,
   kSweepSubtractedByte,
   kSoundCountersEnd,
-  kTimaReloadByte = kSoundCountersEnd,
+  kDmaPageByte = kSoundCountersEnd,
+  kDmaCyclesRunByte,
+  kDmaCyclesToStartByte,
+  kDmaBusValueByte,
+  kOamDmaEnd,
+  kTimaReloadByte = kOamDmaEnd,
   kHardwareIoBlockSize
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
@@ -168,6 +176,11 @@ IoBlock encode_io(const Machine& m) {
   block[kSweepTimerByte] = sound.sweep_timer;
   block[kSweepOnByte] = sound.sweep_on;
   block[kSweepSubtractedByte] = sound.sweep_subtracted;
+  const OamDmaState::Hardware& dma = m.dma.hw;
+  block[kDmaPageByte] = dma.page;
+  block[kDmaCyclesRunByte] = dma.cycles_run;
+  block[kDmaCyclesToStartByte] = dma.cycles_to_start;
+  block[kDmaBusValueByte] = dma.bus_value;
   block[kTimaReloadByte] = static_cast<uint8_t>(m.timer.hw.tima_reload);
   return block;
 }
@@ -234,6 +247,22 @@ void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
   sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
 }
 
+// The transfer goes on where it was; a state without it (one of the
+// specified profile, whose transfers end within their write, or one saved
+// before the hardware profile timed them) has none running. Out-of-range
+// progress is brought within range by machine_restored.
+void load_oam_dma(Machine& m, std::span<const uint8_t> block) {
+  OamDmaState::Hardware& dma = m.dma.hw;
+  if (block.size() < kOamDmaEnd) {
+    dma = {};
+    return;
+  }
+  dma.page = block[kDmaPageByte];
+  dma.cycles_run = block[kDmaCyclesRunByte];
+  dma.cycles_to_start = block[kDmaCyclesToStartByte];
+  dma.bus_value = block[kDmaBusValueByte];
+}
+
 template <ProfileRules Rules>
 struct StateRules;
 
@@ -265,6 +294,7 @@ struct StateRules<HardwareRules> {
   static void load_io(Machine& m, std::span<const uint8_t> block) {
     load_divider(m, block);
     load_sound_counters(m, block);
+    load_oam_dma(m, block);
     load_tima_reload(m, block);
   }
 

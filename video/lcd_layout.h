@@ -19,8 +19,6 @@ inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with s
 inline constexpr int kScreenColumns = kScreenWidth / 8;
 inline constexpr int kScreenRows = kScreenHeight / 8;
 
-inline constexpr int kOamEntryBytes = 4;
-inline constexpr int kOamEntries = kOamSize / kOamEntryBytes;
 inline constexpr int kSpriteYOffset = 16;
 inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
 inline constexpr int kSmallSpriteRows = 8;

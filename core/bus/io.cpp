@@ -58,6 +58,8 @@ struct IoRules<SpecifiedRules> {
   static void p1_selected(Machine&) {}
   static void restored(Machine&) {}
   static constexpr uint8_t kNr12AtPowerOn = 0x03;
+  static uint8_t read_dma(const Machine&) { return 0xFF; }
+  static void lcdc_written(Machine&) {}
   // Every other register reads back what was stored.
   static uint8_t read(const Machine& m, uint8_t offset) { return m.mem.io[offset]; }
 };
@@ -77,6 +79,10 @@ struct IoRules<HardwareRules> {
   // The start-up program's chime leaves channel 1 on, its envelope started
   // at full volume and falling.
   static constexpr uint8_t kNr12AtPowerOn = 0xF3;
+  // The DMA register reads back what was written.
+  static uint8_t read_dma(const Machine& m) { return m.mem.io[kDma]; }
+  // An LCD switched off holds neither OAM nor video RAM.
+  static void lcdc_written(Machine& m) { bus_holds_update(m); }
   // The bits nothing drives read as 1.
   static uint8_t read(const Machine& m, uint8_t offset) {
     return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
@@ -104,7 +110,7 @@ template <ProfileRules Rules>
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
     case kP1: return IoRules<Rules>::read_p1(m);
-    case kDma: return 0xFF;
+    case kDma: return IoRules<Rules>::read_dma(m);
     default:
       if (is_sound_register(offset)) return sound_register_read<Rules>(m, offset);
       return IoRules<Rules>::read(m, offset);
@@ -125,7 +131,10 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
     case kTma: timer_tma_written<Rules>(m, value); return;
     case kTac: timer_tac_written<Rules>(m, value); return;
     case kSc: serial_control_written<Rules>(m, value); return;
-    case kLcdc: lcd_lcdc_written(m, value); return;
+    case kLcdc:
+      lcd_lcdc_written(m, value);
+      IoRules<Rules>::lcdc_written(m);
+      return;
     case kStat: lcd_stat_written<Rules>(m, value); return;
     case kLyc: lcd_lyc_written<Rules>(m, value); return;
     case kLy: return;

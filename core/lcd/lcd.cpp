@@ -1,5 +1,9 @@
 #include "core/lcd/lcd.h"
 
+#include <algorithm>
+
+#include "core/bus/bus.h"
+#include "core/dma/oam_dma.h"
 #include "core/machine.h"
 
 namespace vantor {
@@ -81,6 +85,27 @@ constexpr int32_t kClocksBeforeFirstPixel = 12;
 
 int transfer_pixel(const Machine& m) { return kTransferClocks - (m.lcd.lcd_counter + 1) - kClocksBeforeFirstPixel; }
 
+// The OAM search reads two entries per machine cycle, and takes those it
+// reads while OAM DMA holds OAM for sprites off the line. Looked at as mode
+// 2 begins, before the transfer has run the cycle on, and as mode 3 begins:
+// the transfer running then holds the entries of the cycles in which it
+// still reads or has read. The line's sprites are drawn by the end of
+// mode 3.
+constexpr int kEntriesPerCycle = 2;
+
+void follow_oam_search(Machine& m) {
+  OamSearchHidden& hidden = m.lcd.hw.search_hidden;
+  switch (m.mem.io[kStat] & kModeBits) {
+    case kModeOamSearch:
+      hidden = {static_cast<uint8_t>(std::min(kOamEntries, kEntriesPerCycle * oam_dma_cycles_to_read(m))), kOamEntries};
+      break;
+    case kModeTransfer:
+      hidden.from = static_cast<uint8_t>(std::max(0, kOamEntries - kEntriesPerCycle * oam_dma_cycles_read(m)));
+      break;
+    default: hidden = {}; break;
+  }
+}
+
 template <>
 struct LcdRules<SpecifiedRules> {
   // LYC is compared only when lines 0-144 begin, and every match requests
@@ -145,9 +170,12 @@ struct LcdRules<HardwareRules> {
   // A WX write of the line before has had its say.
   static void transfer_begins(Machine& m) { m.lcd.hw.window_left_set = false; }
 
-  // The passage through LY 255 is no H-blank the console has.
+  // The passage through LY 255 is no H-blank the console has. What the PPU
+  // holds goes with the mode.
   static void mode_ended(Machine& m) {
     if (m.mem.io[kLy] != kPassingLine) update_stat_line(m);
+    follow_oam_search(m);
+    bus_holds_update(m);
   }
 
   // WY starts the window on the first line whose LY equals it, for the rest
@@ -182,6 +210,7 @@ struct LcdRules<HardwareRules> {
     compare_lyc(m);
     m.lcd.hw.stat_line = stat_line_level(m);
     m.lcd.hw.window_left_set = false;
+    m.lcd.hw.search_hidden = {};
   }
 
   // During the pixel transfer only the pixels still to come can start the
@@ -264,6 +293,14 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
 template <ProfileRules Rules>
 void lcd_mode_end(Machine& m, bool render) {
   end_modes<Rules>(m, render);
+}
+
+// The search's machine cycles count from the one that began mode 2, which
+// leaves lcd_counter a cycle short of the mode's length.
+int lcd_oam_search_row(const Machine& m) {
+  if (!lcd_on(m) || (m.mem.io[kStat] & kModeBits) != kModeOamSearch) return -1;
+  const int32_t cycle = (kOamSearchClocks - kClocksPerCycle - m.lcd.lcd_counter) / kClocksPerCycle;
+  return std::clamp<int32_t>(cycle, 0, kOamSearchClocks / kClocksPerCycle - 1);
 }
 
 void lcd_lcdc_written(Machine& m, uint8_t value) {

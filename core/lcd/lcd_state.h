@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/bus/memories.h"
+
 namespace vantor {
 
 // Each frame_buffer row is wider than the screen: the renderer draws whole
@@ -17,6 +19,16 @@ inline constexpr int kScreenWidth = 160;  // visible columns of each row
 inline constexpr int kScreenHeight = kFrameHeight;
 inline constexpr int kScreenLeft = 8;     // column of screen pixel x = 0
 inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
+
+// The entries of the sprite table that a line's OAM search read while OAM
+// DMA held OAM, and so took for sprites off the line: those below `below`
+// and those from `from` on. The search reads two entries per machine cycle.
+struct OamSearchHidden {
+  uint8_t below = 0;
+  uint8_t from = kOamEntries;
+
+  bool hides(int entry) const { return entry < below || entry >= from; }
+};
 
 struct LcdState {
   int32_t frame_done = 0;
@@ -39,6 +51,9 @@ struct LcdState {
     // lies behind the pixels already sent).
     bool window_left_set = false;
     int16_t window_left = 0;
+    // The current line's OAM search, from the start of its mode 2 to the end
+    // of its pixel transfer.
+    OamSearchHidden search_hidden;
   };
   Hardware hw;
 };

@@ -496,6 +496,40 @@ TEST_F(HardwareCpuTest, AnOverflowInAnInstructionsLastCycleIsTakenBeforeTheNext)
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);  // requested and taken
 }
 
+// A halted processor wakes in the cycle the request arrives, as a running one
+// sees it in its fetch: TIMA (TAC 0x05) overflows as the divider reaches 16,
+// at the end of the third halted cycle after HALT's own, and the next step
+// already takes the interrupt, or runs INC B with IME clear.
+TEST_F(HardwareCpuTest, HaltEndsInTheCycleAfterTheOverflow) {
+  for (const uint8_t ime : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "IME " << int(ime));
+    m->cpu.ime = ime;
+    m->cpu.halted = 0;
+    m->mem.io[kIe] = kIntTimer;
+    m->mem.io[kIf] = 0;
+    m->mem.io[kTac] = 0x05;
+    m->mem.io[kTima] = 0xFF;
+    m->timer.hw.divider = 0;
+    regs().bc = 0;
+    EXPECT_EQ(run({0x76, 0x04}, 4), 4);  // HALT; INC B: HALT's cycle, then three halted ones
+    ASSERT_EQ(m->cpu.halted, 1);
+    EXPECT_EQ(m->mem.io[kTima], 0x00) << "overflowed, TMA not yet loaded";
+    if (ime != 0) {
+      EXPECT_EQ(cpu_step_hardware(*m), 5);
+      EXPECT_EQ(regs().pc, 0x0050);
+      EXPECT_EQ(mem_read16(*m, regs().sp), kCode + 1);
+      EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0) << "requested and taken";
+    } else {
+      EXPECT_EQ(cpu_step_hardware(*m), 1);
+      EXPECT_EQ(regs().pc, kCode + 2);
+      EXPECT_EQ(regs().bc >> 8, 1);
+      EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
+    }
+    EXPECT_EQ(m->cpu.halted, 0);
+    regs().sp = kStackTop;
+  }
+}
+
 TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
   struct Case {
     const char* what;

@@ -47,15 +47,21 @@ inline void serial_clock(Machine& machine, uint32_t edges) {
 }
 
 // Whether a running transfer's last bit goes out within the next machine
-// cycle.
+// cycle. With no transfer running, as nearly always, the processor's every
+// look at the interrupts pays one test for it.
 inline bool serial_ends_next_cycle(const Machine& machine) {
+  if (machine.serial.hw.bits_left != 1) [[likely]]
+    return false;
   const uint32_t divider = machine.timer.hw.divider;
   const uint32_t next = divider + kClocksPerCycle;
-  return machine.serial.hw.bits_left == 1 && (next >> (kSerialDividerBit + 1)) != (divider >> (kSerialDividerBit + 1));
+  return (next >> (kSerialDividerBit + 1)) != (divider >> (kSerialDividerBit + 1));
 }
 
-// The bits that the divider's run from before to after clocks out.
+// The bits that the divider's run from before to after clocks out; one test
+// on every run while no transfer runs.
 inline void serial_follow_divider(Machine& machine, uint32_t before, uint32_t after) {
+  if (machine.serial.hw.bits_left == 0) [[likely]]
+    return;
   serial_clock(machine, (after >> (kSerialDividerBit + 1)) - (before >> (kSerialDividerBit + 1)));
 }
 

@@ -100,17 +100,22 @@ inline void tima_overflow_follow(Machine& m, uint32_t clocks_since) {
   m.timer.hw.tima_reload = clocks_since < 2 * kClocksPerCycle ? TimaReload::kReloading : TimaReload::kNone;
 }
 
-// Runs TIMA on by the divider's run from before to after: the reload left
-// pending by the last machine cycle first, then each falling edge of the
-// selected bit, which a run passes once per multiple of twice the bit's
-// value.
-inline void tima_follow_divider(Machine& m, uint32_t before, uint32_t after) {
-  const uint32_t clocks = after - before;
+// The reload left pending by the last machine cycle, as clocks more run.
+inline void tima_reload_follow(Machine& m, uint32_t clocks) {
   if (m.timer.hw.tima_reload == TimaReload::kOverflowed) {
     tima_overflow_follow(m, clocks);
-  } else if (m.timer.hw.tima_reload == TimaReload::kReloading && clocks >= kClocksPerCycle) {
+  } else if (clocks >= kClocksPerCycle) {
     m.timer.hw.tima_reload = TimaReload::kNone;
   }
+}
+
+// Runs TIMA on by the divider's run from before to after: the reload left
+// pending first (rare, so one test keeps it off the path of every cycle),
+// then each falling edge of the selected bit, which a run passes once per
+// multiple of twice the bit's value.
+inline void tima_follow_divider(Machine& m, uint32_t before, uint32_t after) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) [[unlikely]]
+    tima_reload_follow(m, after - before);
   if (!timer_running(m)) return;
   const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
   for (uint32_t edge = (before >> period_shift) + 1; edge <= after >> period_shift; ++edge) {

@@ -491,9 +491,11 @@ StateLoadOutcome restore(Machine& m, std::span<const uint8_t> file) {
   return {};
 }
 
+std::string state_suffix(int slot) { return ".st" + std::to_string(slot); }
+
 }  // namespace
 
-std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
+std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, state_suffix(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
   return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return encoded_size<Rules>(m); });
@@ -534,7 +536,7 @@ WriteResult state_save(Machine& m, int slot) {
 StateLoadOutcome state_load(Machine& m, int slot) {
   if (!valid_slot(slot) || !rom_loaded(m)) return {StateLoadResult::Missing, "missing"};
   std::vector<uint8_t> file;
-  switch (read_file_head(state_path(m, slot), kMaxStateFileSize, file)) {
+  switch (read_file_head(rom_file_to_read(m, state_suffix(slot)), kMaxStateFileSize, file)) {
     case ReadStatus::Ok: return state_restore(m, file);
     case ReadStatus::Missing: return {StateLoadResult::Missing, "missing"};
     case ReadStatus::NotRegularFile: return {StateLoadResult::Invalid, "not a regular file"};

@@ -336,6 +336,14 @@ void lcd_restored(Machine& m) {
   LcdRules<Rules>::restored(m);
 }
 
+// The coincidence bit and the interrupt line stand as they would there.
+void lcd_hand_over_in_last_line(Machine& m, int32_t clocks_left) {
+  set_mode(m, kModeVblank);
+  m.mem.io[kLy] = 0;
+  m.lcd.lcd_counter = clocks_left;
+  LcdRules<HardwareRules>::restored(m);
+}
+
 template LineWindow lcd_window_line<SpecifiedRules>(const IoPage&, LcdState&, uint8_t);
 template LineWindow lcd_window_line<HardwareRules>(const IoPage&, LcdState&, uint8_t);
 template void lcd_mode_end<SpecifiedRules>(Machine&, bool);

@@ -47,6 +47,11 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_wx_written(Machine& machine, uint8_t value);
 
+// The hardware profile's power-on: the LCD stands where the start-up program
+// leaves it, in the part of line 153 where LY reads 0, clocks_left before
+// line 0 begins.
+void lcd_hand_over_in_last_line(Machine& machine, int32_t clocks_left);
+
 // What the PPU keeps to itself as the LCD's mode stands, while the LCD is on:
 // OAM during the OAM search and the pixel transfer, video RAM during the
 // transfer.

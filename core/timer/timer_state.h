@@ -16,6 +16,19 @@ inline int32_t divider_clocks_to_falling_edge(uint16_t divider, int bit) {
   return period - (divider & (period - 1));
 }
 
+// Where the console's TIMA stands after it has counted past 0xFF: it reads 0
+// for one machine cycle, and only in the next is TMA loaded into it and the
+// timer interrupt requested.
+enum class TimaReload : uint8_t {
+  kNone,
+  // TIMA overflowed in the machine cycle just run: a TIMA write now cancels
+  // the reload and the interrupt.
+  kOverflowed,
+  // TMA was loaded in the machine cycle just run: a TIMA write now is lost,
+  // and a TMA write reaches TIMA as well.
+  kReloading,
+};
+
 struct TimerState {
   int32_t div_counter = 0;
   int32_t tima_counter = 0;
@@ -23,6 +36,7 @@ struct TimerState {
     // A 16-bit divider, counting every clock; DIV is its upper byte and TIMA
     // counts on the falling edges of one of its bits.
     uint16_t divider = 0;
+    TimaReload tima_reload = TimaReload::kNone;
   };
   Hardware hw;
 };

@@ -31,8 +31,8 @@ inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
 
 inline bool timer_running(const Machine& m) { return (m.mem.io[kTac] & kTacTimerOn) != 0; }
 
-// TIMA counts once; past 0xFF it starts again from TMA and asks for the
-// timer interrupt.
+// The specified profile's TIMA counts once; past 0xFF it starts again from
+// TMA and asks for the timer interrupt at once.
 inline void tima_count(Machine& m) {
   if (++m.mem.io[kTima] != 0) return;
   m.mem.io[kIf] |= kIntTimer;
@@ -71,6 +71,9 @@ struct TimerRules<SpecifiedRules> {
   static void div_written(Machine& m) { m.mem.io[kDiv] = 0; }
   // The timer period restarts with the new TAC.
   static void tac_written(Machine& m, uint8_t value);
+  // TIMA and TMA are plain storage.
+  static void tima_written(Machine& m, uint8_t value) { m.mem.io[kTima] = value; }
+  static void tma_written(Machine& m, uint8_t value) { m.mem.io[kTma] = value; }
   // After a save state: the counters are not part of it. DIV starts again
   // from 0, and TIMA's period with the restored TAC.
   static void restored(Machine& m) {
@@ -78,6 +81,47 @@ struct TimerRules<SpecifiedRules> {
     m.timer.tima_counter = tac_periods[m.mem.io[kTac] & 3];
   }
 };
+
+// The hardware profile's TIMA counts once; past 0xFF it reads 0 and the
+// reload from TMA waits for the next machine cycle. Whether it overflowed.
+inline bool tima_count_hardware(Machine& m) {
+  if (++m.mem.io[kTima] != 0) return false;
+  m.timer.hw.tima_reload = TimaReload::kOverflowed;
+  return true;
+}
+
+// TIMA overflowed clocks_since clocks before the end of the clocks just run:
+// one machine cycle later TMA is loaded and the interrupt requested, and
+// for the cycle after that TIMA keeps taking what is written to TMA.
+inline void tima_overflow_follow(Machine& m, uint32_t clocks_since) {
+  if (clocks_since < kClocksPerCycle) return;
+  m.mem.io[kTima] = m.mem.io[kTma];
+  m.mem.io[kIf] |= kIntTimer;
+  m.timer.hw.tima_reload = clocks_since < 2 * kClocksPerCycle ? TimaReload::kReloading : TimaReload::kNone;
+}
+
+// The reload left pending by the last machine cycle, as clocks more run.
+inline void tima_reload_follow(Machine& m, uint32_t clocks) {
+  if (m.timer.hw.tima_reload == TimaReload::kOverflowed) {
+    tima_overflow_follow(m, clocks);
+  } else if (clocks >= kClocksPerCycle) {
+    m.timer.hw.tima_reload = TimaReload::kNone;
+  }
+}
+
+// Runs TIMA on by the divider's run from before to after: the reload left
+// pending first (rare, so one test keeps it off the path of every cycle),
+// then each falling edge of the selected bit, which a run passes once per
+// multiple of twice the bit's value.
+inline void tima_follow_divider(Machine& m, uint32_t before, uint32_t after) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) [[unlikely]]
+    tima_reload_follow(m, after - before);
+  if (!timer_running(m)) return;
+  const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
+  for (uint32_t edge = (before >> period_shift) + 1; edge <= after >> period_shift; ++edge) {
+    if (tima_count_hardware(m)) tima_overflow_follow(m, after - (edge << period_shift));
+  }
+}
 
 // The most clocks the divider can run from where it stands without TIMA
 // counting more than counts times.
@@ -87,21 +131,20 @@ inline int32_t tima_quiet_clocks(const Machine& m, int32_t counts) {
   return divider_clocks_to_falling_edge(m.timer.hw.divider, bit) + counts * (int32_t{2} << bit) - 1;
 }
 
-// The most clocks the divider can run without TIMA or the frame sequencer
-// counting.
+// The most clocks the divider can run without TIMA, the frame sequencer or
+// a running serial transfer counting; none while TIMA's reload is pending,
+// which the next machine cycle carries on.
 inline int32_t divider_quiet_clocks(const Machine& m) {
-  return std::min(frame_sequencer_quiet_clocks(m), tima_quiet_clocks(m, 0));
+  if (m.timer.hw.tima_reload != TimaReload::kNone) return 0;
+  return std::min({frame_sequencer_quiet_clocks(m), tima_quiet_clocks(m, 0), serial_quiet_clocks(m, 0)});
 }
 
-// TIMA and the sound's frame sequencer count once per falling edge of their
-// bits as the divider runs from before to after, which a run passes once
-// per multiple of twice the bit's value.
+// TIMA, the sound's frame sequencer and the serial transfer follow the
+// divider's run from before to after.
 inline void timers_follow_divider(Machine& m, uint32_t before, uint32_t after) {
   frame_sequencer_follow_divider(m, before, after);
-  if (timer_running(m)) {
-    const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
-    for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
-  }
+  tima_follow_divider(m, before, after);
+  serial_follow_divider(m, before, after);
 }
 
 template <>
@@ -116,7 +159,6 @@ struct TimerRules<HardwareRules> {
     int32_t& quiet = m.step.hw.divider_quiet_clocks;
     if ((quiet -= clocks) < 0) [[unlikely]]
       divider_edges_look(m, before, after);
-    serial_step(m, clocks);
   }
   // Counts the edges of the divider's run from before to after, and works
   // out how far it can run on before the next; kept out of line so that the
@@ -127,6 +169,10 @@ struct TimerRules<HardwareRules> {
   // sound's frame sequencer for its bit.
   static void div_written(Machine& m);
   static void tac_written(Machine& m, uint8_t value);
+  // A TIMA write in the cycle after an overflow cancels the reload; in the
+  // cycle of the reload it is lost, and a TMA write goes to TIMA too.
+  static void tima_written(Machine& m, uint8_t value);
+  static void tma_written(Machine& m, uint8_t value);
   // After a save state, which keeps the divider: DIV is its upper byte, and
   // the next step looks for edges again and gives the units every cycle.
   static void restored(Machine& m) {
@@ -152,6 +198,16 @@ inline void timer_tac_written(Machine& m, uint8_t value) {
   TimerRules<Rules>::tac_written(m, value);
 }
 
+template <ProfileRules Rules>
+inline void timer_tima_written(Machine& m, uint8_t value) {
+  TimerRules<Rules>::tima_written(m, value);
+}
+
+template <ProfileRules Rules>
+inline void timer_tma_written(Machine& m, uint8_t value) {
+  TimerRules<Rules>::tma_written(m, value);
+}
+
 // After a save state has been loaded: what derives from the registers.
 template <ProfileRules Rules>
 inline void timer_restored(Machine& m) {
@@ -168,14 +224,16 @@ inline int32_t timers_quiet_clocks(const Machine& m) {
 }
 
 // The hardware profile: the most clocks that timers_step can be given
-// without anything the program could be woken by happening: TIMA
+// without anything a halted processor could be woken by happening: TIMA
 // overflowing (its counts before that only change TIMA), the frame
-// sequencer counting, or the serial transfer ending. DIV follows the divider
-// at any length of run.
+// sequencer counting, or the serial transfer coming within a machine cycle
+// of its end, where the processor already sees its request. DIV follows the
+// divider at any length of run; a pending TIMA reload allows none.
 inline int32_t timers_quiet_clocks_hardware(const Machine& m) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) return 0;
   const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
-  return std::min(
-      {frame_sequencer_quiet_clocks(m), serial_quiet_clocks(m), tima_quiet_clocks(m, counts_before_overflow)});
+  const int32_t serial_quiet = std::max(0, serial_quiet_clocks(m, m.serial.hw.bits_left - 1) - kClocksPerCycle);
+  return std::min({frame_sequencer_quiet_clocks(m), serial_quiet, tima_quiet_clocks(m, counts_before_overflow)});
 }
 
 }  // namespace vantor

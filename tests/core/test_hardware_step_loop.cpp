@@ -100,7 +100,7 @@ void expect_same_machine(const Machine& fast, const Machine& stepped) {
   EXPECT_EQ(fast.cpu.halted, stepped.cpu.halted);
   EXPECT_EQ(fast.lcd.lcd_counter, stepped.lcd.lcd_counter);
   EXPECT_EQ(fast.timer.hw.divider, stepped.timer.hw.divider);
-  EXPECT_EQ(fast.serial.hw.clocks, stepped.serial.hw.clocks);
+  EXPECT_EQ(fast.serial.hw.bits_left, stepped.serial.hw.bits_left);
   EXPECT_EQ(fast.mem.io, stepped.mem.io);
   EXPECT_EQ(fast.mem.wram, stepped.mem.wram);
   EXPECT_EQ(fast.mem.oam, stepped.mem.oam);
@@ -137,7 +137,8 @@ struct QuietCase {
   uint16_t divider = 0;
   uint8_t tac = 0x00;
   uint8_t tima = 0x00;
-  int32_t serial_clocks = 0;
+  TimaReload tima_reload = TimaReload::kNone;
+  uint8_t serial_bits = 0;
   int32_t lcd_counter = 100000;
   int32_t divider_quiet;
   int32_t halted_quiet;
@@ -154,7 +155,8 @@ TEST_P(HardwareQuietClocks, EndJustBeforeTheFirstClockThatCounts) {
   m->timer.hw.divider = c.divider;
   m->mem.io[kTac] = c.tac;
   m->mem.io[kTima] = c.tima;
-  m->serial.hw.clocks = c.serial_clocks;
+  m->timer.hw.tima_reload = c.tima_reload;
+  m->serial.hw.bits_left = c.serial_bits;
   m->lcd.lcd_counter = c.lcd_counter;
   EXPECT_EQ(divider_quiet_clocks(*m), c.divider_quiet);
   EXPECT_EQ(hardware_quiet_clocks(*m), c.halted_quiet);
@@ -164,6 +166,13 @@ const QuietCase kQuietCases[] = {
     // The frame sequencer counts as divider bit 12 falls, at 0x2000.
     {.name = "frame_sequencer_edge", .divider = 0x1FFC, .divider_quiet = 3, .halted_quiet = 3},
     {.name = "frame_sequencer_a_period_away", .divider = 0x2000, .divider_quiet = 8191, .halted_quiet = 8191},
+    // A pending reload of TIMA goes on in the next machine cycle.
+    {.name = "tima_reload_pending",
+     .divider = 0x0005,
+     .tac = 0x05,
+     .tima_reload = TimaReload::kOverflowed,
+     .divider_quiet = 0,
+     .halted_quiet = 0},
     // TIMA at 16 clocks counts at 0x0010; a halted processor only cares
     // for the count that overflows, one period later from 0xFE.
     {.name = "tima_counts", .divider = 0x0005, .tac = 0x05, .tima = 0xFE, .divider_quiet = 10, .halted_quiet = 26},
@@ -176,8 +185,11 @@ const QuietCase kQuietCases[] = {
     // At 1024 clocks TIMA counts as bit 9 falls, at 0x0400.
     {.name = "tima_slowest", .divider = 0x0201, .tac = 0x04, .tima = 0xFF, .divider_quiet = 510, .halted_quiet = 510},
     {.name = "tima_stopped", .divider = 0x0005, .tac = 0x01, .tima = 0xFF, .divider_quiet = 8186, .halted_quiet = 8186},
-    // A transfer ends once its clocks have run; none running never does.
-    {.name = "serial_end", .serial_clocks = 100, .divider_quiet = 8191, .halted_quiet = 99},
+    // A transfer's bits go out as divider bit 8 falls, at 0x0200: the
+    // divider looks at each, a halted processor wakes a machine cycle
+    // before the last, as it sees the request then.
+    {.name = "serial_last_bit", .divider = 0x0100, .serial_bits = 1, .divider_quiet = 255, .halted_quiet = 251},
+    {.name = "serial_two_bits", .divider = 0x0100, .serial_bits = 2, .divider_quiet = 255, .halted_quiet = 763},
     // An LCD mode ends once lcd_counter goes below 0.
     {.name = "lcd_mode_end", .lcd_counter = 40, .divider_quiet = 8191, .halted_quiet = 40},
 };

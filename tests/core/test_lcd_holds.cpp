@@ -35,6 +35,7 @@ class LcdHolds : public ::testing::Test {
   LcdHolds() {
     m->mem.vram.fill(kVramByte);
     m->mem.oam.fill(kOamByte);
+    while (mode(*m) == 1) cycle(*m);
   }
 
   // Whether a read gives the memory's byte and a write reaches it.
@@ -52,7 +53,8 @@ class LcdHolds : public ::testing::Test {
     return read_open;
   }
 
-  // The LCD is on from power-on, at the start of a line.
+  // The LCD is on from power-on, which leaves it in the last line of the
+  // V-blank; the constructor runs it on to the start of line 0.
   std::unique_ptr<Machine> m = test::machine_with_rom({}, nullptr, EmulationProfile::kHardware);
 };
 

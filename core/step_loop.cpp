@@ -31,9 +31,9 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
 // idling them one by one would.
 int32_t hardware_step(Machine& m, int32_t clocks_left) {
   if (!cpu_idles_hardware(m) || m.step.hw.step_by_step) return cpu_step_hardware(m) * kClocksPerCycle;
+  hardware_cycles_settle(m);
   const int32_t clocks = halted_clocks_until(std::min(hardware_quiet_clocks(m) + 1, clocks_left));
   hardware_clocks_step(m, clocks);
-  m.step.hw.cycles_before_catch_up = cycles_units_can_wait(m);
   return clocks;
 }
 
@@ -66,6 +66,7 @@ int32_t run_steps<HardwareRules>(Machine& m, bool render, int32_t clock_budget) 
   while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.hw.stopped == 0) {
     clocks += hardware_step(m, clock_budget - clocks);
   }
+  hardware_cycles_settle(m);
   return clocks;
 }
 

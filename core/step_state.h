@@ -19,13 +19,13 @@ struct StepState {
   // The hardware profile runs the LCD and the timers on at each bus access
   // inside a step.
   struct Hardware {
-    // The machine cycles of the current step taken so far, and those of them
-    // the LCD, OAM DMA and the timers have been given: they are only given
-    // them once an access could see the difference.
+    // The machine cycles of the current step taken on the bus so far.
     int32_t cycles_on_bus = 0;
-    int32_t cycles_counted = 0;
-    // The machine cycles they can still be left without, counted down as
-    // the cycles are taken: below 0 they are given those owed.
+    // The LCD, OAM DMA and the timers are only given the cycles taken once
+    // something could see the difference: they were last told they could
+    // wait cycles_wait_granted cycles, and cycles_before_catch_up counts
+    // that down as cycles are taken (below 0 they are given those owed).
+    int32_t cycles_wait_granted = 0;
     int32_t cycles_before_catch_up = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
@@ -48,6 +48,7 @@ struct StepState {
 inline void recheck_after_step(StepState& steps) {
   steps.event_clocks = 0;
   steps.hw.divider_quiet_clocks = 0;
+  steps.hw.cycles_wait_granted -= steps.hw.cycles_before_catch_up;
   steps.hw.cycles_before_catch_up = 0;
 }
 

@@ -854,7 +854,6 @@ int hardware_step_cycles(Machine& m) {
 
 int cpu_step_hardware(Machine& m) {
   m.step.hw.cycles_on_bus = 0;
-  m.step.hw.cycles_counted = 0;
   const int cycles = hardware_step_cycles(m);
   hardware_step_ends(m, cycles);
   return cycles;

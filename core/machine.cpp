@@ -53,6 +53,7 @@ void machine_power_on(Machine& m) {
   m.mem.io.fill(0);
   m.mem.oam.fill(0);
   io_reset(m);
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { lcd_power_on<Rules>(m); });
 }
 
 void machine_restored(Machine& m) {

@@ -31,8 +31,22 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly);
 // The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd.lcd_counter; }
 
+// Where the LCD stands as the machine is powered on: in the hardware profile
+// as the console's start-up program leaves it, in the last line of a frame.
+template <ProfileRules Rules>
+void lcd_power_on(Machine& machine);
+
+// STAT as the processor reads it. The console shows each change of mode and
+// of LY=LYC on the dot after it happens, which the processor, reading on the
+// dot before the LCD's next clock, sees a machine cycle later when it falls
+// on the clock of the read.
+template <ProfileRules Rules>
+uint8_t lcd_stat_read(const Machine& machine);
+
 // LCDC: switching the LCD on starts the picture again from line 0, and the
-// picture may show a new scene.
+// picture may show a new scene. The console's LCD stops while it is off,
+// and does not show the frame in which it is switched on again.
+template <ProfileRules Rules>
 void lcd_lcdc_written(Machine& machine, uint8_t value);
 
 // STAT and LYC. In the hardware profile the coincidence bit and the LCD
@@ -42,14 +56,28 @@ void lcd_stat_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_lyc_written(Machine& machine, uint8_t value);
 
-// WX. In the hardware profile a write during the pixel transfer moves the
+// SCY, SCX, BGP, OBP0, OBP1 and WX. In the hardware profile a write during
+// the pixel transfer holds from the pixel being sent on, and WX moves the
 // window only where its pixels are still to come.
 template <ProfileRules Rules>
-void lcd_wx_written(Machine& machine, uint8_t value);
+void lcd_register_written(Machine& machine, uint8_t offset, uint8_t value);
 
 // After a save state has been loaded: what derives from the registers. The
 // mode and the time left in it go on as they were.
 template <ProfileRules Rules>
 void lcd_restored(Machine& machine);
+
+// What the processor finds of OAM and video RAM at an access in the
+// hardware profile, by the LCD's dot: the OAM search holds OAM from the
+// line's first dot, the pixel transfer holds both until its last dot (writes
+// to OAM pass on the transfer's first dot, and the first line after the
+// switch-on starts its transfer late); with the LCD off both are free.
+bool lcd_oam_readable(const Machine& machine);
+bool lcd_oam_writable(const Machine& machine);
+bool lcd_vram_readable(const Machine& machine);
+bool lcd_vram_writable(const Machine& machine);
+
+// The hardware profile's dot of the current line, 0-455.
+inline int lcd_line_dot(const LcdState& lcd) { return lcd.hw.phase_end - lcd.lcd_counter - 1; }
 
 }  // namespace vantor

@@ -7,6 +7,7 @@
 
 #include "core/bus/io.h"
 #include "core/lcd/lcd.h"
+#include "core/lcd/lcd_transfer.h"
 #include "scene.h"
 #include "support/bare_machine.h"
 
@@ -206,6 +207,26 @@ TEST(ConsoleWindow, AtWx0TheFineScrollMovesTheWindowLeft) {
   }
 }
 
+// The hardware LCD at the first dot of a line's pixel transfer.
+void run_to_transfer(Scene& scene) {
+  const LcdState& lcd = scene.machine().lcd;
+  while (lcd.hw.phase == LinePhase::kTransfer) scene.run_lcd(1);
+  while (lcd.hw.phase != LinePhase::kTransfer) scene.run_lcd(1);
+}
+
+// Runs the LCD to the dot at which the transfer sends pixel x.
+void run_to_pixel(Scene& scene, int x) {
+  const LcdState& lcd = scene.machine().lcd;
+  scene.run_lcd(transfer_pixel_dot(lcd.hw.transfer, x) - lcd_line_dot(lcd));
+}
+
+// Ends the line's transfer, which draws it.
+uint8_t run_to_line_end(Scene& scene) {
+  const uint8_t ly = scene.machine().mem.io[kLy];
+  while (scene.machine().lcd.hw.phase == LinePhase::kTransfer) scene.run_lcd(1);
+  return ly;
+}
+
 // WX written while a line's pixels are being sent: the console starts the
 // window at the first pixel still to come that matches WX, and a window
 // already started stays; a WX behind the pixels sent shows no window there.
@@ -227,16 +248,15 @@ TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
     SCOPED_TRACE(c.what);
     Scene scene = window_scene(EmulationProfile::kHardware);
     Machine& m = scene.machine();
-    scene.reg(kWy) = 1;
+    scene.reg(kWy) = 1;  // the line the LCD transfers first
     scene.reg(kWx) = c.wx_before;
-    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_clocks(m, 1);
-    const int clocks_before_first_pixel = 12;
-    lcd_clocks(m, clocks_before_first_pixel + c.written_at_pixel);
+    run_to_transfer(scene);
+    const uint8_t window_line = m.lcd.window_line;
+    run_to_pixel(scene, c.written_at_pixel);
     io_write(m, kWx, c.wx_after);
-    const uint8_t ly = m.mem.io[kLy];
-    scene.render(ly);
+    const uint8_t ly = run_to_line_end(scene);
     EXPECT_EQ(scene.columns_of(ly, 2), c.first_column < 0 ? std::vector<int>() : lines(c.first_column, 159));
-    EXPECT_EQ(m.lcd.window_line, c.first_column < 0 ? 0 : 1);
+    EXPECT_EQ(m.lcd.window_line - window_line, c.first_column < 0 ? 0 : 1);
   }
 }
 

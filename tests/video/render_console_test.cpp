@@ -260,5 +260,39 @@ TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
   }
 }
 
+// Registers the pixels read, written while a line's pixels are sent, hold
+// from the pixel being sent at that dot: the line is drawn pixel by pixel.
+TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
+  constexpr uint8_t kLcdcShown = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
+  struct Case {
+    const char* what;
+    IoOffset offset;
+    uint8_t value;
+    const char* pixels;  // 38-45, written at pixel 40; a sprite from 44 on
+  };
+  const Case cases[] = {
+      {"BGP", kBgp, 0x1B, "01:1 01:1 01:2 01:2 01:2 01:2 20:1 20:1"},
+      {"SCX: the new column's tiles, the old fine scroll", kScx, 8, "01:1 01:1 03:1 03:1 03:1 03:1 20:1 20:1"},
+      {"LCDC bit 0: no background under the sprite", kLcdc, kLcdcShown & ~kLcdcBackgroundOn,
+       "01:1 01:1 00:0 00:0 00:0 00:0 20:1 20:1"},
+      {"LCDC bit 1: the sprite is not shown", kLcdc, kLcdcShown & ~kLcdcSpritesOn,
+       "01:1 01:1 01:1 01:1 01:1 01:1 01:1 01:1"},
+      {"OBP0", kObp0, 0x1B, "01:1 01:1 01:1 01:1 01:1 01:1 20:2 20:2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene = scene_for(EmulationProfile::kHardware);
+    scene.fill_tile(1, "11111111");
+    scene.fill_tile(3, "11111111");
+    scene.set_map(kMapLow, 0, 6, 3);
+    scene.set_sprite(0, kTopLine, 8 + 44, kFirstSpriteTile);
+    run_to_transfer(scene);
+    run_to_pixel(scene, 40);
+    io_write(scene.machine(), c.offset, c.value);
+    const uint8_t ly = run_to_line_end(scene);
+    EXPECT_EQ(scene.describe(ly, 38, 8), c.pixels);
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test

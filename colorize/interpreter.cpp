@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "colorize/commands.h"
+#include "platform/printable_text.h"
 
 namespace vantor {
 
@@ -17,7 +18,7 @@ bool find_label(ScriptInterpreter& interpreter, std::string_view name, const Tok
     return true;
   }
   if (report_at != nullptr) {
-    interpreter.lexer.report_error_at(*report_at, "label " + std::string(name) + " not found");
+    interpreter.lexer.report_error_at(*report_at, "label " + excerpt(name) + " not found");
   }
   return false;
 }
@@ -140,6 +141,7 @@ int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_
 
 int script_run(ScriptInterpreter& interpreter, ColorTables& colors, std::string_view label) {
   if (!interpreter.script_file.is_open()) return 0;
+  interpreter.script_file.sync();
   return run_from_label(interpreter, colors, label);
 }
 

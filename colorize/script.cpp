@@ -50,17 +50,25 @@ void settle_checksum(ScriptState& script, uint32_t crc) {
 
 // What the script's init does now, from blank tables, on an interpreter of
 // its own that shows no box and reports no error: the same for the same
-// file, whatever the game's tables hold.
-std::unique_ptr<ColorTables> init_result(const std::string& path) {
+// file, whatever the game's tables hold. It runs the version the game's
+// script holds, so that a reload reads no file for it.
+std::unique_ptr<ColorTables> init_result(const ScriptFile& file) {
   auto tables = std::make_unique<ColorTables>();
   colorize_reset(*tables);
   ScriptInterpreter interpreter;
-  script_run(interpreter, *tables, "init", path);
+  interpreter.script_file.copy_from(file);
+  script_run(interpreter, *tables, "init");
   return tables;
 }
 
+// The new version is read on the watcher's thread, so that the emulation
+// thread only takes it up at the end of a frame: a large script read there
+// would hold the game.
 void watch_start(ScriptState& script, const std::string& path) {
-  script.watcher->start(path, [&pending = script.script_reload_pending] { pending.store(1); });
+  script.watcher->start(path, [&file = script.interpreter.script_file, &pending = script.script_reload_pending, path] {
+    file.read_new_version(path);
+    pending.store(1);
+  });
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ int script_load(ScriptState& script, ColorTables& colors, const Machine& machine
   // A watcher belongs to the script that is running; without one, nothing
   // is left to watch.
   if (script.script_active != 0) {
-    script.init_result = init_result(path);
+    script.init_result = init_result(script.interpreter.script_file);
     watch_start(script, path);
   } else {
     script.init_result.reset();
@@ -162,11 +170,10 @@ void script_end_of_frame(ScriptState& script, ColorTables& colors, const Machine
   if (script.script_reload_pending.exchange(0) == 0) return;
   script.last_vram_crc = 0;
   if (script.script_active == 0) return;
-  // Editors that save by writing a new file and renaming it over the old one
-  // leave the open handle on the old contents.
+  // The version the watcher read, whether the editor saved in place or
+  // renamed a new file over the old one.
   script.interpreter.script_file.refresh();
-  script.init_changed =
-      script.init_result && *init_result(script.interpreter.script_file.path()) != *script.init_result;
+  script.init_changed = script.init_result && *init_result(script.interpreter.script_file) != *script.init_result;
   const uint32_t crc = vram_crc(machine, colors);
   if (crc != 0) {
     script.last_section = script_run_section(script, colors, crc);

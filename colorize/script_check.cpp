@@ -16,7 +16,9 @@
 #include "colorize/rule_hiding.h"
 #include "colorize/script.h"
 #include "colorize/script_arguments.h"
+#include "colorize/script_file.h"
 #include "platform/file_io.h"
+#include "platform/printable_text.h"
 #include "video/color_tables.h"
 
 namespace vantor {
@@ -34,7 +36,8 @@ std::string lower(std::string text) {
 
 bool word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-std::string quoted(const std::string& word) { return "'" + word + "'"; }
+// Outside text, cut to a length a message can hold and safe for a terminal.
+std::string quoted(const std::string& word) { return "'" + printable_text(excerpt(word)) + "'"; }
 
 std::string hex(uint32_t value) {
   std::ostringstream text;
@@ -544,6 +547,9 @@ bool is_regular_file(const std::string& path) {
 }  // namespace
 
 std::vector<ScriptDiagnostic> check_script(const std::string& path) {
+  if (const std::string problem = script_file_problem(path); !problem.empty()) {
+    return {{path, 1, 1, true, "the script is not read: " + problem}};
+  }
   std::optional<SourceLines> source = read_source(path);
   if (!source) return {{path, 1, 1, true, "cannot read the script"}};
   return Checker(path, std::move(*source)).run();
@@ -563,7 +569,8 @@ std::string case_variant_of(const std::string& path) {
   const std::string wanted_name = lower(wanted.filename().string());
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     std::string name = entry->path().filename().string();
-    if (lower(name) == wanted_name) return name;
+    // The exact name is the file itself, there though unusable (a loop of links).
+    if (lower(name) == wanted_name && name != wanted.filename().string()) return name;
   }
   return "";
 }
@@ -574,20 +581,23 @@ int ScriptCheck::errors() const {
 
 int ScriptCheck::warnings() const { return static_cast<int>(diagnostics.size()) - errors(); }
 
+ScriptCheck check_script_file(const std::string& path) {
+  ScriptCheck check{path, path, check_script(path), script_file_problem(path)};
+  if (!check.not_used.empty()) check.not_used = file_name_of(path) + ": " + check.not_used;
+  return check;
+}
+
 ScriptCheck check_rom_script(const Machine& machine, const std::string& rom_path) {
+  const std::string expected = script_path(machine, rom_path);
+  if (is_regular_file(expected) || !script_file_problem(expected).empty()) return check_script_file(expected);
   ScriptCheck check;
-  check.expected_path = script_path(machine, rom_path);
-  if (is_regular_file(check.expected_path)) {
-    check.checked_path = check.expected_path;
-    check.diagnostics = check_script(check.checked_path);
-    return check;
-  }
+  check.expected_path = expected;
   const std::string variant = case_variant_of(check.expected_path);
   if (variant.empty()) return check;
   check.checked_path = directory_prefix_of(rom_path) + variant;
-  check.diagnostics.push_back({check.checked_path, 1, 1, false,
-                               "the script is named " + quoted(variant) + " but the cartridge title asks for " +
-                                   quoted(script_name(machine)) + " (letter case counts): it is not used"});
+  check.not_used = "the script is named " + quoted(variant) + " but the cartridge title asks for " +
+                   quoted(script_name(machine)) + " (letter case counts): it is not used";
+  check.diagnostics.push_back({check.checked_path, 1, 1, false, check.not_used});
   std::vector<ScriptDiagnostic> found = check_script(check.checked_path);
   check.diagnostics.insert(check.diagnostics.end(), found.begin(), found.end());
   return check;

@@ -20,25 +20,32 @@ struct ScriptDiagnostic {
 };
 
 // Every diagnostic of the script at path, in the order of the file. A file
-// that cannot be read gives one error.
+// that cannot be read, or cannot be a script (script_file_problem), gives
+// one error, and is not read.
 std::vector<ScriptDiagnostic> check_script(const std::string& path);
 
 // "FILE:LINE:COL: error: message" or "FILE:LINE:COL: warning: message".
 std::string format_diagnostic(const ScriptDiagnostic& diagnostic);
 
 // The name of a file beside path whose name differs from path's only by
-// case, when path itself does not exist; "" otherwise. Scripts are found by
-// their exact name, so such a file is never used.
+// case, when nothing stands at path itself; "" otherwise. Scripts are found
+// by their exact name, so such a file is never used.
 std::string case_variant_of(const std::string& path);
 
 struct ScriptCheck {
   std::string expected_path;  // the script the cartridge title names
   std::string checked_path;   // the file read: expected_path, or its case variant; "" when neither exists
   std::vector<ScriptDiagnostic> diagnostics;
+  // Why the file found is not the game's script: named in another case, or
+  // no file a script can be (a named pipe, too large); "" when it is.
+  std::string not_used;
 
   int errors() const;
   int warnings() const;
 };
+
+// Checks the script at path as the one in use.
+ScriptCheck check_script_file(const std::string& path);
 
 // Checks the script that the ROM loaded in machine from rom_path would use;
 // a script named in another case is pointed out and checked all the same.

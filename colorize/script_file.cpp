@@ -2,70 +2,119 @@
 
 #include <sys/stat.h>
 
-#include <vector>
+#include <algorithm>
+#include <utility>
 
 #include "platform/file_io.h"
 
 namespace vantor {
 
-ScriptFile::~ScriptFile() { close(); }
-
 namespace {
 
-constexpr size_t kBufferSize = 65536;
+std::string too_large_problem(int64_t size) {
+  return std::to_string(size) + " bytes, more than a script may hold (" + std::to_string(kMaxScriptBytes) + ")";
+}
+
+FileStamp stamp_of(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
 
 }  // namespace
 
+std::string script_file_problem(const std::string& path) {
+  if (std::string reason = non_regular_file_reason(path); !reason.empty()) return reason;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && info.st_size > kMaxScriptBytes) return too_large_problem(info.st_size);
+  return "";
+}
+
+std::optional<ScriptFile::Version> ScriptFile::read_version(const std::string& path) {
+  const UniqueFile file(open_regular_file(path));
+  struct stat info {};
+  if (!file || ::fstat(fileno(file.get()), &info) != 0 || info.st_size > kMaxScriptBytes) return std::nullopt;
+  Version version{path, std::vector<char>(static_cast<size_t>(info.st_size) + 1), stamp_of(info)};
+  // One byte more than the size: a file that grew meanwhile past the limit
+  // shows it, and is refused.
+  const size_t read = std::fread(version.bytes.data(), 1, version.bytes.size(), file.get());
+  if (std::ferror(file.get()) != 0 || read > static_cast<size_t>(kMaxScriptBytes)) return std::nullopt;
+  version.bytes.resize(read);
+  return version;
+}
+
 bool ScriptFile::open(const std::string& path) {
   close();
-  file_ = open_regular_file(path);
-  if (file_ == nullptr) return false;
-  path_ = path;
-  buffer_.resize(kBufferSize);
-  reset_to(0);
+  {
+    // Read before this one, so older.
+    const std::lock_guard lock(new_version_mutex_);
+    new_version_.reset();
+  }
+  std::optional<Version> version = read_version(path);
+  if (!version) return false;
+  take(std::move(*version));
   return true;
 }
 
+void ScriptFile::copy_from(const ScriptFile& other) {
+  close();
+  if (other.open_) take({other.path_, other.bytes_, other.stamp_});
+}
+
+void ScriptFile::read_new_version(const std::string& path) {
+  std::optional<Version> version = read_version(path);
+  if (!version) return;
+  const std::lock_guard lock(new_version_mutex_);
+  new_version_ = std::move(version);
+}
+
 void ScriptFile::refresh() {
-  if (file_ == nullptr) return;
-  std::FILE* fresh = open_regular_file(path_);
-  if (fresh == nullptr) return;
-  std::fclose(file_);
-  file_ = fresh;
+  if (!open_) return;
+  std::optional<Version> version;
+  {
+    const std::lock_guard lock(new_version_mutex_);
+    version.swap(new_version_);
+  }
+  // A version of the file a previous game had open is of no use.
+  if (version && version->path == path_) take(std::move(*version));
+}
+
+void ScriptFile::sync() {
+  struct stat info {};
+  if (!open_ || ::stat(path_.c_str(), &info) != 0 || stamp_of(info) == stamp_) return;
+  if (std::optional<Version> version = read_version(path_)) take(std::move(*version));
+}
+
+void ScriptFile::take(Version version) {
+  path_ = std::move(version.path);
+  bytes_ = std::move(version.bytes);
+  stamp_ = version.stamp;
+  open_ = true;
   reset_to(0);
 }
 
 void ScriptFile::close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  open_ = false;
   path_.clear();
+  bytes_.clear();
+  stamp_ = {};
+  reset_to(0);
 }
 
 void ScriptFile::reset_to(int64_t offset) {
-  std::fseek(file_, static_cast<long>(offset), SEEK_SET);
-  buffer_start_ = offset;
-  buffer_size_ = 0;
-  buffer_pos_ = 0;
+  pos_ = static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(offset, 0), static_cast<int64_t>(bytes_.size())));
   last_offset_ = offset;
   pushed_ = kEnd;
 }
 
-bool ScriptFile::fill() {
-  buffer_start_ += static_cast<int64_t>(buffer_size_);
-  buffer_pos_ = 0;
-  buffer_size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  return buffer_size_ != 0;
-}
-
 int ScriptFile::next_byte() {
   const int byte = peek_byte();
-  if (byte != kEnd) ++buffer_pos_;
+  if (byte != kEnd) ++pos_;
   return byte;
 }
 
-int ScriptFile::peek_byte() {
-  if (buffer_pos_ == buffer_size_ && !fill()) return kEnd;
-  return static_cast<unsigned char>(buffer_[buffer_pos_]);
+int ScriptFile::peek_byte() const {
+  if (pos_ >= bytes_.size()) return kEnd;
+  return static_cast<unsigned char>(bytes_[pos_]);
 }
 
 int ScriptFile::get() {
@@ -74,43 +123,26 @@ int ScriptFile::get() {
     pushed_ = kEnd;
     return character;
   }
-  last_offset_ = position();
+  last_offset_ = static_cast<int64_t>(pos_);
   const int character = next_byte();
   if (character == kEnd) return kEnd;
   ++bytes_read_;
   if (character != '\r' || peek_byte() != '\n') return character;
-  ++buffer_pos_;
+  ++pos_;
   ++bytes_read_;
   return '\n';
 }
 
 void ScriptFile::unget(int character) { pushed_ = character; }
 
-int64_t ScriptFile::tell() const { return pushed_ != kEnd ? last_offset_ : position(); }
+int64_t ScriptFile::tell() const { return pushed_ != kEnd ? last_offset_ : static_cast<int64_t>(pos_); }
 
-void ScriptFile::seek(int64_t offset) {
-  if (offset < buffer_start_ || offset > buffer_start_ + static_cast<int64_t>(buffer_size_)) {
-    reset_to(offset);
-    return;
-  }
-  buffer_pos_ = static_cast<size_t>(offset - buffer_start_);
-  last_offset_ = offset;
-  pushed_ = kEnd;
-}
-
-FileStamp ScriptFile::stamp() const {
-  struct stat info {};
-  if (file_ == nullptr || ::fstat(fileno(file_), &info) != 0) return {};
-  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_size),
-          static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
+void ScriptFile::seek(int64_t offset) { reset_to(offset); }
 
 void ScriptFile::read_whole(const std::function<bool(std::string_view chunk)>& take) {
-  if (file_ == nullptr) return;
+  if (!open_) return;
   reset_to(0);
-  while (fill() && take(std::string_view(buffer_.data(), buffer_size_))) {
-  }
-  reset_to(0);
+  if (!bytes_.empty()) take(std::string_view(bytes_.data(), bytes_.size()));
 }
 
 bool ScriptFile::read_line(std::string& line) {

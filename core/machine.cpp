@@ -4,6 +4,7 @@
 #include "core/bus/io.h"
 #include "core/bus/io_registers.h"
 #include "core/bus/joypad.h"
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/serial/serial.h"
 #include "core/timer/timers.h"
@@ -47,7 +48,10 @@ void machine_power_on(Machine& m) {
   m.timer.hw = {};
   m.serial = {};
   m.apu = {};
+  m.dma = {};
   m.unsaved.hw = {};
+  // Nothing held any longer: every page as the memories map it.
+  map_read_pages(m);
   m.mem.wram.fill(0);
   m.mem.vram.fill(0);
   m.mem.io.fill(0);
@@ -63,6 +67,7 @@ void machine_restored(Machine& m) {
     timer_restored<Rules>(m);
     serial_restored<Rules>(m);
     lcd_restored<Rules>(m);
+    oam_dma_restored<Rules>(m);
   });
 }
 

@@ -17,6 +17,7 @@
 #include "core/bus/rom_patches.h"
 #include "core/cart/cart_state.h"
 #include "core/cpu/cpu_state.h"
+#include "core/dma/oam_dma_state.h"
 #include "core/hooks.h"
 #include "core/host.h"
 #include "core/lcd/lcd_state.h"
@@ -41,9 +42,12 @@ struct UnsavedState {
   // Where the bus reads each 4 KiB page of the address space: the page's
   // first byte, or null for a page read through its handlers (the I/O page,
   // the ROM of a machine without a loaded cartridge, a ROM page that holds a
-  // patch). map_read_pages
-  // keeps it in step with rom_image and the selected banks.
+  // patch, a page the hardware profile holds). map_read_pages keeps it in
+  // step with rom_image and the selected banks.
   std::array<const uint8_t*, 16> read_pages{};
+  // The same as the memories map them, whatever the processor may reach:
+  // where OAM DMA reads.
+  std::array<const uint8_t*, 16> bus_pages{};
   // The cheats' ROM patches: the pages that hold one are left to the
   // handlers in read_pages.
   RomPatches rom_patches;
@@ -68,6 +72,15 @@ struct UnsavedState {
     // The four joypad input lines (P1 bits 0-3) as last looked at: a line
     // going low raises the joypad interrupt.
     uint8_t joypad_lines = kJoypadLinesHigh;
+    // What the processor cannot reach as it usually does, as the LCD's mode
+    // and OAM DMA leave it (bus_holds_update): the 4 KiB pages whose
+    // accesses go through the holds (the last one for its echo of work RAM
+    // and OAM, never for the I/O page), whether OAM is shut and whether by
+    // a transfer, and the bus a transfer holds.
+    uint16_t held_pages = 0;
+    bool oam_held = false;
+    bool oam_held_by_dma = false;
+    DmaBus dma_bus = DmaBus::kNone;
   };
   Hardware hw;
 };
@@ -82,6 +95,7 @@ struct Machine {
   LcdState lcd;
   SerialState serial;
   ApuState apu;
+  OamDmaState dma;
   Memories mem;
   StepState step;
   UnsavedState unsaved;

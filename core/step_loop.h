@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
 #include "core/timer/timers.h"
@@ -57,9 +58,13 @@ inline void settle_uncounted_clocks(Machine& m) {
   if (m.step.uncounted_clocks > 0) count_clocks(m, false);
 }
 
-// The hardware profile gives clocks to the LCD and the divider as they pass.
+// The hardware profile gives clocks to the LCD, OAM DMA and the divider as
+// they pass. The LCD looks at the transfer's progress as its modes begin,
+// before the transfer runs their first cycle.
 inline void hardware_clocks_step(Machine& m, int32_t clocks) {
   lcd_step<HardwareRules>(m, m.step.hw.render, clocks);
+  if (oam_dma_busy(m)) [[unlikely]]
+    oam_dma_run(m, clocks / kClocksPerCycle);
   timers_step<HardwareRules>(m, clocks);
 }
 

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "frontend/input/input_recorder.h"
+#include "frontend/texts/window_texts.h"
 #include "gui/file_name_text.h"
 #include "gui/main_window.h"
 #include "platform/file_io.h"
@@ -32,18 +33,21 @@ void MainWindow::StartRecording() {
     return;
   }
   ReleaseInputs();
-  const std::optional<bool> started = ReachGame([this](Console& console) {
+  std::string problem;
+  const std::optional<Replaced> started = ReachGame([this, &problem](Console& console) {
     // A copy: the load resets the path it would read.
     const std::string rom_path = console.rom_path();
-    std::string problem;
-    if (ReplaceGame(console, rom_path, problem) != Replaced::Loaded) return false;
+    const Replaced replaced = ReplaceGame(console, rom_path, problem, GameChange::Record);
+    if (replaced != Replaced::Loaded) return replaced;
     m_refresh->StartRecordingLocked();
     ApplyCheatsLocked(console);
-    return true;
+    return replaced;
   });
-  if (started == true) ShowLasting(_("Enregistrement des touches..."), StatusTopic::Recording);
-  if (started == false) {
-    ShowLasting(_("Enregistrement impossible : the ROM could not be loaded again"), StatusTopic::Recording);
+  if (!started) return;
+  switch (*started) {
+    case Replaced::Loaded: ShowLasting(_("Enregistrement des touches..."), StatusTopic::Recording); break;
+    case Replaced::BatteryKept: ShowStatus(RecordingBatteryKeptStatus()); break;
+    case Replaced::RomMissing: ShowStatus(RecordingRomMissingStatus(problem)); break;
   }
 }
 

@@ -91,8 +91,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
         CallAfter([this, id, icon, title, text] { ShowScriptBox(id, icon, title, text); });
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
-  m_refresh->SetAutosaveObserver(
-      [this](const WriteResult& outcome) { CallAfter([this, outcome] { ShowStatus(AutosaveStatus(outcome)); }); });
+  m_refresh->SetBatteryObserver(
+      [this](const BatteryReport& report) { CallAfter([this, report] { ShowStatus(BatteryStatus(report)); }); });
   // Without a sound device the game plays on, silent: the window says so
   // once, and there is nothing to mute.
   m_refresh->WhenSoundStarted([this](bool available) {
@@ -266,7 +266,7 @@ void MainWindow::OnAbout(wxCommandEvent&) {
 
 void MainWindow::OnReloadRom(wxCommandEvent&) {
   if (!m_refresh->IsRunning()) return;
-  if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path);
+  if (const std::optional<std::string> path = ReachGame(RomPathOf)) OpenRom(*path, GameChange::Reload);
 }
 
 void MainWindow::ShowNoSound() {

@@ -51,8 +51,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // Throws std::runtime_error when the emulation thread cannot be started.
   MainWindow();
 
-  // Loads a ROM as a confirmed Open ROM would.
-  void OpenRom(const std::string& path);
+  // Loads a ROM as a confirmed Open ROM would; change says what for.
+  void OpenRom(const std::string& path, GameChange change = GameChange::Open);
 
   // Emulation thread: keeps the frame and asks the user-interface thread to
   // repaint.
@@ -277,7 +277,12 @@ class MainWindow : public wxFrame, public FrameDisplay {
   // game is untouched. A game loaded with a problem of its header runs with
   // a warning.
   enum class Replaced { Loaded, BatteryKept, RomMissing };
-  Replaced ReplaceGame(Console& console, const std::string& path, std::string& problem);
+  Replaced ReplaceGame(Console& console, const std::string& path, std::string& problem, GameChange change);
+  // After a game was loaded: what is wrong with it, said in the status bar
+  // and on standard error; the one the player most needs to see last.
+  void ShowLoadWarnings(const std::string& path, const RefreshManager::Replacement& replacement);
+  // The game just opened at the top of Open Recent, or why it cannot be.
+  void KeepRecent(const std::string& path);
   // Another program runs the game just loaded: asks whether this window may
   // write its saves too. Under the emulation lock.
   void AskToShareSaves(const std::string& path);

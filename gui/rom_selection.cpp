@@ -30,9 +30,8 @@ wxString LoadFailure(const std::string& path, const std::string& problem) {
   return wxString::Format(_("Could not load ROM file %s: %s."), FileNameText(path), wxString::FromUTF8(problem));
 }
 
-wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure) {
-  return wxString::Format(_("Could not write the battery file %s: %s."), wxString::FromUTF8(battery_file),
-                          wxString::FromUTF8(failure.reason()));
+wxString BatteryFailure(const std::string& battery_file, const WriteResult& failure, GameChange change) {
+  return wxString::FromUTF8(BatteryKeptText(battery_file, failure, change));
 }
 
 }  // namespace
@@ -48,10 +47,10 @@ void MainWindow::SelectRom() {
   if (dialog.ShowModal() == wxID_OK) OpenRom(std::string(dialog.GetPath().fn_str()));
 }
 
-void MainWindow::OpenRom(const std::string& path) {
+void MainWindow::OpenRom(const std::string& path, GameChange change) {
   std::string problem;
-  const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem); });
+  const std::optional<Replaced> replaced = ReachGame(
+      [this, &path, &problem, change](Console& console) { return ReplaceGame(console, path, problem, change); });
   if (replaced == Replaced::RomMissing) wxMessageBox(LoadFailure(path, problem), _("Error"), wxOK | wxCENTRE, this);
 }
 
@@ -60,10 +59,10 @@ void MainWindow::OpenRom(const std::string& path) {
 void MainWindow::OpenRecent(size_t index) {
   const std::string path = m_recent.Games().at(index);
   std::string problem;
-  const std::optional<Replaced> replaced =
-      ReachGame([this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem); });
+  const std::optional<Replaced> replaced = ReachGame(
+      [this, &path, &problem](Console& console) { return ReplaceGame(console, path, problem, GameChange::Open); });
   if (replaced != Replaced::RomMissing) return;
-  m_recent.Remove(path);
+  if (const WriteResult kept = m_recent.Remove(path); !kept) ShowStatus(RecentNotKeptStatus(m_recent.File(), kept));
   CallAfter([this] { UpdateRecentMenu(); });
   wxMessageBox(RomNotFound() + "\n" + FileNameText(path) + "\n" + _("It is taken off the recent games."), _("Error"),
                wxOK | wxCENTRE, this);
@@ -72,20 +71,23 @@ void MainWindow::OpenRecent(size_t index) {
 bool MainWindow::SaveBatteryBeforeExit(bool may_ask) {
   // At exit the boxes are gone, so the console may be waited for.
   std::string battery_file;
-  const auto save = [this, &battery_file] {
-    return m_refresh->WithGame([this, &battery_file](Console& console) {
+  const auto save = [this, &battery_file]() -> WriteResult {
+    const SpotSave saved = m_refresh->WithGame([this, &battery_file](Console& console) {
       battery_file = console.battery_path();
       return m_refresh->SaveBatteryLocked();
     });
+    if (saved.result && saved.midSave) {
+      MessageToStderr(MessageIcon::Information, "Warning", WrittenMidSaveAtExitText(battery_file));
+    }
+    return saved.result;
   };
   const auto ask = [this, may_ask, &battery_file](const WriteResult& failure) {
-    const wxString reason = BatteryFailure(battery_file, failure);
+    const wxString reason = BatteryFailure(battery_file, failure, GameChange::Quit);
     if (!may_ask) {
       MessageToStderr(MessageIcon::Error, "Error", std::string(reason.utf8_str()));
       return SaveFailureChoice::QuitWithoutSaving;
     }
-    wxMessageDialog dialog(this, reason + "\n\n" + _("The game's progress since its last save would be lost."),
-                           _("Error"), wxYES_NO | wxCANCEL | wxICON_ERROR);
+    wxMessageDialog dialog(this, reason, _("Error"), wxYES_NO | wxCANCEL | wxICON_ERROR);
     dialog.SetYesNoCancelLabels(_("&Retry"), _("&Quit without saving"), _("&Cancel"));
     switch (dialog.ShowModal()) {
       case wxID_YES: return SaveFailureChoice::Retry;
@@ -106,14 +108,14 @@ void MainWindow::AskToShareSaves(const std::string& path) {
                                           FileNameText(file_name_of(path))),
                          _("Game already open"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
   dialog.SetYesNoLabels(_("&Write saves here too"), _("&Play without saving"));
-  if (dialog.ShowModal() == wxID_YES) {
-    ReachGame([this](Console&) {
-      m_refresh->AllowSavesLocked();
-      return true;
-    });
-  } else {
-    ShowLasting(wxString::FromUTF8(SavesOffStatus()), StatusTopic::Game);
-  }
+  const bool allow = dialog.ShowModal() == wxID_YES;
+  // The other program may have let go while the question was open: this one
+  // then writes its saves already, and said so.
+  const std::optional<bool> allowed = ReachGame([this, allow](Console&) {
+    if (allow) m_refresh->AllowSavesLocked();
+    return m_refresh->SavesAllowedLocked();
+  });
+  if (allowed == false) ShowLasting(wxString::FromUTF8(SavesOffStatus()), StatusTopic::Game);
 }
 
 // Like a game replaced, the running one's progress is kept first: a reset
@@ -121,22 +123,23 @@ void MainWindow::AskToShareSaves(const std::string& path) {
 void MainWindow::ResetGame() {
   if (!m_refresh->IsRunning()) return;
   std::string battery_file;
-  const std::optional<WriteResult> battery = ReachGame([this, &battery_file](Console& console) {
+  const std::optional<SpotSave> battery = ReachGame([this, &battery_file](Console& console) {
     battery_file = console.battery_path();
     return m_refresh->ResetGameLocked(console);
   });
   if (!battery) return;
-  if (!*battery) {
-    wxMessageBox(BatteryFailure(battery_file, *battery) + "\n\n" + _("The game goes on; it was not reset."), _("Error"),
-                 wxOK | wxCENTRE, this);
+  if (!battery->result) {
+    wxMessageBox(BatteryFailure(battery_file, battery->result, GameChange::Reset), _("Error"), wxOK | wxCENTRE, this);
     return;
   }
   m_messages.ForgetGame();
+  if (battery->midSave) ShowStatus(WrittenMidSaveStatus());
   ShowNotice(_("Reset"), StatusTopic::Game);
   ShowRunState();
 }
 
-MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string& path, std::string& problem) {
+MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string& path, std::string& problem,
+                                             GameChange change) {
   FinishRecordingLocked(console);
   const RefreshManager::Replacement replacement = m_refresh->ReplaceGameLocked(console, path);
   if (replacement.rom) {
@@ -147,11 +150,10 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
     LoadCheatsLocked(console);
     ShowGameChoicesLocked(console);
   }
-  if (!replacement.battery) {
+  if (!replacement.battery.result) {
     // Shown once the caller has let go of the emulation lock: no box is
     // ever open while the lock is held.
-    const wxString text = BatteryFailure(console.battery_path(), replacement.battery) + "\n\n" +
-                          _("The running game goes on; the other one was not loaded.");
+    const wxString text = BatteryFailure(console.battery_path(), replacement.battery.result, change);
     CallAfter([this, text] { wxMessageBox(text, _("Error"), wxOK | wxCENTRE, this); });
     return Replaced::BatteryKept;
   }
@@ -166,19 +168,33 @@ MainWindow::Replaced MainWindow::ReplaceGame(Console& console, const std::string
   m_canvas->Refresh(false);
   // Asked once the caller has let go of the emulation lock, like the box above.
   if (replacement.shared) CallAfter([this, path] { AskToShareSaves(path); });
+  ShowLoadWarnings(path, replacement);
   // A file the console would refuse may be no game at all: it runs, with a
   // warning, and stays out of the recent games.
-  if (!problem.empty()) {
-    std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), problem.c_str());
+  if (problem.empty()) KeepRecent(path);
+  return Replaced::Loaded;
+}
+
+void MainWindow::ShowLoadWarnings(const std::string& path, const RefreshManager::Replacement& replacement) {
+  if (replacement.battery.midSave) ShowStatus(WrittenMidSaveStatus());
+  const std::string& header = replacement.rom.problem;
+  if (!header.empty()) {
+    std::fprintf(stderr, "vantor: warning: %s: %s\n", printable_text(path).c_str(), header.c_str());
     ShowLasting(
-        wxString::Format(_("Attention : %s : %s"), FileNameText(file_name_of(path)), wxString::FromUTF8(problem)),
+        wxString::Format(_("Attention : %s : %s"), FileNameText(file_name_of(path)), wxString::FromUTF8(header)),
         StatusTopic::Game);
-    return Replaced::Loaded;
   }
-  m_recent.Add(path);
+  const std::string& battery = replacement.rom.battery_problem;
+  if (!battery.empty()) {
+    std::fprintf(stderr, "vantor: warning: %s\n", printable_text(battery).c_str());
+    ShowStatus(BatteryLoadStatus(battery));
+  }
+}
+
+void MainWindow::KeepRecent(const std::string& path) {
+  if (const WriteResult kept = m_recent.Add(path); !kept) ShowStatus(RecentNotKeptStatus(m_recent.File(), kept));
   // Later: this may run from one of the recent menu's own items.
   CallAfter([this] { UpdateRecentMenu(); });
-  return Replaced::Loaded;
 }
 
 }  // namespace vantor

@@ -33,7 +33,7 @@ void MainWindow::ConnectScriptReload(ScriptHost& script_host, const Console& con
     const ScriptReport script = console.script_report();
     const ScriptEvent event = script.init_changed ? ScriptEvent::ReloadedInitChanged : ScriptEvent::Reloaded;
     CallAfter([this, event, path = script.path, run = RunErrorsOf(script)] {
-      const ScriptCheck check{path, path, check_script(path)};
+      const ScriptCheck check = check_script_file(path);
       ShowScriptStatus({ScriptStatusText(event, run, check), StatusTopic::Script, KindOf(event, run, check)});
     });
   };

@@ -27,7 +27,7 @@ void MainWindow::SaveState() {
     // The Slot menu shows what the slot holds; the state is the player's
     // save and stands whether or not its thumbnail could be written.
     if (state) SaveThumbnail(*shown, console.state_path(m_slot));
-    return StateSaveStatus(state, m_refresh->SaveBatteryLocked());
+    return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
   if (status) ShowStatus(*status);
 }

@@ -1,6 +1,7 @@
 #include "libretro/libretro_core.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -156,7 +157,7 @@ void LibretroCore::Reset() {
   m_console->reset_game(m_options.profile);
   const std::span<uint8_t> ram = m_console->battery_ram();
   std::copy_n(m_saveRam.get(), std::min(ram.size(), m_saveRamSize), ram.begin());
-  if (m_clockSize != 0) m_console->clock_load(std::span(m_clock).first(m_clockSize));
+  LoadFrontEndClock();
   if (m_profileRunning != m_options.profile) Say(ProfileRunningText(m_options.profile));
   m_profileRunning = m_options.profile;
   ReportScript(*m_console, false);
@@ -224,8 +225,14 @@ void LibretroCore::TakeFrontEndSaves() {
   m_frontEndSavesPending = false;
   const std::span<uint8_t> ram = m_console->battery_ram();
   std::copy_n(m_saveRam.get(), std::min(ram.size(), m_saveRamSize), ram.begin());
-  if (m_clockSize != 0) m_console->clock_load(std::span(m_clock).first(m_clockSize));
+  LoadFrontEndClock();
   MirrorSaves(true);
+}
+
+void LibretroCore::LoadFrontEndClock() {
+  if (m_clockSize == 0) return;
+  const std::optional<std::string> problem = m_console->clock_load(std::span(m_clock).first(m_clockSize));
+  if (problem && !problem->empty()) Say(*problem);
 }
 
 void LibretroCore::MirrorSaves(bool always) {

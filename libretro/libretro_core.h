@@ -89,6 +89,9 @@ class LibretroCore {
   // The front end writes its saves after the load, before anything runs:
   // they reach the game the first time it is used.
   void TakeFrontEndSaves();
+  // The clock the front end keeps, into the game; one that cannot be right
+  // starts from zero, and the player is told.
+  void LoadFrontEndClock();
   void MirrorSaves(bool always);
 
   const FrontEndCallbacks& m_frontEnd;

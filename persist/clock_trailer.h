@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "core/cart/cart_state.h"
 
@@ -22,10 +23,25 @@ ClockTrailer encode_clock_trailer(const CartClock& clock, int64_t saved_at);
 // time.
 bool is_clock_trailer(std::span<const uint8_t> bytes);
 
+// The save times a trailer may hold: from 1970 up to the end of 2100. No
+// cartridge clock was saved before, and a time beyond is no time a battery
+// could have counted through.
+inline constexpr int64_t kEarliestClockSave = 0;
+inline constexpr int64_t kLatestClockSave = 4'133'980'799;  // 2100-12-31 23:59:59 UTC
+
+// A trailer as read: the clock it gives, and why that clock starts again
+// from zero ("" when the trailer holds a clock that can be).
+struct DecodedClock {
+  CartClock clock;
+  std::string problem;
+};
+
 // Sets the counters and the latched copy from a trailer and counts the clock
 // on by the time between the save and now, as its battery did meanwhile. A
-// save time after now (a wall clock set back) counts nothing. Nullopt, with
-// the clock untouched, when bytes are no trailer.
-std::optional<CartClock> decode_clock_trailer(std::span<const uint8_t> bytes, int64_t now);
+// save time after now (a wall clock set back) counts nothing. A save time
+// outside 1970-2100, or a register beyond what its counter counts to, is no
+// clock a battery kept: the clock starts from zero, and problem says why.
+// Nullopt when bytes are no trailer.
+std::optional<DecodedClock> decode_clock_trailer(std::span<const uint8_t> bytes, int64_t now);
 
 }  // namespace vantor

@@ -62,7 +62,10 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // its divider, whose high byte is DIV, and its sound counters: the frame
 // sequencer's next step, the four length counters (16-bit), the four
 // volumes and envelope timers (the wave channel's unused), then the sweep's
-// frequency (16-bit), timer and two flags.
+// frequency (16-bit), timer and two flags; then OAM DMA's progress: the page
+// of the transfer running, the cycles it has run, the cycles until a
+// written transfer starts and the byte on the bus. Each part is read only
+// from a block long enough to hold it, so states saved before it load.
 enum HardwareIoByte : size_t {
   kDividerLowByte = sizeof(IoPage),
   kSequencerStepByte,
@@ -73,6 +76,11 @@ enum HardwareIoByte : size_t {
   kSweepTimerByte = kSweepFrequencyByte + 2,
   kSweepOnByte,
   kSweepSubtractedByte,
+  kSoundCountersEnd,
+  kDmaPageByte = kSoundCountersEnd,
+  kDmaCyclesRunByte,
+  kDmaCyclesToStartByte,
+  kDmaBusValueByte,
   kHardwareIoBlockSize
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
@@ -162,6 +170,11 @@ IoBlock encode_io(const Machine& m) {
   block[kSweepTimerByte] = sound.sweep_timer;
   block[kSweepOnByte] = sound.sweep_on;
   block[kSweepSubtractedByte] = sound.sweep_subtracted;
+  const OamDmaState::Hardware& dma = m.dma.hw;
+  block[kDmaPageByte] = dma.page;
+  block[kDmaCyclesRunByte] = dma.cycles_run;
+  block[kDmaCyclesToStartByte] = dma.cycles_to_start;
+  block[kDmaBusValueByte] = dma.bus_value;
   return block;
 }
 
@@ -204,7 +217,7 @@ void load_divider(Machine& m, std::span<const uint8_t> block) {
 // volumes up to 15, timers up to 8 and frequencies of 11 bits. A state
 // without them (one of the specified profile) leaves them as they are.
 void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
-  if (block.size() < kHardwareIoBlockSize) return;
+  if (block.size() < kSoundCountersEnd) return;
   ApuState::Hardware& sound = m.apu.hw;
   sound.sequencer_step = block[kSequencerStepByte] & 0x07;
   for (size_t channel = 0; channel < kSoundChannels; ++channel) {
@@ -216,6 +229,22 @@ void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
   sound.sweep_timer = std::min<uint8_t>(block[kSweepTimerByte], 8);
   sound.sweep_on = block[kSweepOnByte] != 0;
   sound.sweep_subtracted = block[kSweepSubtractedByte] != 0;
+}
+
+// The transfer goes on where it was; a state without it (one of the
+// specified profile, whose transfers end within their write, or one saved
+// before the hardware profile timed them) has none running. Out-of-range
+// progress is brought within range by machine_restored.
+void load_oam_dma(Machine& m, std::span<const uint8_t> block) {
+  OamDmaState::Hardware& dma = m.dma.hw;
+  if (block.size() < kHardwareIoBlockSize) {
+    dma = {};
+    return;
+  }
+  dma.page = block[kDmaPageByte];
+  dma.cycles_run = block[kDmaCyclesRunByte];
+  dma.cycles_to_start = block[kDmaCyclesToStartByte];
+  dma.bus_value = block[kDmaBusValueByte];
 }
 
 template <ProfileRules Rules>
@@ -249,6 +278,7 @@ struct StateRules<HardwareRules> {
   static void load_io(Machine& m, std::span<const uint8_t> block) {
     load_divider(m, block);
     load_sound_counters(m, block);
+    load_oam_dma(m, block);
   }
 
   static void load_banks(Machine& m, const BankBlock& block) {

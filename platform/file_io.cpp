@@ -215,6 +215,20 @@ ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector
   return ReadStatus::Ok;
 }
 
+std::string non_regular_file_reason(const std::string& path, bool follow_links) {
+  struct stat info {};
+  if ((follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+  }
+  if (S_ISREG(info.st_mode)) return "";
+  const char* kind = S_ISDIR(info.st_mode)    ? "a directory"
+                     : S_ISFIFO(info.st_mode) ? "a named pipe"
+                     : S_ISLNK(info.st_mode)  ? "a symbolic link"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "a device";
+  return std::string(kind) + ", not a regular file";
+}
+
 std::FILE* open_regular_file(const std::string& path) {
   Descriptor file(open_without_waiting(path));
   if (!file.valid() || !is_regular_file(file.get())) return nullptr;

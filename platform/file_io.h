@@ -39,6 +39,13 @@ enum class ReadStatus {
 // file is cut, a shorter one gives what it holds.
 ReadStatus read_file_head(const std::string& path, size_t max_bytes, std::vector<uint8_t>& bytes);
 
+// Why what stands at path is no file to read or keep, in words for a
+// message: "a named pipe, not a regular file" (or a directory, a device, a
+// socket and, when links are not followed, a symbolic link), or the
+// system's reason when it cannot be looked at ("Too many levels of symbolic
+// links"). "" for a regular file and where nothing is.
+std::string non_regular_file_reason(const std::string& path, bool follow_links = true);
+
 // read_file_head's count for a file read whole, however long it is.
 inline constexpr size_t kWholeFile = SIZE_MAX;
 

@@ -64,4 +64,15 @@ std::string printable_text(std::string_view text) {
   return printable;
 }
 
+std::string excerpt(std::string_view text, size_t max_characters) {
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    // Each byte but a UTF-8 continuation byte starts a character.
+    if (is_continuation(static_cast<uint8_t>(text[at]))) continue;
+    if (characters == max_characters) return std::string(text.substr(0, at)) + "\u2026";
+    ++characters;
+  }
+  return std::string(text);
+}
+
 }  // namespace vantor

@@ -2,6 +2,7 @@
 // cartridge titles) made safe to print on a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,14 @@ namespace vantor {
 // so that an escape in the output always stands for one byte of the input.
 // Printable ASCII and valid UTF-8 characters pass as they are.
 std::string printable_text(std::string_view text);
+
+// How much of a piece of outside text a message quotes: enough to recognise
+// it, never a line the width of a file.
+inline constexpr size_t kExcerptCharacters = 64;
+
+// text itself when it has at most max_characters characters (UTF-8 sequences
+// count as one); otherwise its first max_characters and "…". Cut between
+// characters, never inside one.
+std::string excerpt(std::string_view text, size_t max_characters = kExcerptCharacters);
 
 }  // namespace vantor

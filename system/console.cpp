@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colorize/script.h"
+#include "colorize/script_file.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_type.h"
 #include "persist/battery.h"
@@ -59,6 +60,7 @@ RomFacts Console::rom_facts() const {
   return {.rom_path = m.unsaved.rom_path,
           .title = cartridge_title(m),
           .script_path = script_path(m, m.unsaved.rom_path),
+          .script_problem = script_file_problem(script_path(m, m.unsaved.rom_path)),
           .type_byte = header[kHeaderType],
           .controller = controller_name(type.controller),
           .known_type = type.known,
@@ -125,15 +127,28 @@ StateLoadOutcome Console::state_load(std::span<const uint8_t> state) {
   return state_restore(priv_->game_boy, state);
 }
 
-WriteResult Console::battery_save() const { return vantor::battery_save(priv_->game_boy.machine); }
+BatteryWriteResult Console::battery_save() const { return vantor::battery_save(priv_->game_boy.machine); }
 
 std::string Console::battery_path() const { return vantor::battery_path(priv_->game_boy.machine); }
+
+bool Console::keeps_battery_file() const { return vantor::keeps_battery_file(priv_->game_boy.machine); }
+
+std::string Console::save_lock_path() const { return vantor::save_lock_path(priv_->game_boy.machine); }
+
+bool Console::finish_save(SaveMoment& moment) {
+  while (moment.unsaved() && !moment.quiet() && !moment.overdue()) {
+    run_frame(false);
+    const CartRamActivity ram = cart_ram_activity();
+    moment.frame_done(ram.writes, ram.enabled);
+  }
+  return !moment.unsaved() || moment.quiet();
+}
 
 bool Console::battery_image(BatteryImage& image) const { return vantor::battery_image(priv_->game_boy.machine, image); }
 
 CartRamActivity Console::cart_ram_activity() const {
-  const UnsavedState& unsaved = priv_->game_boy.machine.unsaved;
-  return {unsaved.cart_ram_writes, unsaved.cart_ram_closes};
+  const Machine& m = priv_->game_boy.machine;
+  return {m.unsaved.cart_ram_writes, m.unsaved.cart_ram_closes, m.cart.ram_enabled != 0};
 }
 
 std::span<uint8_t> Console::battery_ram() {
@@ -149,16 +164,17 @@ std::vector<uint8_t> Console::clock_save() const {
   return {trailer.begin(), trailer.end()};
 }
 
-bool Console::clock_load(std::span<const uint8_t> trailer) {
+std::optional<std::string> Console::clock_load(std::span<const uint8_t> trailer) {
   CartClock& clock = priv_->game_boy.machine.cart.hw.clock;
-  if (!clock.present) return false;
-  const std::optional<CartClock> loaded = decode_clock_trailer(trailer, platform::unix_time_now());
-  if (!loaded) return false;
+  if (!clock.present) return std::nullopt;
+  const std::optional<DecodedClock> loaded = decode_clock_trailer(trailer, platform::unix_time_now());
+  if (!loaded) return std::nullopt;
   // The controller's own registers (the one shown, the latch) stay as the
   // game left them: only the time is new.
-  clock.counters = loaded->counters;
-  clock.latched = loaded->latched;
-  return true;
+  clock.counters = loaded->clock.counters;
+  clock.latched = loaded->clock.latched;
+  if (loaded->problem.empty()) return "";
+  return "the clock cannot be right (" + loaded->problem + "): it starts again from zero";
 }
 
 void Console::set_cheats(std::span<const CheatCode> cheats) { vantor::set_cheats(priv_->game_boy, cheats); }

@@ -16,6 +16,7 @@
 //   system/cheat_code.h     CheatCode and parse_cheat
 //   system/palette_presets.h DmgPalette and the presets of a game without a script
 //   persist/battery.h       BatteryImage, and battery_write for its copies
+//   persist/save_moment.h   SaveMoment, when the cartridge RAM holds a whole save
 //   video/frame_rgb.h       PictureRgb and the picture's size
 //   video/screenshot.h      the picture written as a new PNG file
 //   video/png_file.h        pictures written as PNG files
@@ -51,6 +52,7 @@
 #include "core/host.h"
 #include "core/profile.h"
 #include "persist/battery.h"
+#include "persist/save_moment.h"
 #include "persist/state.h"
 #include "platform/audio_format.h"
 #include "platform/file_io.h"
@@ -74,6 +76,9 @@ struct RomLoad {
   // own test of the header found wrong, for a warning (the file may be no
   // cartridge at all), or "" when it found nothing.
   std::string problem;
+  // Loaded: what was wrong with the battery file, for a warning (one larger
+  // than any, left unread; a clock that starts again from zero), or "".
+  std::string battery_problem;
 
   explicit operator bool() const { return loaded; }
 };
@@ -83,6 +88,9 @@ struct RomFacts {
   std::string rom_path;
   std::string title;        // the title bytes up to the first NUL, unchanged
   std::string script_path;  // the colorization script the title names, beside the ROM
+  // Why what stands at script_path cannot be the script (a named pipe, too
+  // large); "" when it can, or when nothing is there.
+  std::string script_problem;
   uint8_t type_byte = 0;
   const char* controller = "";  // what the type runs as under the game's profile: "MBC1", "none"...
   bool known_type = false;      // false: an unknown type, run as MBC3
@@ -130,10 +138,12 @@ struct ScriptReport {
 
 // What the game did to its cartridge RAM: the writes that reached it, and
 // how often it was switched off after writes. The counts only grow while a
-// game runs; a front end that keeps the battery file watches them.
+// game runs; a front end that keeps the battery file watches them, with
+// whether the RAM is switched on now (SaveMoment).
 struct CartRamActivity {
   uint32_t writes = 0;
   uint32_t closes = 0;
+  bool enabled = false;
 };
 
 class Console {
@@ -225,8 +235,20 @@ class Console {
   // The battery: the cartridge RAM and clock that outlive a power-off.
 
   // Writes the battery file beside the ROM now; nothing to write counts as done.
-  WriteResult battery_save() const;
+  BatteryWriteResult battery_save() const;
   std::string battery_path() const;
+  // Whether the game keeps a battery file (battery RAM or a clock).
+  bool keeps_battery_file() const;
+  // The file every program that runs the game locks while it does: named
+  // after the battery file, so that ROMs that share their saves share it.
+  std::string save_lock_path() const;
+  // Before the battery file of a game about to end is written: runs the game
+  // on, undrawn, frame by frame, until moment (which followed its frames)
+  // says the RAM holds a whole save, or has waited its longest. Nothing runs
+  // when it already does. The game is ending, so the frames it runs are not
+  // missed. True when the RAM holds a whole save; false when it is to be
+  // written in the middle of the game's writes after all.
+  bool finish_save(SaveMoment& moment);
   // A copy of what the battery file would hold, and its path, for writing
   // later on another thread. False, with image untouched, for a game without
   // battery file.
@@ -240,9 +262,12 @@ class Console {
   // it (the counters and the time of the save); empty without a clock.
   std::vector<uint8_t> clock_save() const;
   // Sets the clock from such bytes, counting on the time since they were
-  // saved. False, with the clock untouched, for bytes that are no trailer
-  // or a game without a clock.
-  bool clock_load(std::span<const uint8_t> trailer);
+  // saved; a clock no battery kept (saved before 1970 or after 2100, a
+  // register beyond its count) starts from zero. Nothing, with the clock
+  // untouched, for bytes that are no trailer or a game without a clock;
+  // otherwise what was wrong with them, for the player ("the clock cannot be
+  // right (...): it starts again from zero"), or "".
+  std::optional<std::string> clock_load(std::span<const uint8_t> trailer);
 
   // The colours of a game without a script, from now on and for the games
   // loaded after (the default preset's until set). A game with a script

@@ -31,7 +31,8 @@ void colorize_with_player_palette(GameBoy& game_boy) {
 
 // Everything but the cartridge image starts afresh, as when the console is
 // switched on with the cartridge in, by the rules of the profile given.
-void power_on(GameBoy& game_boy, EmulationProfile profile) {
+// What was wrong with the battery file, or "".
+std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
   Machine& m = game_boy.machine;
   m.profile = profile;
   if (!m.unsaved.frame_buffer) m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameWidth * kFrameHeight);
@@ -43,10 +44,11 @@ void power_on(GameBoy& game_boy, EmulationProfile profile) {
   sound_reset(game_boy.sound, m.mem.io, profile);
   machine_power_on(m);
   cart_init(m, m.cart.rom_image_size);
-  battery_load(m);
+  std::string battery_problem = battery_load(m);
   script_load(game_boy.script, game_boy.colors, m, m.unsaved.rom_path);
   if (game_boy.script.script_active == 0) colorize_with_player_palette(game_boy);
   follow_tile_data(game_boy.colors, m.mem);
+  return battery_problem;
 }
 
 // Line ly drawn through the colour tables, and noted in the lines.
@@ -146,14 +148,14 @@ RomLoad load_rom(GameBoy& game_boy, const std::string& path, EmulationProfile pr
   RomImage image;
   RomLoad result;
   if (!read_rom_image(m.host, path, image, result.problem)) return result;
-  result = {true, header_fault(image.bytes.get())};
+  result = {true, header_fault(image.bytes.get()), {}};
 
   m.unsaved.rom_path = path;
   m.cart.rom_image = std::move(image.bytes);
   m.cart.rom_image_size = image.buffer_size;
   // Another game's cheats mean nothing to this one.
   set_cheats(game_boy, {});
-  power_on(game_boy, profile);
+  result.battery_problem = power_on(game_boy, profile);
   return result;
 }
 

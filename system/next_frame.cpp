@@ -61,6 +61,7 @@ bool copy_console(const Machine& m, Machine& copy) {
   copy.lcd = m.lcd;
   copy.serial = m.serial;
   copy.apu = m.apu;
+  copy.dma = m.dma;
   copy.mem = m.mem;
   copy.step = m.step;
   copy.unsaved.joypad_state.store(m.unsaved.joypad_state.load());

@@ -7,6 +7,7 @@
 
 #include "core/bus/joypad.h"
 #include "platform/file_io.h"
+#include "platform/printable_text.h"
 
 namespace vantor::cli {
 
@@ -21,7 +22,8 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Outside text, cut to a length a message can hold.
+std::string quoted(std::string_view text) { return "\"" + excerpt(text) + "\""; }
 
 std::string lower_case(std::string_view text) {
   std::string lower(text);

@@ -5,6 +5,7 @@
 
 #include "colorize/script_check.h"
 #include "persist/state.h"
+#include "platform/file_io.h"
 #include "platform/printable_text.h"
 #include "system/console.h"
 
@@ -35,11 +36,19 @@ std::string cartridge_type_line(const RomFacts& rom) {
          (rom.known_type ? "" : " (unknown type)") + "\n";
 }
 
+// What stands at path, for a file the game reads: it, nothing, or something
+// that is no file of its ("a named pipe, not a regular file").
+std::string presence(const std::string& path) {
+  if (is_file(path)) return " (exists)";
+  const std::string reason = non_regular_file_reason(path);
+  return reason.empty() ? " (missing)" : " (not used: " + reason + ")";
+}
+
 std::string battery_line(const RomFacts& rom) {
   const std::string line = "battery file: " + printable_text(rom.battery_path);
   if (rom.ram_in_use == 0) return line + " (not used: the cartridge has no RAM)\n";
   if (!rom.ram_has_battery) return line + " (not used: the cartridge has no battery)\n";
-  return line + (is_file(rom.battery_path) ? " (exists)" : " (missing)") + "\n";
+  return line + presence(rom.battery_path) + "\n";
 }
 
 std::string state_files_line(const Console& console) {
@@ -59,6 +68,8 @@ std::string state_files_line(const Console& console) {
 std::string script_line(const RomFacts& rom) {
   if (rom.title.empty()) return "script: none (the header has no title to name it)\n";
   const std::string& script = rom.script_path;
+  if (!rom.script_problem.empty())
+    return "script: " + printable_text(script) + " (not used: " + rom.script_problem + ")\n";
   if (is_file(script)) return "script: " + printable_text(script) + " (exists)\n";
   const std::string variant = case_variant_of(script);
   if (variant.empty()) return "script: " + printable_text(script) + " (missing)\n";

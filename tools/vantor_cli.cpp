@@ -107,11 +107,19 @@ bool save_state_slot(Console& console, int slot) {
   return false;
 }
 
-// The game's progress in its cartridge RAM, kept as the desktop program keeps it.
-bool save_battery(const Console& console) {
-  const vantor::WriteResult written = console.battery_save();
+// The game's progress in its cartridge RAM, kept as the desktop program keeps
+// it: a game stopped in the middle of writing its save runs on until the save
+// is whole, as the desktop program does at exit.
+bool save_battery(Console& console, vantor::SaveMoment& moment) {
+  const std::string path = console.battery_path();
+  if (console.keeps_battery_file() && !console.finish_save(moment)) {
+    report("warning: " + path + " was written while the game was still writing its save: it had not paused for " +
+           std::to_string(vantor::SaveMoment::kLongestWaitSeconds) + " s");
+  }
+  const vantor::BatteryWriteResult written = console.battery_save();
+  if (!written.backup_problem.empty()) report("warning: " + written.backup_problem);
   if (written) return true;
-  report("cannot write the battery file " + console.battery_path() + ": " + written.reason());
+  report("cannot write the battery file " + path + ": " + written.reason());
   return false;
 }
 
@@ -262,7 +270,9 @@ bool before_frames(Console& console, const Options& options, FrameFiles& files) 
 
 // Work done after every frame. A failed write is remembered by the writer
 // and reported when the file is closed.
-void after_frame(Console& console, const Options& options, FrameFiles& files) {
+void after_frame(Console& console, const Options& options, FrameFiles& files, vantor::SaveMoment& moment) {
+  const vantor::CartRamActivity ram = console.cart_ram_activity();
+  moment.frame_done(ram.writes, ram.enabled);
   if (!options.gif.empty()) {
     console.picture(*files.picture);
     files.gif.add(*files.picture);
@@ -272,11 +282,14 @@ void after_frame(Console& console, const Options& options, FrameFiles& files) {
   files.audio.write(samples.data(), samples.size() / 2);
 }
 
-// While another program (a Vantor window) runs the same ROM, its battery
-// file and states are that program's: writing them too would silently undo
-// its progress, or it ours. False, said once, unless --write-shared.
-bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
-  if (rom_lock.lock(options.rom) != vantor::FileLock::State::HeldElsewhere || options.write_shared) return true;
+// While another program (a Vantor window) runs the same game, or one that
+// shares its saves, its battery file and states are that program's: writing
+// them too would silently undo its progress, or it ours. False, said once,
+// unless --write-shared.
+bool may_write_saves(const Options& options, const Console& console, vantor::FileLock& save_lock) {
+  if (save_lock.lock(console.save_lock_path()) != vantor::FileLock::State::HeldElsewhere || options.write_shared) {
+    return true;
+  }
   if (options.battery || options.save_state) {
     report(options.rom +
            " is in use by another program: its battery file and save state are not written "
@@ -285,16 +298,20 @@ bool may_write_saves(const Options& options, vantor::FileLock& rom_lock) {
   return false;
 }
 
-// Work done once all frames have run. The battery file comes first and
-// whatever else fails: it holds the game's progress. A state asked for and
-// not written because the ROM is shared fails the run.
-bool after_frames(Console& console, const Options& options, FrameFiles& files, bool may_write) {
-  const bool battery_kept = !options.battery || !may_write || save_battery(console);
-  return (options.audio.empty() || close_audio(files.audio, options.audio)) &&
-         (options.gif.empty() || close_gif(files.gif)) &&
-         (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
-         (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
-         (options.tiles.empty() || save_tile_sheet(console, options)) && report_video(console, options) && battery_kept;
+// Work done once all frames have run. The battery file comes last, since a
+// game in the middle of its save runs on for it, and whatever else fails: it
+// holds the game's progress. A state asked for and not written because the
+// game is shared fails the run.
+bool after_frames(Console& console, const Options& options, FrameFiles& files, bool may_write,
+                  vantor::SaveMoment& moment) {
+  const bool outputs_written = (options.audio.empty() || close_audio(files.audio, options.audio)) &&
+                               (options.gif.empty() || close_gif(files.gif)) &&
+                               (!options.save_state || (may_write && save_state_slot(console, *options.save_state))) &&
+                               (options.screenshot.empty() || save_screenshot(console, options.screenshot)) &&
+                               (options.tiles.empty() || save_tile_sheet(console, options)) &&
+                               report_video(console, options);
+  const bool battery_kept = !options.battery || !may_write || save_battery(console, moment);
+  return outputs_written && battery_kept;
 }
 
 bool write_scene_outputs(const Options& options, const vantor::cli::RunPlan& plan, const vantor::cli::SceneLog& log) {
@@ -366,12 +383,13 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (!loaded.problem.empty()) report("warning: " + options.rom + ": " + loaded.problem);
+  if (!loaded.battery_problem.empty()) report("warning: " + loaded.battery_problem);
   if (options.info) {
     std::fputs(vantor::cli::describe_rom(console).c_str(), stdout);
     return kExitOk;
   }
-  vantor::FileLock rom_lock;
-  const bool may_write = may_write_saves(options, rom_lock);
+  vantor::FileLock save_lock;
+  const bool may_write = may_write_saves(options, console, save_lock);
   if (options.scenes) explain_silent_scenes(console);
   if (!options.palette.empty()) explain_unused_palette(console);
   console.set_cheats(*cheats);
@@ -379,11 +397,13 @@ int main(int argc, char** argv) {
   if (!before_frames(console, options, files)) return kExitFailure;
 
   auto recorder = options.finds_scenes() ? std::make_unique<vantor::cli::SceneRecorder>(console) : nullptr;
+  // From the game's power-on, what it does to its RAM.
+  vantor::SaveMoment moment;
   const auto start = std::chrono::steady_clock::now();
   for (; frame < options.frames; ++frame) {
     input.before_frame(frame, console.joypad_state());
     console.run_frame(true);
-    after_frame(console, options, files);
+    after_frame(console, options, files, moment);
     if (recorder) recorder->after_frame();
     if (expectation_check) expectation_check->after_frame(frame, console);
   }
@@ -393,7 +413,7 @@ int main(int argc, char** argv) {
   const bool scenes_written = !recorder || write_scene_outputs(options, plan, recorder->log());
   const int scenes_changed = expectation_check ? check_expectations(*expectation_check) : 0;
 
-  if (!after_frames(console, options, files, may_write) || !scenes_written) return kExitFailure;
+  if (!after_frames(console, options, files, may_write, moment) || !scenes_written) return kExitFailure;
   if (options.bench) print_bench(options.frames, elapsed.count());
   diagnostics.flush();
   // --expect answers whether the colours changed, whatever the script said.

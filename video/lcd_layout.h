@@ -19,8 +19,6 @@ inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with s
 inline constexpr int kScreenColumns = kScreenWidth / 8;
 inline constexpr int kScreenRows = kScreenHeight / 8;
 
-// The sprite table's layout is the LCD's (core/lcd/lcd_state.h).
-static_assert(kOamEntries * kOamEntryBytes == kOamSize, "OAM holds 40 entries of four bytes");
 inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
 
 // The bits of a sprite's attribute byte, the fourth of its OAM entry.

@@ -354,7 +354,8 @@ void draw_sprites(const Line& line, const LineSprites& sprites, Layer layer) {
 
 // The console's sprites: the first ten entries in OAM order that cross the
 // line, those off the left or right edge included, since the search looks at
-// Y alone.
+// Y alone. It takes the entries it read while OAM DMA held OAM for sprites
+// off the line.
 struct ConsoleSprites {
   std::array<uint8_t, kSpritesPerLine> entries;
   int count = 0;
@@ -362,8 +363,9 @@ struct ConsoleSprites {
 
 ConsoleSprites find_console_sprites(const Line& line) {
   ConsoleSprites found;
+  const OamSearchHidden& hidden = line.machine.lcd.hw.search_hidden;
   for (int entry = 0; entry < kOamEntries && found.count < kSpritesPerLine; ++entry) {
-    if (sprite_row(line, oam_entry(line.machine, entry)) < line.sprite_rows) {
+    if (!hidden.hides(entry) && sprite_row(line, oam_entry(line.machine, entry)) < line.sprite_rows) {
       found.entries[found.count++] = static_cast<uint8_t>(entry);
     }
   }

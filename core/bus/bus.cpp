@@ -1,18 +1,76 @@
 #include "core/bus/bus.h"
 
+#include <bit>
+
+#include "core/bus/oam_bug.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
+#include "core/dma/oam_dma.h"
+#include "core/lcd/lcd.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr uint32_t kPageSize = 0x1000;
+constexpr int kMappedPages = 15;  // all but the last, whose memories the handlers read
+constexpr uint16_t kOamStart = 0xFE00;
+constexpr uint16_t kVideoRamStart = 0x8000;
+constexpr uint16_t kVideoRamEnd = 0xA000;
+// What a shut memory reads.
+constexpr uint8_t kShutRead = 0xFF;
+
+// The held pages, a bit each: the external bus is the cartridge, work RAM
+// and its echo; the last page also holds OAM.
+constexpr uint16_t kExternalBusPages = 0xFCFF;
+constexpr uint16_t kVideoRamPages = 0x0300;
+constexpr uint16_t kLastPage = 0x8000;
 
 // Maps count pages from first onwards to consecutive 4 KiB of base, or
 // leaves them to the handlers when there is no base.
 void map_pages(Machine& m, int first, int count, const uint8_t* base) {
   for (int i = 0; i < count; ++i) m.unsaved.read_pages[first + i] = base != nullptr ? base + i * kPageSize : nullptr;
+}
+
+// The processor reads the pages held from it through the handlers: those of
+// pages, where they may have changed.
+void hold_pages(Machine& m, uint16_t pages) {
+  const uint16_t held = m.unsaved.hw.held_pages;
+  for (pages &= (1u << kMappedPages) - 1; pages != 0; pages &= pages - 1) {
+    const int page = std::countr_zero(pages);
+    m.unsaved.read_pages[page] = (held >> page & 1) != 0 ? nullptr : m.unsaved.bus_pages[page];
+  }
+}
+
+bool is_video_ram(uint16_t address) { return address >= kVideoRamStart && address < kVideoRamEnd; }
+
+bool on_bus(DmaBus bus, uint16_t address) {
+  switch (bus) {
+    case DmaBus::kExternal: return !is_video_ram(address);
+    case DmaBus::kVideo: return is_video_ram(address);
+    default: return false;
+  }
+}
+
+// The memories' own answer below the I/O page, for the pages read_pages
+// leaves null when nothing holds them.
+uint8_t memory_read_unmapped(Machine& m, uint16_t address) {
+  if (address < 0x8000) {
+    const uint8_t original = address < 0x4000 ? m.cart.rom_image[address] : m.cart.cart_read(m, address);
+    return rom_patched(m.unsaved.rom_patches, address, original);
+  }
+  if (address < 0xC000) return clock_read(m.cart.hw.clock);
+  if (address < kOamStart) return m.mem.wram[address - 0xE000];
+  return m.mem.oam[address - kOamStart];
+}
+
+// A read of a held page below the I/O page: the transfer's byte on the bus
+// it holds, 0xFF from a shut memory.
+uint8_t held_read(Machine& m, uint16_t address) {
+  if (address >= kOamStart) return oam_area_read(m, address, false);
+  if (on_bus(m.unsaved.hw.dma_bus, address)) return m.dma.hw.bus_value;
+  if (is_video_ram(address)) return kShutRead;
+  return memory_read_unmapped(m, address);
 }
 
 }  // namespace
@@ -34,21 +92,68 @@ void map_read_pages(Machine& m) {
       if ((m.unsaved.rom_patches.pages >> page & 1) != 0) m.unsaved.read_pages[page] = nullptr;
     }
   }
+  m.unsaved.bus_pages = m.unsaved.read_pages;
+  if (m.unsaved.hw.held_pages != 0) [[unlikely]]
+    hold_pages(m, m.unsaved.hw.held_pages);
 }
 
 template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address) {
   if (address >= 0xFF00) return high_page_read<Rules>(m, static_cast<uint8_t>(address));
-  if (address < 0x8000) {
-    const uint8_t original = address < 0x4000 ? m.cart.rom_image[address] : m.cart.cart_read(m, address);
-    return rom_patched(m.unsaved.rom_patches, address, original);
-  }
-  if (address < 0xC000) return clock_read(m.cart.hw.clock);
-  if (address < 0xFE00) return m.mem.wram[address - 0xE000];
-  return m.mem.oam[address - 0xFE00];
+  if (BusRules<Rules>::held(m, address)) return held_read(m, address);
+  return memory_read_unmapped(m, address);
 }
 
 template uint8_t mem_read_unmapped<SpecifiedRules>(Machine&, uint16_t);
 template uint8_t mem_read_unmapped<HardwareRules>(Machine&, uint16_t);
+
+uint8_t bus_memory_read(Machine& m, uint16_t address) {
+  const uint8_t* page = m.unsaved.bus_pages[address >> 12];
+  if (page != nullptr) return page[address & 0x0FFF];
+  return memory_read_unmapped(m, address);
+}
+
+void bus_holds_update(Machine& m) {
+  UnsavedState::Hardware& hold = m.unsaved.hw;
+  hold.dma_bus = oam_dma_bus(m);
+  hold.oam_held_by_dma = hold.dma_bus != DmaBus::kNone;
+  hold.oam_held = hold.oam_held_by_dma || lcd_holds_oam(m);
+  uint16_t pages = hold.oam_held ? kLastPage : 0;
+  if (hold.dma_bus == DmaBus::kExternal) pages |= kExternalBusPages;
+  if (hold.dma_bus == DmaBus::kVideo || lcd_holds_video_ram(m)) pages |= kVideoRamPages;
+  const uint16_t changed = pages ^ hold.held_pages;
+  if (changed == 0) return;
+  hold.held_pages = pages;
+  hold_pages(m, changed);
+}
+
+// The I/O page is never held. The transfer drives the bus it holds, so the
+// processor's writes there are lost, as they are to a shut memory.
+void held_write(Machine& m, uint16_t address, uint8_t value) {
+  if (address < 0xFF00) {
+    if (address >= kOamStart) {
+      if (m.unsaved.hw.oam_held) return oam_area_written(m);
+    } else if (on_bus(m.unsaved.hw.dma_bus, address) || is_video_ram(address)) {
+      return;
+    }
+  }
+  bus_write<HardwareRules>(m, address, value);
+}
+
+uint8_t oam_area_read(Machine& m, uint16_t address, bool stepping) {
+  if (!m.unsaved.hw.oam_held) return m.mem.oam[address - kOamStart];
+  if (!m.unsaved.hw.oam_held_by_dma) {
+    if (stepping) {
+      oam_bug_read_stepping(m);
+    } else {
+      oam_bug_read(m);
+    }
+  }
+  return kShutRead;
+}
+
+void oam_area_written(Machine& m) {
+  if (!m.unsaved.hw.oam_held_by_dma) oam_bug_write(m);
+}
 
 }  // namespace vantor

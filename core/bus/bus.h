@@ -12,14 +12,36 @@
 namespace vantor {
 
 // Points read_pages at the memories as rom_image and the selected ROM and RAM
-// banks now map them. Called whenever one of those changes.
+// banks now map them, bar the pages the hardware profile holds. Called
+// whenever one of those changes.
 void map_read_pages(Machine& m);
 
 // The pages that read_pages leaves null: the ROM of a machine set up without
-// a cartridge, the ROM pages that hold a patch (rom_patches.h), and the last
-// page, which holds the echo of work RAM, OAM and the I/O registers.
+// a cartridge, the ROM pages that hold a patch (rom_patches.h), the last
+// page, which holds the echo of work RAM, OAM and the I/O registers, and in
+// the hardware profile the pages it holds.
 template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
+
+// A byte of the memories below the I/O page as they map it, whatever the
+// processor may reach now: what OAM DMA reads.
+uint8_t bus_memory_read(Machine& m, uint16_t address);
+
+// Hardware profile: works out again what the processor cannot reach as it
+// usually does, from the LCD's mode and OAM DMA. OAM DMA shuts OAM and holds
+// the bus it reads from, whose every address then reads as the byte the
+// transfer reads and takes no writes. With the LCD on, OAM is shut during
+// modes 2 and 3 and video RAM during mode 3: they read 0xFF and take no
+// writes. Called whenever one of those changes.
+void bus_holds_update(Machine& m);
+
+// Hardware profile: the processor's access to 0xFE00-0xFEFF while OAM may
+// be shut. A shut OAM reads 0xFF and takes no write; during the OAM search
+// the access also corrupts it (oam_bug.h), a read the more when the
+// instruction moves the pointer it reads through in the same cycle
+// (stepping).
+uint8_t oam_area_read(Machine& m, uint16_t address, bool stepping);
+void oam_area_written(Machine& m);
 
 // 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
 // fastest variables and often their stack.
@@ -40,8 +62,9 @@ inline uint8_t mem_read(Machine& m, uint16_t address) {
   return mem_read_unmapped<Rules>(m, address);
 }
 
+// A write that reaches the memories or the I/O page.
 template <ProfileRules Rules>
-inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
+inline void bus_write(Machine& m, uint16_t address, uint8_t value) {
   switch (address >> 12) {
     case 0x0:
     case 0x1:
@@ -89,6 +112,34 @@ inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
       }
       return;
   }
+}
+
+// Hardware profile: a write to a held page, which reaches the memories only
+// where nothing holds its address.
+void held_write(Machine& m, uint16_t address, uint8_t value);
+
+template <ProfileRules Rules>
+struct BusRules;
+
+template <>
+struct BusRules<SpecifiedRules> {
+  static constexpr bool held(const Machine&, uint16_t) { return false; }
+};
+
+template <>
+struct BusRules<HardwareRules> {
+  static bool held(const Machine& m, uint16_t address) {
+    return ((m.unsaved.hw.held_pages >> (address >> 12)) & 1) != 0;
+  }
+};
+
+template <ProfileRules Rules>
+inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
+  if (BusRules<Rules>::held(m, address)) [[unlikely]] {
+    held_write(m, address, value);
+    return;
+  }
+  bus_write<Rules>(m, address, value);
 }
 
 template <ProfileRules Rules>

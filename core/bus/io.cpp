@@ -58,6 +58,8 @@ struct IoRules<SpecifiedRules> {
   static void p1_selected(Machine&) {}
   static void restored(Machine&) {}
   static uint8_t read_stat(const Machine& m) { return lcd_stat_read<SpecifiedRules>(m); }
+  static uint8_t read_dma(const Machine&) { return 0xFF; }
+  static void lcdc_written(Machine&) {}
   // Every other register reads back what was stored.
   static uint8_t read(const Machine& m, uint8_t offset) { return m.mem.io[offset]; }
 };
@@ -75,6 +77,10 @@ struct IoRules<HardwareRules> {
   // The lines as the restored P1 selects them, without an interrupt.
   static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
   static uint8_t read_stat(const Machine& m) { return lcd_stat_read<HardwareRules>(m) | kUndrivenBits[kStat]; }
+  // The DMA register reads back what was written.
+  static uint8_t read_dma(const Machine& m) { return m.mem.io[kDma]; }
+  // An LCD switched off holds neither OAM nor video RAM.
+  static void lcdc_written(Machine& m) { bus_holds_update(m); }
   // The bits nothing drives read as 1.
   static uint8_t read(const Machine& m, uint8_t offset) {
     return offset < kUndrivenBits.size() ? m.mem.io[offset] | kUndrivenBits[offset] : m.mem.io[offset];
@@ -103,7 +109,7 @@ uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
     case kP1: return IoRules<Rules>::read_p1(m);
     case kStat: return IoRules<Rules>::read_stat(m);
-    case kDma: return 0xFF;
+    case kDma: return IoRules<Rules>::read_dma(m);
     default:
       if (is_sound_register(offset)) return sound_register_read<Rules>(m, offset);
       return IoRules<Rules>::read(m, offset);
@@ -122,7 +128,10 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
     case kDiv: timer_div_written<Rules>(m); return;
     case kTac: timer_tac_written<Rules>(m, value); return;
     case kSc: serial_control_written<Rules>(m, value); return;
-    case kLcdc: lcd_lcdc_written<Rules>(m, value); return;
+    case kLcdc:
+      lcd_lcdc_written<Rules>(m, value);
+      IoRules<Rules>::lcdc_written(m);
+      return;
     case kStat: lcd_stat_written<Rules>(m, value); return;
     case kLyc: lcd_lyc_written<Rules>(m, value); return;
     case kLy: return;

@@ -14,6 +14,8 @@ inline constexpr int kWramSize = 8192;
 // The sprite table at 0xFE00: 40 entries of 4 bytes, what OAM DMA copies and
 // a save state keeps.
 inline constexpr int kOamSize = 160;
+inline constexpr int kOamEntryBytes = 4;
+inline constexpr int kOamEntries = kOamSize / kOamEntryBytes;
 // The bus reads and writes the unused 0xFEA0-0xFEFF after the sprite table as
 // plain memory, so the sprite table's page is stored whole.
 inline constexpr int kOamPageSize = 256;

@@ -7,6 +7,7 @@
 
 #include "core/bus/bus.h"
 #include "core/bus/io.h"
+#include "core/bus/oam_bug.h"
 #include "core/cpu/cpu_alu.h"
 #include "core/cpu/disasm.h"
 #include "core/cpu/opcode_timing.h"
@@ -65,6 +66,9 @@ struct CpuRules<SpecifiedRules> {
   static void cpl_flags(Machine&) {}
   static void swap_flags(Machine&, uint8_t) {}
   static uint16_t sp_plus(Machine& m, int8_t offset) { return sp_plus_offset(m, offset); }
+  // INC rr and DEC rr move the pair at once, and nothing touches OAM.
+  static void pair_stepped(Machine&, uint16_t) {}
+  static constexpr bool kCorruptsOam = false;
   // The opcodes whose handlers are the profile's own, in place of the
   // generic decoder's or the dedicated ones; null for the rest.
   static constexpr Handler own_handler(int opcode);
@@ -78,9 +82,12 @@ template <>
 struct CpuRules<HardwareRules> {
   // A machine cycle in which the processor works, on the bus or not.
   static void machine_cycle(Machine& m) { hardware_bus_cycle(m); }
-  // A cycle moving SP before it writes, and the high byte first.
+  // A cycle moving SP before it writes, and the high byte first. That cycle
+  // puts SP on the address bus, which the OAM corruption sees as a write.
   static void push(Machine& m, uint16_t value) {
     machine_cycle(m);
+    if (points_into_oam_page(sp(m))) [[unlikely]]
+      oam_bug_write(m);
     sp(m) = static_cast<uint16_t>(sp(m) - 1);
     machine_cycle(m);
     mem_write<HardwareRules>(m, sp(m), high_byte(value));
@@ -94,6 +101,18 @@ struct CpuRules<HardwareRules> {
   // SWAP clears N, H and C as the other shifts do.
   static void swap_flags(Machine& m, uint8_t result) { update_flags(m, kAllFlags, zero_flag(result)); }
   static uint16_t sp_plus(Machine& m, int8_t offset) { return sp_plus_offset_hardware(m, offset); }
+  // INC rr and DEC rr move the pair in their second cycle, through the
+  // increment unit, whose value the OAM corruption sees on the address bus:
+  // a pair in OAM's page takes that cycle now, to corrupt the row it meets.
+  static void pair_stepped(Machine& m, uint16_t before) {
+    if (points_into_oam_page(before)) [[unlikely]] {
+      machine_cycle(m);
+      oam_bug_write(m);
+    }
+  }
+  // Reads of OAM's page that move their pointer in the same cycle corrupt
+  // OAM their own way during the OAM search.
+  static constexpr bool kCorruptsOam = true;
   static constexpr Handler own_handler(int opcode);
 };
 
@@ -111,6 +130,20 @@ template <ProfileRules Rules>
 inline uint8_t read8(Machine& m, uint16_t address) {
   machine_cycle<Rules>(m);
   return mem_read<Rules>(m, address);
+}
+
+// A read that moves the pointer it reads through in the same cycle: LD A,(HL+)
+// and LD A,(HL-), the first byte of a pop.
+[[gnu::noinline, gnu::cold]] uint8_t read8_stepping_oam(Machine& m, uint16_t address) {
+  CpuRules<HardwareRules>::machine_cycle(m);
+  return oam_area_read(m, address, true);
+}
+
+template <ProfileRules Rules>
+inline uint8_t read8_stepping(Machine& m, uint16_t address) {
+  if (CpuRules<Rules>::kCorruptsOam && points_into_oam_page(address)) [[unlikely]]
+    return read8_stepping_oam(m, address);
+  return read8<Rules>(m, address);
 }
 
 template <ProfileRules Rules>
@@ -170,11 +203,15 @@ inline void push(Machine& m, uint16_t value) {
   CpuRules<Rules>::push(m, value);
 }
 
+// The low byte is read as SP moves on in the same cycle, which the OAM
+// corruption tells from a plain read; the second increment follows the
+// last read.
 template <ProfileRules Rules>
 inline uint16_t pop(Machine& m) {
-  uint16_t value = read16<Rules>(m, sp(m));
+  const uint8_t low = read8_stepping<Rules>(m, sp(m));
+  const uint8_t high = read8<Rules>(m, static_cast<uint16_t>(sp(m) + 1));
   sp(m) = static_cast<uint16_t>(sp(m) + 2);
-  return value;
+  return static_cast<uint16_t>(low | (high << 8));
 }
 
 inline void jump_relative(uint16_t& pc, int8_t offset) { pc = static_cast<uint16_t>(pc + offset); }
@@ -209,7 +246,7 @@ template <int Step, ProfileRules Rules>
 
 template <int Step, ProfileRules Rules>
 [[gnu::flatten]] int op_load_a_from_hl_step(Machine& m, uint16_t&) {
-  set_reg_a(m, read8<Rules>(m, m.cpu.cpu_registers.hl));
+  set_reg_a(m, read8_stepping<Rules>(m, m.cpu.cpu_registers.hl));
   m.cpu.cpu_registers.hl = static_cast<uint16_t>(m.cpu.cpu_registers.hl + Step);
   return kAsTabled;
 }
@@ -499,9 +536,11 @@ template <int Pair>
   return kAsTabled;
 }
 
-template <int Pair, int Step>
+template <int Pair, int Step, ProfileRules Rules>
 [[gnu::flatten]] int op_step_pair(Machine& m, uint16_t&) {
-  reg16_write(m, Pair, static_cast<uint16_t>(reg16_read(m, Pair) + Step));
+  const uint16_t before = reg16_read(m, Pair);
+  CpuRules<Rules>::pair_stepped(m, before);
+  reg16_write(m, Pair, static_cast<uint16_t>(before + Step));
   return kAsTabled;
 }
 
@@ -600,7 +639,7 @@ constexpr Handler generic_handler() {
   if constexpr (x == 0 && z == 0 && y >= 4) return &op_jr_cc<y & 3, Rules>;
   if constexpr (x == 0 && z == 1 && q == 0) return &op_load_pair_immediate<p, Rules>;
   if constexpr (x == 0 && z == 1 && q == 1) return &op_add_hl_pair<p>;
-  if constexpr (x == 0 && z == 3) return &op_step_pair < p, q == 0 ? 1 : -1 > ;
+  if constexpr (x == 0 && z == 3) return &op_step_pair < p, q == 0 ? 1 : -1, Rules > ;
   if constexpr (x == 0 && z == 4) return &op_inc_r<y, Rules>;
   if constexpr (x == 0 && z == 5) return &op_dec_r<y, Rules>;
   if constexpr (x == 0 && z == 6) return &op_load_r_immediate<y, Rules>;

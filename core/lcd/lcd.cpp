@@ -1,5 +1,9 @@
 #include "core/lcd/lcd.h"
 
+#include <algorithm>
+
+#include "core/bus/bus.h"
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd_transfer.h"
 #include "core/machine.h"
 
@@ -86,6 +90,23 @@ void end_vblank_line(Machine& m) {
   const LineWindow window = lcd_window_line<SpecifiedRules>(m.mem.io, m.lcd, ly);
   if (render) m.hooks->render_line(m, ly, window, SpecifiedRules{});
   if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
+}
+
+// The OAM search reads two entries per machine cycle, and takes those it
+// reads while OAM DMA holds OAM for sprites off the line. Looked at as the
+// search begins, before the transfer has run the cycle on, and as the pixel
+// transfer begins, before its sprites are planned: the transfer running then
+// holds the entries of the cycles in which it still reads or has read.
+constexpr int kEntriesPerCycle = 2;
+
+void hide_entries_as_search_begins(Machine& m) {
+  m.lcd.hw.search_hidden = {static_cast<uint8_t>(std::min(kOamEntries, kEntriesPerCycle * oam_dma_cycles_to_read(m))),
+                            kOamEntries};
+}
+
+void hide_entries_as_transfer_begins(Machine& m) {
+  OamSearchHidden& hidden = m.lcd.hw.search_hidden;
+  hidden.from = static_cast<uint8_t>(std::max(0, kOamEntries - kEntriesPerCycle * oam_dma_cycles_read(m)));
 }
 
 template <>
@@ -223,6 +244,7 @@ void begin_line(Machine& m, LinePhase phase, int end) {
 }
 
 void begin_transfer(Machine& m, bool line_without_sprites) {
+  hide_entries_as_transfer_begins(m);
   transfer_plan(m, line_without_sprites);
   begin_phase(m, LinePhase::kTransfer, kTransferFirstDot, transfer_end_dot(m.lcd.hw.transfer));
   set_mode(m, kModeTransfer);
@@ -238,6 +260,7 @@ void begin_transfer(Machine& m, bool line_without_sprites) {
   if (window.shown()) ++m.lcd.window_line;
   if (render) m.hooks->render_line(m, ly, window, HardwareRules{});
   m.lcd.hw.transfer.write_count = 0;
+  m.lcd.hw.search_hidden = {};
   if (ly == kLastVisibleLine) m.lcd.frame_done = 1;
   update_stat_line(m);
 }
@@ -250,6 +273,7 @@ void end_visible_line(Machine& m) {
   } else {
     begin_line(m, LinePhase::kOamScan, kTransferFirstDot);
     set_mode(m, kModeOamSearch);
+    hide_entries_as_search_begins(m);
   }
   compare_and_update(m);
 }
@@ -273,6 +297,7 @@ void end_last_line_as_itself(Machine& m) {
 void begin_frame(Machine& m) {
   begin_phase(m, LinePhase::kOamScan, 0, kTransferFirstDot);
   set_mode(m, kModeOamSearch);
+  hide_entries_as_search_begins(m);
   m.lcd.window_line = 0;
   m.lcd.hw.window_y_reached = false;
   m.lcd.hw.frame_hidden = false;
@@ -311,6 +336,7 @@ void switch_off(Machine& m) {
   hw.phase_end = 0;
   m.lcd.lcd_counter = dots - 1;
   hw.transfer.write_count = 0;
+  hw.search_hidden = {};
   m.mem.io[kLy] = 0;
   set_mode(m, kModeHblank);
 }
@@ -386,6 +412,8 @@ struct LcdRules<HardwareRules> {
         case LinePhase::kLastLineAsZero: begin_frame(m); break;
         case LinePhase::kOff: end_blank_frame(m, render); break;
       }
+      // What the PPU holds goes with the mode.
+      bus_holds_update(m);
     }
   }
 
@@ -438,6 +466,7 @@ struct LcdRules<HardwareRules> {
     }
     lyc_matches(m);
     m.lcd.hw.stat_line = stat_line_level(m);
+    m.lcd.hw.search_hidden = {};
   }
 
   // WY starts the window on the first line whose LY equals it, for the rest
@@ -495,6 +524,12 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly) {
 template <ProfileRules Rules>
 void lcd_mode_end(Machine& m, bool render) {
   LcdRules<Rules>::end_modes(m, render);
+}
+
+// The search reads a row per machine cycle from the line's first dot.
+int lcd_oam_search_row(const Machine& m) {
+  if (m.lcd.hw.phase != LinePhase::kOamScan) return -1;
+  return std::clamp(lcd_line_dot(m.lcd) / kClocksPerCycle, 0, kOamSearchClocks / kClocksPerCycle - 1);
 }
 
 template <ProfileRules Rules>

@@ -62,6 +62,23 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_register_written(Machine& machine, uint8_t offset, uint8_t value);
 
+// What the PPU keeps to itself as the LCD's mode stands, while the LCD is on:
+// OAM during the OAM search and the pixel transfer, video RAM during the
+// transfer.
+inline bool lcd_holds_oam(const Machine& machine) {
+  constexpr uint8_t kSearchOrTransfer = 0x02;  // the mode bit modes 2 and 3 share
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kSearchOrTransfer) != 0;
+}
+inline bool lcd_holds_video_ram(const Machine& machine) {
+  constexpr uint8_t kStatMode = 0x03;
+  constexpr uint8_t kTransferMode = 0x03;
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kStatMode) == kTransferMode;
+}
+
+// The row of OAM (eight bytes, two entries) that the OAM search reads in the
+// current machine cycle; -1 outside the search or with the LCD off.
+int lcd_oam_search_row(const Machine& machine);
+
 // After a save state has been loaded: what derives from the registers. The
 // mode and the time left in it go on as they were.
 template <ProfileRules Rules>

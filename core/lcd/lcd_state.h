@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/bus/memories.h"
+
 namespace vantor {
 
 // Each frame_buffer row is wider than the screen: the renderer draws whole
@@ -19,11 +21,9 @@ inline constexpr int kScreenHeight = kFrameHeight;
 inline constexpr int kScreenLeft = 8;     // column of screen pixel x = 0
 inline constexpr int kWindowXOffset = 7;  // WX of a window at the left edge
 
-// The sprite table as the LCD reads it: 40 entries of Y, X, tile and
-// attributes, Y and X offset so that 0 hides a sprite above or left of the
-// screen.
-inline constexpr int kOamEntryBytes = 4;
-inline constexpr int kOamEntries = 40;
+// The sprite table as the LCD reads it (core/bus/memories.h): Y, X, tile
+// and attributes, Y and X offset so that 0 hides a sprite above or left of
+// the screen.
 inline constexpr int kSpriteYOffset = 16;
 inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
 inline constexpr int kSmallSpriteRows = 8;
@@ -99,6 +99,16 @@ struct SpriteSearch {
   std::array<uint64_t, kFrameHeight> entries{};  // bit e set: entry e crosses the line
 };
 
+// The entries of the sprite table that a line's OAM search read while OAM
+// DMA held OAM, and so took for sprites off the line: those below `below`
+// and those from `from` on. The search reads two entries per machine cycle.
+struct OamSearchHidden {
+  uint8_t below = 0;
+  uint8_t from = kOamEntries;
+
+  bool hides(int entry) const { return entry < below || entry >= from; }
+};
+
 struct LcdState {
   int32_t frame_done = 0;
   int32_t lcd_counter = 0;
@@ -131,6 +141,9 @@ struct LcdState {
     bool frame_hidden = false;
     TransferPlan transfer;
     SpriteSearch sprite_search;
+    // The current line's OAM search, from the start of its mode 2 to the end
+    // of its pixel transfer.
+    OamSearchHidden search_hidden;
   };
   Hardware hw;
 };

@@ -60,7 +60,10 @@ void find_sprites(Machine& m, TransferPlan& plan) {
   plan.sprite_count = 0;
   plan.sprites_found = true;
   const uint8_t ly = m.mem.io[kLy];
-  for (uint64_t entries = ly < kFrameHeight ? search.entries[ly] : 0;
+  // Those the search read while OAM DMA held OAM are off the line.
+  const OamSearchHidden& hidden = m.lcd.hw.search_hidden;
+  const uint64_t readable = (uint64_t{1} << hidden.from) - (uint64_t{1} << std::min(hidden.below, hidden.from));
+  for (uint64_t entries = ly < kFrameHeight ? search.entries[ly] & readable : 0;
        entries != 0 && plan.sprite_count < kSpritesPerLine; entries &= entries - 1) {
     // Insertion by X keeps entries of the same X in OAM order.
     const auto entry = static_cast<uint8_t>(std::countr_zero(entries));

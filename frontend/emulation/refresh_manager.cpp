@@ -6,6 +6,14 @@
 
 namespace vantor {
 
+namespace {
+
+// How often a game that runs without saves looks whether the program that
+// held its lock has let go: once a second costs nothing and is soon enough.
+constexpr int kFramesPerLockTry = 60;
+
+}  // namespace
+
 RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::AudioOutput> audio,
                                std::unique_ptr<PacingClock> clock)
     : m_display(display),
@@ -42,24 +50,41 @@ void RefreshManager::Stop() {
   m_thread.join();
 }
 
+SpotSave RefreshManager::SaveBatteryLocked() {
+  m_finishingSave = true;
+  SpotSave save = m_battery.SaveNow(*m_console);
+  m_finishingSave = false;
+  return save;
+}
+
 RefreshManager::Replacement RefreshManager::ReplaceGameLocked(Console& console, const std::string& path) {
   // The cartridge RAM lives only in the machine until it is written: a game
   // replaced without this loses its in-game saves.
-  const WriteResult battery = m_battery.SaveNow(console);
-  if (!battery) return {battery, {}};
+  const SpotSave battery = SaveBatteryLocked();
+  if (!battery.result) return {battery, {}};
   RomLoad rom = console.load_rom(path, m_profileChooser(game_identity_of(path)));
   if (!rom) return {battery, rom};
-  const bool shared = m_romLock.lock(path) == FileLock::State::HeldElsewhere;
+  m_saveLockPath = console.save_lock_path();
+  const bool shared = m_saveLock.lock(m_saveLockPath) == FileLock::State::HeldElsewhere;
+  m_framesToLockTry = kFramesPerLockTry;
   m_battery.SetWriting(!shared);
   StartGameLocked(console);
   return {battery, rom, shared};
 }
 
-WriteResult RefreshManager::ResetGameLocked(Console& console) {
-  const WriteResult battery = m_battery.SaveNow(console);
-  if (!battery || !console.reset_game(m_profileChooser(console.game_identity()))) return battery;
+SpotSave RefreshManager::ResetGameLocked(Console& console) {
+  SpotSave battery = SaveBatteryLocked();
+  if (!battery.result || !console.reset_game(m_profileChooser(console.game_identity()))) return battery;
   StartGameLocked(console);
   return battery;
+}
+
+void RefreshManager::TakeOverSaveLock() {
+  if (m_saveLock.state() != FileLock::State::HeldElsewhere || --m_framesToLockTry > 0) return;
+  m_framesToLockTry = kFramesPerLockTry;
+  if (m_saveLock.lock(m_saveLockPath) != FileLock::State::Held || m_battery.Writing()) return;
+  m_battery.SetWriting(true);
+  m_battery.Tell({BatteryReport::Kind::SavesOn, {}, {}});
 }
 
 void RefreshManager::StartGameLocked(Console& console) {
@@ -153,7 +178,8 @@ int RefreshManager::FrameSpeed() const {
 // it would sound its last notes for as long as that lasts. It is not mixed
 // then, so it waits where it stands and resuming plays on from there.
 // Rewinding, it would play each restored moment's registers for a fraction
-// of a frame, a buzz: silence is played instead.
+// of a frame, a buzz: silence is played instead; and so it would the frames
+// a game about to end runs at once to finish its save.
 void RefreshManager::FillAudio(int16_t* frames) {
   constexpr size_t kSamples = platform::kAudioBufferFrames * 2;
   if (!GamePlays()) {
@@ -161,7 +187,7 @@ void RefreshManager::FillAudio(int16_t* frames) {
     return;
   }
   m_console->mix_output(frames);
-  if (m_muted.load() || m_rewinding.load()) std::fill_n(frames, kSamples, 0);
+  if (m_muted.load() || m_rewinding.load() || m_finishingSave.load()) std::fill_n(frames, kSamples, 0);
 }
 
 // A frame period or two may pass between frames when the host is late; six
@@ -182,6 +208,7 @@ void RefreshManager::RunFrame(bool render) {
   m_lastFrameEnd.store(m_clock->NowMicros());
   m_rewindStartTold = false;
   m_battery.FrameDone(*m_console);
+  TakeOverSaveLock();
   m_rewind.FrameDone(*m_console);
   if (render) {
     ShowPictureLocked();

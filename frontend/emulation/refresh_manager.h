@@ -126,22 +126,28 @@ class RefreshManager {
     return action(*m_console);
   }
 
-  // Before the first game is loaded: observer hears, on the emulation thread,
-  // when the autosave starts failing and when it works again.
-  void SetAutosaveObserver(BatteryKeeper::AutosaveObserver observer) {
-    m_battery.SetAutosaveObserver(std::move(observer));
-  }
+  // Before the first game is loaded: observer hears, mostly on the
+  // emulation thread, what the player must learn of the battery file: the
+  // autosave failing and working again, a save written while the game was
+  // still writing it, a backup not kept, saves on again.
+  void SetBatteryObserver(BatteryKeeper::Observer observer) { m_battery.SetObserver(std::move(observer)); }
 
-  // With the emulation lock held: writes the running game's battery file
-  // now (a copy the emulation thread made may still be on its way; it is
-  // older and is dropped). Nothing due counts as written.
-  WriteResult SaveBatteryLocked() { return m_battery.SaveNow(*m_console); }
+  // With the emulation lock held, as the program ends: writes the running
+  // game's battery file now (a copy the emulation thread made may still be
+  // on its way; it is older and is dropped), once the game has finished the
+  // save it may be writing. Nothing due counts as written.
+  SpotSave SaveBatteryLocked();
+  // With the emulation lock held, beside a state save: writes the battery
+  // file now when the game is not writing its save; nothing, and it follows
+  // once the game has finished, when it is.
+  std::optional<BatteryWriteResult> SaveBatteryWhenWholeLocked() { return m_battery.SaveWhenWhole(*m_console); }
 
   struct Replacement {
-    WriteResult battery;  // writing the running game's battery file; none due counts as written
-    RomLoad rom;          // loaded: the new game runs; otherwise the running one is untouched
-    // Another program runs the same ROM (it holds the ROM's lock): this one
-    // writes neither battery file nor state until AllowSavesLocked.
+    SpotSave battery;  // writing the running game's battery file; none due counts as written
+    RomLoad rom;       // loaded: the new game runs; otherwise the running one is untouched
+    // Another program runs the same game (it holds the lock of its saves):
+    // this one writes neither battery file nor state until AllowSavesLocked,
+    // or until that program lets go (then the observer hears SavesOn).
     bool shared = false;
   };
   // With the emulation lock held (inside WithGame): keeps the running game's
@@ -149,15 +155,15 @@ class RefreshManager {
   // also when the Pause key held the game before (a game just opened that
   // shows nothing would look hung). When the battery file cannot be written,
   // the running game goes on and nothing is loaded: replacing it would lose
-  // the game's progress. The game's ROM is locked while it runs, so that a
-  // second program on it can tell.
+  // the game's progress. The lock of the game's saves is held while it runs,
+  // so that a second program on it, or on a ROM that shares its saves, can
+  // tell.
   Replacement ReplaceGameLocked(Console& console, const std::string& path);
 
   // With the emulation lock held: the running game starts again from power
   // on, its battery file written first (when that fails, the game goes on
-  // untouched and the result says why); the Pause key's hold ends as for a
-  // game opened.
-  WriteResult ResetGameLocked(Console& console);
+  // and the result says why); the Pause key's hold ends as for a game opened.
+  SpotSave ResetGameLocked(Console& console);
 
   // How each game opened or reset chooses its rules: from the game its
   // header names (nothing when the header cannot be read), called under the
@@ -203,6 +209,10 @@ class RefreshManager {
   void StartGameLocked(Console& console);
   // The console's picture to the display, under the emulation lock.
   void ShowPictureLocked();
+  // Emulation thread: a game that runs without saves, because another
+  // program held its lock, takes the lock over once that program lets go,
+  // and writes its saves from then on.
+  void TakeOverSaveLock();
   // Audio thread.
   void FillAudio(int16_t* frames);
   // Audio thread: the game runs frames, so its sound is to go on.
@@ -221,8 +231,11 @@ class RefreshManager {
   std::unique_ptr<PacingClock> m_clock;
   // Writes the battery file while the game runs, on the clock above.
   BatteryKeeper m_battery{*m_clock};
-  // The running game's ROM, locked while it runs.
-  FileLock m_romLock;
+  // The running game's saves, locked while it runs (save_lock_path), and
+  // where that lock is; under the emulation lock.
+  FileLock m_saveLock;
+  std::string m_saveLockPath;
+  int m_framesToLockTry = 0;
   ProfileChooser m_profileChooser = [](const std::optional<GameIdentity>&) { return EmulationProfile::kSpecified; };
   EmulationProfile m_runningProfile = EmulationProfile::kSpecified;
   EmulationGates m_gates;
@@ -232,6 +245,9 @@ class RefreshManager {
   std::atomic<int> m_fastForwardSpeed{kUnlimitedSpeed};
   std::atomic<bool> m_rewinding{false};
   std::atomic<bool> m_muted{false};
+  // While a game about to end runs on to finish its save: the frames it runs
+  // at once would sound as a burst.
+  std::atomic<bool> m_finishingSave{false};
   // When the last frame of the game ended, on m_clock: the audio thread
   // tells from it a game that no longer runs frames.
   std::atomic<uint64_t> m_lastFrameEnd{0};

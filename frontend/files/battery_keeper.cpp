@@ -6,31 +6,21 @@
 
 namespace vantor {
 
-bool AutosavePolicy::FrameDone(uint32_t writes, uint32_t closes, uint64_t now) {
-  if (writes != m_writes) {
-    if (!m_unsaved) m_firstUnsaved = now;
-    m_unsaved = true;
-    m_lastWrite = now;
-    m_writes = writes;
-  }
-  if (closes != m_closes) {
-    m_closes = closes;
-    m_closed = m_unsaved;
-  }
-  if (!m_unsaved || (m_lastSaved && now - *m_lastSaved < kShortestGap)) return false;
-  return m_closed || now - m_lastWrite >= kQuietTime || now - m_firstUnsaved >= kLongestDelay;
+AutosavePolicy::Due AutosavePolicy::FrameDone(uint32_t writes, bool ram_enabled, uint64_t now) {
+  m_moment.frame_done(writes, ram_enabled);
+  if (!m_moment.unsaved()) return Due::No;
+  if (!m_asked && m_lastSaved && now - *m_lastSaved < kShortestGap) return Due::No;
+  if (m_moment.quiet()) return Due::Whole;
+  return m_moment.overdue() ? Due::Overdue : Due::No;
 }
 
 void AutosavePolicy::Written(uint64_t now) {
-  m_unsaved = false;
-  m_closed = false;
+  m_moment.saved();
   m_lastSaved = now;
+  m_asked = false;
 }
 
-void AutosavePolicy::WriteFailed() {
-  m_unsaved = true;
-  m_closed = true;
-}
+void AutosavePolicy::WriteFailed() { m_moment.save_failed(); }
 
 BatteryWriter::BatteryWriter(FileWrite write) : m_write(std::move(write)), m_thread([this] { Run(); }) {}
 
@@ -51,7 +41,7 @@ void BatteryWriter::Submit(const Console& console) {
   m_changed.notify_all();
 }
 
-WriteResult BatteryWriter::WriteNow(const Console& console) {
+BatteryWriteResult BatteryWriter::WriteNow(const Console& console) {
   std::lock_guard file(m_fileMutex);
   {
     std::lock_guard lock(m_queueMutex);
@@ -76,39 +66,77 @@ void BatteryWriter::Run() {
       std::swap(m_writing, m_pending);
       m_hasPending = false;
     }
-    m_lastError = m_write(m_writing.path, m_writing.bytes).error;
+    BatteryWriteResult outcome = m_write(m_writing.path, m_writing.bytes);
+    {
+      std::lock_guard lock(m_queueMutex);
+      m_outcome = std::move(outcome);
+    }
     m_hasOutcome = true;
   }
 }
 
-std::optional<WriteResult> BatteryWriter::TakeOutcome() {
+std::optional<BatteryWriteResult> BatteryWriter::TakeOutcome() {
   if (!m_hasOutcome.exchange(false)) return std::nullopt;
-  return WriteResult{m_lastError.load()};
+  std::lock_guard lock(m_queueMutex);
+  return std::exchange(m_outcome, std::nullopt);
 }
 
-void BatteryKeeper::Report(const WriteResult& outcome) {
+void BatteryKeeper::Tell(const BatteryReport& report) {
+  if (m_observer) m_observer(report);
+}
+
+void BatteryKeeper::ReportBackup(const std::string& problem) {
+  if (problem.empty() || problem == m_reportedBackupProblem) return;
+  m_reportedBackupProblem = problem;
+  Tell({BatteryReport::Kind::BackupSkipped, {}, problem});
+}
+
+void BatteryKeeper::Report(const BatteryWriteResult& outcome) {
+  ReportBackup(outcome.backup_problem);
   if (outcome.error == m_reportedError) return;
   m_reportedError = outcome.error;
-  if (m_observer) m_observer(outcome);
+  Tell({outcome ? BatteryReport::Kind::Working : BatteryReport::Kind::Failing, outcome, {}});
+}
+
+void BatteryKeeper::Written(const BatteryWriteResult& result) {
+  if (result) m_policy.Written(m_clock.NowMicros());
+  ReportBackup(result.backup_problem);
 }
 
 void BatteryKeeper::FrameDone(const Console& console) {
-  if (const std::optional<WriteResult> outcome = m_writer.TakeOutcome()) {
+  if (const std::optional<BatteryWriteResult> outcome = m_writer.TakeOutcome()) {
     if (!*outcome) m_policy.WriteFailed();
     Report(*outcome);
   }
   const uint64_t now = m_clock.NowMicros();
   const CartRamActivity ram = console.cart_ram_activity();
-  if (!m_policy.FrameDone(ram.writes, ram.closes, now) || !m_writing) return;
+  const AutosavePolicy::Due due = m_policy.FrameDone(ram.writes, ram.enabled, now);
+  if (due == AutosavePolicy::Due::No || !m_writing) return;
   m_writer.Submit(console);
   m_policy.Written(now);
+  const bool mid_save = due == AutosavePolicy::Due::Overdue;
+  if (mid_save && !m_midSaveReported) Tell({BatteryReport::Kind::WrittenMidSave, {}, {}});
+  m_midSaveReported = mid_save;
 }
 
-WriteResult BatteryKeeper::SaveNow(const Console& console) {
-  if (!m_writing) return {};
-  const WriteResult result = m_writer.WriteNow(console);
-  if (result) m_policy.Written(m_clock.NowMicros());
+std::optional<BatteryWriteResult> BatteryKeeper::SaveWhenWhole(const Console& console) {
+  if (!m_writing || !console.keeps_battery_file()) return BatteryWriteResult{};
+  const SaveMoment& moment = m_policy.Moment();
+  if (moment.unsaved() && !moment.quiet() && !moment.overdue()) {
+    m_policy.Ask();
+    return std::nullopt;
+  }
+  BatteryWriteResult result = m_writer.WriteNow(console);
+  Written(result);
   return result;
+}
+
+SpotSave BatteryKeeper::SaveNow(Console& console) {
+  if (!m_writing || !console.keeps_battery_file()) return {};
+  const bool whole = console.finish_save(m_policy.Moment());
+  SpotSave save{m_writer.WriteNow(console), !whole};
+  Written(save.result);
+  return save;
 }
 
 bool SaveBeforeExit(const std::function<WriteResult()>& save,

@@ -2,8 +2,9 @@
 // crash, a kill or a power cut loses a few seconds of progress at most: the
 // cartridge RAM is copied under the emulation lock after the frames in which
 // it became due, and written by a thread of its own, so that the emulation
-// never waits for the disk. And the write as the program ends, which the user
-// may retry.
+// never waits for the disk. The RAM is taken only when it holds a whole save
+// (SaveMoment): a copy taken while the game writes its save would hold parts
+// of two. And the write as the program ends, which the user may retry.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "frontend/emulation/frame_pacer.h"
 #include "persist/battery.h"
+#include "persist/save_moment.h"
 
 namespace vantor {
 
@@ -26,32 +28,34 @@ class Console;
 // When the RAM is due to be written, from what the game did to it.
 class AutosavePolicy {
  public:
-  // Games save by switching the RAM on, writing for a few frames and
-  // switching it off: that is the moment to write. A game that leaves it on
-  // is written once the RAM has been quiet for kQuietTime, longer than the
-  // pauses inside a save routine; one that never stops writing to it (some
-  // keep their variables there) once its oldest unsaved write is
-  // kLongestDelay old. Never more than one write in kShortestGap.
-  static constexpr uint64_t kQuietTime = 2'000'000;  // microseconds
-  static constexpr uint64_t kLongestDelay = 5'000'000;
+  // Never more than one write in kShortestGap (microseconds), however often
+  // the game saves: the disk is spared a game that saves every few frames.
   static constexpr uint64_t kShortestGap = 1'000'000;
 
-  // After each frame, with the machine's counters of RAM writes and of the RAM
-  // switched off after writes, at time now: true when the RAM is due now.
-  bool FrameDone(uint32_t writes, uint32_t closes, uint64_t now);
+  enum class Due {
+    No,
+    Whole,    // the RAM holds a whole save
+    Overdue,  // the game has written for SaveMoment::kLongestWaitFrames without a pause
+  };
+
+  // After each frame, with the game's count of RAM writes and whether its RAM
+  // is switched on, at time now.
+  Due FrameDone(uint32_t writes, bool ram_enabled, uint64_t now);
   // The RAM as it stands went to the file (or is on its way).
   void Written(uint64_t now);
   // A write failed: the RAM is due again, as soon as the gap allows.
   void WriteFailed();
+  // A write asked for while the game writes its save (a state saved): due as
+  // soon as the save is whole, the gap aside.
+  void Ask() { m_asked = true; }
+
+  SaveMoment& Moment() { return m_moment; }
+  const SaveMoment& Moment() const { return m_moment; }
 
  private:
-  uint32_t m_writes = 0;
-  uint32_t m_closes = 0;
-  bool m_unsaved = false;
-  bool m_closed = false;  // switched off since the first unsaved write
-  uint64_t m_firstUnsaved = 0;
-  uint64_t m_lastWrite = 0;
+  SaveMoment m_moment;
   std::optional<uint64_t> m_lastSaved;
+  bool m_asked = false;
 };
 
 // The thread that writes battery files handed to it, and the writes that
@@ -62,7 +66,7 @@ class BatteryWriter {
  public:
   // What puts the bytes in the file: battery_write, or a test's stand-in that
   // holds a write in progress to meet another.
-  using FileWrite = std::function<WriteResult(const std::string& path, std::span<const uint8_t> bytes)>;
+  using FileWrite = std::function<BatteryWriteResult(const std::string& path, std::span<const uint8_t> bytes)>;
 
   explicit BatteryWriter(FileWrite write = battery_write);
   // Writes what is still waiting, then ends the thread.
@@ -74,14 +78,14 @@ class BatteryWriter {
   // write, replacing a copy that still waits. Waits for no disk.
   void Submit(const Console& console);
   // Under the emulation lock: writes the console's RAM now, on this thread.
-  WriteResult WriteNow(const Console& console);
+  BatteryWriteResult WriteNow(const Console& console);
   // How the thread's last write ended, when it ended one since the last call.
-  std::optional<WriteResult> TakeOutcome();
+  std::optional<BatteryWriteResult> TakeOutcome();
 
  private:
   void Run();
 
-  std::mutex m_queueMutex;  // m_pending and the flags; held only for moments
+  std::mutex m_queueMutex;  // m_pending, m_outcome and the flags; held only for moments
   std::condition_variable m_changed;
   BatteryImage m_pending;
   bool m_hasPending = false;
@@ -89,9 +93,30 @@ class BatteryWriter {
   FileWrite m_write;
   std::mutex m_fileMutex;  // held while a file is written
   BatteryImage m_writing;  // the image being written, by either thread
-  std::atomic<int> m_lastError{0};
+  std::optional<BatteryWriteResult> m_outcome;
+  // Whether m_outcome holds one, read without the mutex after every frame.
   std::atomic<bool> m_hasOutcome{false};
   std::thread m_thread;
+};
+
+// What the player is told of the battery file, as it happens.
+struct BatteryReport {
+  enum class Kind {
+    Failing,         // the autosave fails, or fails for another reason than before: outcome says why
+    Working,         // it works again after failing
+    WrittenMidSave,  // written while the game was still writing its save (it never paused)
+    BackupSkipped,   // the previous file was not kept as its backup: detail says why
+    SavesOn,         // the game was open elsewhere; it no longer is, and saves are written again
+  };
+  Kind kind = Kind::Working;
+  WriteResult outcome;
+  std::string detail;
+};
+
+// A battery write on the spot, for a game about to end or a state saved.
+struct SpotSave {
+  BatteryWriteResult result;
+  bool midSave = false;  // written while the game was still writing its save
 };
 
 // The policy and the writer, on the clock of the emulation thread, which the
@@ -99,33 +124,48 @@ class BatteryWriter {
 // call is made under the emulation lock.
 class BatteryKeeper {
  public:
-  // Told, on the emulation thread, when the autosave starts failing, fails
-  // for another reason, or works again after failing: a player must learn at
-  // once that progress is not being kept, and not be told so every second.
-  using AutosaveObserver = std::function<void(const WriteResult& outcome)>;
+  // Told when something about the battery file needs saying: once, when it
+  // starts (a failure, a backup skipped), and not again every second.
+  using Observer = std::function<void(const BatteryReport& report)>;
 
   explicit BatteryKeeper(PacingClock& clock) : m_clock(clock) {}
 
   // Before the emulation thread runs its first frame.
-  void SetAutosaveObserver(AutosaveObserver observer) { m_observer = std::move(observer); }
-  // Under the emulation lock: whether the battery file is written at all.
-  // Off while another program runs the same game, unless the user allows it:
-  // then nothing is written, and nothing written counts as done.
+  void SetObserver(Observer observer) { m_observer = std::move(observer); }
+  // Whether the battery file is written at all. Off while another program
+  // runs the same game, unless the user allows it: then nothing is written,
+  // and nothing written counts as done.
   void SetWriting(bool writing) { m_writing = writing; }
   bool Writing() const { return m_writing; }
   // Emulation thread, after each frame.
   void FrameDone(const Console& console);
-  // The RAM written now, waiting for the file: before a state save is
-  // reported, a game is replaced or the program ends.
-  WriteResult SaveNow(const Console& console);
+  // A state was saved: the RAM is written now when it holds a whole save;
+  // otherwise nothing (the write follows once the game has finished writing
+  // its save, reported as the autosave reports). Nothing to write counts as
+  // written.
+  std::optional<BatteryWriteResult> SaveWhenWhole(const Console& console);
+  // The game is about to end (replaced, reset, the program quits): it runs
+  // on until its save is whole (Console::finish_save), then its RAM is
+  // written now, waiting for the file.
+  SpotSave SaveNow(Console& console);
+  // Says it: for what the emulation lock's holder learns (saves on again).
+  void Tell(const BatteryReport& report);
 
  private:
-  void Report(const WriteResult& outcome);
+  // Tells the autosave's outcome, and its backup's: failures once each, and
+  // the recovery.
+  void Report(const BatteryWriteResult& outcome);
+  // A backup not kept, once for each reason.
+  void ReportBackup(const std::string& problem);
+  // A write on the spot went to the file: the policy starts afresh.
+  void Written(const BatteryWriteResult& result);
 
   PacingClock& m_clock;
   AutosavePolicy m_policy;
-  AutosaveObserver m_observer;
+  Observer m_observer;
   int m_reportedError = 0;  // the autosave's state as last reported: 0 while it works
+  std::string m_reportedBackupProblem;
+  bool m_midSaveReported = false;  // until the next whole save, one mid-save write is told
   bool m_writing = true;
   BatteryWriter m_writer;
 };

@@ -15,11 +15,11 @@ std::string ConfigFilePath(const char* xdg_config_home, const char* home, const 
   return folder.empty() ? "" : folder + "/" + name;
 }
 
-bool WriteConfigFile(const std::string& path, const std::string& text) {
+WriteResult WriteConfigFile(const std::string& path, const std::string& text) {
   std::error_code ignored;  // a folder that cannot be made fails the write below
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  return static_cast<bool>(write_file_atomically(path, std::span<const uint8_t>(bytes, text.size())));
+  return write_file_atomically(path, std::span<const uint8_t>(bytes, text.size()));
 }
 
 }  // namespace vantor

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace vantor {
 
 // $XDG_CONFIG_HOME/vantor/name, or ~/.config/vantor/name when that variable
@@ -11,7 +13,7 @@ namespace vantor {
 std::string ConfigFilePath(const char* xdg_config_home, const char* home, const std::string& name);
 
 // Replaces the file whole or leaves it as it was, making its folder first;
-// false when it could not be written.
-bool WriteConfigFile(const std::string& path, const std::string& text);
+// the result says why it could not be written.
+WriteResult WriteConfigFile(const std::string& path, const std::string& text);
 
 }  // namespace vantor

@@ -56,7 +56,9 @@ std::optional<std::string> UnquotedTitle(std::string_view quoted) {
   quoted = quoted.substr(1, quoted.size() - 2);
   std::string title;
   while (!quoted.empty()) {
-    if (quoted.front() == '"') return std::nullopt;
+    // A title ends at its first NUL, written or raw: a section naming one
+    // with a NUL in it names no game, and would not be written back.
+    if (quoted.front() == '"' || quoted.front() == '\0') return std::nullopt;
     if (quoted.front() != '\\') {
       title += quoted.front();
       quoted.remove_prefix(1);

@@ -106,6 +106,9 @@ PlayerSettings ParseSettings(std::string_view text) {
     if (section == Section::kGame) ApplyGameSetting(*game, name, value);
   }
   std::erase_if(settings.games, [](const auto& entry) { return entry.second == GameSettings{}; });
+  // A window's size is both sides or none: one alone sizes nothing, and the
+  // file written back would not keep it.
+  if (settings.windowWidth == 0 || settings.windowHeight == 0) settings.windowWidth = settings.windowHeight = 0;
   return settings;
 }
 
@@ -139,7 +142,7 @@ PlayerSettings LoadSettings(const std::string& path) {
 }
 
 bool SaveSettings(const PlayerSettings& settings, const std::string& path) {
-  return path.empty() || WriteConfigFile(path, FormatSettings(settings));
+  return path.empty() || static_cast<bool>(WriteConfigFile(path, FormatSettings(settings)));
 }
 
 }  // namespace vantor

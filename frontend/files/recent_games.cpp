@@ -54,8 +54,8 @@ void RecentGames::Load() {
   }
 }
 
-bool RecentGames::Add(const std::string& rom_path) {
-  if (rom_path.empty() || rom_path.find('\n') != std::string::npos) return true;
+WriteResult RecentGames::Add(const std::string& rom_path) {
+  if (rom_path.empty() || rom_path.find('\n') != std::string::npos) return {};
   const std::string path = AbsolutePath(rom_path);
   std::erase(m_games, path);
   m_games.insert(m_games.begin(), path);
@@ -63,13 +63,13 @@ bool RecentGames::Add(const std::string& rom_path) {
   return Save();
 }
 
-bool RecentGames::Remove(const std::string& path) {
+WriteResult RecentGames::Remove(const std::string& path) {
   std::erase(m_games, path);
   return Save();
 }
 
-bool RecentGames::Save() const {
-  if (m_file.empty()) return true;
+WriteResult RecentGames::Save() const {
+  if (m_file.empty()) return {};
   std::string text;
   for (const std::string& game : m_games) text += game + '\n';
   return WriteConfigFile(m_file, text);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace vantor {
 
 inline constexpr size_t kMaxRecentGames = 8;
@@ -27,17 +29,18 @@ class RecentGames {
   // Puts the game at the top as an absolute path (once: an entry already
   // there moves up) and drops what falls below the eighth. A path with a
   // line break in it cannot be kept and is left out. Writes the file whole or
-  // not at all, creating its folder; false when it could not be written (the
-  // list has changed all the same).
-  bool Add(const std::string& rom_path);
+  // not at all, creating its folder; the result says why it could not be
+  // written (the list has changed all the same).
+  WriteResult Add(const std::string& rom_path);
 
   // Takes path out of the list and writes the file as Add does.
-  bool Remove(const std::string& path);
+  WriteResult Remove(const std::string& path);
 
   const std::vector<std::string>& Games() const { return m_games; }
+  const std::string& File() const { return m_file; }
 
  private:
-  bool Save() const;
+  WriteResult Save() const;
 
   std::string m_file;
   std::vector<std::string> m_games;

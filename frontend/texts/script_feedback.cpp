@@ -38,8 +38,9 @@ std::string ShortDiagnostic(ScriptDiagnostic diagnostic) {
 
 std::string ScriptStatusText(ScriptEvent event, const ScriptRunErrors& run, const ScriptCheck& check) {
   if (check.checked_path.empty()) return "";
-  if (check.checked_path != check.expected_path && !check.diagnostics.empty()) {
-    return FormatText(Tr("Script not used: %s"), {check.diagnostics.front().message});
+  if (!check.not_used.empty()) {
+    return FormatText(event == ScriptEvent::Loaded ? Tr("Script not used: %s") : Tr("Script not reloaded: %s"),
+                      {check.not_used});
   }
   if (run.count > 0) {
     const std::string more = run.count > 1 ? " (" + Errors(run.count) + ")" : "";

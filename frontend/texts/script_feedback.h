@@ -26,8 +26,9 @@ struct ScriptRunErrors {
   std::string first;  // "At line 3, col 1: ..."
 };
 
-// "" when the game has no script at all. A script named in the wrong case
-// is pointed out, as it is not used; then the run's first error; otherwise
+// "" when the game has no script at all. A script that is not used (named in
+// the wrong case, no file a script can be) is pointed out, and on a reload
+// that it was not taken up; then the run's first error; otherwise
 // "script loaded", "script reloaded" or "init changed: Reload the game
 // (Ctrl+R) to apply it", with the checker's counts and its first finding
 // (errors before warnings) when it has any.

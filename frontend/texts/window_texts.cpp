@@ -5,7 +5,9 @@
 #include <array>
 
 #include "frontend/texts/translation.h"
+#include "persist/save_moment.h"
 #include "platform/file_io.h"
+#include "platform/printable_text.h"
 
 namespace vantor {
 
@@ -58,19 +60,87 @@ std::optional<std::time_t> FileSavedAt(const std::string& path) {
 
 std::string SavesOffStatus() { return Tr("Sauvegardes desactivees : jeu ouvert ailleurs"); }
 
-StatusMessage StateSaveStatus(const WriteResult& state, const WriteResult& battery) {
+namespace {
+
+// What the player is told became of the change the battery file stood in
+// the way of.
+std::string ChangeOutcome(GameChange change) {
+  switch (change) {
+    case GameChange::Open: return Tr("The running game goes on; the other one was not loaded.");
+    case GameChange::Reload: return Tr("The game goes on; it was not reloaded.");
+    case GameChange::Record: return Tr("The game goes on; the recording did not start.");
+    case GameChange::Reset: return Tr("The game goes on; it was not reset.");
+    case GameChange::Quit: break;
+  }
+  return Tr("The game's progress since its last save would be lost.");
+}
+
+}  // namespace
+
+StatusMessage StateSaveStatus(const WriteResult& state, const std::optional<WriteResult>& battery) {
   constexpr StatusTopic kTopic = StatusTopic::State;
-  const WriteResult& failed = !state ? state : battery;
+  const WriteResult failed = !state ? state : battery.value_or(WriteResult{});
   if (!failed) return {FormatText(Tr("Sauvegarde impossible : %s"), {failed.reason()}), kTopic, StatusKind::Lasting};
+  if (!battery) {
+    return {Tr("Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde"), kTopic};
+  }
   return {Tr("Etat sauvegarde"), kTopic};
 }
 
-StatusMessage AutosaveStatus(const WriteResult& outcome) {
+StatusMessage BatteryStatus(const BatteryReport& report) {
   constexpr StatusTopic kTopic = StatusTopic::Battery;
-  if (!outcome) {
-    return {FormatText(Tr("Sauvegarde automatique impossible : %s"), {outcome.reason()}), kTopic, StatusKind::Lasting};
+  switch (report.kind) {
+    case BatteryReport::Kind::Failing:
+      return {FormatText(Tr("Sauvegarde automatique impossible : %s"), {report.outcome.reason()}), kTopic,
+              StatusKind::Lasting};
+    case BatteryReport::Kind::Working: break;
+    case BatteryReport::Kind::WrittenMidSave:
+      return {FormatText(Tr("Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en %s s)"),
+                         {std::to_string(SaveMoment::kLongestWaitSeconds)}),
+              kTopic};
+    case BatteryReport::Kind::BackupSkipped:
+      return {FormatText(Tr("Pas de copie de secours : %s"), {printable_text(report.detail)}), kTopic,
+              StatusKind::Lasting};
+    case BatteryReport::Kind::SavesOn:
+      return {Tr("Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"), StatusTopic::Game};
   }
   return {Tr("Sauvegarde automatique retablie"), kTopic};
+}
+
+StatusMessage WrittenMidSaveStatus() {
+  return {Tr("Fichier .sav ecrit pendant que le jeu ecrivait sa sauvegarde (il n'a pas marque de pause)"),
+          StatusTopic::Battery};
+}
+
+std::string BatteryKeptText(const std::string& battery_file, const WriteResult& failure, GameChange change) {
+  return FormatText(Tr("Could not write the battery file %s: %s."), {printable_text(battery_file), failure.reason()}) +
+         "\n\n" + ChangeOutcome(change);
+}
+
+StatusMessage RecordingBatteryKeptStatus() {
+  return {Tr("Enregistrement impossible : the battery file could not be written, the game goes on"),
+          StatusTopic::Recording, StatusKind::Lasting};
+}
+
+StatusMessage RecordingRomMissingStatus(const std::string& problem) {
+  return {
+      FormatText(Tr("Enregistrement impossible : the ROM could not be loaded again (%s)"), {printable_text(problem)}),
+      StatusTopic::Recording, StatusKind::Lasting};
+}
+
+StatusMessage RecentNotKeptStatus(const std::string& recent_file, const WriteResult& failure) {
+  return {FormatText(Tr("Jeux recents non enregistres : %s : %s"), {printable_text(recent_file), failure.reason()}),
+          StatusTopic::Settings, StatusKind::Lasting};
+}
+
+StatusMessage BatteryLoadStatus(const std::string& problem) {
+  return {FormatText(Tr("Attention : %s"), {printable_text(problem)}), StatusTopic::Battery, StatusKind::Lasting};
+}
+
+std::string WrittenMidSaveAtExitText(const std::string& battery_file) {
+  return printable_text(battery_file) +
+         " was written while the game was still writing its save: it had not paused for " +
+         std::to_string(SaveMoment::kLongestWaitSeconds) + " s";
 }
 
 }  // namespace vantor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -185,6 +187,18 @@ TEST(ScriptCheck, ListsAFileNamedOnlyInAnotherCase) {
   EXPECT_EQ(case_variant_of(dir.file("OTHER.pal.ini").string()), "");
   test::write_text(dir.file("GAME.pal.ini"), "init:\nend\n");
   EXPECT_EQ(case_variant_of(dir.file("GAME.pal.ini").string()), "") << "the exact name exists";
+}
+
+// A script that links to itself is there under its own name, just unusable:
+// the check says so, and finds no other file named in another case.
+TEST(ScriptCheck, AScriptLinkedToItselfIsNotUsedAndNoOtherName) {
+  test::TempDir dir;
+  std::filesystem::create_symlink("SELF.pal.ini", dir.file("SELF.pal.ini"));
+  EXPECT_EQ(case_variant_of(dir.file("SELF.pal.ini").string()), "");
+  const ScriptCheck check = check_script_file(dir.file("SELF.pal.ini").string());
+  EXPECT_EQ(check.not_used, "SELF.pal.ini: Too many levels of symbolic links");
+  ASSERT_EQ(check.diagnostics.size(), 1u);
+  EXPECT_EQ(check.diagnostics[0].message, "the script is not read: Too many levels of symbolic links");
 }
 
 TEST(ScriptCheck, AnUnreadableScriptIsOneError) {

@@ -68,7 +68,7 @@ TEST_P(LabelLookups, FindTheFirstLineThatDefinesTheName) {
 INSTANTIATE_TEST_SUITE_P(Budgets, LabelLookups, ::testing::Values(LabelIndex::kDefaultBudget, 100, 0),
                          test::named_cases([](size_t budget) { return std::to_string(budget) + " bytes"; }));
 
-TEST(LabelIndex, NoLongerDescribesAFileSavedInPlace) {
+TEST(LabelIndex, NoLongerDescribesAFileSavedInPlaceOnceItIsReadAgain) {
   test::TempDir dir;
   test::write_text(dir.file("s.pal.ini"), "a:\n");
   ScriptFile file;
@@ -76,6 +76,7 @@ TEST(LabelIndex, NoLongerDescribesAFileSavedInPlace) {
   LabelIndex index;
   index.build(file);
   test::write_text(dir.file("s.pal.ini"), "b:\na:\n");
+  file.sync();
   EXPECT_FALSE(index.describes(file));
   index.build(file);
   EXPECT_EQ(index.find(file, "a")->next_line, 2);

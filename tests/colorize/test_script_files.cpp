@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "colorize/script.h"
+#include "colorize/script_check.h"
+#include "colorize/script_file.h"
 #include "core/bus/bus.h"
 #include "core/bus/io.h"
 #include "persist/state.h"
@@ -264,6 +266,60 @@ TEST(ScriptReload, ASaveTheWatcherReportsRecoloursAtTheEndOfTheNextFrameOnly) {
   run_frame(*game_boy, true);
   EXPECT_EQ(game_boy->colors.tile_palette[0], 2);
   EXPECT_EQ(reloads_seen, 1);
+}
+
+// A game with the watcher the test drives: the save it reports is read on
+// the reporting thread (the watcher's own), so that the end of the frame,
+// under the emulation lock, reads no file: here the file is even gone by then.
+class ReportedReload : public ::testing::Test {
+ protected:
+  ReportedReload() {
+    auto watcher = std::make_unique<test::FakeFileWatcher>();
+    fake = watcher.get();
+    game_boy->script.watcher = std::move(watcher);
+    test::RomSpec spec;
+    spec.title = "GAME";
+    spec.code = {0x18, 0xFE};
+    test::write_file(dir.file("game.gb"), test::make_rom(spec));
+  }
+  void load(const std::string& script) {
+    test::write_text(dir.file("GAME.pal.ini"), script);
+    ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
+    switch_lcd_off_and_on(game_boy->machine);
+  }
+  uint8_t palette_of_tile_0() const { return game_boy->colors.tile_palette[0]; }
+
+  test::TempDir dir;
+  std::unique_ptr<GameBoy> game_boy = std::make_unique<GameBoy>();
+  test::FakeFileWatcher* fake = nullptr;
+};
+
+TEST_F(ReportedReload, TheEndOfTheFrameTakesUpTheVersionReadWhenTheSaveWasReported) {
+  load(kScriptBefore);
+  ASSERT_EQ(palette_of_tile_0(), 1);
+  test::write_text(dir.file("GAME.pal.ini"), kScriptAfter);
+  fake->report_save();
+  std::filesystem::remove(dir.file("GAME.pal.ini"));
+  run_frame(*game_boy, true);
+  EXPECT_EQ(palette_of_tile_0(), 2);
+}
+
+// A script larger than any script is neither loaded nor, saved over a good
+// one, taken up: the one that ran goes on.
+TEST_F(ReportedReload, AScriptTooLargeIsNeitherLoadedNorTakenUp) {
+  test::write_text(dir.file("GAME.pal.ini"), kScriptBefore);
+  std::filesystem::resize_file(dir.file("GAME.pal.ini"), kMaxScriptBytes + 1);
+  ASSERT_TRUE(load_rom(*game_boy, dir.file("game.gb").string()));
+  EXPECT_EQ(game_boy->script.script_active, 0);
+  EXPECT_EQ(check_rom_script(game_boy->machine, dir.file("game.gb").string()).not_used,
+            "GAME.pal.ini: 4194305 bytes, more than a script may hold (4194304)");
+
+  load(kScriptBefore);
+  test::write_text(dir.file("GAME.pal.ini"), kScriptAfter);
+  std::filesystem::resize_file(dir.file("GAME.pal.ini"), kMaxScriptBytes + 1);
+  fake->report_save();
+  run_frame(*game_boy, true);
+  EXPECT_EQ(palette_of_tile_0(), 1);
 }
 
 // A reload runs the scene's section again but not init: it tells whether

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "support/fake_clocks.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
 
@@ -26,13 +27,18 @@ namespace {
 
 constexpr uint64_t kFrame = 16667;  // microseconds
 
-// What the game does in one frame.
-enum class Ram { Idle, Write, WriteAndClose, Close };
+// What the game does to its RAM in one frame.
+enum class Ram {
+  Idle,           // nothing
+  Write,          // writes, and leaves the RAM on
+  WriteAndClose,  // writes, and switches the RAM off
+};
 
 struct AutosaveCase {
   std::string name;
   std::vector<Ram> frames;
-  std::vector<int> due;  // the frames after which the RAM is written
+  std::vector<int> whole;    // the frames after which the RAM is written whole
+  std::vector<int> overdue;  // those after which it is written in the middle of the game's writes
 };
 
 // n frames of the same.
@@ -43,45 +49,79 @@ std::vector<Ram> operator+(std::vector<Ram> a, const std::vector<Ram>& b) {
   return a;
 }
 
-// 2 s of quiet are 120 frames, 5 s of writing 300, the gap of 1 s 60.
+// A save in parts, as many games write one: each part switches the RAM on,
+// writes and switches it off, then the game waits two frames.
+std::vector<Ram> save_in_parts(int parts) {
+  std::vector<Ram> frames;
+  for (int part = 0; part < parts; ++part) frames = frames + repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 2);
+  return frames;
+}
+
+// Frames of 1/60 s: the RAM switched off is whole after 6 quiet frames, left
+// on after 60; writes never quiet are taken after 300; the gap of 1 s is 60.
 const AutosaveCase kCases[] = {
-    {"NothingWrittenNothingDue", repeat(Ram::Idle, 400) + repeat(Ram::Close, 1), {}},
-    {"SwitchingTheRamOffAfterAWriteIsDueAtOnce", repeat(Ram::Idle, 10) + repeat(Ram::WriteAndClose, 1), {10}},
-    {"WriteThenSwitchOffLater",
-     repeat(Ram::Write, 3) + repeat(Ram::Idle, 5) + repeat(Ram::Close, 1) + repeat(Ram::Idle, 200),
-     {8}},
-    {"SwitchingOffWithoutAWriteIsNotDue", repeat(Ram::Close, 3) + repeat(Ram::Idle, 100), {}},
-    {"QuietRamIsDueAfterTwoSeconds", repeat(Ram::Write, 1) + repeat(Ram::Idle, 200), {120}},
+    {"NothingWrittenNothingDue", repeat(Ram::Idle, 400), {}, {}},
+    {"ASaveSwitchedOffIsWholeOnceTheRamStaysOff",
+     repeat(Ram::Idle, 10) + repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 20),
+     {16},
+     {}},
+    // The first part switches the RAM off after its writes: a moment that
+    // holds a quarter of the new save and three of the old.
+    {"ASaveInPartsIsWholeOnlyAfterItsLastPart", save_in_parts(4) + repeat(Ram::Idle, 20), {15}, {}},
+    {"TheRamLeftOnIsWholeAfterASecondOfQuiet", repeat(Ram::Write, 1) + repeat(Ram::Idle, 100), {60}, {}},
     {"TheQuietTimeStartsAgainWithEachWrite",
-     repeat(Ram::Write, 1) + repeat(Ram::Idle, 100) + repeat(Ram::Write, 1) + repeat(Ram::Idle, 130),
-     {221}},
-    {"ARamNeverQuietIsDueFiveSecondsAfterItsFirstUnsavedWrite", repeat(Ram::Write, 700), {300, 601}},
+     repeat(Ram::Write, 1) + repeat(Ram::Idle, 50) + repeat(Ram::Write, 1) + repeat(Ram::Idle, 70),
+     {111},
+     {}},
+    {"WritesNeverQuietAreTakenFiveSecondsAfterTheFirst", repeat(Ram::Write, 700), {}, {299, 599}},
     {"AtMostOneWriteASecond",
      repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 9) + repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 100),
-     {0, 60}},
+     {6, 66},
+     {}},
+    // The next save begins during the gap after a write and is still under
+    // way when the gap ends: it is taken once it is whole, not at the gap's end.
+    {"ASaveUnderWayWhenTheGapEndsIsTakenWhole",
+     repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 9) + save_in_parts(30) + repeat(Ram::Idle, 20),
+     {6, 103},
+     {}},
 };
 
 void PrintTo(const AutosaveCase& c, std::ostream* out) { *out << c.name; }
 
+// Plays the frames through a policy, writing the RAM whenever it is due;
+// before frame ask_at, a state save asks for it.
+struct Played {
+  std::vector<int> whole;
+  std::vector<int> overdue;
+};
+Played play(const std::vector<Ram>& frames, int ask_at = -1) {
+  AutosavePolicy policy;
+  uint32_t writes = 0;
+  bool ram_on = false;
+  uint64_t now = 5'000'000;
+  Played played;
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
+    if (static_cast<int>(frame) == ask_at) policy.Ask();
+    const Ram ram = frames[frame];
+    if (ram != Ram::Idle) {
+      writes += 3;
+      ram_on = ram == Ram::Write;
+    }
+    const AutosavePolicy::Due due = policy.FrameDone(writes, ram_on, now);
+    if (due == AutosavePolicy::Due::Whole) played.whole.push_back(static_cast<int>(frame));
+    if (due == AutosavePolicy::Due::Overdue) played.overdue.push_back(static_cast<int>(frame));
+    if (due != AutosavePolicy::Due::No) policy.Written(now);
+    now += kFrame;
+  }
+  return played;
+}
+
 class Autosave : public ::testing::TestWithParam<AutosaveCase> {};
 
 TEST_P(Autosave, IsDueAfterTheExpectedFrames) {
-  AutosavePolicy policy;
-  uint32_t writes = 0;
-  uint32_t closes = 0;
-  uint64_t now = 5'000'000;
-  std::vector<int> due;
-  for (size_t frame = 0; frame < GetParam().frames.size(); ++frame) {
-    const Ram ram = GetParam().frames[frame];
-    if (ram == Ram::Write || ram == Ram::WriteAndClose) writes += 3;
-    if (ram == Ram::Close || ram == Ram::WriteAndClose) ++closes;
-    if (policy.FrameDone(writes, closes, now)) {
-      due.push_back(static_cast<int>(frame));
-      policy.Written(now);
-    }
-    now += kFrame;
-  }
-  EXPECT_EQ(due, GetParam().due);
+  const Played played = play(GetParam().frames);
+  EXPECT_EQ(played.whole, GetParam().whole);
+  EXPECT_EQ(played.overdue, GetParam().overdue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, Autosave, ::testing::ValuesIn(kCases),
@@ -89,11 +129,22 @@ INSTANTIATE_TEST_SUITE_P(Frames, Autosave, ::testing::ValuesIn(kCases),
 
 TEST(Autosave, AFailedWriteIsDueAgainOnceTheGapHasPassed) {
   AutosavePolicy policy;
-  ASSERT_TRUE(policy.FrameDone(1, 1, 0));
-  policy.Written(0);
+  ASSERT_EQ(policy.FrameDone(1, false, 0), AutosavePolicy::Due::No);
+  for (int frame = 1; frame <= SaveMoment::kClosedQuietFrames; ++frame) policy.FrameDone(1, false, frame);
+  ASSERT_EQ(policy.FrameDone(1, false, 7), AutosavePolicy::Due::Whole);
+  policy.Written(7);
   policy.WriteFailed();
-  EXPECT_FALSE(policy.FrameDone(1, 1, AutosavePolicy::kShortestGap - 1));
-  EXPECT_TRUE(policy.FrameDone(1, 1, AutosavePolicy::kShortestGap));
+  EXPECT_EQ(policy.FrameDone(1, false, 7 + AutosavePolicy::kShortestGap - 1), AutosavePolicy::Due::No);
+  EXPECT_EQ(policy.FrameDone(1, false, 7 + AutosavePolicy::kShortestGap), AutosavePolicy::Due::Whole);
+}
+
+// F5 in the middle of a save: the battery write beside the state waits for
+// the save to be whole, but not for the gap after the last write.
+TEST(Autosave, AWriteAskedForDuringASaveIsTakenAsSoonAsTheSaveIsWhole) {
+  const std::vector<Ram> frames =
+      repeat(Ram::WriteAndClose, 1) + repeat(Ram::Idle, 9) + save_in_parts(4) + repeat(Ram::Idle, 60);
+  EXPECT_EQ(play(frames, 12).whole, (std::vector<int>{6, 25}));
+  EXPECT_EQ(play(frames).whole, (std::vector<int>{6, 66})) << "unasked, the gap holds it back";
 }
 
 // The writer thread's promises: a write on the spot always ends up in the
@@ -188,7 +239,9 @@ class HeldFileWrite {
 TEST_F(BatteryWriterTest, AWriteOnTheSpotWaitsForTheWriteInProgress) {
   HeldFileWrite held;
   {
-    BatteryWriter writer([&held](const std::string&, std::span<const uint8_t> bytes) { return held.Write(bytes); });
+    BatteryWriter writer([&held](const std::string&, std::span<const uint8_t> bytes) {
+      return BatteryWriteResult{held.Write(bytes), {}};
+    });
     writer.Submit(ram_of(1));
     ASSERT_TRUE(held.WaitForWrites(1, std::chrono::seconds(10))) << "the thread never began its write";
     writer.Submit(ram_of(2));
@@ -217,47 +270,66 @@ TEST_F(BatteryWriterTest, AFailedWriteIsReportedOnce) {
   machine->unsaved.rom_path = dir.file("gone/game.gb").string();
   BatteryWriter writer;
   writer.Submit(ram_of(1));
-  std::optional<WriteResult> outcome;
+  std::optional<BatteryWriteResult> outcome;
   ASSERT_TRUE(test::eventually([&] { return (outcome = writer.TakeOutcome()).has_value(); }));
   EXPECT_EQ(outcome->error, ENOENT);
   EXPECT_FALSE(writer.TakeOutcome());
 }
 
-// A clock that moves only when the test says so.
-class ManualClock final : public PacingClock {
- public:
-  uint64_t NowMicros() override { return now; }
-  void WaitUntil(uint64_t deadline) override { now = std::max(now, deadline); }
-  uint64_t now = 0;
-};
-
 // The player hears of an autosave failure once, with its reason, however
 // often it fails again, and once more when saving works again.
 TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
   machine->unsaved.rom_path = dir.file("gone/game.gb").string();
-  ManualClock clock;
-  std::vector<int> reported;
+  test::ManualClock clock;
+  std::vector<std::pair<BatteryReport::Kind, int>> reported;
   BatteryKeeper keeper(clock);
-  keeper.SetAutosaveObserver([&reported](const WriteResult& outcome) { reported.push_back(outcome.error); });
-  // Frames in which the game saves, each past the gap between writes, until
-  // the observer has heard count reports or the frames are played.
-  const auto play = [&](size_t count, int frames) {
-    for (int frame = 0; frame < frames && reported.size() < count; ++frame) {
+  keeper.SetObserver(
+      [&reported](const BatteryReport& report) { reported.emplace_back(report.kind, report.outcome.error); });
+  // Saves of the game, each past the gap between writes and whole once the
+  // RAM has been off for a few frames, until the observer has heard count
+  // reports or the saves are made.
+  const auto play = [&](size_t count, int saves) {
+    for (int save = 0; save < saves && reported.size() < count; ++save) {
       ++machine->unsaved.cart_ram_writes;
-      ++machine->unsaved.cart_ram_closes;
-      clock.now += AutosavePolicy::kShortestGap;
-      keeper.FrameDone(*console);
+      for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
+        clock.now += AutosavePolicy::kShortestGap;
+        keeper.FrameDone(*console);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   };
   constexpr int kPlenty = 5000;
+  using Kind = BatteryReport::Kind;
   play(1, kPlenty);
   play(2, 50);  // fifty more failures: nothing new to tell
-  EXPECT_EQ(reported, std::vector<int>{ENOENT});
+  EXPECT_EQ(reported, (std::vector<std::pair<Kind, int>>{{Kind::Failing, ENOENT}}));
 
   std::filesystem::create_directory(dir.file("gone"));
   play(2, kPlenty);
-  EXPECT_EQ(reported, (std::vector<int>{ENOENT, 0}));
+  EXPECT_EQ(reported, (std::vector<std::pair<Kind, int>>{{Kind::Failing, ENOENT}, {Kind::Working, 0}}));
+}
+
+// A directory where the backup goes costs every autosave its backup: the
+// player is told once, not at each save, and the saves go on.
+TEST_F(BatteryWriterTest, ABackupThatCannotBeKeptIsToldOnce) {
+  test::write_file(dir.file("game.sav"), std::vector<uint8_t>(kRamSize, 0));
+  std::filesystem::create_directory(dir.file("game.sav.bak"));
+  test::ManualClock clock;
+  std::vector<BatteryReport::Kind> reported;
+  BatteryKeeper keeper(clock);
+  keeper.SetObserver([&reported](const BatteryReport& report) { reported.push_back(report.kind); });
+  for (uint8_t save = 1; save <= 5; ++save) {
+    ram_of(save);
+    ++machine->unsaved.cart_ram_writes;
+    for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
+      clock.now += AutosavePolicy::kShortestGap;
+      keeper.FrameDone(*console);
+    }
+    ASSERT_TRUE(test::eventually([&] { return file_byte() == save; })) << "save " << int{save};
+    keeper.FrameDone(*console);  // takes the outcome of the write
+  }
+  EXPECT_EQ(reported, std::vector<BatteryReport::Kind>{BatteryReport::Kind::BackupSkipped});
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("game.sav.bak")));
 }
 
 struct ExitCase {

@@ -2,6 +2,8 @@
 // whatever its title holds, read leniently, and over the defaults.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "frontend/files/player_settings.h"
 
 namespace vantor {
@@ -57,6 +59,13 @@ TEST(GameSettings, ReadingIsLenient) {
     EXPECT_EQ(settings.games, c.games);
     EXPECT_EQ(settings.hardwareExact, c.hardwareExact);
   }
+}
+
+// A title holds no NUL, raw any more than written: it would be written back
+// as \x00, which no section reads.
+TEST(GameSettings, ARawNulInATitleNamesNoGame) {
+  using namespace std::string_literals;
+  EXPECT_TRUE(ParseSettings("[game 3c \"A\0B\"]\nhardware_exact=true\n"s).games.empty());
 }
 
 TEST(GameSettings, AGamesOwnChoiceComesBeforeTheDefault) {

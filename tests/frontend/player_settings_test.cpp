@@ -32,6 +32,9 @@ TEST(PlayerSettings, ReadingIsLenient) {
       {"window_width=640\nwindow_height=576\n", {82, kUnlimitedSpeed, false, false, false, 640, 576}},
       {"window_width=0\nwindow_height=-5\n", {}},
       {"window_width=99999\nwindow_height=2x\n", {}},
+      // A side without the other is no size, and would not be written back.
+      {"window_width=640\nwindow_height=0\n", {}},
+      {"window_height=576\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.text;
 }

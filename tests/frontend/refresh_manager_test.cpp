@@ -15,6 +15,7 @@
 
 #include "persist/state.h"
 #include "platform/file_lock.h"
+#include "support/fake_clocks.h"
 #include "support/fake_devices.h"
 #include "support/split_sprites_cart.h"
 #include "support/test_support.h"
@@ -49,21 +50,6 @@ class CountingDisplay final : public FrameDisplay {
  private:
   std::mutex m_mutex;
   PictureRgb m_shown{};
-};
-
-// Time passes only as frames wait for it, so that seconds of it go by in
-// moments while the frames run back to back.
-class FastClock final : public PacingClock {
- public:
-  uint64_t NowMicros() override { return m_now.load(); }
-  void WaitUntil(uint64_t deadline) override {
-    uint64_t now = m_now.load();
-    while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {
-    }
-  }
-
- private:
-  std::atomic<uint64_t> m_now{1'000'000};
 };
 
 constexpr std::initializer_list<uint8_t> kLoop = {0x18, 0xFE};  // jr -2
@@ -190,7 +176,7 @@ TEST_F(RefreshManagerThread, AGameWhoseBatteryFileCannotBeWrittenIsNotReplaced) 
   std::filesystem::create_directory(dir.file("first.sav"));
   const auto replacement =
       refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, WriteRom("second.gb")); });
-  EXPECT_EQ(replacement.battery.error, EISDIR);
+  EXPECT_EQ(replacement.battery.result.error, EISDIR);
   EXPECT_FALSE(replacement.rom.loaded);
   EXPECT_EQ(refresh->WithGame([](Console& console) { return console.rom_path(); }), dir.file("first.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
@@ -211,7 +197,7 @@ TEST_F(RefreshManagerThread, ReplacedGameKeepsItsBatteryRam) {
 // No key is pressed: the game's own writes to its RAM reach the battery file
 // while it runs, here once the RAM has been quiet for a while.
 TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
-  auto refresh = Start(std::make_unique<FastClock>());
+  auto refresh = Start(std::make_unique<test::FastClock>());
   ASSERT_TRUE(Open(*refresh, "game.gb",
                    LoopRom({0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
                             0x3E, 0x77, 0xEA, 0x10, 0xA0,  // ld a,77; ld (a010),a
@@ -226,12 +212,13 @@ TEST_F(RefreshManagerThread, TheBatteryFileFollowsTheGameWhileItRuns) {
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
-// Two programs on one ROM: the second finds it locked and writes no battery
-// file until allowed to; once the first lets go, a new load writes again.
+// Two programs on one game: the second finds its saves locked and writes no
+// battery file until allowed to; once the first lets go, a new load writes
+// again, and holds the lock in turn.
 TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) {
   const std::string path = WriteRom("game.gb");
   auto other = std::make_unique<FileLock>();
-  ASSERT_EQ(other->lock(path), FileLock::State::Held);
+  ASSERT_EQ(other->lock(dir.file("game.sav.lock").string()), FileLock::State::Held);
   auto refresh = Start();
   const auto replacement =
       refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); });
@@ -240,7 +227,7 @@ TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) 
   const auto save = [&] {
     return refresh->WithGame([&](Console& console) {
       game_boy_of(console).machine.cart.cart_ram[0]++;
-      return std::make_pair(refresh->SavesAllowedLocked(), static_cast<bool>(refresh->SaveBatteryLocked()));
+      return std::make_pair(refresh->SavesAllowedLocked(), static_cast<bool>(refresh->SaveBatteryLocked().result));
     });
   };
   EXPECT_EQ(save(), std::make_pair(false, true)) << "nothing written counts as done";
@@ -254,7 +241,37 @@ TEST_F(RefreshManagerThread, AGameOpenElsewhereWritesNoBatteryFileUntilAllowed) 
   const auto reloaded = refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); });
   EXPECT_FALSE(reloaded.shared);
   FileLock third;
-  EXPECT_EQ(third.lock(path), FileLock::State::HeldElsewhere) << "the running game holds its ROM's lock";
+  EXPECT_EQ(third.lock(dir.file("game.sav.lock").string()), FileLock::State::HeldElsewhere)
+      << "the running game holds the lock of its saves";
+  ASSERT_TRUE(StopsWithin(*refresh, 10s));
+  refresh.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("game.sav.lock"))) << "let go, and removed";
+}
+
+// The second program plays on without saves; when the first ends, it takes
+// the lock over and says that its saves are written again, so that a third
+// program started then finds the game in use.
+TEST_F(RefreshManagerThread, AGameWithoutSavesTakesTheLockOverOnceTheOtherProgramLetsGo) {
+  const std::string path = WriteRom("game.gb");
+  auto other = std::make_unique<FileLock>();
+  ASSERT_EQ(other->lock(dir.file("game.sav.lock").string()), FileLock::State::Held);
+  auto refresh = Start(std::make_unique<test::FastClock>());
+  std::atomic<int> saves_on{0};
+  refresh->SetBatteryObserver([&saves_on](const BatteryReport& report) {
+    if (report.kind == BatteryReport::Kind::SavesOn) ++saves_on;
+  });
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ReplaceGameLocked(console, path); }).shared);
+  ASSERT_TRUE(WaitForFrames(200));
+  EXPECT_EQ(saves_on.load(), 0) << "the other program still runs the game";
+  EXPECT_FALSE(refresh->WithGame([&](Console&) { return refresh->SavesAllowedLocked(); }));
+
+  other.reset();
+  ASSERT_TRUE(test::eventually([&] { return saves_on.load() > 0; })) << "never took the lock over";
+  EXPECT_TRUE(refresh->WithGame([&](Console&) { return refresh->SavesAllowedLocked(); }));
+  FileLock third;
+  EXPECT_EQ(third.lock(dir.file("game.sav.lock").string()), FileLock::State::HeldElsewhere);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 200));
+  EXPECT_EQ(saves_on.load(), 1) << "said once";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
 }
 
@@ -263,7 +280,7 @@ TEST_F(RefreshManagerThread, FailedLoadLeavesTheRunningGame) {
   ASSERT_TRUE(Open(*refresh, "game.gb"));
   const auto replacement = refresh->WithGame(
       [&](Console& console) { return refresh->ReplaceGameLocked(console, dir.file("missing.gb").string()); });
-  EXPECT_TRUE(replacement.battery);
+  EXPECT_TRUE(replacement.battery.result);
   EXPECT_FALSE(replacement.rom.loaded);
   EXPECT_EQ(refresh->WithGame([](Console& console) { return console.rom_path(); }), dir.file("game.gb").string());
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
@@ -470,7 +487,7 @@ TEST_F(RefreshManagerThread, AGameOpenedOrResetRunsThoughThePauseKeyHeldTheLastO
     if (how == How::Open) {
       ASSERT_TRUE(Open(*refresh, "other.gb"));
     } else {
-      ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console); }));
+      ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console).result; }));
     }
     EXPECT_FALSE(refresh->IsPausedByKey());
     EXPECT_TRUE(WaitForFrames(display.frames.load() + 3));
@@ -481,12 +498,12 @@ TEST_F(RefreshManagerThread, AGameOpenedOrResetRunsThoughThePauseKeyHeldTheLastO
 }
 
 TEST_F(RefreshManagerThread, ResetKeepsTheBatteryFileFirstAndStartsFromTheTop) {
-  auto refresh = Start(std::make_unique<FastClock>());
+  auto refresh = Start(std::make_unique<test::FastClock>());
   ASSERT_TRUE(Open(*refresh, "game.gb", LoopRom(kFrameCounter)));
   ASSERT_TRUE(WaitForFrames(20));
   refresh->WithGame([](Console& console) { game_boy_of(console).machine.cart.cart_ram[0x20] = 0x5C; });
   const uint8_t counted_before = refresh->WithGame([&](Console& console) {
-    EXPECT_TRUE(refresh->ResetGameLocked(console));
+    EXPECT_TRUE(refresh->ResetGameLocked(console).result);
     return game_boy_of(console).machine.mem.wram[0];
   });
   EXPECT_EQ(counted_before, 0) << "work RAM starts cleared";
@@ -644,7 +661,7 @@ TEST_F(RefreshManagerThread, TheChosenProfileAppliesFromTheNextLoadOrReset) {
 
   refresh->SetProfile(EmulationProfile::kSpecified);
   EXPECT_EQ(running(), EmulationProfile::kHardware);
-  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console); }));
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console).result; }));
   EXPECT_EQ(running(), EmulationProfile::kSpecified);
   EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
@@ -666,7 +683,7 @@ TEST_F(RefreshManagerThread, EachGameRunsByTheRulesChosenForIt) {
   ASSERT_TRUE(Open(*refresh, "other.gb"));
   EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kSpecified);
   ASSERT_TRUE(Open(*refresh, "exact.gb", exact));
-  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console); }));
+  ASSERT_TRUE(refresh->WithGame([&](Console& console) { return refresh->ResetGameLocked(console).result; }));
   EXPECT_EQ(refresh->RunningProfile(), EmulationProfile::kHardware);
   ASSERT_EQ(asked.size(), 4u);
   EXPECT_EQ(asked[1], (GameIdentity{test::make_rom(LoopRom())[0x14D], ""}));

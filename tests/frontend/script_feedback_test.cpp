@@ -18,13 +18,19 @@ ScriptDiagnostic Short(ScriptDiagnostic diagnostic) {
 }
 
 TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
-  const ScriptCheck clean{kPath, kPath, {}};
-  const ScriptCheck warned{kPath, kPath, {Warning(3, "colour component 300 is above 255"), Warning(9, "second")}};
-  const ScriptCheck mixed{kPath, kPath, {Warning(2, "a warning first"), Error(7, "unknown command \"addtilerul\"")}};
+  const ScriptCheck clean{kPath, kPath, {}, {}};
+  const ScriptCheck warned{kPath, kPath, {Warning(3, "colour component 300 is above 255"), Warning(9, "second")}, {}};
+  const ScriptCheck mixed{
+      kPath, kPath, {Warning(2, "a warning first"), Error(7, "unknown command \"addtilerul\"")}, {}};
   const ScriptCheck wrong_case{"/games/GAME.pal.ini",
                                "/games/game.pal.ini",
-                               {Warning(1, "the script is named \"game.pal.ini\" but ... it is not used")}};
-  const ScriptCheck none{"/games/GAME.pal.ini", "", {}};
+                               {Warning(1, "the script is named \"game.pal.ini\" but ... it is not used")},
+                               "the script is named \"game.pal.ini\" but ... it is not used"};
+  const ScriptCheck pipe{kPath,
+                         kPath,
+                         {Error(1, "the script is not read: a named pipe, not a regular file")},
+                         "GAME.pal.ini: a named pipe, not a regular file"};
+  const ScriptCheck none{"/games/GAME.pal.ini", "", {}, {}};
   const ScriptRunErrors ran_clean{};
   const ScriptRunErrors failed{2, "At line 4, col 1: unknown instruction"};
 
@@ -47,6 +53,10 @@ TEST(ScriptStatusText, SaysWhatBecameOfTheScript) {
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, wrong_case),
             "Script not used: the script is named \"game.pal.ini\" but ... it is not used");
   EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, none), "");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Loaded, ran_clean, pipe),
+            "Script not used: GAME.pal.ini: a named pipe, not a regular file");
+  EXPECT_EQ(ScriptStatusText(ScriptEvent::Reloaded, ran_clean, pipe),
+            "Script not reloaded: GAME.pal.ini: a named pipe, not a regular file");
 }
 
 TEST(SceneStatus, NamesTheChecksumAndTheSectionThatRan) {

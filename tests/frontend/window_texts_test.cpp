@@ -46,23 +46,93 @@ TEST(WindowTexts, OnlyARegularFileCountsAsASavedSlot) {
   EXPECT_FALSE(FileSavedAt(dir.file("game.st2").string()));
 }
 
-// The status bar's words for saves carry the reason of a failure, which
-// stays up until the next try.
+// The window's words for saves say what happened, with the reason of a
+// failure, which stays up until the next try.
 StatusMessage Lasting(const std::string& text, StatusTopic topic) { return {text, topic, StatusKind::Lasting}; }
 
 TEST(SaveStatus, AStateSaveSaysWhyItFailed) {
   constexpr StatusTopic kState = StatusTopic::State;
-  EXPECT_EQ(StateSaveStatus({}, {}), (StatusMessage{"Etat sauvegarde", kState}));
-  EXPECT_EQ(StateSaveStatus({EROFS}, {EROFS}), Lasting("Sauvegarde impossible : Read-only file system", kState));
-  EXPECT_EQ(StateSaveStatus({}, {ENOSPC}), Lasting("Sauvegarde impossible : No space left on device", kState));
-  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, {}),
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{}), (StatusMessage{"Etat sauvegarde", kState}));
+  EXPECT_EQ(StateSaveStatus({EROFS}, WriteResult{EROFS}),
+            Lasting("Sauvegarde impossible : Read-only file system", kState));
+  EXPECT_EQ(StateSaveStatus({}, WriteResult{ENOSPC}),
+            Lasting("Sauvegarde impossible : No space left on device", kState));
+  EXPECT_EQ(StateSaveStatus({WriteResult::kNotRegularFile}, WriteResult{}),
             Lasting("Sauvegarde impossible : Not a regular file", kState));
+  EXPECT_EQ(StateSaveStatus({}, std::nullopt),
+            (StatusMessage{"Etat sauvegarde ; le fichier .sav suivra quand le jeu aura fini d'ecrire sa sauvegarde",
+                           kState}));
 }
 
-TEST(SaveStatus, TheAutosaveSaysWhyItFailedAndWhenItWorksAgain) {
-  EXPECT_EQ(AutosaveStatus({EACCES}),
-            Lasting("Sauvegarde automatique impossible : Permission denied", StatusTopic::Battery));
-  EXPECT_EQ(AutosaveStatus({}), (StatusMessage{"Sauvegarde automatique retablie", StatusTopic::Battery}));
+struct ReportCase {
+  std::string name;
+  BatteryReport report;
+  StatusMessage status;
+};
+
+constexpr StatusTopic kBattery = StatusTopic::Battery;
+
+const ReportCase kReports[] = {
+    {"Failing",
+     {BatteryReport::Kind::Failing, {EACCES}, {}},
+     Lasting("Sauvegarde automatique impossible : Permission denied", kBattery)},
+    {"Working", {BatteryReport::Kind::Working, {}, {}}, {"Sauvegarde automatique retablie", kBattery}},
+    {"WrittenMidSave",
+     {BatteryReport::Kind::WrittenMidSave, {}, {}},
+     {"Sauvegarde automatique ecrite pendant que le jeu ecrivait (aucune pause en 5 s)", kBattery}},
+    {"BackupSkipped",
+     {BatteryReport::Kind::BackupSkipped, {}, "game.sav.bak: a directory, not a regular file"},
+     Lasting("Pas de copie de secours : game.sav.bak: a directory, not a regular file", kBattery)},
+    {"SavesOn",
+     {BatteryReport::Kind::SavesOn, {}, {}},
+     {"Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs", StatusTopic::Game}},
+};
+
+class BatteryReportStatus : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(BatteryReportStatus, SaysWhatHappened) { EXPECT_EQ(BatteryStatus(GetParam().report), GetParam().status); }
+
+INSTANTIATE_TEST_SUITE_P(Reports, BatteryReportStatus, ::testing::ValuesIn(kReports),
+                         test::named_cases([](const ReportCase& c) { return c.name; }));
+
+// A battery file that cannot be written stops the change it stood in the
+// way of, and the box says which: a reload is no "other one".
+struct ChangeCase {
+  GameChange change;
+  std::string ending;
+};
+
+const ChangeCase kChanges[] = {
+    {GameChange::Open, "The running game goes on; the other one was not loaded."},
+    {GameChange::Reload, "The game goes on; it was not reloaded."},
+    {GameChange::Record, "The game goes on; the recording did not start."},
+    {GameChange::Reset, "The game goes on; it was not reset."},
+    {GameChange::Quit, "The game's progress since its last save would be lost."},
+};
+
+class BatteryKept : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(BatteryKept, SaysTheFileTheReasonAndWhatDidNotHappen) {
+  EXPECT_EQ(BatteryKeptText("/games/game.sav", {EROFS}, GetParam().change),
+            "Could not write the battery file /games/game.sav: Read-only file system.\n\n" + GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BatteryKept, ::testing::ValuesIn(kChanges),
+                         test::named_cases([](const ChangeCase& c) { return c.ending; }));
+
+TEST(SaveStatus, OtherFilesSayWhatBecameOfThem) {
+  EXPECT_EQ(RecentNotKeptStatus("/home/me/.config/vantor/recent", {EROFS}),
+            Lasting("Jeux recents non enregistres : /home/me/.config/vantor/recent : Read-only file system",
+                    StatusTopic::Settings));
+  EXPECT_EQ(RecordingRomMissingStatus("No such file or directory"),
+            Lasting("Enregistrement impossible : the ROM could not be loaded again (No such file or directory)",
+                    StatusTopic::Recording));
+  EXPECT_EQ(RecordingBatteryKeptStatus().topic, StatusTopic::Recording);
+  EXPECT_EQ(BatteryLoadStatus("the clock in game.sav cannot be right"),
+            Lasting("Attention : the clock in game.sav cannot be right", kBattery));
+  EXPECT_EQ(WrittenMidSaveStatus().topic, kBattery);
+  EXPECT_EQ(WrittenMidSaveAtExitText("game.sav"),
+            "game.sav was written while the game was still writing its save: it had not paused for 5 s");
 }
 
 }  // namespace

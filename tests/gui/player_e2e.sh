@@ -4,7 +4,8 @@
 # status 1; a file too short to be a cartridge is refused with its reason and
 # the empty window stays; a file the console would refuse opens with a
 # warning and stays out of the recent games; a second window on a game that
-# runs in another says so, and writes no save state unless allowed to.
+# runs in another, or on one that shares its saves, says so, and writes no
+# save state unless allowed to, until the first one ends.
 #
 # Usage: player_e2e.sh VANTOR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -104,16 +105,19 @@ quit "$main" "$first_pid"
 first_pid=""
 [[ ! -s "$recent" ]] || fail "a file the console would refuse reached the recent games: $(cat "$recent")"
 
-# The same game in two windows: the second says so and, left to its default
-# answer, writes no save state; the first still does.
+# The same game in two windows, the second on a copy under another name that
+# shares its saves (game.bin beside game.gb): the second says so and, left
+# to its default answer, writes no save state. When the first ends, the
+# second takes its saves over and writes them.
 "$vantor" game.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the first window did not appear"
 wait_until test -e "$recent" || fail "the game never reached the recent games"
 grep -qx "$work/game.gb" "$recent" || fail "the recent games are $(cat "$recent")"
-"$vantor" game.gb >"$work/second.log" 2>&1 &
+cp game.gb game.bin
+"$vantor" game.bin >"$work/second.log" 2>&1 &
 second_pid=$!
-wait_window "Game already open" >/dev/null || fail "a second window on the same game did not say so"
+wait_window "Game already open" >/dev/null || fail "a second window on a game that shares the saves did not say so"
 xdotool key Return
 second="$(xdotool search --onlyvisible --name '^Vantor( - .*)?$' | grep -vx "$main" | head -1)"
 [[ -n "$second" ]] || fail "the second window is not there"
@@ -121,11 +125,18 @@ xdotool windowactivate --sync "$second" >/dev/null 2>&1
 xdotool key F5
 sleep 1
 [[ ! -e game.st0 ]] || fail "the second window wrote a save state without being allowed to"
-quit "$second" "$second_pid"
-second_pid=""
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 xdotool key F5
 wait_until test -e game.st0 || fail "the first window could not save a state"
+rm game.st0
 quit "$main" "$first_pid"
 first_pid=""
+# The second window looks for the lock once a second.
+sleep 2
+xdotool windowactivate --sync "$second" >/dev/null 2>&1
+xdotool key F5
+wait_until test -e game.st0 || fail "the second window did not take the saves over once the first had ended"
+quit "$second" "$second_pid"
+second_pid=""
+[[ ! -e game.sav.lock ]] || fail "the lock of the saves was left behind"
 echo "player end to end: ok"

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using test::cartridge_with_ram;
 using test::files_in;
 using test::game_boy_with_rom;
+using test::make_rom;
 using test::pattern;
 using test::read_file;
 using test::TempDir;
@@ -235,6 +236,84 @@ TEST(BatterySave, BatteryAndStateFilesAreWrittenThroughTheirLinks) {
   EXPECT_TRUE(fs::is_symlink(dir.file("game.sav")));
   EXPECT_TRUE(fs::is_symlink(dir.file("game.st3")));
 }
+
+// A file no cartridge's battery could have written (here 500 MB, sparse) is
+// neither read nor replaced nor copied: the load says so, and every write
+// is refused while it stands there.
+TEST(BatterySave, AFileLargerThanAnyBatteryFileIsLeftAsItIs) {
+  for (const uint64_t size : {uint64_t{kMaxBatteryFileSize} + 1, uint64_t{500} << 20}) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    write_file(dir.file("game.sav"), pattern(4096, 3));
+    fs::resize_file(dir.file("game.sav"), size);
+    auto game_boy = std::make_unique<GameBoy>();
+    write_file(dir.file("game.gb"), make_rom(cartridge_with_ram(test::kRamCode32K)));
+    const RomLoad loaded = load_rom(*game_boy, dir.file("game.gb").string());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded.battery_problem,
+              "game.sav is larger than any battery file (more than 131120 bytes): it is not read, and not replaced");
+    EXPECT_EQ(game_boy->machine.cart.cart_ram[1], 0) << "nothing of it was read";
+
+    game_boy->machine.cart.cart_ram[0] = 0x11;
+    EXPECT_EQ(battery_save(game_boy->machine).error, EFBIG);
+    EXPECT_EQ(fs::file_size(dir.file("game.sav")), size);
+    EXPECT_EQ(files_in(dir.path()), (std::vector<fs::path>{"game.gb", "game.sav"})) << "no backup of it";
+  }
+}
+
+TEST(BatteryLoad, AFileOfTheLargestBatteryIsRead) {
+  TempDir dir;
+  write_file(dir.file("game.sav"), pattern(kMaxBatteryFileSize, 6));
+  auto game_boy = std::make_unique<GameBoy>();
+  write_file(dir.file("game.gb"), make_rom(cartridge_with_ram(test::kRamCode32K)));
+  const RomLoad loaded = load_rom(*game_boy, dir.file("game.gb").string());
+  EXPECT_EQ(loaded.battery_problem, "");
+  EXPECT_EQ(game_boy->machine.cart.cart_ram[1], pattern(2, 6)[1]);
+}
+
+// What stands where the backup goes, when it is no regular file: it is left
+// exactly as it is, the save itself is written, and the result says why no
+// backup was kept. A link would have had the backup written over whatever it
+// leads to.
+struct BackupPlaceCase {
+  std::string name;
+  void (*make)(const fs::path& backup);
+  std::string kind;
+  fs::file_type type;
+};
+
+const BackupPlaceCase kBackupPlaces[] = {
+    {"Directory", [](const fs::path& backup) { fs::create_directory(backup); }, "a directory",
+     fs::file_type::directory},
+    {"NamedPipe", [](const fs::path& backup) { test::make_named_pipe(backup); }, "a named pipe", fs::file_type::fifo},
+    {"LinkToAnotherFile", [](const fs::path& backup) { fs::create_symlink("precious", backup); }, "a symbolic link",
+     fs::file_type::symlink},
+    {"DanglingLink", [](const fs::path& backup) { fs::create_symlink("nowhere", backup); }, "a symbolic link",
+     fs::file_type::symlink},
+};
+
+class BackupPlace : public ::testing::TestWithParam<BackupPlaceCase> {};
+
+TEST_P(BackupPlace, IsLeftAloneAndNoBackupIsKept) {
+  TempDir dir;
+  write_file(dir.file("precious"), {1, 2, 3});
+  write_file(dir.file("game.sav"), pattern(2048, 1));
+  GetParam().make(dir.file("game.sav.bak"));
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(test::kRamCode2K), "game.gb");
+  game_boy->machine.cart.cart_ram[0] ^= 0xFF;
+
+  const BatteryWriteResult written = battery_save(game_boy->machine);
+  EXPECT_TRUE(written) << written.reason();
+  EXPECT_EQ(written.backup_problem,
+            "game.sav.bak: " + GetParam().kind + ", not a regular file: it is left alone and no backup is kept");
+  EXPECT_EQ(read_file(dir.file("game.sav"))[0], game_boy->machine.cart.cart_ram[0]);
+  EXPECT_EQ(read_file(dir.file("precious")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+  EXPECT_EQ(fs::symlink_status(dir.file("game.sav.bak")).type(), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BackupPlace, ::testing::ValuesIn(kBackupPlaces),
+                         test::named_cases([](const BackupPlaceCase& c) { return c.name; }));
 
 }  // namespace
 }  // namespace vantor

@@ -209,3 +209,72 @@ TEST(ProfileStates, AClockRegisterThatDoesNotExistIsDamage) {
 
 }  // namespace
 }  // namespace vantor
+
+namespace vantor {
+namespace {
+
+using namespace test;
+
+struct HostileClockCase {
+  std::string name;
+  std::vector<uint8_t> trailer;
+  std::string problem;
+};
+
+constexpr int64_t kSavedAtHostile = 1700000000;
+const std::array<uint32_t, 10> kSoundWords = {10, 20, 3, 4, 0, 10, 20, 3, 4, 0};
+
+std::vector<uint8_t> words_with(size_t index, uint32_t value) {
+  std::array<uint32_t, 10> words = kSoundWords;
+  words[index] = value;
+  return trailer_words(words, kSavedAtHostile, 8);
+}
+
+// A trailer no battery could have kept gives a clock that starts from zero,
+// with a warning that says why; none of them is undefined arithmetic.
+const HostileClockCase kHostileClocks[] = {
+    {"SavedAtTheEarliestTime", trailer_words(kSoundWords, uint64_t{1} << 63, 8), "it was saved before 1970"},
+    {"SavedJustBefore1970", trailer_words(kSoundWords, ~uint64_t{0}, 8), "it was saved before 1970"},
+    {"SavedAtTheLatestTime", trailer_words(kSoundWords, (uint64_t{1} << 63) - 1, 8), "it was saved after 2100"},
+    {"SavedIn2101", trailer_words(kSoundWords, 4'133'980'800, 8), "it was saved after 2100"},
+    {"ShortFormSavedIn2106", trailer_words(kSoundWords, 0xFFFFFFFF, 4), "it was saved after 2100"},
+    {"SecondsPast59", words_with(0, 60), "its seconds register holds 60, beyond 59"},
+    {"HoursPast23", words_with(2, 0xFFFFFF18), "its hours register holds 24, beyond 23"},
+    {"LatchedMinutesPast59", words_with(6, 63), "its minutes register holds 63, beyond 59"},
+};
+
+class HostileClock : public ::testing::TestWithParam<HostileClockCase> {};
+
+TEST_P(HostileClock, StartsFromZeroWithAWarning) {
+  TempDir dir;
+  write_file(dir.file("game.sav"), join(pattern(8192, 4), GetParam().trailer));
+  write_file(dir.file("game.gb"), make_rom(clock_cartridge()));
+  auto game_boy = std::make_unique<GameBoy>();
+  const RomLoad loaded = load_rom(*game_boy, dir.file("game.gb").string(), kHardware);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded.battery_problem,
+            "the clock in game.sav cannot be right (" + GetParam().problem + "): it starts again from zero");
+  const CartClock& clock = game_boy->machine.cart.hw.clock;
+  EXPECT_TRUE(clock.present);
+  EXPECT_EQ(clock.counters, ClockCounters{});
+  EXPECT_EQ(clock.latched, ClockCounters{});
+  EXPECT_EQ(game_boy->machine.cart.cart_ram[1], pattern(8192, 4)[1]) << "the RAM is read all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trailers, HostileClock, ::testing::ValuesIn(kHostileClocks),
+                         named_cases([](const HostileClockCase& c) { return c.name; }));
+
+// A wall clock at either end of time counts nothing wrong either.
+TEST(ClockBattery, AWallClockAtEitherEndOfTimeCountsNoOverflow) {
+  const std::vector<uint8_t> trailer = trailer_words(kSoundWords, kSavedAtHostile, 8);
+  const std::optional<DecodedClock> early = decode_clock_trailer(trailer, INT64_MIN);
+  ASSERT_TRUE(early);
+  EXPECT_EQ(early->clock.counters, (ClockCounters{10, 20, 3, 4, 0})) << "a time before the save counts nothing";
+  const std::optional<DecodedClock> late = decode_clock_trailer(trailer, INT64_MAX);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->problem, "");
+  EXPECT_NE(late->clock.counters[kClockDaysHigh] & kClockDayCarry, 0) << "years later the days have carried";
+}
+
+}  // namespace
+}  // namespace vantor

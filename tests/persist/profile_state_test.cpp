@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/bus/bus.h"
 #include "core/bus/io.h"
+#include "core/dma/oam_dma.h"
+#include "core/step_loop.h"
 #include "persist/fixtures.h"
 #include "persist/state.h"
 #include "persist/state_file.h"
@@ -23,6 +26,9 @@ constexpr size_t kIoBlockSize = 256;
 // The sequencer step, four 16-bit lengths, four volumes and envelope timers,
 // the 16-bit sweep frequency, its timer and two flags.
 constexpr size_t kSoundCountersSize = 1 + 8 + 4 + 4 + 2 + 3;
+// OAM DMA's page, cycles run, cycles to the start of a written transfer and
+// the byte on the bus.
+constexpr size_t kOamDmaSize = 4;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -48,6 +54,7 @@ class ProfileState : public ::testing::Test {
     m.apu.hw.sweep_timer = 2;
     m.apu.hw.sweep_on = true;
     m.apu.hw.sweep_subtracted = true;
+    m.dma.hw = {.page = 0xC1, .cycles_run = 37, .cycles_to_start = 1, .bus_value = 0x5E};
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -74,15 +81,22 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize + kOamDmaSize);
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
+  const std::vector<uint8_t> dma(file.blocks[kIoBlock].end() - kOamDmaSize, file.blocks[kIoBlock].end());
+  EXPECT_EQ(dma, (std::vector<uint8_t>{0xC1, 37, 1, 0x5E}));
 
   m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
   m.timer.hw.divider = 0;
   const ApuState::Hardware saved_sound = m.apu.hw;
   m.apu = ApuState{};
+  m.dma = OamDmaState{};
   load(bytes);
+  EXPECT_EQ(m.dma.hw.page, 0xC1);
+  EXPECT_EQ(m.dma.hw.cycles_run, 37);
+  EXPECT_EQ(m.dma.hw.cycles_to_start, 1);
+  EXPECT_EQ(m.dma.hw.bus_value, 0x5E);
   EXPECT_EQ(m.apu.hw.sequencer_step, saved_sound.sequencer_step);
   EXPECT_EQ(m.apu.hw.length, saved_sound.length);
   EXPECT_EQ(m.apu.hw.volume, saved_sound.volume);
@@ -97,6 +111,56 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(m.cpu.hw.locked, 1);
   EXPECT_EQ(m.timer.hw.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
+}
+
+// A state the hardware profile saved before it timed OAM DMA has the sound
+// counters and nothing after them: it loads with no transfer running, and
+// a running transfer's progress out of the console's range is brought in.
+TEST_F(ProfileState, HardwareStatesWithoutOrWithBadTransferProgressLoad) {
+  use(EmulationProfile::kHardware);
+  enter_hardware_states();
+  StateFile file = StateFile::parse(state_encode(m));
+  std::vector<uint8_t>& io = file.blocks[kIoBlock];
+
+  StateFile older = file;
+  older.blocks[kIoBlock].resize(io.size() - kOamDmaSize);
+  m.apu.hw.sequencer_step = 0;
+  load(older.bytes());
+  EXPECT_EQ(m.dma.hw.cycles_run, kOamDmaCycles) << "no transfer running";
+  EXPECT_EQ(m.dma.hw.cycles_to_start, 0);
+  EXPECT_EQ(m.apu.hw.sequencer_step, 5) << "the sound counters before it still load";
+
+  io[io.size() - kOamDmaSize + 1] = 0xF0;
+  io[io.size() - kOamDmaSize + 2] = 0x77;
+  load(file.bytes());
+  EXPECT_EQ(m.dma.hw.cycles_run, kOamDmaCycles);
+  EXPECT_LE(m.dma.hw.cycles_to_start, 2);
+}
+
+// A state saved while a transfer runs goes on with it, in another console
+// too: the same bytes end in OAM, and what the transfer holds is held again.
+TEST(ProfileStateTransfer, AStateSavedDuringATransferGoesOnWithIt) {
+  TempDir dir;
+  auto saving = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& m = saving->machine;
+  for (int i = 0; i < kOamSize; ++i) m.mem.wram[0x100 + i] = static_cast<uint8_t>(i * 3 + 1);
+  const auto cycles = [](Machine& machine, int count) {
+    for (int i = 0; i < count; ++i) hardware_clocks_step(machine, kClocksPerCycle);
+  };
+  io_write(m, kDma, 0xC1);
+  cycles(m, 2 + 50);
+  const std::vector<uint8_t> bytes = state_encode(m);
+  cycles(m, 200);
+  const auto finished = m.mem.oam;
+
+  auto loading = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& other = loading->machine;
+  ASSERT_EQ(state_restore(other, bytes), StateLoadResult::Loaded);
+  EXPECT_EQ(mem_read(other, 0xC105), static_cast<uint8_t>(50 * 3 + 1)) << "work RAM's bus carries the transfer's byte";
+  EXPECT_EQ(mem_read(other, 0xFE00), 0xFF);
+  cycles(other, 200);
+  EXPECT_EQ(other.mem.oam, finished);
+  EXPECT_EQ(mem_read(other, 0xC105), 5 * 3 + 1) << "nothing held once it ends";
 }
 
 // Both ways: what one profile saved, the other loads as far as it knows it.
@@ -132,6 +196,7 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
   EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0);
   EXPECT_EQ(m.timer.hw.divider, 0x1200) << "DIV as saved, its low byte from 0";
   EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
+  EXPECT_FALSE(oam_dma_busy(m)) << "the specified profile's transfers end within their write";
 }
 
 }  // namespace

@@ -38,5 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"}),  // overlong, surrogate
     test::named_cases([](const EscapeCase& c) { return c.printed; }));
 
+// A quote of outside text in a message is cut to a sane length, between
+// characters, and says it was cut.
+TEST(Excerpt, CutsLongTextBetweenCharactersWithAnEllipsis) {
+  EXPECT_EQ(excerpt("jump"), "jump");
+  EXPECT_EQ(excerpt(std::string(kExcerptCharacters, 'x')), std::string(kExcerptCharacters, 'x'));
+  EXPECT_EQ(excerpt(std::string(100'000'000, 'x')), std::string(kExcerptCharacters, 'x') + "\u2026");
+  EXPECT_EQ(excerpt("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\xc3\xa9\xc3\xa9\u2026") << "two characters, four bytes";
+  EXPECT_EQ(excerpt("", 0), "");
+}
+
 }  // namespace
 }  // namespace vantor

@@ -13,8 +13,9 @@
 # Not part of CI: it takes minutes on purpose.
 set -uo pipefail
 
-vantor="$1"
-testroms="$2"
+# Both as absolute paths: the run happens in a scratch folder.
+vantor="$(realpath -- "$1")"
+testroms="$(realpath -- "$2")"
 duration="${3:-660}"
 seed="${SOAK_SEED:-$(date +%s)}"
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -187,8 +187,10 @@ TEST(Console, TheClockGoesOutAndComesBackAsTheTrailerOfTheBatteryFile) {
   ASSERT_EQ(trailer.size(), 48u);
   trailer[0] = 17;  // the seconds
   trailer[8] = 5;   // the hours
-  // Saved in the far future: nothing is counted on, whatever the time now.
-  std::fill(trailer.begin() + 40, trailer.end(), 0x7F);
+  // Saved in 2099: nothing is counted on, whatever the time now (a later
+  // time is no time a battery counted through).
+  constexpr uint64_t kIn2099 = 4'070'908'800;
+  for (int i = 0; i < 8; ++i) trailer[40 + i] = static_cast<uint8_t>(kIn2099 >> (8 * i));
   EXPECT_FALSE(console->clock_load(std::span(trailer).first(10)));
   ASSERT_TRUE(console->clock_load(trailer));
   const std::vector<uint8_t> back = console->clock_save();

@@ -70,6 +70,24 @@ TEST(CheckOption, AScriptNamedInAnotherCaseIsPointedOutAndChecked) {
       << info.out;
 }
 
+// A script larger than any script is (here 300 MB, sparse) is refused as it
+// stands, without reading it, and a long line is quoted only in part.
+TEST(CheckOption, AScriptTooLargeIsRefusedAndALongLineIsQuotedInPart) {
+  CheckedRom rom;
+  test::write_text(rom.script(), "init:\nend\n");
+  std::filesystem::resize_file(rom.script(), 300u << 20);
+  const test::CliResult large = test::run_cli("--check " + rom.rom);
+  EXPECT_EQ(large.status, 3);
+  EXPECT_EQ(large.out, rom.script() +
+                           ":1:1: error: the script is not read: 314572800 bytes, more than a script may hold "
+                           "(4194304)\n");
+
+  test::write_text(rom.script(), "init:\n" + std::string(1'000'000, 'x') + "\nend\n");
+  const test::CliResult line = test::run_cli("--check " + rom.rom);
+  EXPECT_EQ(line.status, 3);
+  EXPECT_EQ(line.out, rom.script() + ":2:1: error: unkown instruction '" + std::string(64, 'x') + "\u2026'\n");
+}
+
 // The script's words and the paths are outside text: a label that is a
 // terminal's command to set its title, in a folder named with an escape
 // byte, must reach the terminal as \xNN, as every other message does.

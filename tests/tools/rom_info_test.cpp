@@ -113,6 +113,38 @@ TEST(RomInfo, ATitlelessHeaderNamesNoScript) {
             "battery file: " + dir.file("game.sav").string() + " (not used: the cartridge has no battery)");
 }
 
+// What stands where the script or the battery file belongs but is no file
+// to read is named as what it is, not as missing, and never taken for a
+// file named in another case (a link to itself is found under its own name).
+TEST(RomInfo, WhatStandsInPlaceOfAFileIsNamed) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& path);
+    std::string shown;
+  } cases[] = {
+      {"named pipe", [](const fs::path& path) { test::make_named_pipe(path); }, "a named pipe, not a regular file"},
+      {"directory", [](const fs::path& path) { fs::create_directory(path); }, "a directory, not a regular file"},
+      {"device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "a device, not a regular file"},
+      {"link to itself", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+       "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::RomSpec spec;
+    spec.title = "GAME";
+    spec.type = 0x03;
+    spec.ram_code = 0x02;
+    const auto console = test::console_with_rom(dir, spec, "game.gb");
+    c.make(dir.file("GAME.pal.ini"));
+    c.make(dir.file("game.sav"));
+    const std::string text = "\n" + describe_rom(*console);
+    EXPECT_EQ(line_of(text, "script"), "script: " + dir.file("GAME.pal.ini").string() + " (not used: " + c.shown + ")");
+    EXPECT_EQ(line_of(text, "battery file"),
+              "battery file: " + dir.file("game.sav").string() + " (not used: " + c.shown + ")");
+  }
+}
+
 // Names from outside reach the terminal with their control bytes shown.
 TEST(RomInfo, PathsAreEscapedLikeTheTitle) {
   test::TempDir dir;

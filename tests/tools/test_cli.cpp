@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/saving_game.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -96,6 +97,45 @@ TEST(Cli, WritesTheBatteryFileAfterTheLastFrameUnlessToldNotTo) {
   std::vector<uint8_t> expected(8192, 0);
   expected[0x134] = 0x5A;
   EXPECT_EQ(test::read_file(dir.file("game.sav")), expected);
+}
+
+// A run that ends while the game writes its save would keep parts of two
+// saves: the game runs on, unseen, until its save is whole, and that is kept.
+TEST(Cli, ARunEndingInTheMiddleOfASaveKeepsTheWholeSave) {
+  test::TempDir dir;
+  test::write_file(dir.file("game.gb"), test::saving_game_rom());
+  // The game's first save is written in frames 41-67, its second in 109-135.
+  for (const auto& [frames, save] : {std::pair{45, 1}, std::pair{60, 1}, std::pair{112, 2}, std::pair{134, 2}}) {
+    SCOPED_TRACE(frames);
+    std::filesystem::remove(dir.file("game.sav"));
+    const test::CliResult result =
+        run_cli("--frames " + std::to_string(frames) + " " + shell_quote(dir.file("game.gb")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<uint8_t> saved = test::read_file(dir.file("game.sav"));
+    EXPECT_TRUE(test::holds_one_whole_save(saved));
+    EXPECT_EQ(saved.empty() ? -1 : saved.front(), save);
+  }
+}
+
+// A game that writes its RAM at every frame has no quiet moment to wait for:
+// after five seconds of it the file is written as it stands, with a warning.
+TEST(Cli, AGameThatNeverStopsWritingIsSavedWithAWarning) {
+  test::TempDir dir;
+  test::RomSpec spec;
+  spec.code = {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // ld a,0a; ld (0000),a: RAM on
+               0xEA, 0x00, 0xA0,              // loop: ld (a000),a
+               0x3C,                          // inc a
+               0x18, 0xFA};                   // jr loop
+  spec.type = 0x03;                           // MBC1 with RAM and battery
+  spec.ram_code = 0x02;                       // 8 KiB
+  test::write_file(dir.file("game.gb"), test::make_rom(spec));
+  const test::CliResult result = run_cli("--frames 2 " + shell_quote(dir.file("game.gb")));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(
+      result.err.find("game.sav was written while the game was still writing its save: it had not paused for 5 s"),
+      std::string::npos)
+      << result.err;
+  EXPECT_EQ(test::read_file(dir.file("game.sav")).size(), 8192u);
 }
 
 TEST(Cli, SerialCopiesTheLinkPortToStandardOutput) {

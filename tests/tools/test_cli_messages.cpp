@@ -109,32 +109,37 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliMessage, ::testing::ValuesIn(kCases),
 namespace vantor {
 namespace {
 
-// A Vantor window holds the lock of the ROM it runs: vantor-cli on the same
-// ROM says so and writes neither battery file nor state unless told to.
+// A Vantor window holds the lock of the game it runs, named after its battery
+// file: vantor-cli on the same ROM, or on another ROM that shares its saves
+// (game.bin beside game.gb), says so and writes neither battery file nor
+// state unless told to.
 TEST(CliOnARomInUse, WritesNoSavesUnlessTold) {
-  test::TempDir dir;
-  const fs::path rom = dir.file("game.gb");
-  test::write_file(rom, test::make_rom(test::cartridge_with_ram(test::kRamCode8K)));
-  const std::vector<uint8_t> kept(8192, 0x5A);
-  test::write_file(dir.file("game.sav"), kept);
-  FileLock window;
-  ASSERT_EQ(window.lock(rom.string()), FileLock::State::Held);
+  for (const char* name : {"game.gb", "game.bin"}) {
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    const fs::path rom = dir.file(name);
+    test::write_file(rom, test::make_rom(test::cartridge_with_ram(test::kRamCode8K)));
+    const std::vector<uint8_t> kept(8192, 0x5A);
+    test::write_file(dir.file("game.sav"), kept);
+    FileLock window;
+    ASSERT_EQ(window.lock(dir.file("game.sav.lock").string()), FileLock::State::Held);
 
-  const test::CliResult plain = run_cli("--frames 1 " + shell_quote(rom));
-  EXPECT_EQ(plain.status, 0) << plain.err;
-  EXPECT_NE(plain.err.find("is in use by another program: its battery file and save state are not written "
-                           "(--write-shared writes them anyway)"),
-            std::string::npos)
-      << plain.err;
-  EXPECT_EQ(test::read_file(dir.file("game.sav")), kept);
+    const test::CliResult plain = run_cli("--frames 1 " + shell_quote(rom));
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find("is in use by another program: its battery file and save state are not written "
+                             "(--write-shared writes them anyway)"),
+              std::string::npos)
+        << plain.err;
+    EXPECT_EQ(test::read_file(dir.file("game.sav")), kept);
 
-  const test::CliResult state = run_cli("--frames 1 --save-state 1 " + shell_quote(rom));
-  EXPECT_EQ(state.status, 1) << "a state asked for was not written";
-  EXPECT_FALSE(fs::exists(dir.file("game.st1")));
+    const test::CliResult state = run_cli("--frames 1 --save-state 1 " + shell_quote(rom));
+    EXPECT_EQ(state.status, 1) << "a state asked for was not written";
+    EXPECT_FALSE(fs::exists(dir.file("game.st1")));
 
-  const test::CliResult told = run_cli("--frames 1 --save-state 1 --write-shared " + shell_quote(rom));
-  EXPECT_EQ(told.status, 0) << told.err;
-  EXPECT_TRUE(fs::exists(dir.file("game.st1")));
+    const test::CliResult told = run_cli("--frames 1 --save-state 1 --write-shared " + shell_quote(rom));
+    EXPECT_EQ(told.status, 0) << told.err;
+    EXPECT_TRUE(fs::exists(dir.file("game.st1")));
+  }
 }
 
 }  // namespace

@@ -68,6 +68,28 @@ TEST(ConsoleSprites, TenPerLineInOamOrderCountingThoseOffTheEdges) {
   }
 }
 
+// The entries the line's OAM search read while OAM DMA held OAM are off the
+// line, and leave their places among the ten to later entries.
+TEST(ConsoleSprites, EntriesTheSearchReadDuringATransferAreNotOnTheLine) {
+  const struct {
+    OamSearchHidden hidden;
+    std::set<int> shown;
+  } cases[] = {
+      {{0, kOamEntries}, tile_range(0, 9)}, {{2, kOamEntries}, tile_range(2, 11)}, {{0, 6}, tile_range(0, 5)},
+      {{3, 5}, tile_range(3, 4)},           {{kOamEntries, kOamEntries}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.hidden.below) << " " << int(c.hidden.from));
+    Scene scene = scene_for(EmulationProfile::kHardware);
+    for (int entry = 0; entry < 12; ++entry) {
+      scene.set_sprite(entry, kTopLine, static_cast<uint8_t>(8 + 12 * entry), kFirstSpriteTile + entry);
+    }
+    scene.machine().lcd.hw.search_hidden = c.hidden;
+    scene.render(0);
+    EXPECT_EQ(sprites_on_line_0(scene), c.shown);
+  }
+}
+
 struct OverlapCase {
   const char* name;
   uint8_t x0, x1;           // entries 0 and 1, overlapping at screen column 12

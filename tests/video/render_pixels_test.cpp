@@ -74,7 +74,8 @@ std::unique_ptr<ColorTables> ruled_tables() {
   }
   for (int tile = 0; tile < kTileCount; ++tile) set_tile_palette(*tables, tile, static_cast<uint8_t>(tile % 13));
   for (int custom = 0; custom < 4; ++custom) {
-    for (int byte = 0; byte < kTileBytes; ++byte) tables->custom_tiles[custom][byte] = static_cast<uint8_t>(0x5A ^ byte);
+    for (int byte = 0; byte < kTileBytes; ++byte)
+      tables->custom_tiles[custom][byte] = static_cast<uint8_t>(0x5A ^ byte);
     set_tile_custom(*tables, 0x20 + 7 * custom, static_cast<uint16_t>(custom));
   }
   for (int tile = 0; tile < kSpriteTileCount; tile += 3) set_sprite_palette(*tables, tile, 1, 200);

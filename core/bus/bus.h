@@ -31,8 +31,9 @@ uint8_t bus_memory_read(Machine& m, uint16_t address);
 // usually does, from the LCD's mode and OAM DMA. OAM DMA shuts OAM and holds
 // the bus it reads from, whose every address then reads as the byte the
 // transfer reads and takes no writes. With the LCD on, OAM is shut during
-// modes 2 and 3 and video RAM during mode 3: they read 0xFF and take no
-// writes. Called whenever one of those changes.
+// modes 2 and 3 and video RAM during mode 3, at the dots the LCD gives
+// (lcd_oam_readable and the others): they read 0xFF and take no writes.
+// Called whenever one of those changes.
 void bus_holds_update(Machine& m);
 
 // Hardware profile: the processor's access to 0xFE00-0xFEFF while OAM may

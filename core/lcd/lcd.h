@@ -62,17 +62,21 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_register_written(Machine& machine, uint8_t offset, uint8_t value);
 
-// What the PPU keeps to itself as the LCD's mode stands, while the LCD is on:
-// OAM during the OAM search and the pixel transfer, video RAM during the
-// transfer.
+// Where the PPU may keep OAM and video RAM from the processor, by the part
+// of the line the LCD is in: OAM during the OAM search, video RAM from the
+// pixel transfer on, both until the line's end, as the processor may still
+// see the transfer on the H-blank's first dot. The bus leaves those pages
+// to its handlers, which ask lcd_oam_readable and the others below about
+// the dot of the access.
 inline bool lcd_holds_oam(const Machine& machine) {
-  constexpr uint8_t kSearchOrTransfer = 0x02;  // the mode bit modes 2 and 3 share
-  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kSearchOrTransfer) != 0;
+  const LinePhase phase = machine.lcd.hw.phase;
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 &&
+         (phase == LinePhase::kOamScan || phase == LinePhase::kTransfer || phase == LinePhase::kHblank);
 }
 inline bool lcd_holds_video_ram(const Machine& machine) {
-  constexpr uint8_t kStatMode = 0x03;
-  constexpr uint8_t kTransferMode = 0x03;
-  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kStatMode) == kTransferMode;
+  const LinePhase phase = machine.lcd.hw.phase;
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 &&
+         (phase == LinePhase::kTransfer || phase == LinePhase::kHblank);
 }
 
 // The row of OAM (eight bytes, two entries) that the OAM search reads in the

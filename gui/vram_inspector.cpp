@@ -132,6 +132,9 @@ class TilesView final : public SnapshotView {
     Bind(wxEVT_PAINT, &TilesView::OnPaint, this);
     Bind(wxEVT_MOTION, &TilesView::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &TilesView::OnClick, this);
+    // A click soon after the one that chose from the last menu comes as a
+    // double click: it is a click on a tile all the same.
+    Bind(wxEVT_LEFT_DCLICK, &TilesView::OnClick, this);
   }
 
  private:

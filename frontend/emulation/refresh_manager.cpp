@@ -100,13 +100,17 @@ void RefreshManager::StartGameLocked(Console& console) {
 }
 
 void RefreshManager::ShowPictureLocked() {
+  TakePictureLocked();
+  m_display.ShowFrame(m_picture);
+}
+
+void RefreshManager::TakePictureLocked() {
   m_console->picture(m_picture);
   if (m_ghostingOn.load()) {
     m_ghosting.Blend(m_picture, m_picture);
   } else {
     m_ghosting.Reset();
   }
-  m_display.ShowFrame(m_picture);
 }
 
 void RefreshManager::SetPaletteLocked(Console& console, const DmgPalette& palette) {
@@ -204,7 +208,13 @@ void RefreshManager::RunFrame(bool render) {
   const uint8_t joypad = m_pad.TakeForFrame();
   m_console->joypad_state().store(joypad);
   if (m_recorder.IsRecording()) m_recorder.BeforeFrame(joypad);
-  m_console->run_frame(render);
+  // The slow LCD blends each frame with the one just before it: while it is
+  // copied, the frames the host is too late to show are drawn all the same,
+  // or the frames shown would be blended with one two or more frames older,
+  // and a sprite shown every other frame would flicker again whenever the
+  // host falls behind.
+  const bool ghosting = m_ghostingOn.load();
+  m_console->run_frame(render || ghosting);
   m_lastFrameEnd.store(m_clock->NowMicros());
   m_rewindStartTold = false;
   m_battery.FrameDone(*m_console);
@@ -213,6 +223,8 @@ void RefreshManager::RunFrame(bool render) {
   if (render) {
     ShowPictureLocked();
     m_videoFeed.FrameDone(*m_console);
+  } else if (ghosting) {
+    TakePictureLocked();
   }
   // An undrawn frame still lasts its period on the screen, and in the clip.
   m_clip.Add(m_picture);

@@ -213,6 +213,8 @@ class RefreshManager {
   // program held its lock, takes the lock over once that program lets go,
   // and writes its saves from then on.
   void TakeOverSaveLock();
+  // The console's picture into m_picture, through the ghosting when it is on.
+  void TakePictureLocked();
   // Audio thread.
   void FillAudio(int16_t* frames);
   // Audio thread: the game runs frames, so its sound is to go on.

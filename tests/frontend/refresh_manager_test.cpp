@@ -744,5 +744,35 @@ TEST_F(RefreshManagerThread, GhostingShowsAFlickeringPictureHalfwayAndTheClipRec
   EXPECT_EQ(seen.count(halfway), 0u);
 }
 
+// Every wait for the next frame ends a whole period late, so that the frame
+// after it is run undrawn and the one after that is on time again: the host
+// shows every other frame.
+class EveryOtherFrameLateClock final : public PacingClock {
+ public:
+  uint64_t NowMicros() override { return m_now.load(); }
+  void WaitUntil(uint64_t deadline) override { m_now.store(std::max(m_now.load(), deadline + FRAME_PERIOD_US + 1)); }
+
+ private:
+  std::atomic<uint64_t> m_now{1'000'000};
+};
+
+// Shown two frames apart, a picture that flickers every frame would be
+// blended with its own shade: ghosting still blends each frame with the one
+// just before it, drawn or not.
+TEST_F(RefreshManagerThread, GhostingStaysHalfwayWhileTheHostShowsEveryOtherFrame) {
+  auto refresh = Start(std::make_unique<EveryOtherFrameLateClock>());
+  refresh->SetGhosting(true);
+  ASSERT_TRUE(Open(*refresh, "flicker.gb", FlickerRom()));
+  const uint32_t halfway = Halfway(default_palette[0] & 0xFFFFFF, default_palette[3] & 0xFFFFFF);
+  ASSERT_TRUE(WaitForFrames(display.frames.load() + 10));
+  std::set<uint32_t> seen;
+  const int frames = display.frames.load();
+  ASSERT_TRUE(test::eventually([&] {
+    seen.insert(display.centre_pixel.load());
+    return display.frames.load() >= frames + 20;
+  }));
+  EXPECT_EQ(seen, std::set<uint32_t>{halfway});
+}
+
 }  // namespace
 }  // namespace vantor

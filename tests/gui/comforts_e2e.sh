@@ -41,13 +41,13 @@ app_pid=$!
 main_window="$(wait_window 'Vantor - shade.gb')" || fail "the main window did not appear with the game"
 focus_main
 black="0 0 0"
-light="$(wait_colour not "$black")" || fail "the game shows nothing"
+light="$(wait_colour is "$lightest")" || fail "the game shows $(picture_colour), not its light screen"
 
 # Emulation > Cheats: a GameShark code that writes 0xFF to 0xC000 every
 # frame darkens the screen as soon as the dialog says OK.
 menu_keys e t
 dialog="$(wait_window 'Cheats for shade.gb')" || fail "Emulation > Cheats opened no dialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 # A code that cannot be used is refused, and the dialog stays.
 xdotool type --delay 20 "01FF0080"
 xdotool key alt+a
@@ -61,7 +61,7 @@ xdotool key alt+a
 sleep 0.5
 xdotool key Return
 wait_no_window 'Cheats for shade.gb' || fail "OK did not close the cheat dialog"
-wait_colour not "$light" >/dev/null || fail "the cheat did not change the game"
+wait_colour is "$darkest" >/dev/null || fail "the cheat did not darken the game: $(picture_colour)"
 grep -qx 'on 01FF00C0 Dark screen' shade.cht || fail "the cheat was not kept in shade.cht: $(cat shade.cht 2>/dev/null)"
 grep -q '0080' shade.cht && fail "the refused code was kept in shade.cht"
 
@@ -85,15 +85,8 @@ frames="$(identify shade-1.gif 2>/dev/null | wc -l)"
 # stands halfway between light and dark.
 menu_keys v g
 wait_until grep -q '^lcd_ghosting=true$' "$settings" 2>/dev/null || fail "LCD ghosting was not kept in $settings"
-focus_main
-xdotool key ctrl+o
-chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-xdotool type --delay 20 "$work/flicker.gb"
-sleep 0.5
-xdotool key Return
-wait_window 'Vantor - flicker.gb' >/dev/null || fail "flicker.gb did not open"
-main_window="$(wait_window 'Vantor - flicker.gb')"
+open_with_dialog "$work/flicker.gb"
+wait_until title_is 'Vantor - flicker.gb' || fail "flicker.gb did not open: '$(title)'"
 halfway() {
   local colour
   colour="$(picture_colour)"
@@ -115,26 +108,18 @@ done
 # the game has turned dark.
 make_rom clock.gb '\x21\x00\xc0\xf0\x44\xfe\x90\x20\xfa\x7e\xfe\x78\x30\x01\x34\x7e\xfe\x78\x3e\x00\x38\x02\x3e\xff\xe0\x47\xf0\x44\xfe\x90\x28\xfa\x18\xe1'
 menu_keys v g
-focus_main
-xdotool key ctrl+o
-chooser="$(wait_window 'Please choose the game to load')" || fail "Ctrl+O opened no file dialog"
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1
-xdotool type --delay 20 "$work/clock.gb"
-sleep 0.5
-xdotool key Return
-main_window="$(wait_window 'Vantor - clock.gb')" || fail "clock.gb did not open"
-early="$(wait_colour not "$black")" || fail "clock.gb shows nothing"
+open_with_dialog "$work/clock.gb"
+wait_until title_is 'Vantor - clock.gb' || fail "clock.gb did not open: '$(title)'"
+early="$(wait_colour is "$lightest")" || fail "clock.gb shows $(picture_colour), not its light screen"
 focus_main
 xdotool key F5
 wait_until test -s clock.st0.png || fail "F5 wrote no clock.st0.png"
-late="$(wait_colour not "$early")" || fail "clock.gb never turned dark"
-menu_keys e o
+late="$(wait_colour is "$darkest")" || fail "clock.gb never turned dark"
+open_menus e o
 xdotool key Down Up
-sleep 0.8
-[[ "$(picture_colour 20 150)" == "$early" ]] || fail "pointing at slot 0 shows $(picture_colour 20 150), not its thumbnail"
-xdotool key Escape Escape
-sleep 0.5
-[[ "$(picture_colour 20 150)" == "$late" ]] || fail "the thumbnail stayed after the menu closed"
+wait_colour is "$early" 20 150 >/dev/null || fail "pointing at slot 0 shows $(picture_colour 20 150), not its thumbnail"
+close_menus
+wait_colour is "$late" 20 150 >/dev/null || fail "the thumbnail stayed after the menu closed: $(picture_colour 20 150)"
 
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null

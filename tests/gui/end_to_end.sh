@@ -79,19 +79,19 @@ write_logo_and_checksum() {
   printf "$2" | dd of="$1" bs=1 seek=333 conv=notrunc status=none
 }
 
+# The window is not focused here: a box that the start brings up (a ROM
+# that cannot be loaded) keeps the focus for itself.
 start_vantor() {
   "$vantor" "$@" >"$work/vantor.log" 2>&1 &
   app_pid=$!
   main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-  focus_main
 }
 
 # Answers the exit question of a running game with Yes.
 quit_running_game() {
   focus_main
   xdotool key ctrl+q
-  wait_window Confirmation >/dev/null || fail "quitting while a game runs asked no question"
-  xdotool key Return
+  answer_box Confirmation Return || fail "quitting while a game runs asked no question"
   expect_clean_exit "$app_pid"
   app_pid=""
 }
@@ -103,26 +103,8 @@ fullscreen_state() { xprop -id "$main_window" _NET_WM_STATE 2>/dev/null | grep -
 
 fullscreen_is() { [[ "$(fullscreen_state)" == "$1" ]]; }
 
-# How many windows are visible: a menu that opens adds its own.
-visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-more_windows_than() { (($(visible_windows) > $1)); }
-
-# Presses the key $1, which opens the menu $2, and waits until it is open, so
-# that the next key goes to it.
-open_menu() {
-  local shown
-  shown="$(visible_windows)"
-  xdotool key "$1"
-  wait_until more_windows_than "$shown" || fail "the $2 menu did not open"
-}
-
 # Opens entry $1 of File > Open Recent with the keyboard.
-open_recent() {
-  focus_main
-  open_menu alt+f File
-  open_menu r "Open Recent"
-  xdotool key "$1"
-}
+open_recent() { menu_keys f r "$1"; }
 
 # Scenario 0: a button held while the window loses the focus, released in
 # another window, is released in the game too.
@@ -138,12 +120,13 @@ pressed="$(pixel_rgb "$work/pressed.png" 80 72)"
 [[ -n "$released" && "$released" != "$pressed" ]] || fail "holding A does not change the button ROM's screen ($released)"
 start_vantor buttons.gb
 wait_colour is "$released" >/dev/null || fail "the button ROM never showed its released screen $released"
+focus_main
 xdotool keydown l
 wait_colour is "$pressed" >/dev/null || fail "holding L (A) did not darken the button ROM's screen to $pressed"
 xmessage -title other "another window" >/dev/null 2>&1 &
 other_pid=$!
 other="$(wait_window other)" || fail "the other window did not appear"
-xdotool windowactivate --sync "$other" >/dev/null 2>&1
+focus_window "$other"
 xdotool keyup l
 kill "$other_pid" 2>/dev/null
 wait "$other_pid" 2>/dev/null
@@ -183,6 +166,7 @@ echo "picture matched: $matched"
   fail "the recent games are '$(cat "$recent" 2>/dev/null)'"
 
 # F12: the picture as it stands, at the game's own size, beside the ROM.
+focus_main
 xdotool key F12
 shot="${rom_name%.gb}-1.png"
 wait_until test -s "$shot"
@@ -224,41 +208,43 @@ size="$(stat -c %s "$state")"
 
 xdotool key ctrl+p
 dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key Escape
 wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 xdotool key ctrl+p
 dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog a second time"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key alt+c
 wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 [[ ! -e "$keys" && ! -e config.cfg ]] || fail "cancelling the key dialog wrote config.cfg"
 
 # Rebinding Up (the first key button has the focus) to F2 and saving.
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 xdotool key ctrl+p
 dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog a third time"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key space
 capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
-xdotool windowactivate --sync "$capture" >/dev/null 2>&1
+focus_window "$capture"
 xdotool key F2
 wait_no_window 'Waiting for input...' || fail "the capture dialog did not take F2"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key alt+s
 wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 [[ "$(cat "$keys" 2>/dev/null)" == "341 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
   fail "Save wrote '$(cat "$keys" 2>/dev/null)' to $keys"
 [[ ! -e config.cfg ]] || fail "Save left a config.cfg in the working directory"
 
-# The smallest window still holds the whole picture.
+# The smallest window still holds the whole picture; its menu bar may keep it
+# a little wider than the picture.
 xdotool windowsize "$main_window" 40 40
-window_width_is() { [[ "$(window_size)" == "$1 "* ]]; }
-wait_until window_width_is 160
-read -r width height <<<"$(window_size)"
-# Its menu bar may keep it a little wider than the picture.
-((width >= 160 && width < 320 && height > 144)) || fail "shrunk to 40x40, the window is ${width}x$height"
+holds_the_picture_alone() {
+  local width height
+  read -r width height <<<"$(window_size)"
+  ((width >= 160 && width < 320 && height > 144))
+}
+wait_until holds_the_picture_alone || fail "shrunk to 40x40, the window is $(window_size)"
 grep -q "gtk_window_resize" "$work/vantor.log" && fail "GTK refused a window size"
 
 # The older game from the recent list: F5 now saves a state of it.
@@ -269,10 +255,9 @@ wait_until test -f buttons.st0
 [[ -f buttons.st0 ]] || fail "File > Open Recent > 2 did not open buttons.gb"
 
 # The close box: a game runs, so the exit question comes; Yes ends the program.
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 xdotool key alt+F4
-wait_window Confirmation >/dev/null || fail "closing while a game runs asked no question"
-xdotool key Return
+answer_box Confirmation Return || fail "closing while a game runs asked no question"
 expect_clean_exit "$app_pid"
 app_pid=""
 
@@ -280,19 +265,19 @@ app_pid=""
 # closes without a question; so does a recent game that is gone.
 start_vantor "missing.gb"
 error_box="$(wait_window Error)" || fail "a missing ROM showed no error box"
-xdotool windowactivate --sync "$error_box" >/dev/null 2>&1
+focus_window "$error_box"
 xdotool key Return
 wait_no_window Error || fail "the error box did not close"
 # A recent game that is gone: a box, and it leaves the list.
 rm buttons.gb
 open_recent 1
 error_box="$(wait_window Error)" || fail "a recent game that is gone showed no error box"
-xdotool windowactivate --sync "$error_box" >/dev/null 2>&1
+focus_window "$error_box"
 xdotool key Return
 wait_no_window Error || fail "the error box did not close"
 [[ "$(cat "$recent" 2>/dev/null)" == "$work/$rom_name" ]] || fail "the recent games are '$(cat "$recent")'"
 
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 xdotool key ctrl+q
 expect_clean_exit "$app_pid"
 app_pid=""
@@ -313,7 +298,7 @@ rm -f boxed.st0 boxed.sav
 
 start_vantor "$boxed_rom"
 wait_window 'Script message' >/dev/null || fail "the script's msgbox showed no box"
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 # Every command that needs the game waits a bounded time: F5 (save state),
 # F12 (screenshot) and Ctrl+R (reload) say the game is busy instead.
 xdotool key F5
@@ -323,15 +308,14 @@ xdotool key ctrl+r
 xdotool key ctrl+p
 dialog="$(wait_window 'Input Settings')" ||
   fail "the window froze while the script's box was open (F5, F12, Ctrl+R, then Ctrl+P)"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key Escape
 wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
 [[ ! -e boxed.st0 ]] || fail "F5 saved a state while the script's box held the game"
 compgen -G 'boxed-*.png' >/dev/null && fail "F12 took a screenshot while the script's box held the game"
-xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+focus_main
 xdotool key alt+F4
-wait_window Confirmation >/dev/null || fail "closing while the box was open asked no question"
-xdotool key Return
+answer_box Confirmation Return || fail "closing while the box was open asked no question"
 expect_clean_exit "$app_pid"
 app_pid=""
 wait_no_window 'Script message' || fail "the script's box outlived the program"

@@ -95,12 +95,12 @@ wait_until game_chose "PLAIN GAME" "palette=ocean" || fail "the palette was not 
 # for the game as twelve colours of its own.
 menu_keys v p u
 dialog="$(wait_window 'Custom palette')" || fail "View > Palette > Custom opened no dialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key Return
 wait_no_window 'Custom palette' || fail "OK did not close the custom palette"
 wait_until game_chose "PLAIN GAME" "palette=custom d8f0f8 88c0e0 3c78b0 102848 fff4d8 f8b878 c06030 401808 e8f8e0 98d890 409050 103018" ||
   fail "the custom palette was not kept for the game: $(cat "$settings")"
-[[ "$(picture_colour)" == "$ocean_light" ]] || fail "the custom palette from Ocean's colours changed the picture"
+wait_colour is "$ocean_light" >/dev/null || fail "the custom palette from Ocean's colours changed the picture: $(picture_colour)"
 
 # The LYC game again: the console's rules from the start, so no offer, and
 # the default palette, which is its own.
@@ -121,7 +121,7 @@ wait_until test -e Pack.st0 || fail "F5 on the zipped game wrote no Pack.st0 bes
 # An archive without a ROM: a box says so, and the game goes on.
 open_with_dialog "$work/Empty.zip"
 box="$(wait_window Error)" || fail "an archive without a ROM brought no error box"
-xdotool windowactivate --sync "$box" >/dev/null 2>&1
+focus_window "$box"
 xdotool key Return
 wait_no_window Error || fail "the error box did not close"
 title_is "Vantor - Pack.zip" || fail "the refused archive replaced the game: '$(title)'"

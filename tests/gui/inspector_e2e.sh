@@ -46,8 +46,6 @@ cp "$examples/vantor-demo.gb" "$examples/VANTORDEMO.pal.ini" "$work/"
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 
-focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
-
 # The window's X, Y, WIDTH and HEIGHT into those variables.
 geometry_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
@@ -67,13 +65,19 @@ beside_main() {
 # and fails unless it stands on side $3 of the game.
 open_inspector_with_game_at() {
   xdotool windowmove "$main_window" "$1" "$2"
-  sleep 0.5
-  focus "$main_window"
+  wait_until main_near "$1" "$2" || fail "the game's window did not move to $1, $2: $(xdotool getwindowgeometry "$main_window")"
+  focus_main
   xdotool key ctrl+v
   inspector="$(wait_window 'Video Memory.*')" || fail "View > Video Memory opened no window"
-  sleep 0.5
-  beside_main "$inspector" "$3" || fail "the inspector does not open $3 of the game:" \
+  wait_until beside_main "$inspector" "$3" || fail "the inspector does not open $3 of the game:" \
     "$(xdotool getwindowgeometry "$main_window") and $(xdotool getwindowgeometry "$inspector")"
+}
+
+# Whether the main window's frame stands at ($1, $2): the window itself is
+# inside the frame's border, below its title bar.
+main_near() {
+  geometry_of "$main_window"
+  ((X >= $1 && X - $1 <= 40 && Y >= $2 && Y - $2 <= 80))
 }
 
 # "X Y" of the first pixel of the views' dark gap colour in image $1: the
@@ -118,7 +122,7 @@ press() {
 "$vantor" vantor-demo.gb >"$work/vantor.log" 2>&1 &
 app_pid=$!
 main_window="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-focus "$main_window"
+focus_main
 
 # Recording: the demo starts again at Ctrl+I; Start leaves the title for the
 # playfield, where the pad moves the player; P pauses, F12 saves the
@@ -168,20 +172,30 @@ open_inspector_with_game_at 40 60 right
 hovered_title() { xdotool getwindowname "$inspector" 2>/dev/null; }
 hovered_tile() { hovered_title | sed -n 's/^Video Memory - Tile \([0-9]*\).*/\1/p'; }
 
+# Points at ($1, $2) until the inspector's title names a tile there ($3,
+# or any when empty). A pointer that jumps, as xdotool's does where a hand
+# glides, can move again before the toolkit has asked where it went (as
+# soon as the inspector comes up, say), and that move is then never told;
+# the pixel of a resting hand's jitter tells it again.
+pointer_jitter=0
+names_tile_at() {
+  local tile
+  tile="$(hovered_tile)"
+  [[ -n "$tile" && (-z "$3" || "$tile" == "$3") ]] && return 0
+  pointer_jitter=$((1 - pointer_jitter))
+  xdotool mousemove $(($1 + pointer_jitter)) $(($2 + pointer_jitter))
+  return 1
+}
+
 eval "$(xdotool getwindowgeometry --shell "$inspector")"
 # Somewhere over the tiles, below the page tabs; the tile found there tells
 # how far the known tile is.
-xdotool mousemove $((X + 40)) $((Y + 90))
-sleep 0.3
-xdotool mousemove $((X + 41)) $((Y + 91))
-tile_hovered() { [[ -n "$(hovered_tile)" ]]; }
-wait_until tile_hovered
+wait_until names_tile_at $((X + 40)) $((Y + 90)) "" || fail "pointing at the tiles named none: title \"$(hovered_title)\""
 seen="$(hovered_tile)"
-[[ -n "$seen" ]] || fail "pointing at the tiles named none: title \"$(hovered_title)\""
 dx=$(((known_tile % tile_columns - seen % tile_columns) * tile_cell))
 dy=$(((known_tile / tile_columns - seen / tile_columns) * tile_cell))
-xdotool mousemove $((X + 41 + dx)) $((Y + 91 + dy))
-sleep 0.5
+wait_until names_tile_at $((X + 40 + dx)) $((Y + 90 + dy)) "$known_tile" ||
+  fail "hovering tile $known_tile shows \"$(hovered_title)\""
 title="$(hovered_title)"
 [[ "$title" == "Video Memory - Tile $known_tile (+$((known_tile - 128))): palette $known_palette,"* ]] ||
   fail "hovering tile $known_tile shows \"$title\""
@@ -193,10 +207,10 @@ title="$(hovered_title)"
 clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
 copy_line() {
   local downs="$1" wanted="$2"
-  xdotool click 1
-  sleep 0.5
+  open_menu click 1
   for ((down = 0; down < downs; down++)); do xdotool key Down; done
   xdotool key Return
+  wait_menus_gone
   wait_until clipboard_is "$wanted"
   clip="$(xclip -o -selection clipboard 2>/dev/null)"
   [[ "$clip" == "$wanted" ]] || fail "choosing line $downs of the tile's menu copied \"$clip\""
@@ -214,11 +228,12 @@ holds_only_grey_text tiles.png "340x8+$((page_x + 40))+$((page_y + 2))" || fail 
 
 # The Palettes page, the last one: the demo's title sets BGP to 0xE4, so the
 # BGP row shows colour numbers 1 and 2 in the greys 0xAAAAAA and 0x555555.
-focus "$inspector"
+focus_window "$inspector"
 xdotool key ctrl+Page_Up
-sleep 0.5
-import -window "$inspector" palettes.png 2>/dev/null || fail "no picture of the inspector"
-label_clear_of_next_swatch palettes.png AAAAAA 555555 || fail "a swatch covers the label 1>1 of BGP"
+palettes_shown_clear() {
+  import -window "$inspector" palettes.png 2>/dev/null && label_clear_of_next_swatch palettes.png AAAAAA 555555
+}
+wait_until palettes_shown_clear || fail "a swatch covers the label 1>1 of BGP, or the Palettes page never showed"
 
 # With the game at the screen's right edge, the inspector opens left of it.
 xdotool key alt+F4

@@ -65,7 +65,7 @@ focus_main
 xdotool key ctrl+p
 dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
 (($(loud_bytes_next) == 0)) || fail "the sound goes on while the key dialog is open"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key Escape
 wait_no_window 'Input Settings' || fail "Escape did not close the key dialog"
 (($(loud_bytes_next) > 0)) || fail "the sound does not come back after the dialog"

@@ -20,10 +20,8 @@ first_pid=""
 second_pid=""
 
 cleanup() {
-  [[ -n "$first_pid" ]] && kill -9 "$first_pid" 2>/dev/null
-  [[ -n "$second_pid" ]] && kill -9 "$second_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  for pid in $first_pid $second_pid; do stop_own_program -9 "$pid"; done
+  for pid in $wm_pid $xvfb_pid; do stop_own_program -TERM "$pid"; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -72,10 +70,9 @@ make_game() {
 
 # Closes the main window $1 of the program $2, answering the exit question.
 quit() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  focus_window "$1"
   xdotool key ctrl+q
-  wait_window Confirmation >/dev/null || fail "quitting a running game asked no question"
-  xdotool key Return
+  answer_box Confirmation Return || fail "quitting a running game asked no question"
   expect_clean_exit "$2"
 }
 
@@ -84,9 +81,8 @@ printf 'this is not a game at all\n' >notes.gb
 "$vantor" notes.gb >"$work/first.log" 2>&1 &
 first_pid=$!
 main="$(wait_window 'Vantor( - .*)?')" || fail "the main window did not appear"
-wait_window Error >/dev/null || fail "a 26-byte file gave no error box"
-xdotool key Return
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
+answer_box Error Return || fail "a 26-byte file gave no error box"
+focus_window "$main"
 xdotool key ctrl+q
 expect_clean_exit "$first_pid"
 first_pid=""
@@ -117,15 +113,16 @@ grep -qx "$work/game.gb" "$recent" || fail "the recent games are $(cat "$recent"
 cp game.gb game.bin
 "$vantor" game.bin >"$work/second.log" 2>&1 &
 second_pid=$!
-wait_window "Game already open" >/dev/null || fail "a second window on a game that shares the saves did not say so"
-xdotool key Return
-second="$(xdotool search --onlyvisible --name '^Vantor( - .*)?$' | grep -vx "$main" | head -1)"
-[[ -n "$second" ]] || fail "the second window is not there"
-xdotool windowactivate --sync "$second" >/dev/null 2>&1
+answer_box "Game already open" Return || fail "a second window on a game that shares the saves did not say so"
+second_window() { xdotool search --onlyvisible --name '^Vantor( - .*)?$' 2>/dev/null | grep -vx "$main" | head -1; }
+has_second_window() { [[ -n "$(second_window)" ]]; }
+wait_until has_second_window || fail "the second window is not there"
+second="$(second_window)"
+focus_window "$second"
 xdotool key F5
 sleep 1
 [[ ! -e game.st0 ]] || fail "the second window wrote a save state without being allowed to"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
+focus_window "$main"
 xdotool key F5
 wait_until test -e game.st0 || fail "the first window could not save a state"
 rm game.st0
@@ -133,7 +130,7 @@ quit "$main" "$first_pid"
 first_pid=""
 # The second window looks for the lock once a second.
 sleep 2
-xdotool windowactivate --sync "$second" >/dev/null 2>&1
+focus_window "$second"
 xdotool key F5
 wait_until test -e game.st0 || fail "the second window did not take the saves over once the first had ended"
 quit "$second" "$second_pid"

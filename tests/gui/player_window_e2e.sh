@@ -55,10 +55,11 @@ focus_main
 black="0 0 0"
 
 # The empty window says how to open a game: light letters on black.
-sleep 1
-import -window "$main_window" "$work/empty.png" 2>/dev/null || fail "no screenshot of the empty window"
-brightest="$(convert "$work/empty.png" -crop 300x40+10+50 +repage -format '%[fx:maxima.r]' info:)"
-[[ "$brightest" != 0 ]] || fail "the empty window shows no words"
+shows_words() {
+  import -window "$main_window" "$work/empty.png" 2>/dev/null &&
+    [[ "$(convert "$work/empty.png" -crop 300x40+10+50 +repage -format '%[fx:maxima.r]' info:)" != 0 ]]
+}
+wait_until shows_words || fail "the empty window shows no words"
 
 # P before any game, then a game opened: it runs (the title has no pause, and
 # the picture is the game's).
@@ -66,10 +67,10 @@ xdotool key p
 sleep 0.5
 open_with_dialog "$work/clock.gb"
 wait_until title_is "Vantor - clock.gb" || fail "opening after P gave the title '$(title)'"
-light="$(wait_colour not "$black")" || fail "the game opened after P shows nothing"
+light="$(wait_colour is "$lightest")" || fail "the game opened after P shows $(picture_colour), not its light screen"
 # The earlier picture for the rewind below, and a dark one once it comes.
 cp "$work/colour.png" "$work/early.png"
-dark="$(wait_colour not "$light")" || fail "the clock ROM never turned dark: the game does not run"
+dark="$(wait_colour is "$darkest")" || fail "the clock ROM never turned dark: the game does not run"
 
 # Rewind: held R brings back the light picture of its first two seconds,
 # pixel for pixel; let go, the game goes on and turns dark again.
@@ -96,27 +97,32 @@ wait_until title_is "Vantor - clock.gb (Pause)" || fail "Emulation > Pause did n
 # Another game opened while paused runs: its buttons darken its screen.
 open_with_dialog "$work/buttons.gb"
 wait_until title_is "Vantor - buttons.gb" || fail "opening while paused gave the title '$(title)'"
-released="$(wait_colour not "$black")" || fail "the game opened while paused shows nothing"
+wait_colour is "$lightest" >/dev/null || fail "the game opened while paused shows $(picture_colour), not its light screen"
 focus_main
 xdotool keydown l
-wait_colour not "$released" >/dev/null || { xdotool keyup l; fail "the game opened while paused does not run"; }
+wait_colour is "$darkest" >/dev/null || { xdotool keyup l; fail "the game opened while paused does not run"; }
 xdotool keyup l
 
 # Emulation > Slot > 3, then F5 saves there; the slot's menu label changes
 # from empty to the time of the save.
-menu_keys e o
-import -window root "$work/slots_before.png"
-xdotool key Escape Escape
+# A menu just shown may not be drawn yet: its picture counts once it holds
+# more than its background.
+drawn_menu() { import -window "$menu_window" "$1" 2>/dev/null && (($(convert "$1" -format %k info:) > 8)); }
+open_menus e o
+wait_until drawn_menu "$work/slots_before.png" || fail "the Slot menu was never drawn"
+close_menus
 menu_keys e o 3
 focus_main
 xdotool key F5
 wait_until test -e buttons.st3 || fail "F5 after Emulation > Slot > 3 wrote no buttons.st3"
 [[ ! -e buttons.st0 ]] || fail "F5 after choosing slot 3 wrote slot 0"
-menu_keys e o
-import -window root "$work/slots_after.png"
-xdotool key Escape Escape
-changed="$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" null: 2>&1)"
-[[ "$changed" != 0 ]] || fail "the Slot menu looks the same before and after slot 3 was saved"
+open_menus e o
+slot_menu_changed() {
+  drawn_menu "$work/slots_after.png" &&
+    [[ "$(compare -metric AE "$work/slots_before.png" "$work/slots_after.png" null: 2>&1)" != 0 ]]
+}
+wait_until slot_menu_changed || fail "the Slot menu looks the same before and after slot 3 was saved"
+close_menus
 
 # Fast-forward speed, kept in the settings file.
 menu_keys e f 4
@@ -128,34 +134,36 @@ menu_keys v z 3
 wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 # At 1x the menu bar keeps the window a little wider than the picture.
 menu_keys v z 1
-narrower_than() { (($(window_width) < $1)); }
-wait_until narrower_than 320
-(($(window_width) >= 160 && $(window_width) < 320)) || fail "View > Size > 1x gave a width of $(window_width)"
+one_x_wide() { (($(window_width) >= 160 && $(window_width) < 320)); }
+wait_until one_x_wide || fail "View > Size > 1x gave a width of $(window_width)"
 # The picture stands at its own size in the middle, between black bars.
-sleep 0.5
 one_x="$(window_width)"
-[[ "$(picture_colour 3 80)" == "$black" && "$(picture_colour $((one_x - 4)) 80)" == "$black" ]] ||
-  fail "at 1x the picture is not centred between black bars: $(picture_colour 3 80), $(picture_colour $((one_x - 4)) 80)"
-[[ "$(picture_colour $((one_x / 2)) 80)" != "$black" ]] || fail "at 1x the picture is not shown"
+centred_between_bars() {
+  [[ "$(picture_colour 3 80)" == "$black" && "$(picture_colour $((one_x - 4)) 80)" == "$black" &&
+    "$(picture_colour $((one_x / 2)) 80)" == "$lightest" ]]
+}
+wait_until centred_between_bars || fail "at 1x the picture is not centred between black bars:" \
+  "$(picture_colour 3 80), $(picture_colour $((one_x / 2)) 80), $(picture_colour $((one_x - 4)) 80)"
 menu_keys v z 4
 wait_until width_is 640 || fail "View > Size > 4x on a 1024x768 screen gave a width of $(window_width), not 640"
 
 # Dragged larger than the screen, the window comes back within it.
 xdotool windowsize "$main_window" 2000 1500
-sleep 1
-(($(window_width) <= 960)) || fail "the window was made $(window_width) wide on a 1024-wide screen"
+back_within_the_screen() { (($(window_width) != 640 && $(window_width) <= 960)); }
+wait_until back_within_the_screen || fail "the window was made $(window_width) wide on a 1024-wide screen"
 
 # Keep aspect ratio: a window three pictures wide and two high shows the
 # picture twice its size with black bars; without, the picture fills it.
 menu_keys v z 3
 wait_until width_is 480 || fail "View > Size > 3x gave a width of $(window_width)"
 xdotool windowsize "$main_window" 480 330
-sleep 1
-[[ "$(picture_colour 20 150)" != "$black" ]] || fail "the stretched picture does not fill the window"
+window_height() { xwininfo -id "$main_window" | awk '/Height:/ {print $2}'; }
+lower_than() { (($(window_height) < $1)); }
+wait_until lower_than 432 || fail "the window stayed $(window_height) high"
+wait_colour is "$lightest" 20 150 >/dev/null || fail "the stretched picture does not fill the window"
 menu_keys v k
-sleep 1
-[[ "$(picture_colour 20 150)" == "$black" ]] || fail "keeping the aspect ratio shows no black bar"
-grep -q '^keep_aspect_ratio=true$' "$settings" || fail "the aspect ratio setting was not kept"
+wait_colour is "$black" 20 150 >/dev/null || fail "keeping the aspect ratio shows no black bar"
+wait_until grep -q '^keep_aspect_ratio=true$' "$settings" || fail "the aspect ratio setting was not kept"
 
 # Escape leaves full screen.
 focus_main
@@ -176,13 +184,13 @@ press_at_up_capture() {
   focus_main
   xdotool key ctrl+p
   dialog="$(wait_window 'Input Settings')" || fail "Ctrl+P did not open the key dialog"
-  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  focus_window "$dialog"
   xdotool key space
   capture="$(wait_window 'Waiting for input...')" || fail "a key button opened no capture dialog"
-  xdotool windowactivate --sync "$capture" >/dev/null 2>&1
+  focus_window "$capture"
   xdotool key "$1"
   wait_no_window 'Waiting for input...' || fail "the capture dialog did not end on $1"
-  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  focus_window "$dialog"
 }
 
 press_at_up_capture Escape
@@ -195,10 +203,10 @@ wait_no_window 'Input Settings' || fail "Save did not close the key dialog"
 press_at_up_capture p
 xdotool key alt+s
 question="$(wait_window 'Keys shared')" || fail "saving Up and Pause on one key asked nothing"
-xdotool windowactivate --sync "$question" >/dev/null 2>&1
+focus_window "$question"
 xdotool key Return
 wait_no_window 'Keys shared' || fail "the question about shared keys did not close"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+focus_window "$dialog"
 xdotool key alt+c
 wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 [[ "$(saved_keys)" == "87 83 65 68 76 75 13 8 80 344 345 84 347 346 " ]] ||
@@ -211,13 +219,15 @@ wait_no_window 'Input Settings' || fail "Cancel did not close the key dialog"
 make_rom profile.gb '\xf0\x0f\xe6\xe0\x07\x07\x07\xe0\x47\x18\xf5'
 open_with_dialog "$work/profile.gb"
 wait_until title_is "Vantor - profile.gb" || fail "opening profile.gb gave the title '$(title)'"
-specified="$(wait_colour not "$black")" || fail "the profile game shows nothing"
+specified="$(wait_colour is "$lightest")" || fail "the profile game shows $(picture_colour), not the specified rules' light screen"
 menu_keys e h
 wait_until grep -q '^hardware_exact=true$' "$settings" 2>/dev/null || fail "Hardware-exact emulation was not kept in $settings"
+# Time for a wrong change to show; the part of the picture the menu covered
+# is painted again meanwhile.
 sleep 1
-[[ "$(picture_colour)" == "$specified" ]] || fail "the running game changed its rules before a reset"
+wait_colour is "$specified" >/dev/null || fail "the running game changed its rules before a reset: $(picture_colour)"
 menu_keys e r
-wait_colour not "$specified" >/dev/null || fail "after the reset the game does not run by the console's rules"
+wait_colour is "$darkest" >/dev/null || fail "after the reset the game does not run by the console's rules: $(picture_colour)"
 
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null

@@ -40,13 +40,27 @@ WindowTest::~WindowTest() {
   std::filesystem::current_path(m_previousFolder);
 }
 
+namespace {
+
+// The window manager frames a window a moment after it is shown (much later
+// on a loaded machine), and the toolkit then counts the frame in the
+// window's size: until both have happened, sizes read change under a test.
+bool FramedAndCounted(wxTopLevelWindow& window) {
+  GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+  if (shown == nullptr) return false;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(shown, &frame);
+  const bool framed = frame.width > gdk_window_get_width(shown) || frame.height > gdk_window_get_height(shown);
+  return framed && window.GetSize() == wxSize(frame.width, frame.height);
+}
+
+}  // namespace
+
 MainWindow& WindowTest::OpenWindow() {
   window = new MainWindow();
   window->Show(true);
-  EXPECT_TRUE(PumpUntil([this] { return window->IsShownOnScreen(); })) << "the window did not come up";
-  // The window manager frames it a moment later, and GTK then counts the
-  // frame in the window's size.
-  PumpFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(PumpUntil([this] { return window->IsShownOnScreen() && FramedAndCounted(*window); }))
+      << "the window did not come up framed";
   return *window;
 }
 

@@ -316,5 +316,26 @@ TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
   }
 }
 
+// The console does not show the frame in which the LCD is switched on: its
+// lines come out blank, and the next frame shows the picture. The specified
+// profile shows that frame.
+TEST(ConsoleFrame, TheFrameTheLcdIsSwitchedOnInIsNotShown) {
+  for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+    const bool hardware = profile == EmulationProfile::kHardware;
+    SCOPED_TRACE(hardware ? "hardware" : "specified");
+    Scene scene = scene_for(profile);
+    scene.fill_tile(1, "11111111");
+    Machine& m = scene.machine();
+    const uint8_t lcdc = m.mem.io[kLcdc];
+    io_write(m, kLcdc, lcdc & ~kLcdcDisplayOn);
+    io_write(m, kLcdc, lcdc);
+    for (const bool shown : {!hardware, true}) {
+      m.lcd.frame_done = 0;
+      while (m.lcd.frame_done == 0) scene.run_lcd(kClocksPerCycle);
+      for (int y : {1, 72, kScreenHeight - 1}) EXPECT_EQ(scene.pixel(80, y) == (Pixel{1, 1}), shown) << "line " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test

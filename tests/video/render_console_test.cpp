@@ -300,6 +300,10 @@ TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
       {"LCDC bit 1: the sprite is not shown", kLcdc, kLcdcShown & ~kLcdcSpritesOn,
        "01:1 01:1 01:1 01:1 01:1 01:1 01:1 01:1"},
       {"OBP0", kObp0, 0x1B, "01:1 01:1 01:1 01:1 01:1 01:1 20:2 20:2"},
+      {"LCDC bit 3: the high map, empty", kLcdc, kLcdcShown | kLcdcBackgroundMapHigh,
+       "01:1 01:1 00:0 00:0 00:0 00:0 20:1 20:1"},
+      {"LCDC bit 4: signed tiles, entry 1 an empty tile", kLcdc, kLcdcShown & ~kLcdcUnsignedTiles,
+       "01:1 01:1 01:0 01:0 01:0 01:0 20:1 20:1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -179,5 +179,26 @@ TEST_F(LcdHolds, TheSearchLosesTheEntriesItReadsWhileATransferHoldsOam) {
   EXPECT_FALSE(partly_hidden_lines.empty()) << "some transfers began or ended during a search";
 }
 
+// A sprite the search took for off the line costs its transfer no fetch.
+TEST_F(LcdHolds, TheEntriesTheSearchLosesAreNotFetched) {
+  constexpr uint8_t kSpriteLine = 11;
+  constexpr int kShortestTransferEnd = 252;
+  for (const bool transfer : {false, true}) {
+    SCOPED_TRACE(transfer ? "OAM DMA over the line's search" : "no OAM DMA");
+    m = test::machine_with_rom({}, nullptr, EmulationProfile::kHardware);
+    m->mem.io[kLcdc] |= kLcdcSpritesOn;
+    // Entry 0 crosses the line at X 8, in OAM and in the page the transfer copies.
+    for (uint8_t* entry : {m->mem.oam.data(), m->mem.wram.data()}) {
+      entry[0] = kSpriteLine + 16;
+      entry[1] = 8;
+    }
+    while (m->mem.io[kLy] != kSpriteLine - 1 || mode(*m) != 0) cycle(*m);
+    if (transfer) io_write(*m, kDma, 0xC0);
+    while (m->mem.io[kLy] != kSpriteLine || m->lcd.hw.phase != LinePhase::kTransfer) cycle(*m);
+    EXPECT_EQ(m->lcd.hw.search_hidden.hides(0), transfer);
+    EXPECT_EQ(m->lcd.hw.phase_end == kShortestTransferEnd, transfer);
+  }
+}
+
 }  // namespace
 }  // namespace vantor

@@ -91,7 +91,8 @@ void MainWindow::OnRecordClip(wxCommandEvent&) {
     const std::optional<NumberedFileResult> started =
         ReachGame([this](Console& console) { return m_refresh->StartClipLocked(console); });
     if (started && started->saved) {
-      ShowLasting(wxString::Format(_("Recording %s..."), FileNameText(file_name_of(started->path))), StatusTopic::Clip);
+      const wxString text = wxString::Format(_("Recording %s..."), FileNameText(file_name_of(started->path)));
+      ShowSaveStatus({std::string(text.utf8_str()), StatusTopic::Clip, StatusKind::Lasting}, started->path);
     } else if (started) {
       ShowLasting(wxString::Format(_("Cannot record a clip: %s"), FileNameText(started->error)), StatusTopic::Clip);
     }

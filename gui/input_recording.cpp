@@ -62,7 +62,9 @@ void MainWindow::FinishRecordingLocked(Console& console) {
                             : wxString::Format(_("Enregistrement impossible : %s"), FileNameText(result.error));
   const StatusKind kind = result.saved ? StatusKind::Notice : StatusKind::Lasting;
   // After the message of the command that ended the recording, if any.
-  CallAfter([this, text, kind] { ShowStatus({std::string(text.utf8_str()), StatusTopic::Recording, kind}); });
+  CallAfter([this, text, kind, path = result.path] {
+    ShowSaveStatus({std::string(text.utf8_str()), StatusTopic::Recording, kind}, path);
+  });
 }
 
 }  // namespace vantor

@@ -92,7 +92,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame) EVT_CLOSE(MainWindow::OnClose) EVT_SIZE
       });
   m_refresh = std::make_unique<RefreshManager>(*this, std::make_unique<platform::SdlAudioOutput>());
   m_refresh->SetBatteryObserver(
-      [this](const BatteryReport& report) { CallAfter([this, report] { ShowStatus(BatteryStatus(report)); }); });
+      [this](const BatteryReport& report) { CallAfter([this, report] { ShowBatteryReport(report); }); });
   // Without a sound device the game plays on, silent: the window says so
   // once, and there is nothing to mute.
   m_refresh->WhenSoundStarted([this](bool available) {
@@ -191,6 +191,24 @@ void MainWindow::ShowNotice(const wxString& text, StatusTopic topic) {
 
 void MainWindow::ShowLasting(const wxString& text, StatusTopic topic) {
   ShowStatus({std::string(text.utf8_str()), topic, StatusKind::Lasting});
+}
+
+void MainWindow::ShowSaveStatus(StatusMessage message, const std::string& written_path) {
+  const std::string note = SaveFolderNote(written_path, m_romPath);
+  if (!note.empty() && m_saveFolderSaidFor != m_romPath) {
+    m_saveFolderSaidFor = m_romPath;
+    message.text += "\n" + note;
+  }
+  ShowStatus(message);
+}
+
+void MainWindow::ShowBatteryReport(const BatteryReport& report) {
+  if (report.kind == BatteryReport::Kind::InSaveFolder) {
+    // Said once for the game, by whichever of its saves comes first.
+    if (m_saveFolderSaidFor == m_romPath) return;
+    m_saveFolderSaidFor = m_romPath;
+  }
+  ShowStatus(BatteryStatus(report));
 }
 
 void MainWindow::RefreshStatusMessage() {

@@ -216,6 +216,12 @@ class MainWindow : public wxFrame, public FrameDisplay {
   void ShowStatus(const StatusMessage& message);
   void ShowNotice(const wxString& text, StatusTopic topic);
   void ShowLasting(const wxString& text, StatusTopic topic);
+  // The message of a save that wrote written_path; the game's first save in
+  // the save folder also says where its files go.
+  void ShowSaveStatus(StatusMessage message, const std::string& written_path);
+  // What the battery keeper reports; where the game's files go only when no
+  // other save of the game has said it.
+  void ShowBatteryReport(const BatteryReport& report);
   // After a change of the messages or of the time: what they say now.
   void RefreshStatusMessage();
   void OnStatusTimer(wxTimerEvent& event);
@@ -331,6 +337,8 @@ class MainWindow : public wxFrame, public FrameDisplay {
   PlayerSettings m_settings;
   // The game running, for the title; empty before the first.
   std::string m_romPath;
+  // The game whose files the status bar said go to the save folder.
+  std::string m_saveFolderSaidFor;
   // Made before the emulation thread starts the sound: SDL's parts must not
   // be started from two threads at once.
   std::unique_ptr<platform::GameControllers> m_controllers;

@@ -21,15 +21,19 @@ namespace vantor {
 void MainWindow::SaveState() {
   const auto shown = std::make_unique<PictureRgb>();
   m_image.CopyRgb(*shown);
-  const std::optional<StatusMessage> status = ReachGame([this, &shown](Console& console) -> StatusMessage {
+  std::string written;
+  const std::optional<StatusMessage> status = ReachGame([this, &shown, &written](Console& console) -> StatusMessage {
     if (!m_refresh->SavesAllowedLocked()) return {SavesOffStatus(), StatusTopic::State, StatusKind::Lasting};
     const WriteResult state = console.state_save(m_slot);
     // The Slot menu shows what the slot holds; the state is the player's
     // save and stands whether or not its thumbnail could be written.
-    if (state) SaveThumbnail(*shown, console.state_path(m_slot));
+    if (state) {
+      written = console.state_path(m_slot);
+      SaveThumbnail(*shown, written);
+    }
     return StateSaveStatus(state, m_refresh->SaveBatteryWhenWholeLocked());
   });
-  if (status) ShowStatus(*status);
+  if (status) ShowSaveStatus(*status, written);
 }
 
 void MainWindow::LoadState() {
@@ -73,8 +77,8 @@ void MainWindow::TakeScreenshot() {
   m_image.CopyRgb(*rgb);
   const ScreenshotResult result = SaveScreenshot(*rgb, *rom);
   if (result.saved) {
-    ShowNotice(wxString::Format(_("Capture sauvegardee : %s"), FileNameText(file_name_of(result.path))),
-               StatusTopic::Screenshot);
+    const wxString text = wxString::Format(_("Capture sauvegardee : %s"), FileNameText(file_name_of(result.path)));
+    ShowSaveStatus({std::string(text.utf8_str()), StatusTopic::Screenshot}, result.path);
   } else {
     ShowLasting(wxString::Format(_("Capture impossible : %s"), FileNameText(result.error)), StatusTopic::Screenshot);
   }

@@ -20,7 +20,7 @@ RETRO_API unsigned retro_api_version() { return RETRO_API_VERSION; }
 
 RETRO_API void retro_set_environment(retro_environment_t environment) {
   g_frontEnd.environment = environment;
-  environment(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(vantor::kCoreOptions));
+  environment(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(vantor::CoreOptionVariables()));
   bool without_game = false;
   environment(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &without_game);
 }

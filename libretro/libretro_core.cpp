@@ -124,6 +124,7 @@ bool LibretroCore::LoadGame(const std::string& path) {
   }
   auto console = std::make_unique<Console>();
   AttachSinks(*console);
+  console->set_palette(m_options.palette);
   const RomLoad loaded = console->load_rom(path, m_options.profile);
   if (!loaded) {
     Say(RomRefusedText(path, loaded.problem));
@@ -168,6 +169,8 @@ void LibretroCore::ReadOptions() {
   const CoreOptions before = m_options;
   m_options = ReadCoreOptions(m_frontEnd.environment);
   if (!m_console) return;
+  // The colours change with the next frame, as the window's menu changes them.
+  if (m_options.palette != before.palette) m_console->set_palette(m_options.palette);
   if (m_options.profile != before.profile && m_options.profile != m_profileRunning) {
     Say(ProfileChangeText(m_options.profile));
   }

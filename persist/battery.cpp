@@ -10,6 +10,7 @@
 #include "core/cart/cart_state.h"
 #include "core/machine.h"
 #include "persist/clock_trailer.h"
+#include "persist/save_folder.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 
@@ -32,6 +33,15 @@ size_t extension_start(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot <= name_start) return std::string::npos;
   return dot;
+}
+
+// The ROM's name with the extension of its file name replaced by suffix.
+std::string path_with_suffix(const std::string& rom, std::string_view suffix) {
+  std::string name = rom.substr(0, extension_start(rom)).append(suffix);
+  // A ROM whose own extension is the suffix (game.sav) must not be the file
+  // written for it.
+  if (name == rom) name.append(suffix);
+  return name;
 }
 
 uint32_t battery_size(const Machine& m) { return cart_ram_in_use(m); }
@@ -68,17 +78,16 @@ std::string battery_path(const Machine& m) { return rom_path_with_suffix(m, kBat
 std::string save_lock_path(const Machine& m) { return battery_path(m) + kLockSuffix; }
 
 std::string rom_path_with_suffix(const Machine& m, std::string_view suffix) {
-  const std::string& rom = m.unsaved.rom_path;
-  std::string name = rom.substr(0, extension_start(rom)).append(suffix);
-  // A ROM whose own extension is the suffix (game.sav) must not be the file
-  // written for it.
-  if (name == rom) name.append(suffix);
-  return name;
+  return path_with_suffix(game_files_base(m.unsaved.rom_path), suffix);
+}
+
+std::string rom_file_to_read(const Machine& m, std::string_view suffix) {
+  return file_to_read(rom_path_with_suffix(m, suffix), path_with_suffix(m.unsaved.rom_path, suffix));
 }
 
 std::string battery_load(Machine& m, int64_t now) {
   if (!keeps_battery_file(m)) return "";
-  const std::string path = battery_path(m);
+  const std::string path = rom_file_to_read(m, kBatterySuffix);
   std::vector<uint8_t> bytes;
   // One byte past the largest battery file, to tell a larger one.
   if (read_file_head(path, kMaxBatteryFileSize + 1, bytes) != ReadStatus::Ok) return "";

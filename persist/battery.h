@@ -1,5 +1,6 @@
 // Battery RAM files: the cartridge RAM of each game kept in a ".sav" file
-// beside its ROM, and the rule that names every file kept beside the ROM.
+// beside its ROM (or in the save folder), and the rule that names every file
+// a game keeps.
 #pragma once
 
 #include <cstddef>
@@ -21,13 +22,20 @@ struct Machine;
 // nor replaced.
 inline constexpr size_t kMaxBatteryFileSize = 131072 + 48;
 
-// rom_path with the extension of its file name replaced by suffix (".sav",
-// ".st3"): games/tetris.gb gives games/tetris.sav, a.b.gb gives a.b.sav. A
-// file name without an extension (a leading '.' does not start one) gets the
-// suffix appended, so the result never names the ROM itself.
+// The game's file of that suffix (".sav", ".st3"), where it is written: the
+// ROM's path with the extension of its file name replaced by suffix,
+// games/tetris.gb gives games/tetris.sav, a.b.gb gives a.b.sav; in the
+// user's save folder when the ROM's folder takes no new files
+// (game_files_base, save_folder.h). A file name without an extension (a
+// leading '.' does not start one) gets the suffix appended, so the result
+// never names the ROM itself.
 std::string rom_path_with_suffix(const Machine& machine, std::string_view suffix);
 
-// The battery file beside the ROM: <rom>.sav.
+// The game's file of that suffix to read: the one written, or, while the
+// save folder has none, the one beside the ROM (file_to_read).
+std::string rom_file_to_read(const Machine& machine, std::string_view suffix);
+
+// The battery file written: <rom>.sav.
 std::string battery_path(const Machine& machine);
 
 // The file every program that runs the game locks while it does
@@ -35,7 +43,7 @@ std::string battery_path(const Machine& machine);
 // share their saves (game.gb and game.bin) share it too.
 std::string save_lock_path(const Machine& machine);
 
-// Reads the ".sav" file beside the ROM into the cartridge RAM: at most the
+// Reads the game's ".sav" file (rom_file_to_read) into the cartridge RAM: at most the
 // RAM in use; a shorter file fills its own length. A missing or unreadable file
 // leaves the RAM as cart_init cleared it. A clock trailer after the RAM sets
 // a running cartridge clock, counted on to now (UNIX seconds); without one it

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/apu/apu.h"
 #include "core/bus/bus.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
@@ -64,8 +65,11 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // volumes and envelope timers (the wave channel's unused), then the sweep's
 // frequency (16-bit), timer and two flags; then OAM DMA's progress: the page
 // of the transfer running, the cycles it has run, the cycles until a
-// written transfer starts and the byte on the bus. Each part is read only
-// from a block long enough to hold it, so states saved before it load.
+// written transfer starts and the byte on the bus; then the wave channel's
+// walk: the sample it read last, the clocks until its next read (16-bit)
+// and the clocks since its last (16-bit, 0xFFFF for long ago). Each part is
+// read only from a block long enough to hold it, so states saved before it
+// load.
 enum HardwareIoByte : size_t {
   kDividerLowByte = sizeof(IoPage),
   kSequencerStepByte,
@@ -81,7 +85,11 @@ enum HardwareIoByte : size_t {
   kDmaCyclesRunByte,
   kDmaCyclesToStartByte,
   kDmaBusValueByte,
-  kHardwareIoBlockSize
+  kDmaEnd,
+  kWavePositionByte = kDmaEnd,
+  kWaveTimerBytes,
+  kWaveSinceReadBytes = kWaveTimerBytes + 2,
+  kHardwareIoBlockSize = kWaveSinceReadBytes + 2
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
@@ -175,6 +183,10 @@ IoBlock encode_io(const Machine& m) {
   block[kDmaCyclesRunByte] = dma.cycles_run;
   block[kDmaCyclesToStartByte] = dma.cycles_to_start;
   block[kDmaBusValueByte] = dma.bus_value;
+  const WaveWalk wave = wave_walk_now(m);
+  block[kWavePositionByte] = wave.position;
+  put_word(&block[kWaveTimerBytes], static_cast<uint16_t>(wave.timer));
+  put_word(&block[kWaveSinceReadBytes], static_cast<uint16_t>(std::min(wave.clocks_since_read, 0xFFFF)));
   return block;
 }
 
@@ -237,7 +249,7 @@ void load_sound_counters(Machine& m, std::span<const uint8_t> block) {
 // progress is brought within range by machine_restored.
 void load_oam_dma(Machine& m, std::span<const uint8_t> block) {
   OamDmaState::Hardware& dma = m.dma.hw;
-  if (block.size() < kHardwareIoBlockSize) {
+  if (block.size() < kDmaEnd) {
     dma = {};
     return;
   }
@@ -245,6 +257,22 @@ void load_oam_dma(Machine& m, std::span<const uint8_t> block) {
   dma.cycles_run = block[kDmaCyclesRunByte];
   dma.cycles_to_start = block[kDmaCyclesToStartByte];
   dma.bus_value = block[kDmaBusValueByte];
+}
+
+// The wave channel's walk as it stood when the state was saved, from the
+// restored divider's count on, within what the console can hold: a sample
+// of 32 and a read at most one longest period and the trigger's delay
+// away. A state without it starts the walk over at its first sample.
+void load_wave_walk(Machine& m, std::span<const uint8_t> block) {
+  constexpr int32_t kLongestWait = 2 * 2048 + 6;
+  WaveWalk& wave = m.apu.hw.wave;
+  wave = {};
+  if (block.size() >= kHardwareIoBlockSize) {
+    wave.position = block[kWavePositionByte] & 0x1F;
+    wave.timer = std::clamp<int32_t>(get_word(&block[kWaveTimerBytes]), 1, kLongestWait);
+    wave.clocks_since_read = get_word(&block[kWaveSinceReadBytes]);
+  }
+  m.apu.hw.wave_divider_mark = m.timer.hw.divider;
 }
 
 template <ProfileRules Rules>
@@ -279,6 +307,7 @@ struct StateRules<HardwareRules> {
     load_divider(m, block);
     load_sound_counters(m, block);
     load_oam_dma(m, block);
+    load_wave_walk(m, block);
   }
 
   static void load_banks(Machine& m, const BankBlock& block) {
@@ -491,9 +520,11 @@ StateLoadOutcome restore(Machine& m, std::span<const uint8_t> file) {
   return {};
 }
 
+std::string state_suffix(int slot) { return ".st" + std::to_string(slot); }
+
 }  // namespace
 
-std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, ".st" + std::to_string(slot)); }
+std::string state_path(const Machine& m, int slot) { return rom_path_with_suffix(m, state_suffix(slot)); }
 
 size_t state_encoded_size(const Machine& m) {
   return with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { return encoded_size<Rules>(m); });
@@ -534,7 +565,7 @@ WriteResult state_save(Machine& m, int slot) {
 StateLoadOutcome state_load(Machine& m, int slot) {
   if (!valid_slot(slot) || !rom_loaded(m)) return {StateLoadResult::Missing, "missing"};
   std::vector<uint8_t> file;
-  switch (read_file_head(state_path(m, slot), kMaxStateFileSize, file)) {
+  switch (read_file_head(rom_file_to_read(m, state_suffix(slot)), kMaxStateFileSize, file)) {
     case ReadStatus::Ok: return state_restore(m, file);
     case ReadStatus::Missing: return {StateLoadResult::Missing, "missing"};
     case ReadStatus::NotRegularFile: return {StateLoadResult::Invalid, "not a regular file"};

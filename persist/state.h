@@ -31,7 +31,8 @@ struct StateLoadOutcome {
   bool operator==(StateLoadResult other) const { return result == other; }
 };
 
-// The slot's file beside the ROM: the ROM's name with ".st<slot>".
+// The slot's file as it is written: beside the ROM (or in the save folder,
+// save_folder.h), the ROM's name with ".st<slot>".
 std::string state_path(const Machine& machine, int slot);
 
 // The bytes of a state file for the machine as it stands.
@@ -63,7 +64,8 @@ StateLoadOutcome state_restore(Machine& machine, std::span<const uint8_t> file);
 // or the file could not be written (the previous file is then intact).
 WriteResult state_save(Machine& machine, int slot);
 
-// Reads the slot's file and restores the machine from it.
+// Reads the slot's file (from the save folder first, then beside the ROM)
+// and restores the machine from it.
 StateLoadOutcome state_load(Machine& machine, int slot);
 
 }  // namespace vantor

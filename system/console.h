@@ -282,7 +282,8 @@ class Console {
   // their byte after every frame. None after a game is loaded; a reset
   // keeps them. No state holds them.
   void set_cheats(std::span<const CheatCode> cheats);
-  // Where the game's cheats are kept: game.cht beside the ROM.
+  // Where the game's cheats are kept: game.cht beside the ROM, or in the
+  // save folder when the ROM's folder takes no new files.
   std::string cheat_path() const;
 
   // The views and the script.

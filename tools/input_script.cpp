@@ -8,19 +8,13 @@
 #include "core/bus/joypad.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
+#include "platform/trim.h"
 
 namespace vantor::cli {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
 constexpr size_t kMaxInputFileBytes = 1 << 20;
-
-std::string_view trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // Outside text, cut to a length a message can hold.
 std::string quoted(std::string_view text) { return "\"" + excerpt(text) + "\""; }

@@ -1,6 +1,7 @@
 #include "core/apu/apu.h"
 
 #include <array>
+#include <optional>
 
 #include "core/apu/sound_registers.h"
 #include "core/machine.h"
@@ -43,6 +44,20 @@ constexpr std::array<ChannelControl, kSoundChannels> kChannels = {{
     {kNr31, kNr30, kNr34, kWaveOnBit, 256, false},
     {kNr41, kNr42, kNr44, kEnvelopeDacBits, 64, true},
 }};
+
+// The wave channel steps through its 32 samples at a 2 MHz count: every
+// 2 * (2048 - frequency) clocks. After a trigger the first step comes a
+// little later than the period.
+constexpr size_t kWaveChannel = 2;
+constexpr uint8_t kWavePlayingBit = 0x04;  // NR52: channel 3 plays
+constexpr uint8_t kWaveSamples = 32;
+constexpr int32_t kWaveClocksPerCount = 2;
+constexpr int32_t kWaveFrequencyCounts = 2048;
+constexpr int32_t kWaveTriggerDelay = 3 * kWaveClocksPerCount;
+// The processor reaches wave RAM only within the 2 MHz count in which the
+// channel read it; otherwise it reads 0xFF and its writes are lost.
+constexpr int32_t kWaveAccessWindow = kWaveClocksPerCount;
+constexpr uint8_t kCorruptedBytes = 4;  // the head of wave RAM a retrigger rewrites
 
 bool sound_on(const Machine& m) { return (m.mem.io[kNr52] & kSoundOnBit) != 0; }
 
@@ -126,11 +141,88 @@ void length_clock(Machine& m, size_t channel) {
   if (--length == 0) stop_channel(m, channel);
 }
 
+int32_t wave_period(const Machine& m) {
+  return kWaveClocksPerCount * (kWaveFrequencyCounts - frequency_of(m.mem.io[kNr33], m.mem.io[kNr34]));
+}
+
+bool wave_playing(const Machine& m) { return (m.mem.io[kNr52] & kWavePlayingBit) != 0; }
+
+}  // namespace
+
+// The walk from its mark on: the frequency cannot have changed since, as
+// every write to the sound registers brings the walk up to date first.
+WaveWalk wave_walk_now(const Machine& m) {
+  const ApuState::Hardware& hw = m.apu.hw;
+  WaveWalk walk = hw.wave;
+  if (!wave_playing(m)) return walk;
+  const int32_t clocks = static_cast<uint16_t>(m.timer.hw.divider - hw.wave_divider_mark);
+  if (clocks < walk.timer) {
+    walk.timer -= clocks;
+    walk.clocks_since_read += clocks;
+    return walk;
+  }
+  const int32_t period = wave_period(m);
+  const int32_t past_first_read = clocks - walk.timer;
+  walk.position = static_cast<uint8_t>((walk.position + 1 + past_first_read / period) % kWaveSamples);
+  walk.clocks_since_read = past_first_read % period;
+  walk.timer = period - walk.clocks_since_read;
+  return walk;
+}
+
+namespace {
+
+void wave_catch_up(Machine& m) {
+  m.apu.hw.wave = wave_walk_now(m);
+  m.apu.hw.wave_divider_mark = m.timer.hw.divider;
+}
+
+// The byte of wave RAM, 0-15, that holds a sample.
+uint8_t wave_byte_of(int position) { return static_cast<uint8_t>(position % kWaveSamples / 2); }
+
+// A trigger reaches the channel one 2 MHz count after the write to NR34, so
+// it collides with the read due in that count.
+bool wave_read_in_next_count(const WaveWalk& walk) { return walk.timer <= kWaveClocksPerCount; }
+
+// Retriggering the playing channel as it reads wave RAM garbles its head:
+// the byte it reads replaces the first byte when it is one of the first
+// four, otherwise the four-byte row it sits in replaces the first four.
+void corrupt_wave_ram(Machine& m, const WaveWalk& walk) {
+  const uint8_t read = wave_byte_of(walk.position + 1);
+  if (read < kCorruptedBytes) {
+    m.hooks->sound_write(m, kWaveRam, m.mem.io[kWaveRam + read], HardwareRules{});
+    return;
+  }
+  const uint8_t row = static_cast<uint8_t>(kWaveRam + (read & ~(kCorruptedBytes - 1)));
+  for (uint8_t i = 0; i < kCorruptedBytes; ++i) {
+    m.hooks->sound_write(m, static_cast<uint8_t>(kWaveRam + i), m.mem.io[row + i], HardwareRules{});
+  }
+}
+
+// A trigger starts the walk again before the first sample; the first one
+// the channel reads is the second, the low half of 0xFF30. The walk is up
+// to date here, as for every register write.
+void wave_trigger(Machine& m) {
+  WaveWalk& walk = m.apu.hw.wave;
+  if (wave_playing(m) && wave_read_in_next_count(walk)) corrupt_wave_ram(m, walk);
+  walk = {.position = 0, .timer = wave_period(m) + kWaveTriggerDelay, .clocks_since_read = kWaveNeverRead};
+}
+
+// While the channel plays, the processor's wave RAM access goes to the byte
+// the channel reads, and only within the count in which it reads it: the
+// offset reached, or none.
+std::optional<uint8_t> wave_ram_reached(const Machine& m, uint8_t offset) {
+  if (!wave_playing(m)) return offset;
+  const WaveWalk walk = wave_walk_now(m);
+  if (walk.clocks_since_read >= kWaveAccessWindow) return std::nullopt;
+  return static_cast<uint8_t>(kWaveRam + wave_byte_of(walk.position));
+}
+
 // A trigger starts a channel whose DAC is on, reloads a length that has run
 // out (one clock short when the length is enabled in the first half of a
 // length period), restarts the envelope and, on channel 1, the sweep.
 void trigger(Machine& m, size_t channel) {
   const ChannelControl& control = kChannels[channel];
+  if (channel == kWaveChannel) wave_trigger(m);
   if (dac_on(m, channel)) m.mem.io[kNr52] |= channel_bit(channel);
   uint16_t& length = m.apu.hw.length[channel];
   if (length == 0) {
@@ -201,25 +293,39 @@ bool written_while_off(uint8_t offset, uint8_t& value) {
 }  // namespace
 
 uint8_t ApuRules<HardwareRules>::read(const Machine& m, uint8_t offset) {
-  if (offset >= kWaveRam) return m.mem.io[offset];
-  return m.mem.io[offset] | kReadAsOne[offset - kNr10];
+  if (offset < kWaveRam) return m.mem.io[offset] | kReadAsOne[offset - kNr10];
+  const std::optional<uint8_t> reached = wave_ram_reached(m, offset);
+  return reached ? m.mem.io[*reached] : 0xFF;
 }
 
 void ApuRules<HardwareRules>::write(Machine& m, uint8_t offset, uint8_t value) {
   if (offset == kNr52) {
+    wave_catch_up(m);
     write_nr52(m, value);
     m.hooks->sound_counters_changed(m);
     return;
   }
   if (!sound_on(m) && !written_while_off(offset, value)) return;
+  if (offset >= kWaveRam) {
+    if (const std::optional<uint8_t> reached = wave_ram_reached(m, offset))
+      m.hooks->sound_write(m, *reached, value, HardwareRules{});
+    return;
+  }
+  wave_catch_up(m);
   const uint8_t before = m.mem.io[offset];
   m.hooks->sound_write(m, offset, value, HardwareRules{});
   register_written(m, offset, before, value);
   m.hooks->sound_counters_changed(m);
 }
 
+void wave_channel_divider_reset(Machine& m) {
+  wave_catch_up(m);
+  m.apu.hw.wave_divider_mark = 0;
+}
+
 void frame_sequencer_clock(Machine& m) {
   if (!sound_on(m)) return;
+  wave_catch_up(m);
   const uint8_t step = m.apu.hw.sequencer_step;
   m.apu.hw.sequencer_step = (step + 1) & 7;
   if ((step & 1) == 0) {

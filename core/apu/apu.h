@@ -49,6 +49,15 @@ inline void sound_register_write(Machine& machine, uint8_t offset, uint8_t value
   ApuRules<Rules>::write(machine, offset, value);
 }
 
+// ---- The hardware profile's wave channel -------------------------------------
+
+// Where the wave channel's walk stands at the divider's count.
+WaveWalk wave_walk_now(const Machine& machine);
+
+// Brings the wave channel's walk up to the divider's count, before the
+// divider is cleared: the walk goes on from 0.
+void wave_channel_divider_reset(Machine& machine);
+
 // ---- The hardware profile's frame sequencer ----------------------------------
 
 // One step of the frame sequencer; nothing while the sound is off.
@@ -66,6 +75,7 @@ inline void frame_sequencer_follow_divider(Machine& machine, uint32_t before, ui
 // The divider about to be cleared by a DIV write: a set sequencer bit falls.
 inline void frame_sequencer_divider_reset(Machine& machine) {
   if ((machine.timer.hw.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(machine);
+  wave_channel_divider_reset(machine);
 }
 
 }  // namespace vantor

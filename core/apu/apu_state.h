@@ -14,6 +14,17 @@ namespace vantor {
 
 inline constexpr int kSoundChannels = 4;
 
+// Clocks since the wave channel read wave RAM, for a channel that has not
+// read it since its trigger: longer ago than any moment that counts.
+inline constexpr int32_t kWaveNeverRead = 1 << 16;
+
+// Where the wave channel stands in wave RAM.
+struct WaveWalk {
+  uint8_t position = 0;  // the sample it read last
+  int32_t timer = 0;     // clocks until it reads the next
+  int32_t clocks_since_read = kWaveNeverRead;
+};
+
 struct ApuState {
   struct Hardware {
     // The step the sequencer runs at its next clock, 0-7: lengths on the
@@ -34,6 +45,16 @@ struct ApuState {
     uint8_t sweep_timer = 0;
     bool sweep_on = false;
     bool sweep_subtracted = false;
+    // The wave channel's walk through wave RAM while it plays, as it stood
+    // when the divider read wave_divider_mark: the sample it read last
+    // (0-31, two to a byte, from 0xFF30 on), the clocks until it reads the
+    // next, and the clocks since it last read one. Wave RAM is the
+    // channel's while it plays; the processor reaches it only in the moment
+    // the channel reads it. The divider is the walk's clock, so the walk is
+    // brought up to date only when it is looked at or changed, and at each
+    // step of the frame sequencer, before the 16-bit divider comes round.
+    WaveWalk wave;
+    uint16_t wave_divider_mark = 0;
   };
   Hardware hw;
 };

@@ -98,6 +98,13 @@ void BatteryKeeper::Report(const BatteryWriteResult& outcome) {
   Tell({outcome ? BatteryReport::Kind::Working : BatteryReport::Kind::Failing, outcome, {}});
 }
 
+void BatteryKeeper::ReportSaveFolder(const Console& console) {
+  const std::string path = console.battery_path();
+  if (path == m_reportedSaveFolderFile || directory_of(path) == directory_of(console.rom_path())) return;
+  m_reportedSaveFolderFile = path;
+  Tell({BatteryReport::Kind::InSaveFolder, {}, path});
+}
+
 void BatteryKeeper::Written(const BatteryWriteResult& result) {
   if (result) m_policy.Written(m_clock.NowMicros());
   ReportBackup(result.backup_problem);
@@ -107,6 +114,7 @@ void BatteryKeeper::FrameDone(const Console& console) {
   if (const std::optional<BatteryWriteResult> outcome = m_writer.TakeOutcome()) {
     if (!*outcome) m_policy.WriteFailed();
     Report(*outcome);
+    if (*outcome) ReportSaveFolder(console);
   }
   const uint64_t now = m_clock.NowMicros();
   const CartRamActivity ram = console.cart_ram_activity();

@@ -107,6 +107,7 @@ struct BatteryReport {
     WrittenMidSave,  // written while the game was still writing its save (it never paused)
     BackupSkipped,   // the previous file was not kept as its backup: detail says why
     SavesOn,         // the game was open elsewhere; it no longer is, and saves are written again
+    InSaveFolder,    // the first autosave of a game whose files go to the save folder: detail is the file
   };
   Kind kind = Kind::Working;
   WriteResult outcome;
@@ -159,12 +160,16 @@ class BatteryKeeper {
   void ReportBackup(const std::string& problem);
   // A write on the spot went to the file: the policy starts afresh.
   void Written(const BatteryWriteResult& result);
+  // After an autosave that worked: where it went, once for each battery file
+  // that is not beside its ROM.
+  void ReportSaveFolder(const Console& console);
 
   PacingClock& m_clock;
   AutosavePolicy m_policy;
   Observer m_observer;
   int m_reportedError = 0;  // the autosave's state as last reported: 0 while it works
   std::string m_reportedBackupProblem;
+  std::string m_reportedSaveFolderFile;
   bool m_midSaveReported = false;  // until the next whole save, one mid-save write is told
   bool m_writing = true;
   BatteryWriter m_writer;

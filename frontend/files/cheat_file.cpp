@@ -4,27 +4,22 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/trim.h"
+
 namespace vantor {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 // Far more than any game's list; anything longer is no cheat file.
 constexpr size_t kMaxFileBytes = 1 << 20;
 
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 // The first word of text, and text after it.
 std::string_view TakeWord(std::string_view& text) {
   const size_t end = std::min(text.find_first_of(kBlanks), text.size());
   const std::string_view word = text.substr(0, end);
-  text = Trim(text.substr(end));
+  text = trim(text.substr(end));
   return word;
 }
 
@@ -37,7 +32,7 @@ std::string UpperCase(std::string_view text) {
 
 // A name is one line of the file.
 std::string OneLine(std::string_view text) {
-  std::string line(Trim(text));
+  std::string line(trim(text));
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return line;
@@ -68,10 +63,10 @@ CheatList ParseCheats(std::string_view text) {
     const size_t end = std::min(text.find('\n'), text.size());
     const std::string_view raw = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    const std::string_view line = Trim(raw);
+    const std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') continue;
     if (const std::optional<std::string> problem = ReadLine(line, list)) {
-      list.unreadLines.emplace_back(Trim(raw));
+      list.unreadLines.emplace_back(trim(raw));
       list.problems.push_back("line " + std::to_string(number) + ": " + *problem);
     }
   }
@@ -109,7 +104,7 @@ WriteResult SaveCheats(const CheatList& list, const std::string& path) {
 std::optional<std::string> AddCheat(CheatList& list, std::string_view code, std::string_view name) {
   const CheatParse parsed = parse_cheat(code);
   if (!parsed) return parsed.problem;
-  list.cheats.push_back({UpperCase(Trim(code)), OneLine(name), true, *parsed.code});
+  list.cheats.push_back({UpperCase(trim(code)), OneLine(name), true, *parsed.code});
   return std::nullopt;
 }
 

@@ -2,18 +2,13 @@
 
 #include <cstdlib>
 
+#include "platform/user_folders.h"
+
 namespace vantor {
 
-namespace {
-
-bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
-
-}  // namespace
-
 std::string UserConfigFolder(const char* xdg_config_home, const char* home) {
-  if (IsSet(xdg_config_home) && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/vantor";
-  if (IsSet(home)) return std::string(home) + "/.config/vantor";
-  return "";
+  const std::string base = xdg_base_folder(xdg_config_home, home, ".config");
+  return base.empty() ? "" : base + "/vantor";
 }
 
 std::string UserConfigFolder() { return UserConfigFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }

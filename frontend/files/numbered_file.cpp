@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "persist/save_folder.h"
+
 namespace vantor {
 
 namespace {
@@ -18,7 +20,7 @@ NumberedFileResult Failure(std::string error) {
 }  // namespace
 
 std::string NumberedPath(const std::string& rom_path, int number, const std::string& extension) {
-  std::filesystem::path path(rom_path);
+  std::filesystem::path path(game_files_base(rom_path));
   const std::string name = path.stem().string() + "-" + std::to_string(number) + extension;
   return path.replace_filename(name).string();
 }

@@ -1,4 +1,5 @@
-// Files the user makes one after another beside the ROM (screenshots, pad
+// Files the user makes one after another beside the ROM, or in the save
+// folder when the ROM's folder takes no new files (screenshots, clips, pad
 // recordings): <ROM's name without its extension>-<n><extension> with the
 // first number not taken yet, so that a series sorts by the order it was made
 // and none is ever replaced.

@@ -7,6 +7,7 @@
 
 #include "frontend/files/config_files.h"
 #include "platform/file_io.h"
+#include "platform/trim.h"
 
 namespace vantor {
 
@@ -26,13 +27,6 @@ constexpr std::string_view kWindowWidth = "window_width";
 constexpr std::string_view kWindowHeight = "window_height";
 // Larger than any screen: a size beyond is no size of ours.
 constexpr int32_t kLargestWindowSide = 16384;
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r";
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 std::optional<int32_t> ParseInteger(std::string_view text) {
   int32_t value = 0;
@@ -90,7 +84,7 @@ PlayerSettings ParseSettings(std::string_view text) {
   GameSettings* game = nullptr;
   while (!text.empty()) {
     const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view line = trim(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.starts_with('[')) {
       const std::optional<GameIdentity> named = ParseGameSection(line);
@@ -100,8 +94,8 @@ PlayerSettings ParseSettings(std::string_view text) {
     }
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;  // comments, noise
-    const std::string_view name = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+    const std::string_view name = trim(line.substr(0, equals));
+    const std::string_view value = trim(line.substr(equals + 1));
     if (section == Section::kEveryGame) ApplySetting(settings, name, value);
     if (section == Section::kGame) ApplyGameSetting(*game, name, value);
   }

@@ -87,6 +87,20 @@ StatusMessage StateSaveStatus(const WriteResult& state, const std::optional<Writ
   return {Tr("Etat sauvegarde"), kTopic};
 }
 
+namespace {
+
+std::string SaveFolderText(const std::string& written_path) {
+  return FormatText(Tr("Saves of this game go to %s: its ROM's folder is read-only"),
+                    {printable_text(directory_of(written_path))});
+}
+
+}  // namespace
+
+std::string SaveFolderNote(const std::string& written_path, const std::string& rom_path) {
+  if (written_path.empty() || directory_of(written_path) == directory_of(rom_path)) return "";
+  return SaveFolderText(written_path);
+}
+
 StatusMessage BatteryStatus(const BatteryReport& report) {
   constexpr StatusTopic kTopic = StatusTopic::Battery;
   switch (report.kind) {
@@ -103,6 +117,7 @@ StatusMessage BatteryStatus(const BatteryReport& report) {
               StatusKind::Lasting};
     case BatteryReport::Kind::SavesOn:
       return {Tr("Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs"), StatusTopic::Game};
+    case BatteryReport::Kind::InSaveFolder: return {SaveFolderText(report.detail), kTopic};
   }
   return {Tr("Sauvegarde automatique retablie"), kTopic};
 }

@@ -63,6 +63,12 @@ StatusMessage BatteryStatus(const BatteryReport& report);
 // was still writing its save, having never paused for long enough.
 StatusMessage WrittenMidSaveStatus();
 
+// Where the game's files go when that is not beside its ROM, whose folder
+// takes no new files, for the message of its first save: "Saves of this game
+// go to FOLDER: its ROM's folder is read-only"; "" when written_path sits
+// beside the ROM.
+std::string SaveFolderNote(const std::string& written_path, const std::string& rom_path);
+
 // What was to happen when the running game's battery file had to be written
 // first, so that a failure says what did not happen.
 enum class GameChange { Open, Reload, Record, Reset, Quit };

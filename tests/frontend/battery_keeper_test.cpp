@@ -19,6 +19,7 @@
 
 #include "core/machine.h"
 #include "support/fake_clocks.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
 
@@ -163,6 +164,16 @@ class BatteryWriterTest : public ::testing::Test {
     return *console;
   }
 
+  // A save of the game, past the gap between writes and whole once the RAM
+  // has been off for a few frames.
+  void save_game(BatteryKeeper& keeper, test::ManualClock& clock) {
+    ++machine->unsaved.cart_ram_writes;
+    for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
+      clock.now += AutosavePolicy::kShortestGap;
+      keeper.FrameDone(*console);
+    }
+  }
+
   // The first byte of the battery file, or -1 when there is none.
   int file_byte() const {
     const std::vector<uint8_t> bytes = test::read_file(dir.file("game.sav"));
@@ -285,16 +296,11 @@ TEST_F(BatteryWriterTest, TheAutosaveReportsAFailureOnceAndItsRecovery) {
   BatteryKeeper keeper(clock);
   keeper.SetObserver(
       [&reported](const BatteryReport& report) { reported.emplace_back(report.kind, report.outcome.error); });
-  // Saves of the game, each past the gap between writes and whole once the
-  // RAM has been off for a few frames, until the observer has heard count
-  // reports or the saves are made.
+  // Saves of the game until the observer has heard count reports or the
+  // saves are made.
   const auto play = [&](size_t count, int saves) {
     for (int save = 0; save < saves && reported.size() < count; ++save) {
-      ++machine->unsaved.cart_ram_writes;
-      for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
-        clock.now += AutosavePolicy::kShortestGap;
-        keeper.FrameDone(*console);
-      }
+      save_game(keeper, clock);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   };
@@ -320,16 +326,42 @@ TEST_F(BatteryWriterTest, ABackupThatCannotBeKeptIsToldOnce) {
   keeper.SetObserver([&reported](const BatteryReport& report) { reported.push_back(report.kind); });
   for (uint8_t save = 1; save <= 5; ++save) {
     ram_of(save);
-    ++machine->unsaved.cart_ram_writes;
-    for (int frame = 0; frame <= SaveMoment::kClosedQuietFrames; ++frame) {
-      clock.now += AutosavePolicy::kShortestGap;
-      keeper.FrameDone(*console);
-    }
+    save_game(keeper, clock);
     ASSERT_TRUE(test::eventually([&] { return file_byte() == save; })) << "save " << int{save};
     keeper.FrameDone(*console);  // takes the outcome of the write
   }
   EXPECT_EQ(reported, std::vector<BatteryReport::Kind>{BatteryReport::Kind::BackupSkipped});
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("game.sav.bak")));
+}
+
+// A game in a read-only folder autosaves into the save folder, and its first
+// save there says so, once.
+TEST_F(BatteryWriterTest, TheFirstAutosaveInTheSaveFolderIsToldOnce) {
+  const std::filesystem::path roms = dir.file("roms");
+  std::filesystem::create_directory(roms);
+  machine->unsaved.rom_path = (roms / "game.gb").string();
+  const test::ScopedVariable xdg("XDG_DATA_HOME", dir.file("data").c_str());
+  const test::WithoutPermissionOverride without_override;
+  std::filesystem::permissions(roms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::filesystem::path saved = dir.file("data/vantor/saves/game.sav");
+  test::ManualClock clock;
+  std::vector<BatteryReport> reported;
+  BatteryKeeper keeper(clock);
+  keeper.SetObserver([&reported](const BatteryReport& report) { reported.push_back(report); });
+  for (uint8_t save = 1; save <= 3; ++save) {
+    ram_of(save);
+    save_game(keeper, clock);
+    ASSERT_TRUE(test::eventually([&] {
+      const std::vector<uint8_t> bytes = test::read_file(saved);
+      return !bytes.empty() && bytes.front() == save;
+    })) << "save "
+        << int{save};
+    keeper.FrameDone(*console);  // takes the outcome of the write
+  }
+  std::filesystem::permissions(roms, std::filesystem::perms::owner_all);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].kind, BatteryReport::Kind::InSaveFolder);
+  EXPECT_EQ(reported[0].detail, saved.string());
 }
 
 struct ExitCase {

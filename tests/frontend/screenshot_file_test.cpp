@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/png_reader.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 
 namespace vantor {
@@ -74,6 +75,22 @@ TEST(SaveScreenshot, SaysWhyItCouldNotSave) {
   EXPECT_FALSE(no_folder.saved);
   EXPECT_NE(no_folder.error.find("No such file or directory"), std::string::npos) << no_folder.error;
   EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+}
+
+// A ROM in a folder that takes no new files has its screenshots (and its
+// other numbered files) in the user's save folder, under its file name.
+TEST(SaveScreenshot, GoesToTheSaveFolderForAReadOnlyRomFolder) {
+  test::TempDir dir;
+  const std::filesystem::path roms = dir.file("roms");
+  std::filesystem::create_directories(roms);
+  const test::ScopedVariable xdg("XDG_DATA_HOME", dir.file("data").c_str());
+  const test::WithoutPermissionOverride without_override;
+  std::filesystem::permissions(roms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const ScreenshotResult result = SaveScreenshot(Gradient(), (roms / "game.gb").string());
+  std::filesystem::permissions(roms, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(result.saved) << result.error;
+  EXPECT_EQ(result.path, dir.file("data/vantor/saves/game-1.png").string());
+  EXPECT_TRUE(std::filesystem::is_empty(roms));
 }
 
 }  // namespace

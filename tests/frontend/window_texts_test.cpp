@@ -86,6 +86,9 @@ const ReportCase kReports[] = {
     {"SavesOn",
      {BatteryReport::Kind::SavesOn, {}, {}},
      {"Sauvegardes reactivees : le jeu n'est plus ouvert ailleurs", StatusTopic::Game}},
+    {"InSaveFolder",
+     {BatteryReport::Kind::InSaveFolder, {}, "/home/p/.local/share/vantor/saves/game.sav"},
+     {"Saves of this game go to /home/p/.local/share/vantor/saves: its ROM's folder is read-only", kBattery}},
 };
 
 class BatteryReportStatus : public ::testing::TestWithParam<ReportCase> {};
@@ -119,6 +122,16 @@ TEST_P(BatteryKept, SaysTheFileTheReasonAndWhatDidNotHappen) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, BatteryKept, ::testing::ValuesIn(kChanges),
                          test::named_cases([](const ChangeCase& c) { return c.ending; }));
+
+TEST(SaveStatus, SaysWhereTheFilesGoWhenNotBesideTheRom) {
+  EXPECT_EQ(SaveFolderNote("/games/tetris.st0", "/games/tetris.gb"), "");
+  EXPECT_EQ(SaveFolderNote("", "/games/tetris.gb"), "") << "nothing written";
+  EXPECT_EQ(SaveFolderNote("/home/p/.local/share/vantor/saves/tetris-1.png", "/media/cd/tetris.gb"),
+            "Saves of this game go to /home/p/.local/share/vantor/saves: its ROM's folder is read-only");
+  EXPECT_EQ(SaveFolderNote("/data/\x1b/saves/a.st0", "/ro/a.gb"),
+            "Saves of this game go to /data/\\x1b/saves: its ROM's folder is read-only")
+      << "the folder is outside text";
+}
 
 TEST(SaveStatus, OtherFilesSayWhatBecameOfThem) {
   EXPECT_EQ(RecentNotKeptStatus("/home/me/.config/vantor/recent", {EROFS}),

@@ -5,7 +5,9 @@
 # the empty window stays; a file the console would refuse opens with a
 # warning and stays out of the recent games; a second window on a game that
 # runs in another, or on one that shares its saves, says so, and writes no
-# save state unless allowed to, until the first one ends.
+# save state unless allowed to, until the first one ends; a game in a folder
+# that takes no new files keeps its states, screenshots and lock in the
+# user's save folder, and nothing beside the ROM.
 #
 # Usage: player_e2e.sh VANTOR
 # Exit status 77 (skipped) when the X tools are missing.
@@ -23,6 +25,7 @@ cleanup() {
   for pid in $first_pid $second_pid; do stop_own_program -9 "$pid"; done
   for pid in $wm_pid $xvfb_pid; do stop_own_program -TERM "$pid"; done
   wait 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -136,4 +139,27 @@ wait_until test -e game.st0 || fail "the second window did not take the saves ov
 quit "$second" "$second_pid"
 second_pid=""
 [[ ! -e game.sav.lock ]] || fail "the lock of the saves was left behind"
+# A game in a read-only folder, as the installed demo is: root gives up its
+# override of the permissions, as a player's program never had it.
+mkdir -p readonly
+make_game readonly/game.gb
+chmod 555 readonly
+saves="$work/data/vantor/saves"
+as_player=()
+[[ "$(id -u)" -eq 0 ]] && as_player=(setpriv --bounding-set=-dac_override --)
+XDG_DATA_HOME="$work/data" "${as_player[@]}" "$vantor" readonly/game.gb >"$work/first.log" 2>&1 &
+first_pid=$!
+main="$(wait_window 'Vantor( - .*)?')" || fail "the window on a game in a read-only folder did not appear"
+wait_until test -e "$saves/game.sav.lock" || fail "the lock of a read-only folder's game is not in the save folder"
+focus_window "$main"
+xdotool key F5
+wait_until test -e "$saves/game.st0" || fail "F5 wrote no state into the save folder"
+wait_until test -e "$saves/game.st0.png" || fail "the state's thumbnail is not beside it in the save folder"
+xdotool key F12
+wait_until test -e "$saves/game-1.png" || fail "F12 wrote no screenshot into the save folder"
+quit "$main" "$first_pid"
+first_pid=""
+[[ "$(ls readonly)" == "game.gb" ]] || fail "files were written beside a ROM in a read-only folder: $(ls readonly)"
+[[ ! -e "$saves/game.sav.lock" ]] || fail "the lock in the save folder was left behind"
+chmod 755 readonly
 echo "player end to end: ok"

@@ -30,13 +30,15 @@ fs::path copy_demo(const test::TempDir& dir, bool with_script = true) {
   return dir.file("vantor-demo.gb");
 }
 
-// vantor-cli's picture after the frames, with the pad input given.
-PictureRgb cli_picture(const fs::path& rom, int frames, const std::string& input = "") {
+// vantor-cli's picture after the frames, with the pad input and the options
+// given.
+PictureRgb cli_picture(const fs::path& rom, int frames, const std::string& input = "",
+                       const std::string& options = "") {
   const test::TempDir dir;
   const fs::path png = dir.file("shot.png");
   const std::string pad = input.empty() ? "" : " --input-text " + shell_quote(input);
-  const test::CliResult run = test::run_cli("--no-battery --frames " + std::to_string(frames) + pad + " --screenshot " +
-                                            shell_quote(png) + " " + shell_quote(rom));
+  const test::CliResult run = test::run_cli(options + " --no-battery --frames " + std::to_string(frames) + pad +
+                                            " --screenshot " + shell_quote(png) + " " + shell_quote(rom));
   EXPECT_EQ(run.status, 0) << run.err;
   const test::RgbPicture read = test::read_png(png);
   PictureRgb picture{};
@@ -313,6 +315,26 @@ TEST(LibretroCore, ShowsSceneChecksumsWhenAsked) {
   front_end.hold({});
   front_end.run(30);
   EXPECT_TRUE(front_end.said("Scene ")) << "each new scene";
+}
+
+// The palette option names the presets, the default first, and colours a
+// game without a script from the next frame as vantor-cli --palette does; a
+// name no preset has gives the default colours.
+TEST(LibretroCore, ColoursAGameWithoutAScriptInThePaletteChosen) {
+  const test::TempDir dir;
+  const fs::path demo = copy_demo(dir, false);
+  LibretroFrontEnd front_end;
+  ASSERT_TRUE(front_end.load(demo.string()));
+  EXPECT_NE(front_end.declared_options().at("vantor_palette").find("; greens|grey|olive|sepia|"), std::string::npos);
+  front_end.run(20);
+  front_end.set_option("vantor_palette", "sepia");
+  front_end.run(1);
+  const PictureRgb sepia = cli_picture(demo, 21, "", "--palette sepia");
+  EXPECT_EQ(front_end.picture(), sepia);
+  EXPECT_NE(sepia, uncoloured_demo(21));
+  front_end.set_option("vantor_palette", "no such preset");
+  front_end.run(1);
+  EXPECT_EQ(front_end.picture(), uncoloured_demo(22));
 }
 
 // A STOP at the entry point: the specified profile skips it and says that

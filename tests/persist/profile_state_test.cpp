@@ -29,6 +29,9 @@ constexpr size_t kSoundCountersSize = 1 + 8 + 4 + 4 + 2 + 3;
 // OAM DMA's page, cycles run, cycles to the start of a written transfer and
 // the byte on the bus.
 constexpr size_t kOamDmaSize = 4;
+// The wave channel's last sample, its 16-bit clocks to the next read and
+// since the last.
+constexpr size_t kWaveWalkSize = 5;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -81,10 +84,11 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize + kOamDmaSize);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize + kOamDmaSize + kWaveWalkSize);
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
-  const std::vector<uint8_t> dma(file.blocks[kIoBlock].end() - kOamDmaSize, file.blocks[kIoBlock].end());
+  const auto dma_end = file.blocks[kIoBlock].end() - kWaveWalkSize;
+  const std::vector<uint8_t> dma(dma_end - kOamDmaSize, dma_end);
   EXPECT_EQ(dma, (std::vector<uint8_t>{0xC1, 37, 1, 0x5E}));
 
   m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
@@ -121,6 +125,7 @@ TEST_F(ProfileState, HardwareStatesWithoutOrWithBadTransferProgressLoad) {
   enter_hardware_states();
   StateFile file = StateFile::parse(state_encode(m));
   std::vector<uint8_t>& io = file.blocks[kIoBlock];
+  io.resize(io.size() - kWaveWalkSize);
 
   StateFile older = file;
   older.blocks[kIoBlock].resize(io.size() - kOamDmaSize);
@@ -161,6 +166,44 @@ TEST(ProfileStateTransfer, AStateSavedDuringATransferGoesOnWithIt) {
   cycles(other, 200);
   EXPECT_EQ(other.mem.oam, finished);
   EXPECT_EQ(mem_read(other, 0xC105), 5 * 3 + 1) << "nothing held once it ends";
+}
+
+// A state saved while the wave channel plays goes on with its walk: wave
+// RAM reads back at the same moments, a count at a time, and a state saved
+// before the walk was kept, or one with a walk out of range, still loads.
+TEST(ProfileStateWave, AStateSavedWhileTheWaveChannelPlaysGoesOnWithItsWalk) {
+  TempDir dir;
+  auto saving = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& m = saving->machine;
+  for (uint8_t i = 0; i < 16; ++i) io_write(m, static_cast<uint8_t>(kWaveRam + i), static_cast<uint8_t>(i * 0x11));
+  io_write(m, kNr30, 0x80);
+  io_write(m, kNr33, 0xF1);  // a sample every 30 clocks
+  io_write(m, kNr34, 0x87);
+  const auto wave_reads = [](Machine& machine) {
+    std::vector<uint8_t> reads;
+    for (int i = 0; i < 200; ++i) {
+      hardware_clocks_step(machine, 2);
+      reads.push_back(io_read(machine, 0x3F));
+    }
+    return reads;
+  };
+  hardware_clocks_step(m, 1000);
+  const std::vector<uint8_t> bytes = state_encode(m);
+  const std::vector<uint8_t> expected = wave_reads(m);
+  ASSERT_NE(std::count(expected.begin(), expected.end(), 0xFF), 200) << "the channel is read now and then";
+
+  auto loading = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& other = loading->machine;
+  ASSERT_EQ(state_restore(other, bytes), StateLoadResult::Loaded);
+  EXPECT_EQ(wave_reads(other), expected);
+
+  StateFile file = StateFile::parse(bytes);
+  std::vector<uint8_t>& io = file.blocks[kIoBlock];
+  std::fill(io.end() - kWaveWalkSize, io.end(), 0xFF);
+  EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);
+  io.resize(io.size() - kWaveWalkSize);
+  EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);
+  EXPECT_EQ(other.apu.hw.wave.position, 0) << "the walk starts over";
 }
 
 // Both ways: what one profile saved, the other loads as far as it knows it.

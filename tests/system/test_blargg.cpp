@@ -102,16 +102,15 @@ TEST_P(BlarggRomOnHardware, Passes) {
   EXPECT_EQ(output.find("Failed"), std::string::npos) << "output:\n" << output;
 }
 
-// Of the sound tests, those on wave RAM while the wave channel plays (09, 10
-// and 12) still fail: they need the channel's sample position at the clock.
-INSTANTIATE_TEST_SUITE_P(Hardware, BlarggRomOnHardware,
-                         ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb", "mem_timing.gb",
-                                           "mem_timing-2.gb", "dmg_sound/01-registers.gb", "dmg_sound/02-len_ctr.gb",
-                                           "dmg_sound/03-trigger.gb", "dmg_sound/04-sweep.gb",
-                                           "dmg_sound/05-sweep_details.gb", "dmg_sound/06-overflow_on_trigger.gb",
-                                           "dmg_sound/07-len_sweep_period_sync.gb",
-                                           "dmg_sound/08-len_ctr_during_power.gb", "dmg_sound/11-regs_after_power.gb"),
-                         [](const testing::TestParamInfo<const char*>& info) { return case_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Hardware, BlarggRomOnHardware,
+    ::testing::Values("cpu_instrs.gb", "instr_timing.gb", "halt_bug.gb", "mem_timing.gb", "mem_timing-2.gb",
+                      "dmg_sound.gb", "dmg_sound/01-registers.gb", "dmg_sound/02-len_ctr.gb", "dmg_sound/03-trigger.gb",
+                      "dmg_sound/04-sweep.gb", "dmg_sound/05-sweep_details.gb", "dmg_sound/06-overflow_on_trigger.gb",
+                      "dmg_sound/07-len_sweep_period_sync.gb", "dmg_sound/08-len_ctr_during_power.gb",
+                      "dmg_sound/09-wave_read_while_on.gb", "dmg_sound/10-wave_trigger_while_on.gb",
+                      "dmg_sound/11-regs_after_power.gb", "dmg_sound/12-wave_write_while_on.gb"),
+    [](const testing::TestParamInfo<const char*>& info) { return case_name(info.param); });
 
 // halt_bug.gb halts once for each pair of IE and IF it prints, with
 // LD DE,0x0C04 after the HALT. Where IE and IF share a bit the processor does

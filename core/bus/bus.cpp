@@ -127,15 +127,13 @@ void bus_holds_update(Machine& m) {
   hold_pages(m, changed);
 }
 
-// The I/O page is never held. The transfer drives the bus it holds, so the
-// processor's writes there are lost, as they are to a shut memory.
+// The transfer drives the bus it holds, so the processor's writes there are
+// lost, as they are to a shut memory.
 void held_write(Machine& m, uint16_t address, uint8_t value) {
-  if (address < 0xFF00) {
-    if (address >= kOamStart) {
-      if (m.unsaved.hw.oam_held_by_dma || !lcd_oam_writable(m)) return oam_area_written(m);
-    } else if (on_bus(m.unsaved.hw.dma_bus, address) || (is_video_ram(address) && !lcd_vram_writable(m))) {
-      return;
-    }
+  if (address >= kOamStart) {
+    if (m.unsaved.hw.oam_held_by_dma || !lcd_oam_writable(m)) return oam_area_written(m);
+  } else if (on_bus(m.unsaved.hw.dma_bus, address) || (is_video_ram(address) && !lcd_vram_writable(m))) {
+    return;
   }
   bus_write<HardwareRules>(m, address, value);
 }

@@ -115,8 +115,8 @@ inline void bus_write(Machine& m, uint16_t address, uint8_t value) {
   }
 }
 
-// Hardware profile: a write to a held page, which reaches the memories only
-// where nothing holds its address.
+// Hardware profile: a write below the I/O page to a held page, which reaches
+// the memories only where nothing holds its address.
 void held_write(Machine& m, uint16_t address, uint8_t value);
 
 template <ProfileRules Rules>
@@ -134,9 +134,12 @@ struct BusRules<HardwareRules> {
   }
 };
 
+// The I/O page and high RAM, never held: of the last page only OAM's part.
+inline constexpr uint16_t kIoPageStart = 0xFF00;
+
 template <ProfileRules Rules>
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
-  if (BusRules<Rules>::held(m, address)) [[unlikely]] {
+  if (BusRules<Rules>::held(m, address) && address < kIoPageStart) [[unlikely]] {
     held_write(m, address, value);
     return;
   }

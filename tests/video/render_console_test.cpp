@@ -295,6 +295,7 @@ TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
   const Case cases[] = {
       {"BGP", kBgp, 0x1B, "01:1 01:1 01:2 01:2 01:2 01:2 20:1 20:1"},
       {"SCX: the new column's tiles, the old fine scroll", kScx, 8, "01:1 01:1 03:1 03:1 03:1 03:1 20:1 20:1"},
+      {"SCY: the next map row's tiles", kScy, 8, "01:1 01:1 03:1 03:1 03:1 03:1 20:1 20:1"},
       {"LCDC bit 0: no background under the sprite", kLcdc, kLcdcShown & ~kLcdcBackgroundOn,
        "01:1 01:1 00:0 00:0 00:0 00:0 20:1 20:1"},
       {"LCDC bit 1: the sprite is not shown", kLcdc, kLcdcShown & ~kLcdcSpritesOn,
@@ -311,6 +312,7 @@ TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
     scene.fill_tile(1, "11111111");
     scene.fill_tile(3, "11111111");
     scene.set_map(kMapLow, 0, 6, 3);
+    scene.set_map(kMapLow, 1, 5, 3);
     scene.set_sprite(0, kTopLine, 8 + 44, kFirstSpriteTile);
     run_to_transfer(scene);
     run_to_pixel(scene, 40);

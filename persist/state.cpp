@@ -67,7 +67,9 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // of the transfer running, the cycles it has run, the cycles until a
 // written transfer starts and the byte on the bus; then the wave channel's
 // walk: the sample it read last, the clocks until its next read (16-bit)
-// and the clocks since its last (16-bit, 0xFFFF for long ago). Each part is
+// and the clocks since its last (16-bit, 0xFFFF for long ago); then where
+// TIMA's reload after an overflow stands. Each addition goes at the end and
+// each part is
 // read only from a block long enough to hold it, so states saved before it
 // load.
 enum HardwareIoByte : size_t {
@@ -89,14 +91,16 @@ enum HardwareIoByte : size_t {
   kWavePositionByte = kDmaEnd,
   kWaveTimerBytes,
   kWaveSinceReadBytes = kWaveTimerBytes + 2,
-  kHardwareIoBlockSize = kWaveSinceReadBytes + 2
+  kWaveWalkEnd = kWaveSinceReadBytes + 2,
+  kTimaReloadByte = kWaveWalkEnd,
+  kHardwareIoBlockSize
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
 // The bank block: the four bytes every profile writes, then what only the
-// hardware profile has: MBC5's ninth ROM bank bit and the cartridge clock.
-// A reader takes the leading part it knows, so each profile loads the
-// other's states.
+// hardware profile has: MBC5's ninth ROM bank bit, the cartridge clock and
+// MBC1's two bank registers. A reader takes the leading part it knows, so
+// each profile loads the other's states.
 enum BankByte {
   kRomBankByte,
   kMbc1ModeByte,
@@ -109,7 +113,9 @@ enum BankByte {
   kClockCountersByte,
   kClockLatchedByte = kClockCountersByte + kClockRegisters,
   kClockClocksByte = kClockLatchedByte + kClockRegisters,
-  kBankBlockSize = kClockClocksByte + 4
+  kMbc1Bank1Byte = kClockClocksByte + 4,
+  kMbc1Bank2Byte,
+  kBankBlockSize
 };
 using BankBlock = std::array<uint8_t, kBankBlockSize>;
 
@@ -187,6 +193,7 @@ IoBlock encode_io(const Machine& m) {
   block[kWavePositionByte] = wave.position;
   put_word(&block[kWaveTimerBytes], static_cast<uint16_t>(wave.timer));
   put_word(&block[kWaveSinceReadBytes], static_cast<uint16_t>(std::min(wave.clocks_since_read, 0xFFFF)));
+  block[kTimaReloadByte] = static_cast<uint8_t>(m.timer.hw.tima_reload);
   return block;
 }
 
@@ -202,6 +209,8 @@ BankBlock encode_banks(const Machine& m) {
   std::copy(m.cart.hw.clock.latched.begin(), m.cart.hw.clock.latched.end(), &block[kClockLatchedByte]);
   put_word(&block[kClockClocksByte], static_cast<uint16_t>(m.cart.hw.clock.clocks));
   put_word(&block[kClockClocksByte + 2], static_cast<uint16_t>(m.cart.hw.clock.clocks >> 16));
+  block[kMbc1Bank1Byte] = m.cart.hw.mbc1_bank1;
+  block[kMbc1Bank2Byte] = m.cart.hw.mbc1_bank2;
   return block;
 }
 
@@ -222,6 +231,13 @@ void load_divider(Machine& m, std::span<const uint8_t> block) {
   const uint8_t div = block.size() > kDiv ? block[kDiv] : 0;
   const uint8_t low = block.size() > kDividerLowByte ? block[kDividerLowByte] : 0;
   m.timer.hw.divider = static_cast<uint16_t>(div << 8 | low);
+}
+
+// A reload the state does not know of (or one no console has) is none.
+void load_tima_reload(Machine& m, std::span<const uint8_t> block) {
+  const uint8_t reload = block.size() > kTimaReloadByte ? block[kTimaReloadByte] : 0;
+  const bool known = reload <= static_cast<uint8_t>(TimaReload::kReloading);
+  m.timer.hw.tima_reload = known ? static_cast<TimaReload>(reload) : TimaReload::kNone;
 }
 
 // The counters as the console can hold them, whatever the file says: a
@@ -267,7 +283,7 @@ void load_wave_walk(Machine& m, std::span<const uint8_t> block) {
   constexpr int32_t kLongestWait = 2 * 2048 + 6;
   WaveWalk& wave = m.apu.hw.wave;
   wave = {};
-  if (block.size() >= kHardwareIoBlockSize) {
+  if (block.size() >= kWaveWalkEnd) {
     wave.position = block[kWavePositionByte] & 0x1F;
     wave.timer = std::clamp<int32_t>(get_word(&block[kWaveTimerBytes]), 1, kLongestWait);
     wave.clocks_since_read = get_word(&block[kWaveSinceReadBytes]);
@@ -308,11 +324,14 @@ struct StateRules<HardwareRules> {
     load_sound_counters(m, block);
     load_oam_dma(m, block);
     load_wave_walk(m, block);
+    load_tima_reload(m, block);
   }
 
   static void load_banks(Machine& m, const BankBlock& block) {
     CartClock& clock = m.cart.hw.clock;
     m.cart.hw.rom_bank_high = block[kRomBankHighByte];
+    m.cart.hw.mbc1_bank1 = std::max<uint8_t>(block[kMbc1Bank1Byte] & 0x1F, 1);
+    m.cart.hw.mbc1_bank2 = block[kMbc1Bank2Byte] & 0x03;
     clock.latch_armed = block[kClockLatchArmedByte];
     if (!clock.present) return;
     clock.selected = block[kClockSelectedByte];
@@ -327,16 +346,22 @@ struct StateRules<HardwareRules> {
 // The bank block as the machine will take it: the leading part its profile
 // knows, over the machine's own values. A state without the hardware
 // profile's bytes shows the RAM and the low ROM banks; a running clock goes
-// on from where it is, since that state never knew it.
+// on from where it is, since that state never knew it. One without MBC1's
+// registers has them back from the banks it selects.
 template <ProfileRules Rules>
 BankBlock read_banks(const Machine& m, std::span<const uint8_t> block) {
   BankBlock banks = encode_banks(m);
-  if (block.size() < kBankBlockSize) {
+  if (block.size() < kMbc1Bank1Byte) {
     banks[kRomBankHighByte] = 0;
     banks[kClockSelectedByte] = 0;
     banks[kClockLatchArmedByte] = 0;
   }
   fill_leading(std::span<uint8_t>(banks.data(), StateRules<Rules>::kBankBlockBytes), block);
+  if (block.size() < kBankBlockSize) {
+    const uint8_t rom_bank = banks[kRomBankByte];
+    banks[kMbc1Bank1Byte] = rom_bank & 0x1F;
+    banks[kMbc1Bank2Byte] = banks[kMbc1ModeByte] != 0 ? banks[kRamBankByte] : static_cast<uint8_t>(rom_bank >> 5);
+  }
   return banks;
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/bus/oam_bug.h"
 #include "core/cart/cart.h"
-#include "core/cart/cart_clock.h"
 #include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 
@@ -56,10 +55,11 @@ bool on_bus(DmaBus bus, uint16_t address) {
 // leaves null when nothing holds them.
 uint8_t memory_read_unmapped(Machine& m, uint16_t address) {
   if (address < 0x8000) {
-    const uint8_t original = address < 0x4000 ? m.cart.rom_image[address] : m.cart.cart_read(m, address);
+    const uint8_t original = address < 0x4000 ? m.cart.rom_image[m.cart.hw.low_rom_bank * kRomBankSize + address]
+                                              : m.cart.cart_read(m, address);
     return rom_patched(m.unsaved.rom_patches, address, original);
   }
-  if (address < 0xC000) return clock_read(m.cart.hw.clock);
+  if (address < 0xC000) return cart_ram_read(m, address);
   if (address < kOamStart) return m.mem.wram[address - 0xE000];
   return m.mem.oam[address - kOamStart];
 }
@@ -77,14 +77,13 @@ uint8_t held_read(Machine& m, uint16_t address) {
 
 void map_read_pages(Machine& m) {
   const uint8_t* rom = m.cart.rom_image.get();
-  map_pages(m, 0x0, 4, rom);
+  map_pages(m, 0x0, 4, rom != nullptr ? rom + m.cart.hw.low_rom_bank * kRomBankSize : nullptr);
   map_pages(m, 0x4, 4, rom != nullptr ? rom + cart_switchable_rom_bank(m) * kRomBankSize : nullptr);
   map_pages(m, 0x8, 2, m.mem.vram.data());
-  // The window is not masked by the cartridge's RAM size, and reads work
-  // whether or not the RAM is enabled. A clock register shown there instead
-  // is read through the handlers.
-  map_pages(m, 0xA, 2,
-            m.cart.hw.clock.selected != 0 ? nullptr : cart_ram_banks(m.cart) + m.cart.ram_bank * kRamBankSize);
+  // The window is not masked by the cartridge's RAM size, and in the
+  // specified profile reads work whether or not the RAM is enabled. The
+  // cartridge's handlers read what the RAM does not hold itself.
+  map_pages(m, 0xA, 2, m.cart.hw.ram_handled ? nullptr : cart_ram_banks(m.cart) + m.cart.ram_bank * kRamBankSize);
   map_pages(m, 0xC, 2, m.mem.wram.data());
   map_pages(m, 0xE, 1, m.mem.wram.data());
   if (m.unsaved.rom_patches.pages != 0) [[unlikely]] {

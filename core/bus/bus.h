@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/bus/io.h"
-#include "core/cart/cart_clock.h"
+#include "core/cart/cart.h"
 #include "core/machine.h"
 
 namespace vantor {
@@ -17,9 +17,10 @@ namespace vantor {
 void map_read_pages(Machine& m);
 
 // The pages that read_pages leaves null: the ROM of a machine set up without
-// a cartridge, the ROM pages that hold a patch (rom_patches.h), the last
-// page, which holds the echo of work RAM, OAM and the I/O registers, and in
-// the hardware profile the pages it holds.
+// a cartridge, the ROM pages that hold a patch (rom_patches.h), the
+// cartridge RAM while its handlers must see each access, the last page,
+// which holds the echo of work RAM, OAM and the I/O registers, and in the
+// hardware profile the pages it holds.
 template <ProfileRules Rules>
 uint8_t mem_read_unmapped(Machine& m, uint16_t address);
 
@@ -90,8 +91,8 @@ inline void bus_write(Machine& m, uint16_t address, uint8_t value) {
     case 0xA:
     case 0xB:
       if (m.cart.ram_enabled != 0) {
-        if (m.cart.hw.clock.selected != 0) [[unlikely]] {
-          clock_write(m.cart.hw.clock, value);
+        if (m.cart.hw.ram_handled) [[unlikely]] {
+          cart_ram_write(m, address, value);
           return;
         }
         cart_ram_banks(m.cart)[m.cart.ram_bank * kRamBankSize + (address - 0xA000u)] = value;

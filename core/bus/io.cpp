@@ -58,6 +58,7 @@ struct IoRules<SpecifiedRules> {
   static void p1_selected(Machine&) {}
   static void restored(Machine&) {}
   static uint8_t read_stat(const Machine& m) { return lcd_stat_read<SpecifiedRules>(m); }
+  static constexpr uint8_t kNr12AtPowerOn = 0x03;
   static uint8_t read_dma(const Machine&) { return 0xFF; }
   static void lcdc_written(Machine&) {}
   // Every other register reads back what was stored.
@@ -77,6 +78,9 @@ struct IoRules<HardwareRules> {
   // The lines as the restored P1 selects them, without an interrupt.
   static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
   static uint8_t read_stat(const Machine& m) { return lcd_stat_read<HardwareRules>(m) | kUndrivenBits[kStat]; }
+  // The start-up program's chime leaves channel 1 on, its envelope started
+  // at full volume and falling.
+  static constexpr uint8_t kNr12AtPowerOn = 0xF3;
   // The DMA register reads back what was written.
   static uint8_t read_dma(const Machine& m) { return m.mem.io[kDma]; }
   // An LCD switched off holds neither OAM nor video RAM.
@@ -126,6 +130,8 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
       IoRules<Rules>::p1_selected(m);
       return;
     case kDiv: timer_div_written<Rules>(m); return;
+    case kTima: timer_tima_written<Rules>(m, value); return;
+    case kTma: timer_tma_written<Rules>(m, value); return;
     case kTac: timer_tac_written<Rules>(m, value); return;
     case kSc: serial_control_written<Rules>(m, value); return;
     case kLcdc:
@@ -169,24 +175,57 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { io_write<Rules>(m, offset, value); });
 }
 
+namespace {
+
+struct PowerOnValue {
+  uint8_t offset;
+  uint8_t value;
+};
+
+// The order matters: each write has its side effects (TAC loads the timer
+// period, the sound registers reach the sound unit, LCDC switches the LCD
+// on). NR52 comes first among the sound registers: the console's rules
+// ignore writes to the others while the sound is off.
+template <ProfileRules Rules>
+constexpr PowerOnValue kPowerOn[] = {
+    {kTima, 0x00},
+    {kTma, 0x00},
+    {kTac, 0x00},
+    {kNr52, 0xF1},
+    {kNr10, 0x80},
+    {kNr11, 0xBF},
+    {kNr12, IoRules<Rules>::kNr12AtPowerOn},
+    {kNr14, 0xBF},
+    {kNr21, 0x3F},
+    {kNr22, 0x00},
+    {kNr24, 0xBF},
+    {kNr30, 0x7F},
+    {kNr31, 0xFF},
+    {kNr32, 0x9F},
+    {kNr33, 0xBF},
+    {kNr41, 0xFF},
+    {kNr42, 0x00},
+    {kNr43, 0x00},
+    {kNr44, 0xBF},
+    {kNr50, 0x77},
+    {kNr51, 0xF3},
+    {kLcdc, 0x91},
+    {kScy, 0x00},
+    {kScx, 0x00},
+    {kLyc, 0x00},
+    {kBgp, 0xFC},
+    {kObp0, 0xFF},
+    {kObp1, 0xFF},
+    {kWy, 0x00},
+    {kWx, 0x00},
+    {kIe, 0x00},
+};
+
+}  // namespace
+
 void io_reset(Machine& m) {
-  struct PowerOnValue {
-    uint8_t offset;
-    uint8_t value;
-  };
-  // The order matters: each write has its side effects (TAC loads the timer
-  // period, the sound registers reach the sound unit, LCDC switches the LCD
-  // on). NR52 comes first among the sound registers: the console's rules
-  // ignore writes to the others while the sound is off.
-  static constexpr PowerOnValue kPowerOn[] = {
-      {kTima, 0x00}, {kTma, 0x00},  {kTac, 0x00},  {kNr52, 0xF1}, {kNr10, 0x80}, {kNr11, 0xBF}, {kNr12, 0x03},
-      {kNr14, 0xBF}, {kNr21, 0x3F}, {kNr22, 0x00}, {kNr24, 0xBF}, {kNr30, 0x7F}, {kNr31, 0xFF}, {kNr32, 0x9F},
-      {kNr33, 0xBF}, {kNr41, 0xFF}, {kNr42, 0x00}, {kNr43, 0x00}, {kNr44, 0xBF}, {kNr50, 0x77}, {kNr51, 0xF3},
-      {kLcdc, 0x91}, {kScy, 0x00},  {kScx, 0x00},  {kLyc, 0x00},  {kBgp, 0xFC},  {kObp0, 0xFF}, {kObp1, 0xFF},
-      {kWy, 0x00},   {kWx, 0x00},   {kIe, 0x00},
-  };
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
-    for (const PowerOnValue& entry : kPowerOn) io_write<Rules>(m, entry.offset, entry.value);
+    for (const PowerOnValue& entry : kPowerOn<Rules>) io_write<Rules>(m, entry.offset, entry.value);
   });
   m.unsaved.joypad_state.store(kJoypadNoneHeld, std::memory_order_relaxed);
 }

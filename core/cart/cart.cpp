@@ -15,7 +15,14 @@ namespace {
 
 constexpr uint8_t kRamEnableValue = 0x0A;
 constexpr uint32_t kMbc2RamSize = 512;  // 512 half-bytes, each kept in a whole byte
+constexpr uint16_t kMbc2RamAddressMask = kMbc2RamSize - 1;
+constexpr uint8_t kHalfByte = 0x0F;
 constexpr uint8_t kMbc2BatteryType = 0x06;
+// Nothing drives the bus where no RAM answers.
+constexpr uint8_t kUndrivenByte = 0xFF;
+// An MBC1 multicart is an 8 Mbit ROM of four games of 16 banks.
+constexpr uint32_t kMbc1MulticartBanks = 64;
+constexpr uint32_t kMbc1MulticartGameBanks = 16;
 
 bool is_mbc2(const Machine& m) {
   return m.cart.rom_image != nullptr && cart_type(m.cart.rom_image[kHeaderType]).controller == CartController::Mbc2;
@@ -44,13 +51,33 @@ void select_ram_bank(Machine& m, uint8_t value, uint8_t bank_bits = 3) {
 
 uint32_t selected_rom_bank(const Machine& m) { return m.cart.rom_bank | m.cart.hw.rom_bank_high << 8; }
 
-// The RAM-enable register of every controller: only 0x0A switches the RAM on.
-void write_ram_enable(Machine& m, uint8_t value) {
-  const uint8_t enabled = value == kRamEnableValue ? 1 : 0;
-  if (enabled != 0 && m.cart.ram_enabled == 0) m.unsaved.cart_ram_writes_at_on = m.unsaved.cart_ram_writes;
-  if (enabled == 0 && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on)
+bool ram_window_handled(const CartState& cart) {
+  return cart.hw.clock.selected != 0 || cart.hw.ram_half_bytes || (cart.hw.ram_off_reads_ff && cart.ram_enabled == 0);
+}
+
+// The bus reads 0xA000-0xBFFF in place unless the cartridge's handlers must
+// see each access.
+void update_ram_window(Machine& m) {
+  const bool handled = ram_window_handled(m.cart);
+  if (handled == m.cart.hw.ram_handled) return;
+  m.cart.hw.ram_handled = handled;
+  map_read_pages(m);
+}
+
+void set_ram_enabled(Machine& m, bool enabled) {
+  if (enabled && m.cart.ram_enabled == 0) m.unsaved.cart_ram_writes_at_on = m.unsaved.cart_ram_writes;
+  if (!enabled && m.cart.ram_enabled != 0 && m.unsaved.cart_ram_writes != m.unsaved.cart_ram_writes_at_on)
     ++m.unsaved.cart_ram_closes;
-  m.cart.ram_enabled = enabled;
+  m.cart.ram_enabled = enabled ? 1 : 0;
+  update_ram_window(m);
+}
+
+// The RAM-enable register of every controller: only 0x0A switches the RAM on.
+void write_ram_enable(Machine& m, uint8_t value) { set_ram_enabled(m, value == kRamEnableValue); }
+
+// The console's MBC1 and MBC2 look at the low four bits only.
+void write_ram_enable_low_nibble(Machine& m, uint8_t value) {
+  set_ram_enabled(m, (value & kHalfByte) == kRamEnableValue);
 }
 
 uint8_t nonzero_bank_value(uint8_t value) { return value == 0 ? 1 : value; }
@@ -79,14 +106,40 @@ void mbc1_write(Machine& m, uint16_t address, uint8_t value) {
   }
 }
 
-// The console's MBC1 tests only the five bits the register keeps for 0, so
-// writing 0x20, 0x40 or 0x60 selects bank 1 of the low bits, never 0.
+// The banks the console's MBC1 shows, from its registers: BANK2 above BANK1
+// at 0x4000-0x7FFF; in mode 1 also BANK2 alone at 0x0000-0x3FFF and as the
+// RAM bank, which mode 0 keeps at 0.
+void mbc1_map(Machine& m) {
+  CartState::Hardware& hw = m.cart.hw;
+  const uint32_t low_bits = hw.mbc1_multicart ? hw.mbc1_bank1 % kMbc1MulticartGameBanks : hw.mbc1_bank1;
+  const uint32_t high_bits = hw.mbc1_bank2 * (hw.mbc1_multicart ? kMbc1MulticartGameBanks : 32u);
+  const bool mode1 = m.cart.mbc1_mode != 0;
+  const uint32_t banks = rom_bank_count(m);
+  if (banks != 0) hw.low_rom_bank = static_cast<uint8_t>(mode1 ? high_bits % banks : 0);
+  select_rom_bank(m, high_bits | low_bits);
+  select_ram_bank(m, mode1 ? hw.mbc1_bank2 : 0);
+}
+
+// The console's MBC1 keeps what is written in its registers. BANK1 tests
+// only its five bits for 0, so writing 0x20, 0x40 or 0x60 selects bank 1
+// of the low bits, never 0.
 void mbc1_hardware_write(Machine& m, uint16_t address, uint8_t value) {
-  if (address >> 13 == 1) {
-    select_rom_bank(m, (m.cart.rom_bank & 0xE0u) | nonzero_bank_value(value & 0x1Fu));
-    return;
+  switch (address >> 13) {
+    case 0: write_ram_enable_low_nibble(m, value); return;
+    case 1: m.cart.hw.mbc1_bank1 = nonzero_bank_value(value & 0x1F); break;
+    case 2: m.cart.hw.mbc1_bank2 = value & 3; break;
+    default: m.cart.mbc1_mode = value & 1; break;
   }
-  mbc1_write(m, address, value);
+  mbc1_map(m);
+}
+
+// MBC1 multicarts put four games of 16 banks on an 8 Mbit ROM, each with a
+// header of its own: the console's logo in the header of bank 0x10 tells
+// them from a single game of that size.
+bool holds_mbc1_multicart(const Machine& m) {
+  if (rom_bank_count(m) != kMbc1MulticartBanks) return false;
+  const uint8_t* second_game = m.cart.rom_image.get() + kMbc1MulticartGameBanks * kRomBankSize;
+  return std::equal(kLogo.begin(), kLogo.end(), second_game + kHeaderLogo);
 }
 
 void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
@@ -99,6 +152,17 @@ void mbc2_write(Machine& m, uint16_t address, uint8_t value) {
       if (address_bit8) select_rom_bank(m, value & 0x0Fu);
       break;
     default: break;
+  }
+}
+
+// The console's MBC2 decodes all of 0x0000-0x3FFF by address bit 8: clear,
+// the RAM enable; set, the ROM bank, four bits where 0 means 1.
+void mbc2_hardware_write(Machine& m, uint16_t address, uint8_t value) {
+  if (address >= 0x4000) return;
+  if ((address & 0x0100) == 0) {
+    write_ram_enable_low_nibble(m, value);
+  } else {
+    select_rom_bank(m, nonzero_bank_value(value & kHalfByte));
   }
 }
 
@@ -122,6 +186,7 @@ void mbc3_clock_write(Machine& m, uint16_t address, uint8_t value) {
       const bool clock_register = value >= kFirstClockRegister && value < kFirstClockRegister + kClockRegisters;
       m.cart.hw.clock.selected = clock_register ? value : 0;
       if (!clock_register) select_ram_bank(m, value);
+      update_ram_window(m);
       map_read_pages(m);
       break;
     }
@@ -160,6 +225,11 @@ struct CartRules<SpecifiedRules> {
   static constexpr uint8_t kLastRomSizeCode = 0x07;
   static constexpr auto& kRamSizes = kHeaderRamSizes;
   static constexpr CartWrite kMbc1Write = mbc1_write;
+  static constexpr CartWrite kMbc2Write = mbc2_write;
+  // The RAM window reads what it holds, switched on or off, and MBC2's RAM
+  // is whole bytes; there are no multicarts.
+  static constexpr bool kConsoleRam = false;
+  static bool multicart(const Machine&) { return false; }
   // A type no controller claims runs as MBC3, which the hardware profile
   // may run better.
   static void unlisted(Machine& m) { report_hardware_need(m, HardwareNeed::UnlistedCartridge); }
@@ -171,6 +241,9 @@ struct CartRules<HardwareRules> {
   static constexpr uint8_t kLastRomSizeCode = 0x08;
   static constexpr auto& kRamSizes = kHardwareHeaderRamSizes;
   static constexpr CartWrite kMbc1Write = mbc1_hardware_write;
+  static constexpr CartWrite kMbc2Write = mbc2_hardware_write;
+  static constexpr bool kConsoleRam = true;
+  static bool multicart(const Machine& m) { return holds_mbc1_multicart(m); }
   static void unlisted(Machine&) {}
 };
 
@@ -211,11 +284,13 @@ void bind_controller(Machine& m, uint8_t type) {
     case CartController::Mbc1:
       m.cart.cart_read = banked_read;
       m.cart.cart_write = CartRules<Rules>::kMbc1Write;
+      m.cart.hw.mbc1_multicart = CartRules<Rules>::multicart(m);
       log_info(m.host, "MBC1 mapper");
       return;
     case CartController::Mbc2:
       m.cart.cart_read = banked_read;
-      m.cart.cart_write = mbc2_write;
+      m.cart.cart_write = CartRules<Rules>::kMbc2Write;
+      m.cart.hw.ram_half_bytes = CartRules<Rules>::kConsoleRam;
       log_info(m.host, "MBC2 mapper");
       return;
     case CartController::Mbc3:
@@ -250,9 +325,16 @@ void init_cartridge(Machine& m, uint32_t buffer_size) {
   m.cart.mbc1_mode = 0;
   m.cart.ram_enabled = 0;
   m.cart.hw.rom_bank_high = 0;
+  m.cart.hw.low_rom_bank = 0;
+  m.cart.hw.mbc1_bank1 = 1;
+  m.cart.hw.mbc1_bank2 = 0;
+  m.cart.hw.mbc1_multicart = false;
+  m.cart.hw.ram_half_bytes = false;
+  m.cart.hw.ram_off_reads_ff = CartRules<Rules>::kConsoleRam;
   m.cart.hw.clock = CartClock{};
   m.cart.kept_clock_trailer_size = 0;
   bind_controller<Rules>(m, m.cart.rom_image[kHeaderType]);
+  m.cart.hw.ram_handled = ram_window_handled(m.cart);
   map_read_pages(m);
 }
 
@@ -271,6 +353,29 @@ void cart_init(Machine& m, uint32_t buffer_size) {
 // rom_bank a save state may hold.
 uint32_t cart_switchable_rom_bank(const Machine& m) {
   return m.cart.cart_read == plain_read ? 1 : selected_rom_bank(m);
+}
+
+// Only while the RAM window is handled: switched off, a clock register, or
+// MBC2's half-bytes, whose upper half nothing drives.
+uint8_t cart_ram_read(Machine& m, uint16_t address) {
+  if (m.cart.ram_enabled == 0) return kUndrivenByte;
+  if (m.cart.hw.clock.selected != 0) return clock_read(m.cart.hw.clock);
+  return static_cast<uint8_t>(~kHalfByte | cart_ram_banks(m.cart)[address & kMbc2RamAddressMask]);
+}
+
+// Only for RAM switched on: a clock register, or MBC2's half-bytes.
+void cart_ram_write(Machine& m, uint16_t address, uint8_t value) {
+  if (m.cart.hw.clock.selected != 0) {
+    clock_write(m.cart.hw.clock, value);
+    return;
+  }
+  cart_ram_banks(m.cart)[address & kMbc2RamAddressMask] = value & kHalfByte;
+  ++m.unsaved.cart_ram_writes;
+}
+
+void cart_restored(Machine& m) {
+  if (m.cart.cart_write == mbc1_hardware_write) mbc1_map(m);
+  m.cart.hw.ram_handled = ram_window_handled(m.cart);
 }
 
 uint32_t cart_ram_in_use(const Machine& m) {

@@ -21,6 +21,15 @@ void cart_init(Machine& machine, uint32_t buffer_size);
 // The ROM bank that the controller shows at 0x4000-0x7FFF.
 uint32_t cart_switchable_rom_bank(const Machine& machine);
 
+// 0xA000-0xBFFF while it goes through the cartridge's handlers
+// (CartState::Hardware::ram_handled).
+uint8_t cart_ram_read(Machine& machine, uint16_t address);
+void cart_ram_write(Machine& machine, uint16_t address, uint8_t value);
+
+// After a save state has been loaded into the cartridge's fields: the banks
+// shown and the RAM window, as its registers make them.
+void cart_restored(Machine& machine);
+
 // The bytes of cart_ram_banks that hold the game's data, from offset 0: what
 // the header declares, or the 512 built into an MBC2 chip, whose header
 // declares none. Save states carry exactly these bytes.

@@ -52,12 +52,32 @@ struct CartState {
   CartRead cart_read = nullptr;
   CartWrite cart_write = nullptr;
 
-  // What only the hardware profile's cartridges have: MBC5 and the MBC3 clock.
+  // What only the hardware profile's cartridges have: MBC5, the MBC3 clock
+  // and the console's MBC1 and MBC2.
   struct Hardware {
     // RAM of more than 32 KiB, in place of cart_ram; null otherwise.
     // cart_ram_banks says which one holds the banks.
     std::unique_ptr<uint8_t[]> large_ram;
     uint8_t rom_bank_high = 0;  // bit 8 of the ROM bank, which only MBC5 has
+    // The bank shown at 0x0000-0x3FFF: 0 but in MBC1's mode 1.
+    uint8_t low_rom_bank = 0;
+    // MBC1's two bank registers as written, which the banks shown derive
+    // from: BANK1, the low five bits of the ROM bank (never 0), and BANK2,
+    // two bits above them or the RAM bank.
+    uint8_t mbc1_bank1 = 1;
+    uint8_t mbc1_bank2 = 0;
+    // An MBC1 multicart, whose BANK1 reaches four bits only, so that BANK2
+    // picks one of four games of 16 banks.
+    bool mbc1_multicart = false;
+    // MBC2's RAM: 512 half-bytes, each address of 0xA000-0xBFFF one of them.
+    bool ram_half_bytes = false;
+    // The RAM switched off reads 0xFF, as nothing drives the bus.
+    bool ram_off_reads_ff = false;
+    // Whether 0xA000-0xBFFF is reached through the cartridge's handlers
+    // (cart_ram_read, cart_ram_write) rather than straight in the RAM: a
+    // clock register is shown there, the RAM is MBC2's, or it is off and
+    // reads 0xFF.
+    bool ram_handled = false;
     CartClock clock;
   };
   Hardware hw;

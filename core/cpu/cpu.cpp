@@ -462,9 +462,11 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 }
 
 // With IME clear and an interrupt already pending the console does not halt,
-// and fails to move PC past the next opcode (the HALT bug).
+// and fails to move PC past the next opcode (the HALT bug). Right after EI,
+// IME is still clear for the HALT.
 [[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
-  if (m.cpu.ime == 0 && enabled_interrupt_pending(m)) {
+  const bool ime_on = m.cpu.ime != 0 && m.cpu.hw.ei_delay != kEiTakingEffect;
+  if (!ime_on && interrupts_due_hardware(m) != 0) {
     m.cpu.hw.halt_bug = 1;
   } else {
     m.cpu.halted = 1;
@@ -475,7 +477,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // IME is set only after the next instruction, so that EI followed by RET
 // returns before any interrupt is taken.
 [[gnu::flatten]] int op_ei_hardware(Machine& m, uint16_t&) {
-  m.cpu.hw.ei_delay = 1;
+  m.cpu.hw.ei_delay = kEiRan;
   return kAsTabled;
 }
 
@@ -769,17 +771,31 @@ inline int execute(Machine& m, uint32_t& pc, uint32_t pc_step = 1) {
   return static_cast<int>(result >> kCyclesShift);
 }
 
-// The hardware profile takes one interrupt at a time, the highest priority
-// (lowest bit) first: a cycle of waiting, the push (which waits one more) and
-// the jump to the vector.
+// The hardware profile takes one interrupt at a time: two cycles of waiting
+// (the second moves SP), the push of PC's high byte, then its low byte, and
+// the jump. The interrupt is chosen, the highest priority (lowest bit) first,
+// only between the two pushes: a high byte pushed onto IE that disables every
+// pending one cancels the dispatch, which then jumps to 0x0000 and leaves IF
+// as it was.
 int dispatch_one_interrupt(Machine& m) {
-  const uint8_t pending = m.mem.io[kIf] & m.mem.io[kIe] & kInterruptMask;
-  const int bit = std::countr_zero(pending);
   m.cpu.ime = 0;
-  m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~(1 << bit));
+  // A HALT whose bug kept PC on the opcode after it is returned to.
+  const uint16_t pc = static_cast<uint16_t>(m.cpu.cpu_registers.pc - m.cpu.hw.halt_bug);
+  m.cpu.hw.halt_bug = 0;
   machine_cycle<HardwareRules>(m);
-  push<HardwareRules>(m, m.cpu.cpu_registers.pc);
-  m.cpu.cpu_registers.pc = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
+  machine_cycle<HardwareRules>(m);
+  sp(m) = static_cast<uint16_t>(sp(m) - 1);
+  write8<HardwareRules>(m, sp(m), high_byte(pc));
+  const uint8_t pending = m.mem.io[kIf] & m.mem.io[kIe] & kInterruptMask;
+  uint16_t vector = 0x0000;
+  if (pending != 0) {
+    const int bit = std::countr_zero(pending);
+    m.mem.io[kIf] = static_cast<uint8_t>(m.mem.io[kIf] & ~(1 << bit));
+    vector = static_cast<uint16_t>(kInterruptVectors + kVectorSpacing * bit);
+  }
+  sp(m) = static_cast<uint16_t>(sp(m) - 1);
+  write8<HardwareRules>(m, sp(m), low_byte(pc));
+  m.cpu.cpu_registers.pc = vector;
   return kDispatchCycles;
 }
 
@@ -805,15 +821,17 @@ namespace {
 int hardware_step_cycles(Machine& m) {
   if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
     return kHaltedCycles;
-  const bool pending = enabled_interrupt_pending(m);
+  const bool pending = interrupts_due_hardware(m) != 0;
   if (m.cpu.halted != 0) {
     if (!pending) return kHaltedCycles;
     m.cpu.halted = 0;
   }
   if (m.cpu.ime != 0 && pending) return dispatch_one_interrupt(m);
-  if (m.cpu.hw.ei_delay != 0) {
+  // IME is on for the interrupts looked at after this instruction, which
+  // itself still sees it off (a HALT right after EI).
+  if (m.cpu.hw.ei_delay == kEiRan) {
     m.cpu.ime = 1;
-    m.cpu.hw.ei_delay = 0;
+    m.cpu.hw.ei_delay = kEiTakingEffect;
   }
   uint32_t pc = m.cpu.cpu_registers.pc;
   // Cleared before the instruction runs: it may be the HALT that sets it again.
@@ -821,6 +839,7 @@ int hardware_step_cycles(Machine& m) {
   m.cpu.hw.halt_bug = 0;
   const int cycles = execute<HardwareRules>(m, pc, pc_step);
   m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
+  if (m.cpu.hw.ei_delay == kEiTakingEffect) m.cpu.hw.ei_delay = kEiNone;
   return cycles;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/bus/bus.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 
 namespace vantor {
 
@@ -12,6 +13,19 @@ inline constexpr uint8_t kInterruptMask = 0x1F;  // the five sources of IF and I
 
 inline bool enabled_interrupt_pending(const Machine& machine) {
   return (machine.mem.io[kIf] & machine.mem.io[kIe] & kInterruptMask) != 0;
+}
+
+// The enabled interrupts the console's processor sees when it looks before
+// an instruction. It looks as the fetch of the next opcode ends, a machine
+// cycle the step has yet to run, so the timer's and the serial port's
+// requests of that cycle count already: the timer's when TIMA overflowed in
+// the cycle just run, the serial port's when the transfer's last bit goes
+// out in it.
+inline uint8_t interrupts_due_hardware(const Machine& machine) {
+  uint8_t requests = machine.mem.io[kIf];
+  if (machine.timer.hw.tima_reload == TimaReload::kOverflowed) requests |= kIntTimer;
+  if (serial_ends_next_cycle(machine)) requests |= kIntSerial;
+  return requests & machine.mem.io[kIe] & kInterruptMask;
 }
 
 // Jumps to the handler of every pending enabled interrupt.

@@ -5,6 +5,14 @@
 
 namespace vantor {
 
+// Where the console's EI stands: IME is on once the instruction after EI
+// has run, and that instruction still sees it off.
+enum EiDelay : uint8_t {
+  kEiNone = 0,
+  kEiRan = 1,           // EI was the last instruction
+  kEiTakingEffect = 2,  // the instruction after EI is running
+};
+
 // Flag bits of F.
 enum Flag : uint8_t { kFlagZ = 0x80, kFlagN = 0x40, kFlagH = 0x20, kFlagC = 0x10 };
 
@@ -32,7 +40,8 @@ struct CpuState {
     // STOP: the processor and the LCD wait until a selected button is
     // pressed.
     uint8_t stopped = 0;
-    // EI ran: IME is set once the instruction after it has been executed.
+    // EI ran: IME is set for the step after the next instruction (see
+    // EiDelay).
     uint8_t ei_delay = 0;
     // An opcode the console does not know hung the processor for good.
     uint8_t locked = 0;

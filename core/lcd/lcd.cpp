@@ -125,7 +125,6 @@ struct LcdRules<SpecifiedRules> {
     }
   }
 
-  static void power_on(Machine&) {}
   static uint8_t stat_read(const Machine& m) { return m.mem.io[kStat]; }
 
   static void lcdc_written(Machine& m, uint8_t value) {
@@ -177,9 +176,6 @@ constexpr int kSwitchOnDot = 4;
 // with what LY reads, so a match with 153 lasts that cycle and a match with
 // 0 comes a line early.
 constexpr int kLastLineAsItselfDots = 4;
-// The console's start-up program hands over late in line 153, LY reading 0
-// and STAT showing V-blank with LY=LYC.
-constexpr int kPowerOnDot = 356;
 // The frame ends, for whoever runs frames, where line 143's pixels end at the
 // soonest; with the LCD off a blank frame ends there every frame.
 constexpr int32_t kFrameEndDot = kLastVisibleLine * kLineClocks + kTransferFirstDot + kTransferClocks;
@@ -417,22 +413,6 @@ struct LcdRules<HardwareRules> {
     }
   }
 
-  static void power_on(Machine& m) {
-    LcdState::Hardware& hw = m.lcd.hw;
-    m.mem.io[kLy] = 0;
-    set_mode(m, kModeVblank);
-    lyc_matches(m);
-    m.lcd.window_line = 0;
-    hw.window_y_reached = false;
-    hw.frame_hidden = false;
-    hw.phase = hw.phase_before = LinePhase::kLastLineAsZero;
-    hw.stat_before = m.mem.io[kStat];
-    hw.phase_start = kLastLineAsItselfDots;
-    hw.phase_end = kLineClocks;
-    m.lcd.lcd_counter = kLineClocks - kPowerOnDot - 1;
-    hw.stat_line = stat_line_level(m);
-  }
-
   static uint8_t stat_read(const Machine& m) {
     const uint8_t stat = m.mem.io[kStat];
     if (!just_begun(m.lcd)) return stat;
@@ -533,11 +513,6 @@ int lcd_oam_search_row(const Machine& m) {
 }
 
 template <ProfileRules Rules>
-void lcd_power_on(Machine& m) {
-  LcdRules<Rules>::power_on(m);
-}
-
-template <ProfileRules Rules>
 uint8_t lcd_stat_read(const Machine& m) {
   return LcdRules<Rules>::stat_read(m);
 }
@@ -570,6 +545,24 @@ void lcd_restored(Machine& m) {
   LcdRules<Rules>::restored(m);
 }
 
+// The start-up program hands over in line 153 where LY reads 0, STAT showing
+// V-blank, with LY=LYC and the interrupt line as they stand there.
+void lcd_hand_over_in_last_line(Machine& m, int32_t clocks_left) {
+  LcdState::Hardware& hw = m.lcd.hw;
+  m.mem.io[kLy] = 0;
+  set_mode(m, kModeVblank);
+  lyc_matches(m);
+  m.lcd.window_line = 0;
+  hw.window_y_reached = false;
+  hw.frame_hidden = false;
+  hw.phase = hw.phase_before = LinePhase::kLastLineAsZero;
+  hw.stat_before = m.mem.io[kStat];
+  hw.phase_start = kLastLineAsItselfDots;
+  hw.phase_end = kLineClocks;
+  m.lcd.lcd_counter = clocks_left - 1;
+  hw.stat_line = stat_line_level(m);
+}
+
 bool lcd_oam_readable(const Machine& m) {
   const LinePhase seen = seen_phase(m.lcd);
   return m.lcd.hw.phase != LinePhase::kOamScan && seen != LinePhase::kOamScan && seen != LinePhase::kTransfer;
@@ -594,8 +587,6 @@ template LineWindow lcd_window_line<SpecifiedRules>(const IoPage&, LcdState&, ui
 template LineWindow lcd_window_line<HardwareRules>(const IoPage&, LcdState&, uint8_t);
 template void lcd_mode_end<SpecifiedRules>(Machine&, bool);
 template void lcd_mode_end<HardwareRules>(Machine&, bool);
-template void lcd_power_on<SpecifiedRules>(Machine&);
-template void lcd_power_on<HardwareRules>(Machine&);
 template uint8_t lcd_stat_read<SpecifiedRules>(const Machine&);
 template uint8_t lcd_stat_read<HardwareRules>(const Machine&);
 template void lcd_lcdc_written<SpecifiedRules>(Machine&, uint8_t);

@@ -31,11 +31,6 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly);
 // The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd.lcd_counter; }
 
-// Where the LCD stands as the machine is powered on: in the hardware profile
-// as the console's start-up program leaves it, in the last line of a frame.
-template <ProfileRules Rules>
-void lcd_power_on(Machine& machine);
-
 // STAT as the processor reads it. The console shows each change of mode and
 // of LY=LYC on the dot after it happens, which the processor, reading on the
 // dot before the LCD's next clock, sees a machine cycle later when it falls
@@ -61,6 +56,11 @@ void lcd_lyc_written(Machine& machine, uint8_t value);
 // window only where its pixels are still to come.
 template <ProfileRules Rules>
 void lcd_register_written(Machine& machine, uint8_t offset, uint8_t value);
+
+// The hardware profile's power-on: the LCD stands where the start-up program
+// leaves it, in the part of line 153 where LY reads 0, clocks_left before
+// line 0 begins.
+void lcd_hand_over_in_last_line(Machine& machine, int32_t clocks_left);
 
 // Where the PPU may keep OAM and video RAM from the processor, by the part
 // of the line the LCD is in: OAM during the OAM search, video RAM from the

@@ -23,8 +23,8 @@ struct SerialRules<SpecifiedRules> {
 // comes when the eighth bit has gone.
 template <>
 struct SerialRules<HardwareRules> {
-  static void start_internal(Machine& m) { m.serial.hw.clocks = kSerialByteClocks; }
-  static void restored(Machine& m) { m.serial.hw.clocks = serial_internal_transfer(m) ? kSerialByteClocks : 0; }
+  static void start_internal(Machine& m) { m.serial.hw.bits_left = kSerialBits; }
+  static void restored(Machine& m) { m.serial.hw.bits_left = serial_internal_transfer(m) ? kSerialBits : 0; }
 };
 
 }  // namespace
@@ -52,7 +52,7 @@ bool serial_internal_transfer(const Machine& m) {
 }
 
 void serial_transfer_done(Machine& m) {
-  m.serial.hw.clocks = 0;
+  m.serial.hw.bits_left = 0;
   m.mem.io[kSb] = 0xFF;
   m.mem.io[kSc] &= 0x7F;
   m.mem.io[kIf] |= kIntSerial;

@@ -12,7 +12,12 @@
 namespace vantor {
 
 // A byte sent on the internal clock: 8 bits at 8192 Hz.
-inline constexpr int32_t kSerialByteClocks = 8 * (kClockRate / 8192);
+inline constexpr uint8_t kSerialBits = 8;
+inline constexpr int32_t kSerialByteClocks = kSerialBits * (kClockRate / 8192);
+// The console's internal clock is the divider's: a bit goes out on each
+// falling edge of this bit, so the bits keep the divider's phase whenever
+// the transfer starts.
+inline constexpr int kSerialDividerBit = 8;
 
 // A write to SC.
 template <ProfileRules Rules>
@@ -29,10 +34,40 @@ bool serial_internal_transfer(const Machine& machine);
 // With no cable plugged in the partner's bits read as 1s.
 void serial_transfer_done(Machine& machine);
 
-// The hardware profile: runs a transfer on by clocks.
-inline void serial_step(Machine& machine, int32_t clocks) {
-  int32_t& left = machine.serial.hw.clocks;
-  if (left > 0 && (left -= clocks) <= 0) serial_transfer_done(machine);
+// The hardware profile: shifts edges bits of a running transfer out; the
+// eighth ends it.
+inline void serial_clock(Machine& machine, uint32_t edges) {
+  uint8_t& left = machine.serial.hw.bits_left;
+  if (left == 0 || edges == 0) return;
+  if (edges < left) {
+    left = static_cast<uint8_t>(left - edges);
+  } else {
+    serial_transfer_done(machine);
+  }
+}
+
+// Whether a running transfer's last bit goes out within the next machine
+// cycle. With no transfer running, as nearly always, the processor's every
+// look at the interrupts pays one test for it.
+inline bool serial_ends_next_cycle(const Machine& machine) {
+  if (machine.serial.hw.bits_left != 1) [[likely]]
+    return false;
+  const uint32_t divider = machine.timer.hw.divider;
+  const uint32_t next = divider + kClocksPerCycle;
+  return (next >> (kSerialDividerBit + 1)) != (divider >> (kSerialDividerBit + 1));
+}
+
+// The bits that the divider's run from before to after clocks out; one test
+// on every run while no transfer runs.
+inline void serial_follow_divider(Machine& machine, uint32_t before, uint32_t after) {
+  if (machine.serial.hw.bits_left == 0) [[likely]]
+    return;
+  serial_clock(machine, (after >> (kSerialDividerBit + 1)) - (before >> (kSerialDividerBit + 1)));
+}
+
+// The divider about to be cleared by a DIV write: a set clock bit falls.
+inline void serial_divider_reset(Machine& machine) {
+  serial_clock(machine, (machine.timer.hw.divider >> kSerialDividerBit) & 1);
 }
 
 }  // namespace vantor

@@ -9,9 +9,9 @@ namespace vantor {
 
 struct SerialState {
   struct Hardware {
-    // A transfer on the internal clock: clocks until its eighth bit has gone
-    // out, 0 when none runs.
-    int32_t clocks = 0;
+    // A transfer on the internal clock: the bits still to go out, 0 when
+    // none runs.
+    uint8_t bits_left = 0;
   };
   Hardware hw;
 };

@@ -9,6 +9,19 @@ namespace vantor {
 inline constexpr std::array<int32_t, 4> tac_periods = {1024, 16, 64, 256};
 inline constexpr int32_t kDivPeriod = 16384;
 
+// Where the console's TIMA stands after it has counted past 0xFF: it reads 0
+// for one machine cycle, and only in the next is TMA loaded into it and the
+// timer interrupt requested.
+enum class TimaReload : uint8_t {
+  kNone,
+  // TIMA overflowed in the machine cycle just run: a TIMA write now cancels
+  // the reload and the interrupt.
+  kOverflowed,
+  // TMA was loaded in the machine cycle just run: a TIMA write now is lost,
+  // and a TMA write reaches TIMA as well.
+  kReloading,
+};
+
 struct TimerState {
   int32_t div_counter = 0;
   int32_t tima_counter = 0;
@@ -16,6 +29,7 @@ struct TimerState {
     // A 16-bit divider, counting every clock; DIV is its upper byte and TIMA
     // counts on the falling edges of one of its bits.
     uint16_t divider = 0;
+    TimaReload tima_reload = TimaReload::kNone;
   };
   Hardware hw;
 };

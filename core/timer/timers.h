@@ -31,8 +31,8 @@ inline constexpr std::array<int, 4> kTimaDividerBits = {9, 3, 5, 7};
 
 inline bool timer_running(const Machine& m) { return (m.mem.io[kTac] & kTacTimerOn) != 0; }
 
-// TIMA counts once; past 0xFF it starts again from TMA and asks for the
-// timer interrupt.
+// The specified profile's TIMA counts once; past 0xFF it starts again from
+// TMA and asks for the timer interrupt at once.
 inline void tima_count(Machine& m) {
   if (++m.mem.io[kTima] != 0) return;
   m.mem.io[kIf] |= kIntTimer;
@@ -71,6 +71,9 @@ struct TimerRules<SpecifiedRules> {
   static void div_written(Machine& m) { m.mem.io[kDiv] = 0; }
   // The timer period restarts with the new TAC.
   static void tac_written(Machine& m, uint8_t value);
+  // TIMA and TMA are plain storage.
+  static void tima_written(Machine& m, uint8_t value) { m.mem.io[kTima] = value; }
+  static void tma_written(Machine& m, uint8_t value) { m.mem.io[kTma] = value; }
   // After a save state: the counters are not part of it. DIV starts again
   // from 0, and TIMA's period with the restored TAC.
   static void restored(Machine& m) {
@@ -79,28 +82,69 @@ struct TimerRules<SpecifiedRules> {
   }
 };
 
+// The hardware profile's TIMA counts once; past 0xFF it reads 0 and the
+// reload from TMA waits for the next machine cycle. Whether it overflowed.
+inline bool tima_count_hardware(Machine& m) {
+  if (++m.mem.io[kTima] != 0) return false;
+  m.timer.hw.tima_reload = TimaReload::kOverflowed;
+  return true;
+}
+
+// TIMA overflowed clocks_since clocks before the end of the clocks just run:
+// one machine cycle later TMA is loaded and the interrupt requested, and
+// for the cycle after that TIMA keeps taking what is written to TMA.
+inline void tima_overflow_follow(Machine& m, uint32_t clocks_since) {
+  if (clocks_since < kClocksPerCycle) return;
+  m.mem.io[kTima] = m.mem.io[kTma];
+  m.mem.io[kIf] |= kIntTimer;
+  m.timer.hw.tima_reload = clocks_since < 2 * kClocksPerCycle ? TimaReload::kReloading : TimaReload::kNone;
+}
+
+// The reload left pending by the last machine cycle, as clocks more run.
+inline void tima_reload_follow(Machine& m, uint32_t clocks) {
+  if (m.timer.hw.tima_reload == TimaReload::kOverflowed) {
+    tima_overflow_follow(m, clocks);
+  } else if (clocks >= kClocksPerCycle) {
+    m.timer.hw.tima_reload = TimaReload::kNone;
+  }
+}
+
+// Runs TIMA on by the divider's run from before to after: the reload left
+// pending first (rare, so one test keeps it off the path of every cycle),
+// then each falling edge of the selected bit, which a run passes once per
+// multiple of twice the bit's value.
+inline void tima_follow_divider(Machine& m, uint32_t before, uint32_t after) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) [[unlikely]]
+    tima_reload_follow(m, after - before);
+  if (!timer_running(m)) return;
+  const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
+  for (uint32_t edge = (before >> period_shift) + 1; edge <= after >> period_shift; ++edge) {
+    if (tima_count_hardware(m)) tima_overflow_follow(m, after - (edge << period_shift));
+  }
+}
+
 template <>
 struct TimerRules<HardwareRules> {
   // Runs the divider on by clocks; TIMA and the sound's frame sequencer
-  // count once per falling edge of their bits on the way, which a run of
-  // clocks passes once per multiple of twice the bit's value.
+  // count on the falling edges of their bits on the way.
   static void step(Machine& m, int32_t clocks) {
     const uint32_t before = m.timer.hw.divider;
     const uint32_t after = before + static_cast<uint32_t>(clocks);
     m.timer.hw.divider = static_cast<uint16_t>(after);
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
     frame_sequencer_follow_divider(m, before, after);
-    if (timer_running(m)) {
-      const int period_shift = kTimaDividerBits[m.mem.io[kTac] & 3] + 1;
-      for (uint32_t edges = (after >> period_shift) - (before >> period_shift); edges > 0; --edges) tima_count(m);
-    }
-    serial_step(m, clocks);
+    tima_follow_divider(m, before, after);
+    serial_follow_divider(m, before, after);
   }
   // DIV and TAC writes can take the selected divider bit from 1 to 0, which
   // TIMA counts as it counts the divider's own falling edges; so does the
   // sound's frame sequencer for its bit.
   static void div_written(Machine& m);
   static void tac_written(Machine& m, uint8_t value);
+  // A TIMA write in the cycle after an overflow cancels the reload; in the
+  // cycle of the reload it is lost, and a TMA write goes to TIMA too.
+  static void tima_written(Machine& m, uint8_t value);
+  static void tma_written(Machine& m, uint8_t value);
   // After a save state, which keeps the divider: DIV is its upper byte.
   static void restored(Machine& m) { m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8); }
 };
@@ -120,6 +164,16 @@ inline void timer_div_written(Machine& m) {
 template <ProfileRules Rules>
 inline void timer_tac_written(Machine& m, uint8_t value) {
   TimerRules<Rules>::tac_written(m, value);
+}
+
+template <ProfileRules Rules>
+inline void timer_tima_written(Machine& m, uint8_t value) {
+  TimerRules<Rules>::tima_written(m, value);
+}
+
+template <ProfileRules Rules>
+inline void timer_tma_written(Machine& m, uint8_t value) {
+  TimerRules<Rules>::tma_written(m, value);
 }
 
 // After a save state has been loaded: what derives from the registers.

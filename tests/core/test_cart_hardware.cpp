@@ -1,10 +1,11 @@
 // The hardware profile's cartridges: MBC5, the clock of MBC3 and the
-// console's MBC1 bank mapping.
+// console's MBC1 and MBC2.
 #include <gtest/gtest.h>
 
 #include "core/bus/bus.h"
 #include "core/cart/cart.h"
 #include "core/cart/cart_clock.h"
+#include "core/cart/cart_type.h"
 #include "core/machine.h"
 #include "core/timing.h"
 #include "support/bare_machine.h"
@@ -115,7 +116,8 @@ TEST(Mbc5, FourBitRamBankAndTheRumbleBitIgnored) {
   uint8_t* const banks = cart_ram_banks(r.cart);
   banks[2 * kRamBankSize] = 0x77;
   banks[10 * kRamBankSize] = 0x99;  // where bit 3 would lead
-  mem_write(r, 0x4000, 0x0A);       // motor on, bank 2
+  mem_write(r, 0x0000, 0x0A);
+  mem_write(r, 0x4000, 0x0A);  // motor on, bank 2
   EXPECT_EQ(mem_read(r, 0xA000), 0x77);
 }
 
@@ -139,6 +141,140 @@ TEST(Mbc1, HardwareProfileNeverMapsBanks20_40_60) {
   Cart specified = load(0x01, 0x06, 0x00, EmulationProfile::kSpecified);
   mem_write(*specified.machine, 0x2000, 0x20);
   EXPECT_EQ(mapped_bank(*specified.machine), 0) << "the specified rules keep their own mapping";
+}
+
+int low_area_bank(Machine& m) { return mem_read(m, 0x0000) | mem_read(m, 0x0001) << 8; }
+
+// Marks each RAM bank's first byte with 0xB0 and its number.
+void mark_ram_banks(Machine& m, int banks) {
+  for (int bank = 0; bank < banks; ++bank)
+    cart_ram_banks(m.cart)[bank * kRamBankSize] = static_cast<uint8_t>(0xB0 + bank);
+}
+
+// Mode 1 shows BANK2 (the 0x4000-0x5FFF register) alone at 0x0000-0x3FFF and
+// makes it the RAM bank; BANK1 and BANK2 are kept whatever the mode, so
+// switching modes moves them back.
+TEST(Mbc1, ModeOneMapsBank2AtTheLowAreaAndTheRam) {
+  Cart cart = load(0x03, 0x06, 0x03);  // 128 banks, 32 KiB of RAM
+  Machine& m = *cart.machine;
+  mark_ram_banks(m, 4);
+  mem_write(m, 0x0000, 0x0A);
+  struct Case {
+    uint16_t address;
+    uint8_t value;
+    int low_bank, high_bank, ram_bank;
+  };
+  const Case cases[] = {
+      {0x4000, 0x02, 0x00, 0x41, 0},  // mode 0: BANK2 above BANK1 only
+      {0x6000, 0x01, 0x40, 0x41, 2},  //
+      {0x2000, 0x05, 0x40, 0x45, 2},  //
+      {0x5FFF, 0x07, 0x60, 0x65, 3},  // two bits of BANK2
+      {0x6000, 0x00, 0x00, 0x65, 0},  //
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.address << " " << int(c.value));
+    mem_write(m, c.address, c.value);
+    EXPECT_EQ(low_area_bank(m), c.low_bank);
+    EXPECT_EQ(mapped_bank(m), c.high_bank);
+    EXPECT_EQ(mem_read(m, 0xA000), 0xB0 + c.ram_bank);
+  }
+}
+
+// Any value with 0xA in its low four bits switches the RAM on; switched off
+// it reads 0xFF and keeps what it held.
+TEST(Mbc1, RamEnableLooksAtTheLowNibbleAndTheRamOffReadsFF) {
+  Cart cart = load(0x03, 0x01, 0x02);
+  Machine& m = *cart.machine;
+  mark_ram_banks(m, 1);
+  for (const auto& [value, on] : {std::pair<uint8_t, bool>{0x0A, true},
+                                  {0x00, false},
+                                  {0x1A, true},
+                                  {0x0B, false},
+                                  {0xFA, true},
+                                  {0xA0, false}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(value));
+    mem_write(m, 0x1FFF, value);
+    mem_write(m, 0xA000, 0x11);
+    EXPECT_EQ(mem_read(m, 0xA000), on ? 0x11 : 0xFF);
+    mem_write(m, 0x0000, 0x0A);
+    EXPECT_EQ(mem_read(m, 0xA000), on ? 0x11 : 0xB0) << "a write while off is lost";
+    mem_write(m, 0xA000, 0xB0);
+  }
+}
+
+// A 1 MiB MBC1 with the console's logo in the header of bank 0x10 is a
+// multicart: BANK1 keeps four bits and BANK2 chooses among games of 16
+// banks. Without that logo the same writes select the banks of one game.
+TEST(Mbc1, AMulticartIsToldByTheLogoOfItsSecondGame) {
+  struct Case {
+    bool logo;
+    int bank_after_bank2, bank_after_bank1, low_bank_in_mode_1;
+  };
+  for (const Case& c : {Case{true, 0x11, 0x1F, 0x10}, Case{false, 0x21, 0x3F, 0x20}}) {
+    SCOPED_TRACE(c.logo ? "multicart" : "one game");
+    test::RomSpec spec;
+    spec.type = 0x01;
+    spec.rom_code = 0x05;
+    spec.size = size_t{1} << 20;
+    std::vector<uint8_t> rom = test::make_rom(spec);
+    for (size_t bank = 1; bank < 64; ++bank) rom[bank * 16384] = static_cast<uint8_t>(bank);
+    if (c.logo) std::copy(kLogo.begin(), kLogo.end(), rom.begin() + 0x40104);
+    std::unique_ptr<Machine> m = test::machine_with_image(rom, nullptr, kHardware);
+    mem_write(*m, 0x4000, 0x01);
+    EXPECT_EQ(mapped_bank(*m), c.bank_after_bank2);
+    mem_write(*m, 0x2000, 0x1F);
+    EXPECT_EQ(mapped_bank(*m), c.bank_after_bank1);
+    mem_write(*m, 0x6000, 0x01);
+    EXPECT_EQ(low_area_bank(*m), c.low_bank_in_mode_1);
+  }
+}
+
+// MBC2 takes all of 0x0000-0x3FFF as its two registers, told apart by address
+// bit 8: the RAM enable (low nibble 0xA) where it is clear, the ROM bank
+// (four bits, 0 meaning 1) where it is set.
+TEST(Mbc2, AddressBit8ChoosesTheRegister) {
+  Cart cart = load(0x06, 0x03, 0x00);  // 16 banks
+  Machine& m = *cart.machine;
+  struct Case {
+    uint16_t address;
+    uint8_t value;
+    int bank;
+    bool ram_on;
+  };
+  const Case cases[] = {
+      {0x0100, 0x03, 3, false},  //
+      {0x3100, 0x00, 1, false},  // 0 stands for 1
+      {0x21FF, 0xF7, 7, false},  // four bits
+      {0x3E00, 0x1A, 7, true},   // bit 8 clear: the RAM enable, wherever it is
+      {0x0000, 0x0B, 7, false},  //
+      {0x4100, 0x02, 7, false},  // nothing above 0x3FFF
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.address << " " << int(c.value));
+    mem_write(m, c.address, c.value);
+    EXPECT_EQ(mapped_bank(m), c.bank);
+    EXPECT_EQ(m.cart.ram_enabled, c.ram_on ? 1 : 0);
+  }
+}
+
+// 512 half-bytes, repeated through 0xA000-0xBFFF; the upper half reads 1s.
+TEST(Mbc2, TheRamHoldsHalfBytesEchoedThroughTheWindow) {
+  Cart cart = load(0x06, 0x01, 0x00);
+  Machine& m = *cart.machine;
+  mem_write(m, 0xA1FF, 0x11);
+  EXPECT_EQ(mem_read(m, 0xA1FF), 0xFF) << "off";
+  mem_write(m, 0x0000, 0x0A);
+  mem_write(m, 0xA001, 0x5C);
+  for (const uint16_t address : {0xA001, 0xA201, 0xB001, 0xBE01}) EXPECT_EQ(mem_read(m, address), 0xFC) << address;
+  mem_write(m, 0xBFFF, 0x03);
+  EXPECT_EQ(mem_read(m, 0xA1FF), 0xF3);
+  EXPECT_EQ(cart_ram_banks(m.cart)[0x1FF], 0x03);
+
+  Cart specified = load(0x06, 0x01, 0x00, EmulationProfile::kSpecified);
+  mem_write(*specified.machine, 0x0000, 0x0A);
+  mem_write(*specified.machine, 0xA001, 0x5C);
+  EXPECT_EQ(mem_read(*specified.machine, 0xA001), 0x5C) << "the specified rules keep whole bytes";
+  EXPECT_EQ(mem_read(*specified.machine, 0xA201), 0x00);
 }
 
 // A clock cartridge with its RAM switched on, ready for the clock registers.
@@ -196,6 +332,8 @@ TEST(Mbc3Clock, WritesNeedTheRamSwitchedOn) {
   mem_write(m, 0x0000, 0x00);
   write_clock(m, 0x0A, 5);
   latch(m);
+  EXPECT_EQ(read_clock(m, 0x0A), 0xFF) << "nothing answers while it is off";
+  mem_write(m, 0x0000, 0x0A);
   EXPECT_EQ(read_clock(m, 0x0A), 0);
 }
 

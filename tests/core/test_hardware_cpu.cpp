@@ -178,6 +178,51 @@ TEST_F(HardwareCpuTest, DiRightAfterEiKeepsInterruptsOff) {
   EXPECT_EQ(m->cpu.ime, 0);
 }
 
+// The interrupt is chosen between the two pushes of PC, so a high byte
+// pushed onto IE (SP 0x0000) decides it; the low byte (SP 0x0001) comes too
+// late. With nothing left enabled the dispatch jumps to 0x0000 and leaves IF.
+TEST_F(HardwareCpuTest, ADispatchWhoseHighBytePushLandsOnIeChoosesAgain) {
+  struct Case {
+    const char* what;
+    uint16_t pc, sp;
+    uint8_t requested;  // in IE and IF
+    uint16_t pc_after;
+    uint8_t if_after;
+  };
+  const Case cases[] = {
+      {"IE 0xC0 enables nothing: cancelled", 0xC000, 0x0000, kIntTimer, 0x0000, kIntTimer},
+      {"IE 0xC2 keeps the LCD status of two", 0xC200, 0x0000, kIntVblank | kIntLcdStat, 0x0048, kIntVblank},
+      {"the low byte 0x35 is too late to cancel", 0xC235, 0x0001, kIntSerial, 0x0058, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->cpu.ime = 1;
+    m->mem.io[kIe] = c.requested;
+    m->mem.io[kIf] = c.requested;
+    regs().pc = c.pc;
+    regs().sp = c.sp;
+    EXPECT_EQ(cpu_step_hardware(*m), 5);
+    EXPECT_EQ(regs().pc, c.pc_after);
+    EXPECT_EQ(m->mem.io[kIf], c.if_after);
+    EXPECT_EQ(m->cpu.ime, 0);
+  }
+}
+
+// EI; HALT with an interrupt already pending: the HALT still sees IME clear
+// and so does not halt, the handler is taken and returns to the HALT, which
+// then waits for the next interrupt: INC B never runs.
+TEST_F(HardwareCpuTest, HaltRightAfterEiTakesThePendingInterruptAndHaltsOnReturn) {
+  test::put_rom(*m, 0x0040, {0xD9});  // RETI
+  m->mem.io[kIe] = kIntVblank;
+  m->mem.io[kIf] = kIntVblank;
+  regs().bc = 0;
+  run({0xFB, 0x76, 0x04}, 6);  // EI; HALT; INC B
+  EXPECT_EQ(m->cpu.halted, 1);
+  EXPECT_EQ(regs().pc, kCode + 2);
+  EXPECT_EQ(regs().bc >> 8, 0);
+  EXPECT_EQ(m->mem.io[kIf], 0);
+}
+
 // ---- Instruction timing ------------------------------------------------------------
 
 TEST_F(HardwareCpuTest, BranchesTakeTheirTakenAndNotTakenCycles) {
@@ -379,13 +424,110 @@ TEST_F(HardwareCpuTest, TimaCountsEveryFallingEdgeOfItsDividerBit) {
   }
 }
 
-TEST_F(HardwareCpuTest, TimaOverflowReloadsTmaAndRequestsTheInterrupt) {
-  io_write(*m, kTac, 0x05);
+// TIMA at 0xFF counts past it as the divider reaches 16 (TAC 0x05 counts on
+// bit 3) at the end of a machine cycle, cycle A: TIMA reads 0 there, and TMA
+// and the interrupt arrive in the next one, cycle B. A register written in
+// either of them, after that cycle's clocks, as the processor writes.
+TEST_F(HardwareCpuTest, TimaReadsZeroForACycleAfterItOverflowsThenTakesTma) {
+  struct Case {
+    const char* what;
+    int written_in_cycle;  // 0 for no write, A = 1, B = 2
+    uint8_t offset, value;
+    uint8_t tima_in_a, tima_in_b;
+    bool interrupt;
+  };
+  const Case cases[] = {
+      {"no write", 0, kTima, 0, 0x00, 0xAB, true},
+      {"TIMA written in A cancels the reload", 1, kTima, 0x42, 0x42, 0x42, false},
+      {"TIMA written in B is lost", 2, kTima, 0x42, 0x00, 0xAB, true},
+      {"TMA written in A is the one loaded", 1, kTma, 0x42, 0x00, 0x42, true},
+      {"TMA written in B reaches TIMA too", 2, kTma, 0x42, 0x00, 0x42, true},
+      {"DIV written in A leaves the reload alone", 1, kDiv, 0, 0x00, 0xAB, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->mem.io[kTac] = 0x05;
+    m->mem.io[kTma] = 0xAB;
+    m->mem.io[kTima] = 0xFF;
+    m->mem.io[kIf] = 0;
+    m->timer.hw.divider = 12;
+    m->timer.hw.tima_reload = TimaReload::kNone;
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    if (c.written_in_cycle == 1) io_write(*m, c.offset, c.value);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_a);
+    EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    if (c.written_in_cycle == 2) io_write(*m, c.offset, c.value);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_b);
+    EXPECT_EQ(m->mem.io[kIf] & kIntTimer, c.interrupt ? kIntTimer : 0);
+    // Cycle B over, TMA no longer reaches TIMA.
+    timers_step<HardwareRules>(*m, kClocksPerCycle);
+    io_write(*m, kTma, 0x99);
+    EXPECT_EQ(m->mem.io[kTima], c.tima_in_b);
+  }
+}
+
+// Clocks given in one go reload as stepping them a cycle at a time does.
+TEST_F(HardwareCpuTest, AnOverflowInsideALongerRunReloadsWithinIt) {
+  m->mem.io[kTac] = 0x05;
   m->mem.io[kTma] = 0xAB;
   m->mem.io[kTima] = 0xFF;
-  timers_step<HardwareRules>(*m, 16);
+  m->timer.hw.divider = 12;
+  timers_step<HardwareRules>(*m, 3 * kClocksPerCycle);
   EXPECT_EQ(m->mem.io[kTima], 0xAB);
   EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
+  EXPECT_EQ(m->timer.hw.tima_reload, TimaReload::kNone);
+}
+
+// The overflow at the end of a NOP is taken before the instruction after
+// it, though IF shows the request only a cycle later.
+TEST_F(HardwareCpuTest, AnOverflowInAnInstructionsLastCycleIsTakenBeforeTheNext) {
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntTimer;
+  m->mem.io[kTac] = 0x05;
+  m->mem.io[kTima] = 0xFF;
+  m->timer.hw.divider = 12;
+  run({0x00, 0x04});  // NOP; INC B
+  EXPECT_EQ(m->mem.io[kTima], 0x00);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);
+  EXPECT_EQ(cpu_step_hardware(*m), 5);
+  EXPECT_EQ(regs().pc, 0x0050);
+  EXPECT_EQ(mem_read16(*m, regs().sp), kCode + 1);
+  EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0);  // requested and taken
+}
+
+// A halted processor wakes in the cycle the request arrives, as a running one
+// sees it in its fetch: TIMA (TAC 0x05) overflows as the divider reaches 16,
+// at the end of the third halted cycle after HALT's own, and the next step
+// already takes the interrupt, or runs INC B with IME clear.
+TEST_F(HardwareCpuTest, HaltEndsInTheCycleAfterTheOverflow) {
+  for (const uint8_t ime : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "IME " << int(ime));
+    m->cpu.ime = ime;
+    m->cpu.halted = 0;
+    m->mem.io[kIe] = kIntTimer;
+    m->mem.io[kIf] = 0;
+    m->mem.io[kTac] = 0x05;
+    m->mem.io[kTima] = 0xFF;
+    m->timer.hw.divider = 0;
+    regs().bc = 0;
+    EXPECT_EQ(run({0x76, 0x04}, 4), 4);  // HALT; INC B: HALT's cycle, then three halted ones
+    ASSERT_EQ(m->cpu.halted, 1);
+    EXPECT_EQ(m->mem.io[kTima], 0x00) << "overflowed, TMA not yet loaded";
+    if (ime != 0) {
+      EXPECT_EQ(cpu_step_hardware(*m), 5);
+      EXPECT_EQ(regs().pc, 0x0050);
+      EXPECT_EQ(mem_read16(*m, regs().sp), kCode + 1);
+      EXPECT_EQ(m->mem.io[kIf] & kIntTimer, 0) << "requested and taken";
+    } else {
+      EXPECT_EQ(cpu_step_hardware(*m), 1);
+      EXPECT_EQ(regs().pc, kCode + 2);
+      EXPECT_EQ(regs().bc >> 8, 1);
+      EXPECT_EQ(m->mem.io[kIf] & kIntTimer, kIntTimer);
+    }
+    EXPECT_EQ(m->cpu.halted, 0);
+    regs().sp = kStackTop;
+  }
 }
 
 TEST_F(HardwareCpuTest, ClearingTheDividerOrTheTimerCountsAFallingEdge) {
@@ -450,6 +592,53 @@ TEST_F(HardwareCpuTest, AnInternalClockTransferEndsAfterEightBitsWithNothingRece
   io_write(*m, kSc, 0x80);  // the other side's clock, which never comes
   timers_step<HardwareRules>(*m, kOneSecond);
   EXPECT_EQ(m->mem.io[kIf], 0);
+}
+
+// The bits go out on the falling edges of the divider's bit 8, so a transfer
+// keeps the divider's phase: started half a bit in, it ends half a bit
+// early, and a DIV write that clears the bit sends one.
+TEST_F(HardwareCpuTest, TheSerialClockKeepsTheDividersPhase) {
+  struct Case {
+    const char* what;
+    uint16_t divider;
+    bool div_written;
+    int32_t clocks;  // from the start to the end of the byte
+  };
+  const Case cases[] = {
+      {"on an edge", 0x0000, false, 4096},
+      {"half a bit in", 0x0100, false, 3840},
+      {"a cycle before an edge", 0x01FC, false, 3588},
+      {"DIV written with bit 8 set", 0x0100, true, 3584},
+      {"DIV written with bit 8 clear", 0x00F0, true, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->mem.io[kIf] = 0;
+    m->timer.hw.divider = c.divider;
+    io_write(*m, kSc, 0x81);
+    if (c.div_written) io_write(*m, kDiv, 0);
+    timers_step<HardwareRules>(*m, c.clocks - 4);
+    EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
+    timers_step<HardwareRules>(*m, 4);
+    EXPECT_EQ(m->mem.io[kIf] & kIntSerial, kIntSerial);
+  }
+}
+
+// The last bit going out in the next cycle, the fetch's, is taken before the
+// instruction, though IF shows it only then.
+TEST_F(HardwareCpuTest, ATransferEndingInTheNextCycleIsTakenBeforeTheInstruction) {
+  m->cpu.ime = 1;
+  m->mem.io[kIe] = kIntSerial;
+  m->timer.hw.divider = 0x01F8;
+  io_write(*m, kSc, 0x81);
+  m->serial.hw.bits_left = 1;
+  run({0x00, 0x04});  // NOP; INC B: the NOP runs the divider to 0x01FC
+  EXPECT_EQ(regs().pc, kCode + 1);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0);
+  EXPECT_EQ(cpu_step_hardware(*m), 5);
+  EXPECT_EQ(regs().pc, 0x0058);
+  EXPECT_EQ(m->mem.io[kIf] & kIntSerial, 0) << "requested and taken";
+  EXPECT_EQ(regs().bc >> 8, 0);
 }
 
 TEST_F(HardwareCpuTest, RegistersReadTheirUndrivenBitsAsOnes) {

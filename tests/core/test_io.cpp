@@ -39,6 +39,36 @@ TEST_F(IoTest, PowerOnState) {
   EXPECT_EQ(m->timer.tima_counter, 1024);
 }
 
+// The hardware profile starts where the DMG's start-up program hands over:
+// its registers, the divider this far into DIV 0xAB, the V-blank it never
+// took, channel 1 of its chime still on, and the LCD in line 153 (LY 0,
+// V-blank, LY matching LYC).
+TEST(HardwarePowerOn, IsWhereTheStartUpProgramHandsOver) {
+  struct Case {
+    const char* what;
+    std::string title;
+    uint16_t af;
+  };
+  // A title byte of 0xE7 makes the header checksum 0.
+  for (const Case& c : {Case{"checksum not 0: H and C", "", 0x01B0}, Case{"checksum 0", "\xE7", 0x0180}}) {
+    SCOPED_TRACE(c.what);
+    test::RomSpec spec;
+    spec.title = c.title;
+    std::unique_ptr<Machine> m = test::machine_with_rom(spec, nullptr, EmulationProfile::kHardware);
+    const CpuRegisters& r = m->cpu.cpu_registers;
+    EXPECT_EQ(r.af, c.af);
+    EXPECT_EQ(r.bc, 0x0013);
+    EXPECT_EQ(r.de, 0x00D8);
+    EXPECT_EQ(r.hl, 0x014D);
+    EXPECT_EQ(r.sp, 0xFFFE);
+    EXPECT_EQ(m->timer.hw.divider, 0xABC8);
+    const std::pair<uint8_t, uint8_t> registers[] = {{kP1, 0xCF},   {kSc, 0x7E},   {kDiv, 0xAB},  {kTac, 0xF8},
+                                                     {kIf, 0xE1},   {kNr12, 0xF3}, {kNr52, 0xF1}, {kLcdc, 0x91},
+                                                     {kStat, 0x85}, {kLy, 0x00}};
+    for (const auto& [offset, value] : registers) EXPECT_EQ(io_read(*m, offset), value) << std::hex << int(offset);
+  }
+}
+
 struct P1Case {
   uint8_t joypad;
   uint8_t written;

@@ -146,7 +146,7 @@ TEST(ProfileStates, HardwareStatesKeepTheNinthBankBitAndTheClock) {
   mem_write(m, 0x4000, 0x0B);  // the day counter in the RAM window
   mem_write(m, 0x6000, 0x00);
   const std::vector<uint8_t> state = state_encode(m);
-  EXPECT_EQ(StateFile::parse(state).blocks[kBankBlock].size(), 21u);
+  EXPECT_EQ(StateFile::parse(state).blocks[kBankBlock].size(), 23u);
 
   auto other = game_boy_with_rom(dir, clock_cartridge(), "game.gb", kHardware);
   Machine& restored = other->machine;
@@ -194,6 +194,41 @@ TEST(ProfileStates, EachProfileLoadsTheOthersStates) {
   EXPECT_EQ(m.cart.hw.rom_bank_high, 0);
   EXPECT_EQ(mem_read(m, 0x4000), 5);
   EXPECT_EQ(mem_read(m, 0xA000), 0x42);
+}
+
+// MBC1's BANK2 is kept whatever the mode makes of it: saved in mode 0 on a
+// cartridge of four ROM banks, where it selects nothing, it still gives the
+// RAM bank once mode 1 is chosen. An older state without the registers takes
+// them from the banks it selects.
+TEST(ProfileStates, HardwareStatesKeepMbc1sBankRegisters) {
+  TempDir dir;
+  const RomSpec cartridge = cartridge_with_ram(kRamCode32K);
+  auto game_boy = game_boy_with_rom(dir, cartridge, "game.gb", kHardware);
+  Machine& m = game_boy->machine;
+  for (int bank = 0; bank < 4; ++bank) m.cart.cart_ram[bank * 8192] = static_cast<uint8_t>(0xB0 + bank);
+  mem_write(m, 0x0000, 0x0A);
+  mem_write(m, 0x2000, 0x03);
+  mem_write(m, 0x4000, 0x02);
+  const std::vector<uint8_t> in_mode_0 = state_encode(m);
+  mem_write(m, 0x6000, 0x01);
+  StateFile older = StateFile::parse(state_encode(m));
+  older.blocks[kBankBlock].resize(21);
+
+  auto other = game_boy_with_rom(dir, cartridge, "game.gb", kHardware);
+  Machine& restored = other->machine;
+  ASSERT_EQ(state_restore(restored, in_mode_0).result, StateLoadResult::Loaded);
+  EXPECT_EQ(restored.cart.rom_bank, 3);
+  EXPECT_EQ(mem_read(restored, 0xA000), 0xB0);
+  mem_write(restored, 0x6000, 0x01);
+  EXPECT_EQ(mem_read(restored, 0xA000), 0xB2) << "BANK2 came back";
+
+  auto third = game_boy_with_rom(dir, cartridge, "game.gb", kHardware);
+  ASSERT_EQ(state_restore(third->machine, older.bytes()).result, StateLoadResult::Loaded);
+  EXPECT_EQ(third->machine.cart.rom_bank, 3);
+  EXPECT_EQ(mem_read(third->machine, 0xA000), 0xB2);
+  mem_write(third->machine, 0x6000, 0x00);
+  EXPECT_EQ(mem_read(third->machine, 0xA000), 0xB0);
+  EXPECT_EQ(third->machine.cart.rom_bank, 3);
 }
 
 TEST(ProfileStates, AClockRegisterThatDoesNotExistIsDamage) {

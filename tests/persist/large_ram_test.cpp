@@ -38,6 +38,7 @@ void write_bank(Machine& m, uint8_t bank, uint8_t value) {
 }
 
 uint8_t read_bank(Machine& m, uint8_t bank, uint16_t address = 0xA000) {
+  mem_write(m, 0x0000, 0x0A);
   mem_write(m, 0x4000, bank);
   return mem_read(m, address);
 }

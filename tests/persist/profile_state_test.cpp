@@ -32,6 +32,10 @@ constexpr size_t kOamDmaSize = 4;
 // The wave channel's last sample, its 16-bit clocks to the next read and
 // since the last.
 constexpr size_t kWaveWalkSize = 5;
+// Where TIMA's reload after an overflow stands.
+constexpr size_t kTimerStatesSize = 1;
+// Where OAM DMA's progress begins in the I/O block.
+constexpr size_t kOamDmaOffset = kIoBlockSize + 1 + kSoundCountersSize;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -58,6 +62,7 @@ class ProfileState : public ::testing::Test {
     m.apu.hw.sweep_on = true;
     m.apu.hw.sweep_subtracted = true;
     m.dma.hw = {.page = 0xC1, .cycles_run = 37, .cycles_to_start = 1, .bus_value = 0x5E};
+    m.timer.hw.tima_reload = TimaReload::kOverflowed;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -84,15 +89,16 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kIoBlockSize + 1 + kSoundCountersSize + kOamDmaSize + kWaveWalkSize);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kOamDmaOffset + kOamDmaSize + kWaveWalkSize + kTimerStatesSize);
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
-  const auto dma_end = file.blocks[kIoBlock].end() - kWaveWalkSize;
-  const std::vector<uint8_t> dma(dma_end - kOamDmaSize, dma_end);
+  const auto dma_begin = file.blocks[kIoBlock].begin() + kOamDmaOffset;
+  const std::vector<uint8_t> dma(dma_begin, dma_begin + kOamDmaSize);
   EXPECT_EQ(dma, (std::vector<uint8_t>{0xC1, 37, 1, 0x5E}));
 
   m.cpu.hw.halt_bug = m.cpu.hw.stopped = m.cpu.hw.ei_delay = m.cpu.hw.locked = 0;
   m.timer.hw.divider = 0;
+  m.timer.hw.tima_reload = TimaReload::kNone;
   const ApuState::Hardware saved_sound = m.apu.hw;
   m.apu = ApuState{};
   m.dma = OamDmaState{};
@@ -115,6 +121,28 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   EXPECT_EQ(m.cpu.hw.locked, 1);
   EXPECT_EQ(m.timer.hw.divider, 0x5A3C);
   EXPECT_EQ(io_read(m, kDiv), 0x5A);
+  EXPECT_EQ(m.timer.hw.tima_reload, TimaReload::kOverflowed);
+}
+
+// States saved before the timer's states were kept end their I/O block with
+// the wave channel's walk; what they hold still loads, and the reload is
+// none. A byte no console state has is none too.
+TEST_F(ProfileState, AHardwareStateWithoutTheTimersStatesLoadsWithNoReload) {
+  use(EmulationProfile::kHardware);
+  enter_hardware_states();
+  StateFile file = StateFile::parse(state_encode(m));
+  file.blocks[kIoBlock].resize(kOamDmaOffset + kOamDmaSize + kWaveWalkSize);
+  const std::vector<uint8_t> older = file.bytes();
+  file.blocks[kIoBlock].push_back(0x7F);
+  const std::vector<uint8_t> unknown = file.bytes();
+  for (const std::vector<uint8_t>* bytes : {&older, &unknown}) {
+    m.apu.hw = {};
+    m.timer.hw.tima_reload = TimaReload::kReloading;
+    load(*bytes);
+    EXPECT_EQ(m.apu.hw.sequencer_step, 5) << "the sound counters load";
+    EXPECT_EQ(m.dma.hw.cycles_run, 37) << "so does the transfer's progress";
+    EXPECT_EQ(m.timer.hw.tima_reload, TimaReload::kNone);
+  }
 }
 
 // A state the hardware profile saved before it timed OAM DMA has the sound
@@ -125,18 +153,18 @@ TEST_F(ProfileState, HardwareStatesWithoutOrWithBadTransferProgressLoad) {
   enter_hardware_states();
   StateFile file = StateFile::parse(state_encode(m));
   std::vector<uint8_t>& io = file.blocks[kIoBlock];
-  io.resize(io.size() - kWaveWalkSize);
+  io.resize(kOamDmaOffset + kOamDmaSize);
 
   StateFile older = file;
-  older.blocks[kIoBlock].resize(io.size() - kOamDmaSize);
+  older.blocks[kIoBlock].resize(kOamDmaOffset);
   m.apu.hw.sequencer_step = 0;
   load(older.bytes());
   EXPECT_EQ(m.dma.hw.cycles_run, kOamDmaCycles) << "no transfer running";
   EXPECT_EQ(m.dma.hw.cycles_to_start, 0);
   EXPECT_EQ(m.apu.hw.sequencer_step, 5) << "the sound counters before it still load";
 
-  io[io.size() - kOamDmaSize + 1] = 0xF0;
-  io[io.size() - kOamDmaSize + 2] = 0x77;
+  io[kOamDmaOffset + 1] = 0xF0;
+  io[kOamDmaOffset + 2] = 0x77;
   load(file.bytes());
   EXPECT_EQ(m.dma.hw.cycles_run, kOamDmaCycles);
   EXPECT_LE(m.dma.hw.cycles_to_start, 2);
@@ -201,7 +229,7 @@ TEST(ProfileStateWave, AStateSavedWhileTheWaveChannelPlaysGoesOnWithItsWalk) {
   std::vector<uint8_t>& io = file.blocks[kIoBlock];
   std::fill(io.end() - kWaveWalkSize, io.end(), 0xFF);
   EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);
-  io.resize(io.size() - kWaveWalkSize);
+  io.resize(kOamDmaOffset + kOamDmaSize);
   EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);
   EXPECT_EQ(other.apu.hw.wave.position, 0) << "the walk starts over";
 }
@@ -233,12 +261,12 @@ TEST_F(ProfileState, ASpecifiedStateLoadsInTheHardwareProfileWithItsStatesOff) {
 
   use(EmulationProfile::kHardware);
   enter_hardware_states();
-  m.serial.hw.clocks = 100;
+  m.serial.hw.bits_left = 3;
   load(bytes);
   EXPECT_EQ(m.cpu.cpu_registers.pc, 0x4321);
   EXPECT_EQ(m.cpu.hw.stopped + m.cpu.hw.locked + m.cpu.hw.halt_bug + m.cpu.hw.ei_delay, 0);
   EXPECT_EQ(m.timer.hw.divider, 0x1200) << "DIV as saved, its low byte from 0";
-  EXPECT_EQ(m.serial.hw.clocks, 0) << "no transfer was running";
+  EXPECT_EQ(m.serial.hw.bits_left, 0) << "no transfer was running";
   EXPECT_FALSE(oam_dma_busy(m)) << "the specified profile's transfers end within their write";
 }
 

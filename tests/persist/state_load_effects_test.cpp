@@ -8,6 +8,7 @@
 #include "core/bus/io_registers.h"
 #include "core/hooks.h"
 #include "core/serial/serial.h"
+#include "core/timer/timers.h"
 #include "persist/state.h"
 #include "support/bare_machine.h"
 
@@ -80,8 +81,8 @@ TEST(StateLoadEffects, TheConsolesTransferStartsAgainAndEnds) {
   Machine& m = *sending.m;
   const std::vector<uint8_t> state = state_encode(m);
   ASSERT_EQ(state_restore(m, state), StateLoadResult::Loaded);
-  EXPECT_EQ(m.serial.hw.clocks, kSerialByteClocks);
-  serial_step(m, kSerialByteClocks);
+  EXPECT_EQ(m.serial.hw.bits_left, kSerialBits);
+  timers_step<HardwareRules>(m, kSerialByteClocks);
   EXPECT_EQ(m.mem.io[kSc], 0x01);
   EXPECT_NE(m.mem.io[kIf] & kIntSerial, 0);
   EXPECT_TRUE(sending.sent.empty());

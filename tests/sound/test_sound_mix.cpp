@@ -126,5 +126,21 @@ TEST(SoundSilence, PowerOnValuesOfALoadedRomAreSilent) {
   }
 }
 
+// The console's start-up chime leaves channel 1 on with its envelope run
+// down: the game starts in silence all the same.
+TEST(SoundSilence, TheChimesFadedChannelIsSilentInTheHardwareProfile) {
+  TempDir dir;
+  RomSpec spec;
+  spec.code = {0x18, 0xFE};
+  auto game_boy = game_boy_with_rom(dir, spec, "test.gb", EmulationProfile::kHardware);
+  EXPECT_EQ(game_boy->machine.mem.io[kNr52] & 0x01, 0x01) << "channel 1 plays";
+  int16_t buffer[kMixFrames * 2];
+  for (int call = 0; call < 200; ++call) {
+    if (call % 4 == 0) run_frame(*game_boy, false);
+    sound_mix(game_boy->sound, buffer);
+    ASSERT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](int16_t s) { return s == 0; })) << "call " << call;
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -245,6 +245,9 @@ void begin_transfer(Machine& m, bool line_without_sprites) {
   begin_phase(m, LinePhase::kTransfer, kTransferFirstDot, transfer_end_dot(m.lcd.hw.transfer));
   set_mode(m, kModeTransfer);
   update_stat_line(m);
+  // Video RAM is held from here on, OAM since the search; the H-blank keeps
+  // both to the line's end.
+  bus_holds_update(m);
 }
 
 // Kept out of the mode loop for the stack frame the renderer's call needs.
@@ -272,6 +275,8 @@ void end_visible_line(Machine& m) {
     hide_entries_as_search_begins(m);
   }
   compare_and_update(m);
+  // OAM held for the search, or nothing in V-blank.
+  bus_holds_update(m);
 }
 
 void end_console_vblank_line(Machine& m) {
@@ -298,6 +303,8 @@ void begin_frame(Machine& m) {
   m.lcd.hw.window_y_reached = false;
   m.lcd.hw.frame_hidden = false;
   update_stat_line(m);
+  // OAM held for the search.
+  bus_holds_update(m);
 }
 
 // With the LCD off the screen shows nothing: a blank frame, once a frame.
@@ -408,8 +415,6 @@ struct LcdRules<HardwareRules> {
         case LinePhase::kLastLineAsZero: begin_frame(m); break;
         case LinePhase::kOff: end_blank_frame(m, render); break;
       }
-      // What the PPU holds goes with the mode.
-      bus_holds_update(m);
     }
   }
 

@@ -22,7 +22,13 @@ RefreshManager::RefreshManager(FrameDisplay& display, std::unique_ptr<platform::
       m_clock(std::move(clock)),
       m_thread([this] { Run(); }) {}
 
-RefreshManager::~RefreshManager() { Stop(); }
+// The device's thread fills its buffers from the clock, the gates and the
+// flags, which are declared after the device and so would go first: the
+// device is stopped, with any fill in progress, before them.
+RefreshManager::~RefreshManager() {
+  Stop();
+  m_audio.reset();
+}
 
 void RefreshManager::HoldPause() { m_gates.HoldPause(); }
 

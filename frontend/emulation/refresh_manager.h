@@ -228,7 +228,8 @@ class RefreshManager {
   std::atomic<bool> m_ghostingOn{false};
   // Under the emulation lock, fed once per frame period.
   ClipRecorder m_clip;
-  // Declared after the console it plays from, so it stops first.
+  // Declared after the console it plays from, so it stops first; the
+  // destructor stops it before the members below, which its fills read.
   std::unique_ptr<platform::AudioOutput> m_audio;
   std::unique_ptr<PacingClock> m_clock;
   // Writes the battery file while the game runs, on the clock above.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -119,6 +120,57 @@ TEST_F(RefreshManagerThread, StopReturnsWhenNoGameWasEverLoaded) {
   EXPECT_TRUE(audio->started.load()) << "sound starts before any game";
   ASSERT_TRUE(StopsWithin(*refresh, 10s));
   EXPECT_EQ(display.frames.load(), 0);
+}
+
+// A device closing waits for the fill in progress, which reads the pacing
+// clock: the clock must outlive the device. Each fake notes its end in a
+// flag the other reads, so the order is checked without touching a freed
+// object.
+TEST_F(RefreshManagerThread, TheSoundDeviceStopsBeforeTheClockItsFillsRead) {
+  auto clock_gone = std::make_shared<std::atomic<bool>>(false);
+  auto fill_without_clock = std::make_shared<std::atomic<bool>>(false);
+  class EndingClock final : public PacingClock {
+   public:
+    explicit EndingClock(std::shared_ptr<std::atomic<bool>> gone) : m_gone(std::move(gone)) {}
+    ~EndingClock() override { m_gone->store(true); }
+    uint64_t NowMicros() override { return m_steady.NowMicros(); }
+    void WaitUntil(uint64_t deadline) override { m_steady.WaitUntil(deadline); }
+
+   private:
+    SteadyPacingClock m_steady;
+    std::shared_ptr<std::atomic<bool>> m_gone;
+  };
+  class LastFillDevice final : public platform::AudioOutput {
+   public:
+    LastFillDevice(std::shared_ptr<std::atomic<bool>> clock_gone, std::shared_ptr<std::atomic<bool>> too_late)
+        : m_clockGone(std::move(clock_gone)), m_tooLate(std::move(too_late)) {}
+    bool start(Fill fill) override {
+      m_fill = std::move(fill);
+      return true;
+    }
+    // The fill a device finishes as it closes.
+    ~LastFillDevice() override {
+      if (m_clockGone->load()) {
+        m_tooLate->store(true);
+        return;
+      }
+      int16_t frames[platform::kAudioBufferFrames * 2];
+      m_fill(frames);
+    }
+
+   private:
+    std::shared_ptr<std::atomic<bool>> m_clockGone;
+    std::shared_ptr<std::atomic<bool>> m_tooLate;
+    Fill m_fill;
+  };
+  {
+    RefreshManager refresh(display, std::make_unique<LastFillDevice>(clock_gone, fill_without_clock),
+                           std::make_unique<EndingClock>(clock_gone));
+    ASSERT_TRUE(Open(refresh, "game.gb"));
+    ASSERT_TRUE(WaitForFrames(2));
+  }
+  EXPECT_TRUE(clock_gone->load());
+  EXPECT_FALSE(fill_without_clock->load()) << "the device's last fill ran after the clock had gone";
 }
 
 // Whether the program has sound is known once the emulation thread has

@@ -19,13 +19,7 @@ inline constexpr int kSignedTileBase = 256;  // tile index of map entry 0 with s
 inline constexpr int kScreenColumns = kScreenWidth / 8;
 inline constexpr int kScreenRows = kScreenHeight / 8;
 
-inline constexpr int kSpriteYOffset = 16;
-inline constexpr int kSpriteXLimit = kScreenWidth + kScreenLeft;  // X at or past this is off screen
-inline constexpr int kSmallSpriteRows = 8;
-inline constexpr int kTallSpriteRows = 16;
 inline constexpr uint8_t kTallSpriteTileMask = 0xFE;
-// The console draws at most this many sprites on a line.
-inline constexpr int kSpritesPerLine = 10;
 
 // The bits of a sprite's attribute byte, the fourth of its OAM entry.
 enum SpriteAttribute : uint8_t {

@@ -306,23 +306,38 @@ LineSprites find_line_sprites(const Line& line) {
   return found;
 }
 
-// A sprite's row on this line, flipped as its attributes say, and its ink.
+// A sprite's row on this line, flipped as its attributes say, with the
+// colours of its tile and the palette register that shades them.
+struct SpriteTileRow {
+  TileRow pixels;
+  const Palette* colours;
+  int palette_register;
+};
+
+// sprite_rows: the sprites' height, 8 or 16, which the line crosses the
+// sprite within.
+SpriteTileRow sprite_tile_row(const Line& line, const uint8_t* sprite, int sprite_rows) {
+  const uint8_t attributes = sprite[3];
+  const int palette_register = attributes & kSpritePalette1 ? 1 : 0;
+  int row = sprite_row(line, sprite);
+  if (attributes & kSpriteFlipY) row = sprite_rows - 1 - row;
+  const uint8_t tile_mask = sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
+  const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
+  TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row % kTilePixels);
+  if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
+  const Palette& colours = line.colors.color_palettes[sprite_tile_palette(line.colors, tile, palette_register)];
+  return {pixels, &colours, palette_register};
+}
+
+// A sprite's row on this line and its ink.
 struct SpriteRow {
   TileRow pixels;
   Ink ink;
 };
 
 SpriteRow sprite_row_pixels(const Line& line, const uint8_t* sprite) {
-  const uint8_t attributes = sprite[3];
-  int row = sprite_row(line, sprite);
-  if (attributes & kSpriteFlipY) row = line.sprite_rows - 1 - row;
-  const uint8_t tile_mask = line.sprite_rows == kTallSpriteRows ? kTallSpriteTileMask : 0xFF;
-  const int tile = (sprite[2] & tile_mask) + row / kTilePixels;
-  TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row % kTilePixels);
-  if (attributes & kSpriteFlipX) pixels = flip_row(pixels);
-  const int palette_register = attributes & kSpritePalette1 ? 1 : 0;
-  const Palette& colours = line.colors.color_palettes[sprite_tile_palette(line.colors, tile, palette_register)];
-  return {pixels, make_ink(colours, line.sprite_shades[palette_register])};
+  const SpriteTileRow row = sprite_tile_row(line, sprite, line.sprite_rows);
+  return {row.pixels, make_ink(*row.colours, line.sprite_shades[row.palette_register])};
 }
 
 void draw_sprite(const Line& line, const uint8_t* sprite) {
@@ -358,11 +373,16 @@ ConsoleSprites find_console_sprites(const Line& line) {
 }
 
 // Highest priority first: the lower X, then the lower OAM entry. The entries
-// come in OAM order, so a stable sort by X gives both.
+// come in OAM order, so a stable sort by X gives both: an insertion sort,
+// which for ten entries at most is quick and needs no memory of its own.
 void order_by_priority(const Line& line, ConsoleSprites& sprites) {
   const auto x_of = [&line](uint8_t entry) { return oam_entry(line.machine, entry)[1]; };
-  std::stable_sort(sprites.entries.begin(), sprites.entries.begin() + sprites.count,
-                   [&x_of](uint8_t a, uint8_t b) { return x_of(a) < x_of(b); });
+  for (int i = 1; i < sprites.count; ++i) {
+    const uint8_t entry = sprites.entries[i];
+    int at = i;
+    for (; at > 0 && x_of(sprites.entries[at - 1]) > x_of(entry); --at) sprites.entries[at] = sprites.entries[at - 1];
+    sprites.entries[at] = entry;
+  }
 }
 
 // Each pixel goes to the sprite of highest priority with a colour there;
@@ -388,6 +408,140 @@ void draw_console_sprites(const Line& line, const ConsoleSprites& sprites) {
   }
 }
 
+// ---- The console's line drawn pixel by pixel ------------------------------
+//
+// A line during whose pixel transfer the program wrote a register that the
+// pixels read: each pixel is drawn with the registers as they stood when it
+// was sent. The fine scroll stays the one the line began with, as the
+// console drops those pixels only at its start; the window starts where the
+// LCD saw it start, and shows while LCDC bits 0 and 5 stay set; a sprite
+// shows where LCDC bit 1 is set, if it was set when the sprite's first pixel
+// came, which is when the console fetches its row, at the height LCDC then
+// gives.
+
+// The registers of the line as its pixels go by.
+class LineRegisters {
+ public:
+  explicit LineRegisters(const Machine& machine) : plan_(machine.lcd.hw.transfer), values_(machine.mem.io) {
+    // The earliest write to a register holds its value before the line.
+    for (int i = plan_.write_count - 1; i >= 0; --i) values_[plan_.writes[i].offset] = plan_.writes[i].old_value;
+    initial_ = values_;
+  }
+
+  // Takes every write that holds from pixel x or before it.
+  void advance_to(int x) {
+    for (; next_ < plan_.write_count && plan_.writes[next_].pixel <= x; ++next_) {
+      values_[plan_.writes[next_].offset] = plan_.writes[next_].value;
+    }
+  }
+
+  uint8_t operator[](IoOffset offset) const { return values_[offset]; }
+
+  // A register as it stood at pixel x.
+  uint8_t at(IoOffset offset, int x) const {
+    uint8_t value = initial_[offset];
+    for (int i = 0; i < plan_.write_count && plan_.writes[i].pixel <= x; ++i) {
+      if (plan_.writes[i].offset == offset) value = plan_.writes[i].value;
+    }
+    return value;
+  }
+
+  const IoPage& initial() const { return initial_; }
+
+ private:
+  const TransferPlan& plan_;
+  IoPage values_;
+  IoPage initial_{};
+  int next_ = 0;
+};
+
+unsigned colour_number_at(TileRow row, int pixel) { return (render::colour_numbers(row) >> (14 - 2 * pixel)) & 3; }
+
+uint32_t blank_pixel(const ColorTables& colors, const Shades& shades) {
+  return colors.color_palettes[0][shades[0]] & render::kColourBits;
+}
+
+// The background's or the window's pixel at screen column x.
+uint32_t background_pixel(const Line& line, const LineRegisters& registers, const LineWindow& window, int x) {
+  const uint8_t lcdc = registers[kLcdc];
+  const Shades& shades = decode_shades(registers[kBgp]);
+  if (!(lcdc & kLcdcBackgroundOn)) return blank_pixel(line.colors, shades);
+  uint8_t entry = 0;
+  int row = 0;
+  int pixel = 0;
+  if (window.shown() && x >= window.left && (lcdc & kLcdcWindowOn)) {
+    const int column = x - window.left;
+    entry = map_row(line.machine, lcdc & kLcdcWindowMapHigh, window.row)[column / kTilePixels];
+    row = window.row % kTilePixels;
+    pixel = column % kTilePixels;
+  } else {
+    const auto y = static_cast<uint8_t>(line.ly + registers[kScy]);
+    const int scrolled = x + registers.initial()[kScx] % kTilePixels;
+    const int column = (scrolled / kTilePixels + registers[kScx] / kTilePixels) % kMapWidth;
+    entry = map_row(line.machine, lcdc & kLcdcBackgroundMapHigh, y)[column];
+    row = y % kTilePixels;
+    pixel = scrolled % kTilePixels;
+  }
+  const int tile = TileAddressing(lcdc).tile(entry);
+  const TileRow pixels = tile_row(line.colors, line.machine.mem.vram.data(), tile, row);
+  const Palette& colours = line.colors.color_palettes[screen_tile_palette(line.colors, tile, x, line.ly)];
+  return make_ink(colours, shades)[colour_number_at(pixels, pixel)];
+}
+
+// A sprite of the line whose row was fetched.
+struct FetchedSprite {
+  int left;  // screen column of its first pixel
+  bool behind;
+  SpriteTileRow row;
+};
+
+struct FetchedSprites {
+  std::array<FetchedSprite, kSpritesPerLine> sprites;
+  int count = 0;
+};
+
+FetchedSprites fetch_sprites(const Line& line, const LineRegisters& registers) {
+  FetchedSprites fetched;
+  ConsoleSprites sprites = find_console_sprites(line);
+  order_by_priority(line, sprites);
+  for (int i = 0; i < sprites.count; ++i) {
+    const uint8_t* sprite = oam_entry(line.machine, sprites.entries[i]);
+    if (sprite[1] == 0 || sprite[1] >= kSpriteXLimit) continue;
+    const int left = sprite[1] - kScreenLeft;
+    const uint8_t lcdc = registers.at(kLcdc, std::max(left, 0));
+    const int rows = lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows;
+    if (!(lcdc & kLcdcSpritesOn) || sprite_row(line, sprite) >= rows) continue;
+    fetched.sprites[fetched.count++] = {left, (sprite[3] & kSpriteBehind) != 0, sprite_tile_row(line, sprite, rows)};
+  }
+  return fetched;
+}
+
+// The sprite of highest priority with a colour at column x decides alone,
+// as on the lines drawn whole.
+uint32_t sprite_over(const FetchedSprites& fetched, const LineRegisters& registers, int x, uint32_t below) {
+  for (int i = 0; i < fetched.count; ++i) {
+    const FetchedSprite& sprite = fetched.sprites[i];
+    if (x < sprite.left || x >= sprite.left + kTilePixels) continue;
+    const unsigned number = colour_number_at(sprite.row.pixels, x - sprite.left);
+    if (number == 0) continue;
+    if (sprite.behind && (below & render::kOpaqueMark) != 0) return below;
+    const uint8_t palette = registers[sprite.row.palette_register != 0 ? kObp1 : kObp0];
+    return make_ink(*sprite.row.colours, decode_shades(palette))[number];
+  }
+  return below;
+}
+
+void draw_line_by_pixels(const Line& line, const LineWindow& window) {
+  LineRegisters registers(line.machine);
+  const FetchedSprites sprites = fetch_sprites(line, registers);
+  for (int x = 0; x < kScreenWidth; ++x) {
+    registers.advance_to(x);
+    const uint32_t below = background_pixel(line, registers, window, x);
+    const bool sprites_shown = (registers[kLcdc] & kLcdcSpritesOn) != 0;
+    line.pixels[kScreenLeft + x] = sprites_shown ? sprite_over(sprites, registers, x, below) : below;
+  }
+}
+
 template <ProfileRules Rules>
 void draw_shown_line(const Line& line, const LineWindow& window);
 
@@ -407,9 +561,14 @@ void draw_shown_line<SpecifiedRules>(const Line& line, const LineWindow& window)
 }
 
 // A line by the console's rules. With LCDC bit 0 clear the console shows
-// neither background nor window, and sprites lie over the blank line.
+// neither background nor window, and sprites lie over the blank line. A line
+// whose registers changed while its pixels were sent is drawn pixel by pixel.
 template <>
 void draw_shown_line<HardwareRules>(const Line& line, const LineWindow& window) {
+  if (line.machine.lcd.hw.transfer.write_count != 0) [[unlikely]] {
+    draw_line_by_pixels(line, window);
+    return;
+  }
   if (line.lcdc & kLcdcBackgroundOn) {
     draw_background(line, false);
     draw_window(line, window);
@@ -422,6 +581,35 @@ void draw_shown_line<HardwareRules>(const Line& line, const LineWindow& window) 
   draw_console_sprites(line, sprites);
 }
 
+// Whether the LCD shows the line at all: the console's does not while it is
+// off, nor in the frame in which it was switched on.
+template <ProfileRules Rules>
+bool line_shown(const Machine& machine, uint8_t lcdc);
+
+template <>
+bool line_shown<SpecifiedRules>(const Machine&, uint8_t lcdc) {
+  return (lcdc & kLcdcDisplayOn) != 0;
+}
+
+template <>
+bool line_shown<HardwareRules>(const Machine& machine, uint8_t lcdc) {
+  return (lcdc & kLcdcDisplayOn) != 0 && !machine.lcd.hw.frame_hidden;
+}
+
+Line line_of(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly) {
+  const uint8_t lcdc = machine.mem.io[kLcdc];
+  return Line{machine,
+              colors,
+              cache,
+              machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
+              ly,
+              lcdc,
+              lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
+              decode_shades(machine.mem.io[kBgp]),
+              {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])},
+              colors.screen_row_ruled[ly / kTilePixels]};
+}
+
 }  // namespace
 
 template <ProfileRules Rules>
@@ -430,22 +618,23 @@ void render_line(const Machine& machine, const ColorTables& colors, RenderCache&
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
-  const uint8_t lcdc = machine.mem.io[kLcdc];
-  const Line line{machine,
-                  colors,
-                  cache,
-                  machine.unsaved.frame_buffer.get() + ly * kFrameWidth,
-                  ly,
-                  lcdc,
-                  lcdc & kLcdcTallSprites ? kTallSpriteRows : kSmallSpriteRows,
-                  decode_shades(machine.mem.io[kBgp]),
-                  {decode_shades(machine.mem.io[kObp0]), decode_shades(machine.mem.io[kObp1])},
-                  colors.screen_row_ruled[ly / kTilePixels]};
-  if (!(lcdc & kLcdcDisplayOn)) {
+  const Line line = line_of(machine, colors, cache, ly);
+  if (!line_shown<Rules>(machine, line.lcdc)) {
     fill_blank(line);
     return;
   }
   draw_shown_line<Rules>(line, window);
+}
+
+void render_line_by_pixels(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
+                           const LineWindow& window) {
+  if (ly >= kFrameHeight) return;
+  const Line line = line_of(machine, colors, cache, ly);
+  if (!line_shown<HardwareRules>(machine, line.lcdc)) {
+    fill_blank(line);
+    return;
+  }
+  draw_line_by_pixels(line, window);
 }
 
 template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);

@@ -69,7 +69,7 @@ uint8_t memory_read_unmapped(Machine& m, uint16_t address) {
 uint8_t held_read(Machine& m, uint16_t address) {
   if (address >= kOamStart) return oam_area_read(m, address, false);
   if (on_bus(m.unsaved.hw.dma_bus, address)) return m.dma.hw.bus_value;
-  if (is_video_ram(address)) return kShutRead;
+  if (is_video_ram(address)) return lcd_vram_readable(m) ? m.mem.vram[address - kVideoRamStart] : kShutRead;
   return memory_read_unmapped(m, address);
 }
 
@@ -126,21 +126,20 @@ void bus_holds_update(Machine& m) {
   hold_pages(m, changed);
 }
 
-// The I/O page is never held. The transfer drives the bus it holds, so the
-// processor's writes there are lost, as they are to a shut memory.
+// The transfer drives the bus it holds, so the processor's writes there are
+// lost, as they are to a shut memory.
 void held_write(Machine& m, uint16_t address, uint8_t value) {
-  if (address < 0xFF00) {
-    if (address >= kOamStart) {
-      if (m.unsaved.hw.oam_held) return oam_area_written(m);
-    } else if (on_bus(m.unsaved.hw.dma_bus, address) || is_video_ram(address)) {
-      return;
-    }
+  if (address >= kOamStart) {
+    if (m.unsaved.hw.oam_held_by_dma || !lcd_oam_writable(m)) return oam_area_written(m);
+  } else if (on_bus(m.unsaved.hw.dma_bus, address) || (is_video_ram(address) && !lcd_vram_writable(m))) {
+    return;
   }
   bus_write<HardwareRules>(m, address, value);
 }
 
 uint8_t oam_area_read(Machine& m, uint16_t address, bool stepping) {
-  if (!m.unsaved.hw.oam_held) return m.mem.oam[address - kOamStart];
+  const bool shut = m.unsaved.hw.oam_held_by_dma || (m.unsaved.hw.oam_held && !lcd_oam_readable(m));
+  if (!shut) return m.mem.oam[address - kOamStart];
   if (!m.unsaved.hw.oam_held_by_dma) {
     if (stepping) {
       oam_bug_read_stepping(m);

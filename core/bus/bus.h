@@ -32,8 +32,9 @@ uint8_t bus_memory_read(Machine& m, uint16_t address);
 // usually does, from the LCD's mode and OAM DMA. OAM DMA shuts OAM and holds
 // the bus it reads from, whose every address then reads as the byte the
 // transfer reads and takes no writes. With the LCD on, OAM is shut during
-// modes 2 and 3 and video RAM during mode 3: they read 0xFF and take no
-// writes. Called whenever one of those changes.
+// modes 2 and 3 and video RAM during mode 3, at the dots the LCD gives
+// (lcd_oam_readable and the others): they read 0xFF and take no writes.
+// Called whenever one of those changes.
 void bus_holds_update(Machine& m);
 
 // Hardware profile: the processor's access to 0xFE00-0xFEFF while OAM may
@@ -115,8 +116,8 @@ inline void bus_write(Machine& m, uint16_t address, uint8_t value) {
   }
 }
 
-// Hardware profile: a write to a held page, which reaches the memories only
-// where nothing holds its address.
+// Hardware profile: a write below the I/O page to a held page, which reaches
+// the memories only where nothing holds its address.
 void held_write(Machine& m, uint16_t address, uint8_t value);
 
 template <ProfileRules Rules>
@@ -134,9 +135,12 @@ struct BusRules<HardwareRules> {
   }
 };
 
+// The I/O page and high RAM, never held: of the last page only OAM's part.
+inline constexpr uint16_t kIoPageStart = 0xFF00;
+
 template <ProfileRules Rules>
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {
-  if (BusRules<Rules>::held(m, address)) [[unlikely]] {
+  if (BusRules<Rules>::held(m, address) && address < kIoPageStart) [[unlikely]] {
     held_write(m, address, value);
     return;
   }

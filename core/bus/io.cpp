@@ -57,6 +57,7 @@ struct IoRules<SpecifiedRules> {
   }
   static void p1_selected(Machine&) {}
   static void restored(Machine&) {}
+  static uint8_t read_stat(const Machine& m) { return lcd_stat_read<SpecifiedRules>(m); }
   static constexpr uint8_t kNr12AtPowerOn = 0x03;
   static uint8_t read_dma(const Machine&) { return 0xFF; }
   static void lcdc_written(Machine&) {}
@@ -76,6 +77,7 @@ struct IoRules<HardwareRules> {
   static void p1_selected(Machine& m) { joypad_lines_update(m); }
   // The lines as the restored P1 selects them, without an interrupt.
   static void restored(Machine& m) { m.unsaved.hw.joypad_lines = joypad_lines(m); }
+  static uint8_t read_stat(const Machine& m) { return lcd_stat_read<HardwareRules>(m) | kUndrivenBits[kStat]; }
   // The start-up program's chime leaves channel 1 on, its envelope started
   // at full volume and falling.
   static constexpr uint8_t kNr12AtPowerOn = 0xF3;
@@ -110,6 +112,7 @@ template <ProfileRules Rules>
 uint8_t io_read(Machine& m, uint8_t offset) {
   switch (offset) {
     case kP1: return IoRules<Rules>::read_p1(m);
+    case kStat: return IoRules<Rules>::read_stat(m);
     case kDma: return IoRules<Rules>::read_dma(m);
     default:
       if (is_sound_register(offset)) return sound_register_read<Rules>(m, offset);
@@ -132,13 +135,18 @@ void io_write(Machine& m, uint8_t offset, uint8_t value) {
     case kTac: timer_tac_written<Rules>(m, value); return;
     case kSc: serial_control_written<Rules>(m, value); return;
     case kLcdc:
-      lcd_lcdc_written(m, value);
+      lcd_lcdc_written<Rules>(m, value);
       IoRules<Rules>::lcdc_written(m);
       return;
     case kStat: lcd_stat_written<Rules>(m, value); return;
     case kLyc: lcd_lyc_written<Rules>(m, value); return;
     case kLy: return;
-    case kWx: lcd_wx_written<Rules>(m, value); return;
+    case kScy:
+    case kScx:
+    case kBgp:
+    case kObp0:
+    case kObp1:
+    case kWx: lcd_register_written<Rules>(m, offset, value); return;
     case kDma:
       m.mem.io[kDma] = value;
       oam_dma_start<Rules>(m, value);

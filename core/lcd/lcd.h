@@ -31,8 +31,17 @@ LineWindow lcd_window_line(const IoPage& io, LcdState& lcd, uint8_t ly);
 // The most clocks that one lcd_step can be given without ending a mode.
 inline int32_t lcd_quiet_clocks(const Machine& machine) { return machine.lcd.lcd_counter; }
 
+// STAT as the processor reads it. The console shows each change of mode and
+// of LY=LYC on the dot after it happens, which the processor, reading on the
+// dot before the LCD's next clock, sees a machine cycle later when it falls
+// on the clock of the read.
+template <ProfileRules Rules>
+uint8_t lcd_stat_read(const Machine& machine);
+
 // LCDC: switching the LCD on starts the picture again from line 0, and the
-// picture may show a new scene.
+// picture may show a new scene. The console's LCD stops while it is off,
+// and does not show the frame in which it is switched on again.
+template <ProfileRules Rules>
 void lcd_lcdc_written(Machine& machine, uint8_t value);
 
 // STAT and LYC. In the hardware profile the coincidence bit and the LCD
@@ -42,27 +51,32 @@ void lcd_stat_written(Machine& machine, uint8_t value);
 template <ProfileRules Rules>
 void lcd_lyc_written(Machine& machine, uint8_t value);
 
-// WX. In the hardware profile a write during the pixel transfer moves the
+// SCY, SCX, BGP, OBP0, OBP1 and WX. In the hardware profile a write during
+// the pixel transfer holds from the pixel being sent on, and WX moves the
 // window only where its pixels are still to come.
 template <ProfileRules Rules>
-void lcd_wx_written(Machine& machine, uint8_t value);
+void lcd_register_written(Machine& machine, uint8_t offset, uint8_t value);
 
 // The hardware profile's power-on: the LCD stands where the start-up program
 // leaves it, in the part of line 153 where LY reads 0, clocks_left before
 // line 0 begins.
 void lcd_hand_over_in_last_line(Machine& machine, int32_t clocks_left);
 
-// What the PPU keeps to itself as the LCD's mode stands, while the LCD is on:
-// OAM during the OAM search and the pixel transfer, video RAM during the
-// transfer.
+// Where the PPU may keep OAM and video RAM from the processor, by the part
+// of the line the LCD is in: OAM during the OAM search, video RAM from the
+// pixel transfer on, both until the line's end, as the processor may still
+// see the transfer on the H-blank's first dot. The bus leaves those pages
+// to its handlers, which ask lcd_oam_readable and the others below about
+// the dot of the access.
 inline bool lcd_holds_oam(const Machine& machine) {
-  constexpr uint8_t kSearchOrTransfer = 0x02;  // the mode bit modes 2 and 3 share
-  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kSearchOrTransfer) != 0;
+  const LinePhase phase = machine.lcd.hw.phase;
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 &&
+         (phase == LinePhase::kOamScan || phase == LinePhase::kTransfer || phase == LinePhase::kHblank);
 }
 inline bool lcd_holds_video_ram(const Machine& machine) {
-  constexpr uint8_t kStatMode = 0x03;
-  constexpr uint8_t kTransferMode = 0x03;
-  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 && (machine.mem.io[kStat] & kStatMode) == kTransferMode;
+  const LinePhase phase = machine.lcd.hw.phase;
+  return (machine.mem.io[kLcdc] & kLcdcDisplayOn) != 0 &&
+         (phase == LinePhase::kTransfer || phase == LinePhase::kHblank);
 }
 
 // The row of OAM (eight bytes, two entries) that the OAM search reads in the
@@ -73,5 +87,18 @@ int lcd_oam_search_row(const Machine& machine);
 // mode and the time left in it go on as they were.
 template <ProfileRules Rules>
 void lcd_restored(Machine& machine);
+
+// What the processor finds of OAM and video RAM at an access in the
+// hardware profile, by the LCD's dot: the OAM search holds OAM from the
+// line's first dot, the pixel transfer holds both until its last dot (writes
+// to OAM pass on the transfer's first dot, and the first line after the
+// switch-on starts its transfer late); with the LCD off both are free.
+bool lcd_oam_readable(const Machine& machine);
+bool lcd_oam_writable(const Machine& machine);
+bool lcd_vram_readable(const Machine& machine);
+bool lcd_vram_writable(const Machine& machine);
+
+// The hardware profile's dot of the current line, 0-455.
+inline int lcd_line_dot(const LcdState& lcd) { return lcd.hw.phase_end - lcd.lcd_counter - 1; }
 
 }  // namespace vantor

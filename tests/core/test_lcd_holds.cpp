@@ -38,19 +38,33 @@ class LcdHolds : public ::testing::Test {
     while (mode(*m) == 1) cycle(*m);
   }
 
+  struct Access {
+    bool read_open;
+    bool write_open;
+    bool operator==(const Access&) const = default;
+  };
+
   // Whether a read gives the memory's byte and a write reaches it.
-  bool open(uint16_t address) {
+  Access access(uint16_t address) {
     uint8_t& stored = address < 0xA000 ? m->mem.vram[address - 0x8000] : m->mem.oam[address - 0xFE00];
     const uint8_t before = stored;
-    const bool read_open = mem_read(*m, address) == before;
+    const uint8_t read = mem_read(*m, address);
+    const bool read_open = read == before;
+    if (!read_open) {
+      EXPECT_EQ(read, 0xFF) << "a shut memory reads 0xFF";
+    }
     mem_write(*m, address, static_cast<uint8_t>(~before));
     const bool write_open = stored != before;
     stored = before;
-    EXPECT_EQ(read_open, write_open) << "reads and writes shut together at " << std::hex << address;
-    if (!read_open) {
-      EXPECT_EQ(mem_read(*m, address), 0xFF) << "a shut memory reads 0xFF";
-    }
-    return read_open;
+    return {read_open, write_open};
+  }
+  bool open(uint16_t address) {
+    const Access found = access(address);
+    return found.read_open && found.write_open;
+  }
+  bool shut(uint16_t address) {
+    const Access found = access(address);
+    return !found.read_open && !found.write_open;
   }
 
   // The LCD is on from power-on, which leaves it in the last line of the
@@ -58,22 +72,33 @@ class LcdHolds : public ::testing::Test {
   std::unique_ptr<Machine> m = test::machine_with_rom({}, nullptr, EmulationProfile::kHardware);
 };
 
+// At every cycle of three lines the bus does as the LCD's dot allows: shut
+// wherever STAT, as the processor reads it, shows the pixel transfer, and
+// at the edges of the modes as the LCD says (a transfer seen a cycle late,
+// writes shut a cycle after reads, OAM reads shut from a line's first dot,
+// when STAT still shows the mode before).
 TEST_F(LcdHolds, OamInModes2And3AndVideoRamInMode3AtEveryCycle) {
   std::set<int> modes;
   for (int i = 0; i < 3 * kCyclesPerLine; ++i) {
     cycle(*m);
-    modes.insert(mode(*m));
-    SCOPED_TRACE(testing::Message() << "cycle " << i << " mode " << mode(*m));
-    EXPECT_EQ(open(kVramProbe), mode(*m) != 3);
-    EXPECT_EQ(open(kOamProbe), mode(*m) == 0);
-    EXPECT_EQ(open(0xFEA0), mode(*m) == 0) << "the rest of OAM's page with it";
+    const int seen = io_read(*m, kStat) & 0x03;
+    modes.insert(seen);
+    SCOPED_TRACE(testing::Message() << "cycle " << i << " mode seen " << seen);
+    const Access vram = access(kVramProbe);
+    const Access oam = access(kOamProbe);
+    EXPECT_EQ(vram, (Access{lcd_vram_readable(*m), lcd_vram_writable(*m)}));
+    EXPECT_EQ(oam, (Access{lcd_oam_readable(*m), lcd_oam_writable(*m)}));
+    EXPECT_EQ(access(0xFEA0), oam) << "the rest of OAM's page with it";
+    if (seen == 3) {
+      EXPECT_TRUE(shut(kVramProbe) && shut(kOamProbe));
+    }
   }
   EXPECT_EQ(modes, (std::set<int>{0, 2, 3}));
 }
 
 TEST_F(LcdHolds, AnLcdSwitchedOffHoldsNothing) {
-  while (mode(*m) != 3) cycle(*m);
-  ASSERT_FALSE(open(kVramProbe));
+  while ((io_read(*m, kStat) & 0x03) != 3) cycle(*m);
+  ASSERT_TRUE(shut(kVramProbe));
   io_write(*m, kLcdc, 0x11);
   EXPECT_TRUE(open(kVramProbe));
   EXPECT_TRUE(open(kOamProbe));
@@ -82,8 +107,8 @@ TEST_F(LcdHolds, AnLcdSwitchedOffHoldsNothing) {
     ASSERT_TRUE(open(kVramProbe) && open(kOamProbe)) << "mode " << mode(*m);
   }
   io_write(*m, kLcdc, 0x91);
-  while (mode(*m) != 3) cycle(*m);
-  EXPECT_FALSE(open(kVramProbe));
+  while ((io_read(*m, kStat) & 0x03) != 3) cycle(*m);
+  EXPECT_TRUE(shut(kVramProbe));
 }
 
 TEST_F(LcdHolds, VblankHoldsNothing) {
@@ -151,6 +176,27 @@ TEST_F(LcdHolds, TheSearchLosesTheEntriesItReadsWhileATransferHoldsOam) {
     }
   }
   EXPECT_FALSE(partly_hidden_lines.empty()) << "some transfers began or ended during a search";
+}
+
+// A sprite the search took for off the line costs its transfer no fetch.
+TEST_F(LcdHolds, TheEntriesTheSearchLosesAreNotFetched) {
+  constexpr uint8_t kSpriteLine = 11;
+  constexpr int kShortestTransferEnd = 252;
+  for (const bool transfer : {false, true}) {
+    SCOPED_TRACE(transfer ? "OAM DMA over the line's search" : "no OAM DMA");
+    m = test::machine_with_rom({}, nullptr, EmulationProfile::kHardware);
+    m->mem.io[kLcdc] |= kLcdcSpritesOn;
+    // Entry 0 crosses the line at X 8, in OAM and in the page the transfer copies.
+    for (uint8_t* entry : {m->mem.oam.data(), m->mem.wram.data()}) {
+      entry[0] = kSpriteLine + 16;
+      entry[1] = 8;
+    }
+    while (m->mem.io[kLy] != kSpriteLine - 1 || mode(*m) != 0) cycle(*m);
+    if (transfer) io_write(*m, kDma, 0xC0);
+    while (m->mem.io[kLy] != kSpriteLine || m->lcd.hw.phase != LinePhase::kTransfer) cycle(*m);
+    EXPECT_EQ(m->lcd.hw.search_hidden.hides(0), transfer);
+    EXPECT_EQ(m->lcd.hw.phase_end == kShortestTransferEnd, transfer);
+  }
 }
 
 }  // namespace

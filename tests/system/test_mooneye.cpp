@@ -121,8 +121,6 @@ TEST_P(MooneyeRom, GivesItsListedVerdict) {
   }
 }
 
-constexpr const char* kPictureTiming = "the LCD's mode timing and STAT are not yet the console's to the dot";
-
 const MooneyeCase kCases[] = {
     {"acceptance/add_sp_e_timing.gb", Verdict::kPasses},
     {"acceptance/bits/mem_oam.gb", Verdict::kPasses},
@@ -157,17 +155,17 @@ const MooneyeCase kCases[] = {
     {"acceptance/oam_dma_start.gb", Verdict::kPasses},
     {"acceptance/oam_dma_timing.gb", Verdict::kPasses},
     {"acceptance/pop_timing.gb", Verdict::kPasses},
-    {"acceptance/ppu/hblank_ly_scx_timing-GS.gb", Verdict::kFails, kPictureTiming},
+    {"acceptance/ppu/hblank_ly_scx_timing-GS.gb", Verdict::kPasses},
     {"acceptance/ppu/intr_1_2_timing-GS.gb", Verdict::kPasses},
     {"acceptance/ppu/intr_2_0_timing.gb", Verdict::kPasses},
-    {"acceptance/ppu/intr_2_mode0_timing.gb", Verdict::kFails, kPictureTiming},
-    {"acceptance/ppu/intr_2_mode0_timing_sprites.gb", Verdict::kFails, kPictureTiming},
-    {"acceptance/ppu/intr_2_mode3_timing.gb", Verdict::kFails, kPictureTiming},
-    {"acceptance/ppu/intr_2_oam_ok_timing.gb", Verdict::kFails, kPictureTiming},
-    {"acceptance/ppu/lcdon_timing-GS.gb", Verdict::kFails, kPictureTiming},
-    {"acceptance/ppu/lcdon_write_timing-GS.gb", Verdict::kFails, kPictureTiming},
+    {"acceptance/ppu/intr_2_mode0_timing.gb", Verdict::kPasses},
+    {"acceptance/ppu/intr_2_mode0_timing_sprites.gb", Verdict::kPasses},
+    {"acceptance/ppu/intr_2_mode3_timing.gb", Verdict::kPasses},
+    {"acceptance/ppu/intr_2_oam_ok_timing.gb", Verdict::kPasses},
+    {"acceptance/ppu/lcdon_timing-GS.gb", Verdict::kPasses},
+    {"acceptance/ppu/lcdon_write_timing-GS.gb", Verdict::kPasses},
     {"acceptance/ppu/stat_irq_blocking.gb", Verdict::kPasses},
-    {"acceptance/ppu/stat_lyc_onoff.gb", Verdict::kFails, kPictureTiming},
+    {"acceptance/ppu/stat_lyc_onoff.gb", Verdict::kPasses},
     {"acceptance/ppu/vblank_stat_intr-GS.gb", Verdict::kPasses},
     {"acceptance/push_timing.gb", Verdict::kPasses},
     {"acceptance/rapid_di_ei.gb", Verdict::kPasses},

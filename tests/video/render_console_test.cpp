@@ -7,6 +7,7 @@
 
 #include "core/bus/io.h"
 #include "core/lcd/lcd.h"
+#include "core/lcd/lcd_transfer.h"
 #include "scene.h"
 #include "support/bare_machine.h"
 
@@ -228,6 +229,26 @@ TEST(ConsoleWindow, AtWx0TheFineScrollMovesTheWindowLeft) {
   }
 }
 
+// The hardware LCD at the first dot of a line's pixel transfer.
+void run_to_transfer(Scene& scene) {
+  const LcdState& lcd = scene.machine().lcd;
+  while (lcd.hw.phase == LinePhase::kTransfer) scene.run_lcd(1);
+  while (lcd.hw.phase != LinePhase::kTransfer) scene.run_lcd(1);
+}
+
+// Runs the LCD to the dot at which the transfer sends pixel x.
+void run_to_pixel(Scene& scene, int x) {
+  const LcdState& lcd = scene.machine().lcd;
+  scene.run_lcd(transfer_pixel_dot(lcd.hw.transfer, x) - lcd_line_dot(lcd));
+}
+
+// Ends the line's transfer, which draws it.
+uint8_t run_to_line_end(Scene& scene) {
+  const uint8_t ly = scene.machine().mem.io[kLy];
+  while (scene.machine().lcd.hw.phase == LinePhase::kTransfer) scene.run_lcd(1);
+  return ly;
+}
+
 // WX written while a line's pixels are being sent: the console starts the
 // window at the first pixel still to come that matches WX, and a window
 // already started stays; a WX behind the pixels sent shows no window there.
@@ -249,16 +270,76 @@ TEST(ConsoleWindow, WxWrittenDuringTheTransferActsFromThePixelReached) {
     SCOPED_TRACE(c.what);
     Scene scene = window_scene(EmulationProfile::kHardware);
     Machine& m = scene.machine();
-    scene.reg(kWy) = 1;
+    scene.reg(kWy) = 1;  // the line the LCD transfers first
     scene.reg(kWx) = c.wx_before;
-    while ((m.mem.io[kStat] & 0x03) != 0x03) lcd_clocks(m, 1);
-    const int clocks_before_first_pixel = 12;
-    lcd_clocks(m, clocks_before_first_pixel + c.written_at_pixel);
+    run_to_transfer(scene);
+    const uint8_t window_line = m.lcd.window_line;
+    run_to_pixel(scene, c.written_at_pixel);
     io_write(m, kWx, c.wx_after);
-    const uint8_t ly = m.mem.io[kLy];
-    scene.render(ly);
+    const uint8_t ly = run_to_line_end(scene);
     EXPECT_EQ(scene.columns_of(ly, 2), c.first_column < 0 ? std::vector<int>() : lines(c.first_column, 159));
-    EXPECT_EQ(m.lcd.window_line, c.first_column < 0 ? 0 : 1);
+    EXPECT_EQ(m.lcd.window_line - window_line, c.first_column < 0 ? 0 : 1);
+  }
+}
+
+// Registers the pixels read, written while a line's pixels are sent, hold
+// from the pixel being sent at that dot: the line is drawn pixel by pixel.
+TEST(ConsoleLine, RegistersWrittenDuringTheTransferHoldFromThePixelBeingSent) {
+  constexpr uint8_t kLcdcShown = kLcdcDisplayOn | kLcdcUnsignedTiles | kLcdcSpritesOn | kLcdcBackgroundOn;
+  struct Case {
+    const char* what;
+    IoOffset offset;
+    uint8_t value;
+    const char* pixels;  // 38-45, written at pixel 40; a sprite from 44 on
+  };
+  const Case cases[] = {
+      {"BGP", kBgp, 0x1B, "01:1 01:1 01:2 01:2 01:2 01:2 20:1 20:1"},
+      {"SCX: the new column's tiles, the old fine scroll", kScx, 8, "01:1 01:1 03:1 03:1 03:1 03:1 20:1 20:1"},
+      {"SCY: the next map row's tiles", kScy, 8, "01:1 01:1 03:1 03:1 03:1 03:1 20:1 20:1"},
+      {"LCDC bit 0: no background under the sprite", kLcdc, kLcdcShown & ~kLcdcBackgroundOn,
+       "01:1 01:1 00:0 00:0 00:0 00:0 20:1 20:1"},
+      {"LCDC bit 1: the sprite is not shown", kLcdc, kLcdcShown & ~kLcdcSpritesOn,
+       "01:1 01:1 01:1 01:1 01:1 01:1 01:1 01:1"},
+      {"OBP0", kObp0, 0x1B, "01:1 01:1 01:1 01:1 01:1 01:1 20:2 20:2"},
+      {"LCDC bit 3: the high map, empty", kLcdc, kLcdcShown | kLcdcBackgroundMapHigh,
+       "01:1 01:1 00:0 00:0 00:0 00:0 20:1 20:1"},
+      {"LCDC bit 4: signed tiles, entry 1 an empty tile", kLcdc, kLcdcShown & ~kLcdcUnsignedTiles,
+       "01:1 01:1 01:0 01:0 01:0 01:0 20:1 20:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene = scene_for(EmulationProfile::kHardware);
+    scene.fill_tile(1, "11111111");
+    scene.fill_tile(3, "11111111");
+    scene.set_map(kMapLow, 0, 6, 3);
+    scene.set_map(kMapLow, 1, 5, 3);
+    scene.set_sprite(0, kTopLine, 8 + 44, kFirstSpriteTile);
+    run_to_transfer(scene);
+    run_to_pixel(scene, 40);
+    io_write(scene.machine(), c.offset, c.value);
+    const uint8_t ly = run_to_line_end(scene);
+    EXPECT_EQ(scene.describe(ly, 38, 8), c.pixels);
+  }
+}
+
+// The console does not show the frame in which the LCD is switched on: its
+// lines come out blank, and the next frame shows the picture. The specified
+// profile shows that frame.
+TEST(ConsoleFrame, TheFrameTheLcdIsSwitchedOnInIsNotShown) {
+  for (EmulationProfile profile : {EmulationProfile::kHardware, EmulationProfile::kSpecified}) {
+    const bool hardware = profile == EmulationProfile::kHardware;
+    SCOPED_TRACE(hardware ? "hardware" : "specified");
+    Scene scene = scene_for(profile);
+    scene.fill_tile(1, "11111111");
+    Machine& m = scene.machine();
+    const uint8_t lcdc = m.mem.io[kLcdc];
+    io_write(m, kLcdc, lcdc & ~kLcdcDisplayOn);
+    io_write(m, kLcdc, lcdc);
+    for (const bool shown : {!hardware, true}) {
+      m.lcd.frame_done = 0;
+      while (m.lcd.frame_done == 0) scene.run_lcd(kClocksPerCycle);
+      for (int y : {1, 72, kScreenHeight - 1}) EXPECT_EQ(scene.pixel(80, y) == (Pixel{1, 1}), shown) << "line " << y;
+    }
   }
 }
 

@@ -40,11 +40,24 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
+void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+  note_line(lines_, ly, machine.mem.io[kLcdc]);
+  vantor::render_line<SpecifiedRules>(machine, colors_, cache_, ly, window);
+}
+
+void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules) {
+  note_line(lines_, ly, machine.mem.io[kLcdc]);
+  vantor::render_line<HardwareRules>(machine, colors_, cache_, ly, window);
+}
+
 Scene::Scene()
     : machine_(std::make_unique<Machine>()),
       colors_(std::make_unique<ColorTables>()),
-      cache_(std::make_unique<RenderCache>()) {
+      cache_(std::make_unique<RenderCache>()),
+      lines_(std::make_unique<FrameLines>()),
+      hooks_(std::make_unique<SceneHooks>(*colors_, *cache_, *lines_)) {
   Machine& m = *machine_;
+  m.hooks = hooks_.get();
   m.unsaved.frame_buffer = std::make_unique<uint32_t[]>(kFrameHeight * kFrameWidth);
   colorize_reset(*colors_);
   for (int palette = 0; palette < kPaletteCount; ++palette) {
@@ -94,9 +107,14 @@ void Scene::render(uint8_t ly) {
   Machine& m = *machine_;
   m.mem.io[kLy] = ly;
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
-    note_line(lines_, ly, m.mem.io[kLcdc]);
+    note_line(*lines_, ly, m.mem.io[kLcdc]);
     render_line<Rules>(m, *colors_, *cache_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
   });
+}
+
+void Scene::run_lcd(int32_t clocks) {
+  Machine& m = *machine_;
+  with_rules(m.profile, [&]<ProfileRules Rules>(Rules) { lcd_step<Rules>(m, true, clocks); });
 }
 
 void Scene::render_lines(uint8_t first, uint8_t last) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bus/io_registers.h"
+#include "core/hooks.h"
 #include "core/machine.h"
 #include "video/color_tables.h"
 #include "video/frame_lines.h"
@@ -31,6 +32,25 @@ struct Pixel {
   int palette;
   int shade;
   bool operator==(const Pixel&) const = default;
+};
+
+// Draws the lines the LCD ends through a scene's tables.
+class SceneHooks final : public MachineHooks {
+ public:
+  SceneHooks(const ColorTables& colors, RenderCache& cache, FrameLines& lines)
+      : colors_(colors), cache_(cache), lines_(lines) {}
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
+  void scene_check(Machine&) override {}
+  void state_restored(Machine&) override {}
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
+  void sound_write(Machine& m, uint8_t offset, uint8_t value, HardwareRules) override { m.mem.io[offset] = value; }
+  void sound_counters_changed(Machine&) override {}
+
+ private:
+  const ColorTables& colors_;
+  RenderCache& cache_;
+  FrameLines& lines_;
 };
 
 class Scene {
@@ -62,7 +82,10 @@ class Scene {
   void render_lines(uint8_t first, uint8_t last);
   // Lines 0-143 from the window's first row, as a frame draws them.
   void draw_frame();
-  const FrameLines& lines() const { return lines_; }
+  // Gives the LCD clocks by the machine's profile, the lines it ends drawn
+  // through the scene's tables, as a console draws them.
+  void run_lcd(int32_t clocks);
+  const FrameLines& lines() const { return *lines_; }
 
   uint32_t raw(int x, int y) const;  // x in screen coordinates, may be -8..247
   Pixel pixel(int x, int y) const;
@@ -78,7 +101,8 @@ class Scene {
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<ColorTables> colors_;
   std::unique_ptr<RenderCache> cache_;
-  FrameLines lines_;
+  std::unique_ptr<FrameLines> lines_;
+  std::unique_ptr<SceneHooks> hooks_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Pixel& pixel);

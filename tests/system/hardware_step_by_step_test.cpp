@@ -36,13 +36,13 @@ constexpr int kFramesAfterVerdict = 10;
 // The demo sleeps on its title, the idle cartridge between interrupts.
 constexpr int kSleeperFrames = 600;
 
-struct IdleCase {
+struct RomCase {
   std::string name;
   std::string rom;  // under the shared test ROMs, the demo's path, or "" for the idle cartridge
   int frames;
 };
 
-void PrintTo(const IdleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RomCase& c, std::ostream* out) { *out << c.name; }
 
 std::string test_name(const std::string& rom) {
   std::string name;
@@ -50,9 +50,9 @@ std::string test_name(const std::string& rom) {
   return name.substr(0, name.rfind("_gb"));
 }
 
-const std::vector<IdleCase>& idle_cases() {
-  static const std::vector<IdleCase> cases = [] {
-    std::vector<IdleCase> list = {
+const std::vector<RomCase>& rom_cases() {
+  static const std::vector<RomCase> cases = [] {
+    std::vector<RomCase> list = {
         {"idle_cart", "", kSleeperFrames},
         {"demo", std::string(VANTOR_SOURCE_DIR) + "/examples/vantor-demo.gb", kSleeperFrames},
     };
@@ -81,7 +81,7 @@ struct ConsoleRun {
   std::string sent;
 };
 
-void start(ConsoleRun& run, const IdleCase& c, const std::string& path, const test::TempDir& dir, bool cycle_by_cycle) {
+void start(ConsoleRun& run, const RomCase& c, const std::string& path, const test::TempDir& dir, bool cycle_by_cycle) {
   if (path.empty()) {
     run.game_boy = test::game_boy_with_image(dir, test::make_idle_cart(), "idle.gb", EmulationProfile::kHardware);
   } else {
@@ -99,15 +99,15 @@ bool same_picture(const Machine& a, const Machine& b) {
 
 // Whether the ROM has said what it had to say: mooneye's six bytes, or
 // blargg's verdict.
-bool reported(const IdleCase& c, const std::string& sent) {
+bool reported(const RomCase& c, const std::string& sent) {
   if (c.rom.starts_with("mooneye/")) return sent.size() >= 6;
   return sent.find("Passed") != std::string::npos || sent.find("Failed") != std::string::npos;
 }
 
-class HardwareIdle : public ::testing::TestWithParam<IdleCase> {};
+class HardwareStepByStep : public ::testing::TestWithParam<RomCase> {};
 
-TEST_P(HardwareIdle, RunsToTheNextEventAsIdlingCycleByCycleWould) {
-  const IdleCase& c = GetParam();
+TEST_P(HardwareStepByStep, EveryFrameEndsWhereStepByStepEndsIt) {
+  const RomCase& c = GetParam();
   std::string path = c.rom;
   if (!path.empty() && !path.starts_with('/')) {
     VANTOR_REQUIRE_TESTROM(found, c.rom);
@@ -139,8 +139,8 @@ TEST_P(HardwareIdle, RunsToTheNextEventAsIdlingCycleByCycleWould) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roms, HardwareIdle, ::testing::ValuesIn(idle_cases()),
-                         [](const testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Roms, HardwareStepByStep, ::testing::ValuesIn(rom_cases()),
+                         [](const testing::TestParamInfo<RomCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantor

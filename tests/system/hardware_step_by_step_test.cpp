@@ -1,10 +1,11 @@
-// The hardware profile runs a halted processor to the machine cycle of the
-// next event in one go, and works out ahead how far the divider can run
-// before TIMA or the sound's frame sequencer counts. Each ROM here is run
-// twice side by side, once that way and once step by step, a machine cycle
-// at a time with every counter looked at in each, and the two consoles must
-// agree after every frame: the whole saved state, the picture, the sound and
-// what went out on the link port (the test ROMs' verdicts).
+// The hardware profile gives the LCD, OAM DMA and the timers the processor's
+// cycles only when something could see them, runs a halted processor to the
+// machine cycle of the next event in one go, and works out ahead how far the
+// divider can run before anything counts. Each ROM here is run twice side by
+// side, once that way and once step by step, a machine cycle at a time with
+// every counter looked at in each, and the two consoles must agree after
+// every frame: the whole saved state, the picture, the sound and what went
+// out on the link port (the test ROMs' verdicts).
 #include <gtest/gtest.h>
 
 #include <algorithm>

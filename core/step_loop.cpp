@@ -30,7 +30,8 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
 // including that one are run in one go, leaving the machine exactly where
 // idling them one by one would.
 int32_t hardware_step(Machine& m, int32_t clocks_left) {
-  if (!cpu_idles_hardware(m) || m.step.hw.step_by_step) return cpu_step_hardware(m) * kClocksPerCycle;
+  if (!cpu_idles_hardware(m)) return run_instructions_hardware(m, clocks_left);
+  if (m.step.hw.step_by_step) return cpu_step_hardware(m) * kClocksPerCycle;
   hardware_cycles_settle(m);
   const int32_t clocks = halted_clocks_until(std::min(hardware_quiet_clocks(m) + 1, clocks_left));
   hardware_clocks_step(m, clocks);

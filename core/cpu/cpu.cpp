@@ -830,8 +830,8 @@ int execute_instruction(Machine& m) {
 
 namespace {
 
-int hardware_step_cycles(Machine& m) {
-  if (cpu_idles_hardware(m)) return kHaltedCycles;
+// A step of a processor that does not idle.
+inline int hardware_running_step_cycles(Machine& m) {
   m.cpu.halted = 0;
   if (m.cpu.ime != 0 && interrupts_due_hardware(m) != 0) return dispatch_one_interrupt(m);
   // IME is on for the interrupts looked at after this instruction, which
@@ -850,13 +850,30 @@ int hardware_step_cycles(Machine& m) {
   return cycles;
 }
 
+inline int hardware_running_step(Machine& m) {
+  m.step.hw.cycles_on_bus = 0;
+  const int cycles = hardware_running_step_cycles(m);
+  hardware_step_ends(m, cycles);
+  return cycles;
+}
+
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
+  if (!cpu_idles_hardware(m)) return hardware_running_step(m);
   m.step.hw.cycles_on_bus = 0;
-  const int cycles = hardware_step_cycles(m);
-  hardware_step_ends(m, cycles);
-  return cycles;
+  hardware_step_ends(m, kHaltedCycles);
+  return kHaltedCycles;
+}
+
+// Only HALT, STOP and an opcode that hangs the processor make it idle, so
+// after the first step the loop looks at their flags alone.
+int32_t run_instructions_hardware(Machine& m, int32_t clock_budget) {
+  int32_t clocks = 0;
+  do {
+    clocks += hardware_running_step(m) * kClocksPerCycle;
+  } while (clocks < clock_budget && m.lcd.frame_done == 0 && (m.cpu.halted | m.cpu.hw.stopped | m.cpu.hw.locked) == 0);
+  return clocks;
 }
 
 // Every pending enabled interrupt is dispatched in the same step: each push

@@ -57,6 +57,11 @@ inline bool cpu_idles_hardware(const Machine& machine) {
 // at its end. Returns the machine cycles taken.
 int cpu_step_hardware(Machine& machine);
 
+// Runs hardware profile steps of a processor that does not idle now until it
+// idles, the LCD ends the frame or clock_budget clocks have run (one step at
+// least). Returns the clocks run.
+int32_t run_instructions_hardware(Machine& machine, int32_t clock_budget);
+
 // Executes instructions until the machine's uncounted clocks reach its
 // event_clocks, adding each one's clocks to them.
 void run_instructions(Machine& machine);

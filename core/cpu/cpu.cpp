@@ -830,10 +830,9 @@ int execute_instruction(Machine& m) {
 
 namespace {
 
-// A step of a processor that does not idle.
-inline int hardware_running_step_cycles(Machine& m) {
-  m.cpu.halted = 0;
-  if (m.cpu.ime != 0 && interrupts_due_hardware(m) != 0) return dispatch_one_interrupt(m);
+// The instruction after EI, or the one whose opcode the HALT bug fetches
+// without moving PC. Out of line: most instructions follow neither.
+[[gnu::noinline]] int execute_after_ei_or_halt(Machine& m) {
   // IME is on for the interrupts looked at after this instruction, which
   // itself still sees it off (a HALT right after EI).
   if (m.cpu.hw.ei_delay == kEiRan) {
@@ -850,6 +849,17 @@ inline int hardware_running_step_cycles(Machine& m) {
   return cycles;
 }
 
+// A step of a processor that does not idle and is no longer halted.
+inline int hardware_running_step_cycles(Machine& m) {
+  if (m.cpu.ime != 0 && interrupts_due_hardware(m) != 0) return dispatch_one_interrupt(m);
+  if ((m.cpu.hw.ei_delay | m.cpu.hw.halt_bug) != 0) [[unlikely]]
+    return execute_after_ei_or_halt(m);
+  uint32_t pc = m.cpu.cpu_registers.pc;
+  const int cycles = execute<HardwareRules>(m, pc);
+  m.cpu.cpu_registers.pc = static_cast<uint16_t>(pc);
+  return cycles;
+}
+
 inline int hardware_running_step(Machine& m) {
   m.step.hw.cycles_on_bus = 0;
   const int cycles = hardware_running_step_cycles(m);
@@ -860,15 +870,20 @@ inline int hardware_running_step(Machine& m) {
 }  // namespace
 
 int cpu_step_hardware(Machine& m) {
-  if (!cpu_idles_hardware(m)) return hardware_running_step(m);
+  if (!cpu_idles_hardware(m)) {
+    m.cpu.halted = 0;
+    return hardware_running_step(m);
+  }
   m.step.hw.cycles_on_bus = 0;
   hardware_step_ends(m, kHaltedCycles);
   return kHaltedCycles;
 }
 
 // Only HALT, STOP and an opcode that hangs the processor make it idle, so
-// after the first step the loop looks at their flags alone.
+// after the first step the loop looks at their flags alone; a processor
+// halted on entry has an interrupt due and wakes.
 int32_t run_instructions_hardware(Machine& m, int32_t clock_budget) {
+  m.cpu.halted = 0;
   int32_t clocks = 0;
   do {
     clocks += hardware_running_step(m) * kClocksPerCycle;

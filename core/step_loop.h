@@ -105,6 +105,7 @@ inline int32_t cycles_units_can_wait(const Machine& m) {
   StepState::Hardware& hw = m.step.hw;
   const int32_t owed = hw.cycles_wait_granted - hw.cycles_before_catch_up;
   if (owed > 0) hardware_clocks_step(m, owed * kClocksPerCycle);
+  hw.running_ends |= m.lcd.frame_done != 0;
   hw.cycles_wait_granted = hw.cycles_before_catch_up = cycles_units_can_wait(m);
 }
 

@@ -29,6 +29,10 @@ struct StepState {
     int32_t cycles_before_catch_up = 0;
     // Whether this frame's lines are drawn as they go.
     bool render = false;
+    // Set by the step that makes the processor idle (HALT, STOP, an opcode
+    // that hangs it) and by the catch-up in which the LCD ends the frame:
+    // the loop of running steps stops after it, and looks at nothing else.
+    bool running_ends = false;
     // The clocks the divider can run on before TIMA or the sound's frame
     // sequencer counts, worked out at the last step that counted; until
     // then a step only runs the divider. 0 makes the next step look.

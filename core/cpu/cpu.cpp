@@ -449,6 +449,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 [[gnu::noinline, gnu::cold]] int op_stop_hardware(Machine& m, uint16_t& pc) {
   ++pc;
   m.cpu.hw.stopped = 1;
+  m.step.hw.running_ends = true;
   io_write<HardwareRules>(m, kDiv, 0);
   return kStopCycles - kOpcodeTimings[kStopOpcode].cycles;
 }
@@ -460,6 +461,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
   report_unimplemented(m, pc);
   --pc;
   m.cpu.hw.locked = 1;
+  m.step.hw.running_ends = true;
   return kUnimplementedCycles - kOpcodeTimings[opcode].cycles;
 }
 
@@ -480,6 +482,7 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
     m.cpu.hw.halt_bug = 1;
   } else {
     m.cpu.halted = 1;
+    m.step.hw.running_ends = true;
   }
   return kAsTabled;
 }
@@ -879,15 +882,17 @@ int cpu_step_hardware(Machine& m) {
   return kHaltedCycles;
 }
 
-// Only HALT, STOP and an opcode that hangs the processor make it idle, so
-// after the first step the loop looks at their flags alone; a processor
-// halted on entry has an interrupt due and wakes.
+// Only HALT, STOP and an opcode that hangs the processor make it idle, and
+// only a catch-up runs the LCD, so after the first step the loop looks at
+// the flag they set alone; a processor halted on entry has an interrupt due
+// and wakes.
 int32_t run_instructions_hardware(Machine& m, int32_t clock_budget) {
   m.cpu.halted = 0;
+  m.step.hw.running_ends = false;
   int32_t clocks = 0;
   do {
     clocks += hardware_running_step(m) * kClocksPerCycle;
-  } while (clocks < clock_budget && m.lcd.frame_done == 0 && (m.cpu.halted | m.cpu.hw.stopped | m.cpu.hw.locked) == 0);
+  } while (clocks < clock_budget && !m.step.hw.running_ends);
   return clocks;
 }
 

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/cpu/cpu.h"
 #include "core/dma/oam_dma.h"
 #include "core/machine.h"
 #include "core/step_loop.h"
@@ -129,6 +130,47 @@ INSTANTIATE_TEST_SUITE_P(Programs, HardwareStepLoop,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// The loop of running steps looks only at the flag the steps that make the
+// processor idle and the frame's end set, besides its budget: each must stop
+// it right after its step.
+struct RunEndCase {
+  const char* name;
+  std::vector<uint8_t> program;
+  int32_t budget;
+  int32_t clocks;  // what the run returns; 0: stopped by the frame's end
+  uint16_t pc;
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* out) { *out << c.name; }
+
+class HardwareRunningSteps : public ::testing::TestWithParam<RunEndCase> {};
+
+TEST_P(HardwareRunningSteps, StopRightAfterTheStepThatEndsThem) {
+  const RunEndCase& c = GetParam();
+  auto m = hardware_machine_running(c.program, false);
+  const int32_t clocks = run_instructions_hardware(*m, c.budget);
+  EXPECT_EQ(m->cpu.cpu_registers.pc, c.pc);
+  if (c.clocks != 0) {
+    EXPECT_EQ(clocks, c.clocks);
+    EXPECT_EQ(m->lcd.frame_done, 0);
+  } else {
+    EXPECT_EQ(m->lcd.frame_done, 1);
+    EXPECT_LT(clocks, c.budget);
+  }
+}
+
+const RunEndCase kRunEndCases[] = {
+    {"halt", {0x00, 0x76, 0x00}, kFrameClocks, 8, 0x0102},
+    {"stop", {0x00, 0x10, 0x00, 0x00}, kFrameClocks, 8, 0x0103},
+    {"hanging_opcode", {0x00, 0xD3, 0x00}, kFrameClocks, 8, 0x0101},
+    // JR -2 over and over: 12 clocks each.
+    {"budget", {0x18, 0xFE}, 100, 108, 0x0100},
+    {"frame_end", {0x18, 0xFE}, 4 * kFrameClocks, 0, 0x0100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, HardwareRunningSteps, ::testing::ValuesIn(kRunEndCases),
+                         [](const testing::TestParamInfo<RunEndCase>& info) { return std::string(info.param.name); });
 
 // The clocks the divider can run with nothing counting, and those a halted
 // processor can idle with nothing that could wake it happening.

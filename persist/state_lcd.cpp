@@ -132,7 +132,8 @@ void encode_lcd_state(const LcdState& lcd, std::span<uint8_t, kLcdStateBytes> ou
 bool decode_lcd_state(LcdState& lcd, std::span<const uint8_t, kLcdStateBytes> in) {
   LcdState decoded = lcd;
   visit_lcd_fields(decoded, Reader(in));
-  if (!position_in_range(decoded) || !plan_in_range(decoded.hw.transfer) || !search_in_range(decoded.hw.search_hidden)) {
+  if (!position_in_range(decoded) || !plan_in_range(decoded.hw.transfer) ||
+      !search_in_range(decoded.hw.search_hidden)) {
     return false;
   }
   lcd = decoded;

@@ -20,8 +20,8 @@ namespace vantor {
 // fetched ones (16-bit), the fine scroll, the window's first column
 // (16-bit), the stalls (pixel and dots) and their count, the writes (pixel,
 // register, value, old value) and their count.
-inline constexpr size_t kLcdStateBytes = 17 + kSpritesPerLine + 1 + 1 + 2 + 1 + 2 +
-                                         2 * (kSpritesPerLine + 1) + 1 + 4 * TransferPlan::kMaxWrites + 1;
+inline constexpr size_t kLcdStateBytes =
+    17 + kSpritesPerLine + 1 + 1 + 2 + 1 + 2 + 2 * (kSpritesPerLine + 1) + 1 + 4 * TransferPlan::kMaxWrites + 1;
 
 void encode_lcd_state(const LcdState& lcd, std::span<uint8_t, kLcdStateBytes> out);
 

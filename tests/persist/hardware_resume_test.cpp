@@ -6,6 +6,7 @@
 // timing as it plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,9 @@
 
 #include "core/bus/joypad.h"
 #include "core/cpu/cpu.h"
+#include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
+#include "core/serial/serial.h"
 #include "persist/state.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
@@ -24,9 +27,7 @@ namespace {
 
 // What a console shows of itself after a frame: everything a state holds,
 // the LCD's place in its line (which the state's bytes show only if they
-// hold it), the picture and what went out on the link port. The first frame
-// after a load inside a frame draws only the lines after the load, so the
-// pictures are compared from the second on.
+// hold it), the picture and what went out on the link port.
 struct Moment {
   std::vector<uint8_t> state;
   int32_t lcd_counter = 0;
@@ -48,8 +49,21 @@ std::string difference(const Moment& loaded, const Moment& saved) {
     if (loaded.state[i] != saved.state[i]) return "the states differ from byte " + std::to_string(i);
   }
   if (loaded.picture != saved.picture) return "the pictures differ";
-  if (loaded.serial != saved.serial) return "the link port sent \"" + loaded.serial + "\", not \"" + saved.serial + "\"";
+  if (loaded.serial != saved.serial)
+    return "the link port sent \"" + loaded.serial + "\", not \"" + saved.serial + "\"";
   return "";
+}
+
+// The first frame after a load inside a frame draws only the lines from the
+// load on: its picture is compared from the first row it draws, the current
+// line's if its pixels are still to come, all of the next frame's from the
+// V-blank or with the LCD off.
+int first_row_drawn(const Machine& m) {
+  const LinePhase phase = m.lcd.hw.phase;
+  const bool pixels_to_come =
+      phase == LinePhase::kOamScan || phase == LinePhase::kTransfer || phase == LinePhase::kFirstLine;
+  const int row = pixels_to_come ? m.mem.io[kLy] : m.mem.io[kLy] + 1;
+  return phase == LinePhase::kOff || row >= kScreenHeight ? 0 : row;
 }
 
 struct Running {
@@ -83,10 +97,25 @@ struct Running {
   }
 };
 
-// Where a state is saved: after this many more frames and then steps.
+// What the saving console is to be in when a state is saved, for the
+// states a step count would seldom land in.
+using Condition = bool (*)(const Machine&);
+
+bool sending(const Machine& m) { return m.serial.hw.bits_left > 0 && m.serial.hw.bits_left < kSerialBits; }
+bool written_in_transfer(const Machine& m) {
+  return m.lcd.hw.phase == LinePhase::kTransfer && m.lcd.hw.transfer.write_count > 0;
+}
+bool reloading_tima(const Machine& m) { return m.timer.hw.tima_reload != TimaReload::kNone; }
+bool frame_hidden(const Machine& m) { return m.lcd.hw.frame_hidden; }
+bool halted(const Machine& m) { return m.cpu.halted != 0; }
+bool transferring_to_oam(const Machine& m) { return oam_dma_busy(m); }
+
+// Where a state is saved: after this many more frames and then steps, or
+// as many steps as it takes to meet the condition (at most that many).
 struct SavePoint {
   int frames;
   int steps;
+  Condition until = nullptr;
 };
 
 struct ResumeCase {
@@ -97,6 +126,17 @@ struct ResumeCase {
   bool press_start;
   std::vector<SavePoint> points;
 };
+
+// Tile 0, under the whole background, striped; the timer counting at its
+// fastest; then for ever: wait for mode 3 and write BGP, again and again,
+// so that every line's transfer has writes that change the stripes' shades.
+//   LD A,0; LDH (LCDC),A; LD HL,0x8000; LD A,0x0F; LD C,16
+//   fill: LD (HL+),A; DEC C; JR NZ,fill
+//   LD A,0x91; LDH (LCDC),A; LD A,5; LDH (TAC),A
+//   loop: LDH A,(STAT); AND 3; CP 3; JR NZ,loop; INC B; LD A,B; LDH (BGP),A; JR loop
+const std::vector<uint8_t> kPaletteInTransfer = {
+    0x3E, 0x00, 0xE0, 0x40, 0x21, 0x00, 0x80, 0x3E, 0x0F, 0x0E, 0x10, 0x22, 0x0D, 0x20, 0xFC, 0x3E, 0x91, 0xE0, 0x40,
+    0x3E, 0x05, 0xE0, 0x07, 0xF0, 0x41, 0xE6, 0x03, 0xFE, 0x03, 0x20, 0xF8, 0x04, 0x78, 0xE0, 0x47, 0x18, 0xF2};
 
 constexpr int kFramesCompared = 4;
 
@@ -116,10 +156,16 @@ void expect_exact_resumes(const ResumeCase& c) {
   }
   for (const SavePoint& point : c.points) {
     saving.frames(point.frames);
-    saving.steps(point.steps);
+    if (point.until == nullptr) {
+      saving.steps(point.steps);
+    } else {
+      for (int step = 0; step < point.steps && !point.until(saving.machine()); ++step) saving.steps(1);
+      ASSERT_TRUE(point.until(saving.machine())) << "the point to save at never came";
+    }
     SCOPED_TRACE("saved at dot " + std::to_string(lcd_line_dot(saving.machine().lcd)) + " of LY " +
                  std::to_string(saving.machine().mem.io[kLy]) + " after " + std::to_string(point.steps) + " steps");
     const std::vector<uint8_t> bytes = state_encode(saving.machine());
+    const size_t pixels_before_load = static_cast<size_t>(first_row_drawn(saving.machine())) * kScreenWidth;
     Running loading(c.rom);
     ASSERT_EQ(state_restore(*loading.game_boy, bytes), StateLoadResult::Loaded);
     loading.serial = saving.serial;
@@ -128,7 +174,9 @@ void expect_exact_resumes(const ResumeCase& c) {
       loading.frames(1);
       Moment loaded = loading.moment();
       Moment saved = saving.moment();
-      if (frame == 1) loaded.picture = saved.picture = {};
+      if (frame == 1) {
+        for (Moment* moment : {&loaded, &saved}) std::fill_n(moment->picture.begin(), pixels_before_load, 0);
+      }
       const std::string differs = difference(loaded, saved);
       ASSERT_EQ(differs, "") << "frame " << frame << " after the load";
     }
@@ -140,15 +188,35 @@ TEST(HardwareResume, AStateLoadedIntoAFreshConsoleGoesOnExactly) {
   const std::string mooneye = test::testrom("mooneye/acceptance/ppu/intr_2_mode0_timing_sprites.gb");
   const std::string stat = test::testrom("mooneye/acceptance/ppu/stat_irq_blocking.gb");
   if (blargg.empty() || mooneye.empty() || stat.empty()) GTEST_SKIP() << "shared test ROMs not found";
+  test::TempDir dir;
+  test::RomSpec palette;
+  palette.code = kPaletteInTransfer;
+  const std::string palette_rom = dir.file("palette.gb").string();
+  test::write_file(palette_rom, test::make_rom(palette));
   // Steps land at every part of a line: the OAM search, the transfer, the
-  // H-blank and V-blank, a link-port transfer in flight and a halt.
-  const std::vector<SavePoint> points = {{1, 0},   {0, 1},    {25, 0},   {0, 333}, {0, 2017},
+  // H-blank and V-blank; the conditions in a link-port transfer, a halt, an
+  // OAM DMA, the hidden frame after the LCD is switched on, a transfer with
+  // writes and TIMA's reload.
+  const std::vector<SavePoint> points = {{1, 0},    {0, 1},    {25, 0},   {0, 333}, {0, 2017},
                                          {3, 4321}, {5, 9000}, {20, 137}, {1, 7777}};
   const ResumeCase cases[] = {
       {"cpu_instrs", blargg, false, points},
+      {"cpu_instrs sending", blargg, false, {{0, 400000, sending}, {2, 400000, sending}}},
       {"a PPU timing test with sprites", mooneye, false, {{1, 0}, {0, 55}, {0, 1200}, {2, 5000}}},
       {"the STAT interrupt test", stat, false, {{1, 0}, {0, 99}, {0, 3000}, {2, 6543}}},
       {"the demo", source_file("examples/vantor-demo.gb"), true, points},
+      {"the demo halted and in OAM DMA",
+       source_file("examples/vantor-demo.gb"),
+       true,
+       {{0, 20000, halted}, {1, 20000, transferring_to_oam}, {0, 5, nullptr}, {0, 20000, transferring_to_oam}}},
+      {"BGP written in every transfer",
+       palette_rom,
+       false,
+       {{0, 100, frame_hidden},
+        {1, 5000, written_in_transfer},
+        {0, 3, nullptr},
+        {2, 5000, reloading_tima},
+        {0, 5000, written_in_transfer}}},
   };
   for (const ResumeCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -24,6 +24,19 @@ bool prepare_steps(Machine& m, bool render, int32_t clock_budget) {
   }
 }
 
+// The hardware profile's step, at most clocks_left long but for the one
+// instruction it may run. An idle processor changes nothing until the
+// machine cycle in which an event fires, so the idle cycles up to and
+// including that one are run in one go, leaving the machine exactly where
+// idling them one by one would.
+int32_t hardware_step(Machine& m, int32_t clocks_left) {
+  if (!cpu_idles_hardware(m) || m.step.hw.step_by_step) return cpu_step_hardware(m) * kClocksPerCycle;
+  hardware_cycles_settle(m);
+  const int32_t clocks = halted_clocks_until(std::min(hardware_quiet_clocks(m) + 1, clocks_left));
+  hardware_clocks_step(m, clocks);
+  return clocks;
+}
+
 }  // namespace
 
 template <>
@@ -40,7 +53,8 @@ int32_t run_steps<SpecifiedRules>(Machine& m, bool render, int32_t clock_budget)
 // The hardware profile's steps give all their clocks to the LCD and the
 // divider as they run (see cpu_step_hardware), so that TIMA counts every
 // edge it passes and a program reads DIV and TIMA as they stand at the cycle
-// of its access. Buttons are looked at once a frame, as often as they
+// of its access. An idle processor runs to the next event in one go.
+// Buttons are looked at once a frame, as often as they
 // change: a press raises the joypad interrupt and ends STOP. A stopped
 // machine runs no clocks at all, LCD included; the frame ends at once and
 // the picture stays as it was.
@@ -50,8 +64,9 @@ int32_t run_steps<HardwareRules>(Machine& m, bool render, int32_t clock_budget) 
   m.step.hw.render = render;
   int32_t clocks = 0;
   while (m.lcd.frame_done == 0 && clocks < clock_budget && m.cpu.hw.stopped == 0) {
-    clocks += cpu_step_hardware(m) * kClocksPerCycle;
+    clocks += hardware_step(m, clock_budget - clocks);
   }
+  hardware_cycles_settle(m);
   return clocks;
 }
 

@@ -20,6 +20,7 @@
 #include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/machine.h"
+#include "core/serial/serial.h"
 #include "core/timer/timers.h"
 
 namespace vantor {
@@ -68,13 +69,76 @@ inline void hardware_clocks_step(Machine& m, int32_t clocks) {
   timers_step<HardwareRules>(m, clocks);
 }
 
-// The hardware profile's bus access: the LCD and the divider run on by the
-// access's machine cycle before it is made, so that it sees them as they
-// stand at its own cycle of the instruction. The step gives them its other
-// cycles at its end.
-inline void hardware_bus_cycle(Machine& m) {
+// The hardware profile: the most clocks hardware_clocks_step can be given
+// without an LCD mode ending, a cycle of OAM DMA passing unseen or anything
+// the timers drive (TIMA's overflow, the frame sequencer, the serial
+// transfer) happening.
+inline int32_t hardware_quiet_clocks(const Machine& m) {
+  return std::min({lcd_quiet_clocks(m), oam_dma_quiet_clocks(m), timers_quiet_clocks_hardware(m)});
+}
+
+// Whether what the processor finds at address depends on where the LCD, OAM
+// DMA and the timers stand: video RAM, OAM and the unused area after it, and
+// the I/O registers. The cartridge, work RAM and high RAM do not (but for
+// the bus a transfer holds).
+inline bool address_follows_clocks(uint16_t address) {
+  return (address >= 0x8000 && address < 0xA000) || (address >= 0xFE00 && address < 0xFF80);
+}
+
+// The machine cycles the units can be left without: none while OAM DMA
+// runs, whose bus any access may meet, or step by step; otherwise those
+// before an LCD mode ends, the divider's next edge (at which the sound's
+// frame sequencer brings the wave channel up to the cycle it comes in) or
+// the cycle in which the processor sees a transfer's last bit coming:
+// between steps everything the processor looks at is then as it stands.
+inline int32_t cycles_units_can_wait(const Machine& m) {
+  if ((m.dma.hw.busy | m.step.hw.step_by_step) != 0) return 0;
+  const int32_t last_bit = serial_quiet_clocks(m, m.serial.hw.bits_left - 1) - kClocksPerCycle;
+  return std::max(0, std::min({lcd_quiet_clocks(m), m.step.hw.divider_quiet_clocks, last_bit})) / kClocksPerCycle;
+}
+
+// The hardware profile: gives the LCD, OAM DMA and the timers the machine
+// cycles taken since they were last given any, and works out how many more
+// they can wait. Out of line, so that the cycles that need not call it stay
+// small.
+[[gnu::noinline]] inline void hardware_cycles_catch_up(Machine& m) {
+  StepState::Hardware& hw = m.step.hw;
+  const int32_t owed = hw.cycles_wait_granted - hw.cycles_before_catch_up;
+  if (owed > 0) hardware_clocks_step(m, owed * kClocksPerCycle);
+  hw.cycles_wait_granted = hw.cycles_before_catch_up = cycles_units_can_wait(m);
+}
+
+// Gives the units the cycles owed, leaving the next cycle to work out how
+// long they can wait again: for an idle processor, whose next step does.
+inline void hardware_cycles_settle(Machine& m) {
+  StepState::Hardware& hw = m.step.hw;
+  const int32_t owed = hw.cycles_wait_granted - hw.cycles_before_catch_up;
+  if (owed > 0) [[unlikely]]
+    hardware_clocks_step(m, owed * kClocksPerCycle);
+  hw.cycles_wait_granted = hw.cycles_before_catch_up = 0;
+}
+
+// The hardware profile's machine cycles. The LCD, OAM DMA and the divider run
+// on by an access's cycle before it is made, so that it sees them as they
+// stand at its own cycle of the instruction; a cycle nothing can see them in
+// is given later, at the next access that can or the next event, which
+// leaves every counter where giving them one by one would: they fire the
+// same events at the same cycles, and nothing else looks at them.
+inline void hardware_cycle(Machine& m) {
   ++m.step.hw.cycles_on_bus;
-  hardware_clocks_step(m, kClocksPerCycle);
+  if (--m.step.hw.cycles_before_catch_up < 0) [[unlikely]]
+    hardware_cycles_catch_up(m);
+}
+
+inline void hardware_bus_cycle(Machine& m, uint16_t address) {
+  ++m.step.hw.cycles_on_bus;
+  if (--m.step.hw.cycles_before_catch_up < 0 || address_follows_clocks(address)) hardware_cycles_catch_up(m);
+}
+
+// The end of a step in the hardware profile, cycles long: its cycles off the
+// bus are taken too.
+inline void hardware_step_ends(Machine& m, int32_t cycles) {
+  if ((m.step.hw.cycles_before_catch_up -= cycles - m.step.hw.cycles_on_bus) < 0) hardware_cycles_catch_up(m);
 }
 
 // Runs steps until the LCD ends the frame or clock_budget clocks have run,

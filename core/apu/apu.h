@@ -72,6 +72,11 @@ inline void frame_sequencer_follow_divider(Machine& machine, uint32_t before, ui
   }
 }
 
+// The most clocks the divider can run without clocking the frame sequencer.
+inline int32_t frame_sequencer_quiet_clocks(const Machine& machine) {
+  return divider_clocks_to_falling_edge(machine.timer.hw.divider, kFrameSequencerDividerBit) - 1;
+}
+
 // The divider about to be cleared by a DIV write: a set sequencer bit falls.
 inline void frame_sequencer_divider_reset(Machine& machine) {
   if ((machine.timer.hw.divider >> kFrameSequencerDividerBit) & 1) frame_sequencer_clock(machine);

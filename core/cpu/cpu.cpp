@@ -57,6 +57,7 @@ struct CpuRules;
 template <>
 struct CpuRules<SpecifiedRules> {
   static void machine_cycle(Machine&) {}
+  static void access_cycle(Machine&, uint16_t) {}
   static void push(Machine& m, uint16_t value) {
     sp(m) = static_cast<uint16_t>(sp(m) - 2);
     mem_write16<SpecifiedRules>(m, sp(m), value);
@@ -80,19 +81,21 @@ struct CpuRules<SpecifiedRules> {
 // other cycles are given at its end.
 template <>
 struct CpuRules<HardwareRules> {
-  // A machine cycle in which the processor works, on the bus or not.
-  static void machine_cycle(Machine& m) { hardware_bus_cycle(m); }
+  // A machine cycle in which the processor works off the bus.
+  static void machine_cycle(Machine& m) { hardware_cycle(m); }
+  // One with address on the bus.
+  static void access_cycle(Machine& m, uint16_t address) { hardware_bus_cycle(m, address); }
   // A cycle moving SP before it writes, and the high byte first. That cycle
   // puts SP on the address bus, which the OAM corruption sees as a write.
   static void push(Machine& m, uint16_t value) {
-    machine_cycle(m);
+    access_cycle(m, sp(m));
     if (points_into_oam_page(sp(m))) [[unlikely]]
       oam_bug_write(m);
     sp(m) = static_cast<uint16_t>(sp(m) - 1);
-    machine_cycle(m);
+    access_cycle(m, sp(m));
     mem_write<HardwareRules>(m, sp(m), high_byte(value));
     sp(m) = static_cast<uint16_t>(sp(m) - 1);
-    machine_cycle(m);
+    access_cycle(m, sp(m));
     mem_write<HardwareRules>(m, sp(m), low_byte(value));
   }
   static void daa(Machine& m) { daa_hardware(m); }
@@ -106,7 +109,7 @@ struct CpuRules<HardwareRules> {
   // a pair in OAM's page takes that cycle now, to corrupt the row it meets.
   static void pair_stepped(Machine& m, uint16_t before) {
     if (points_into_oam_page(before)) [[unlikely]] {
-      machine_cycle(m);
+      access_cycle(m, before);
       oam_bug_write(m);
     }
   }
@@ -127,15 +130,20 @@ inline void machine_cycle(Machine& m) {
 }
 
 template <ProfileRules Rules>
+inline void access_cycle(Machine& m, uint16_t address) {
+  CpuRules<Rules>::access_cycle(m, address);
+}
+
+template <ProfileRules Rules>
 inline uint8_t read8(Machine& m, uint16_t address) {
-  machine_cycle<Rules>(m);
+  access_cycle<Rules>(m, address);
   return mem_read<Rules>(m, address);
 }
 
 // A read that moves the pointer it reads through in the same cycle: LD A,(HL+)
 // and LD A,(HL-), the first byte of a pop.
 [[gnu::noinline, gnu::cold]] uint8_t read8_stepping_oam(Machine& m, uint16_t address) {
-  CpuRules<HardwareRules>::machine_cycle(m);
+  CpuRules<HardwareRules>::access_cycle(m, address);
   return oam_area_read(m, address, true);
 }
 
@@ -148,13 +156,13 @@ inline uint8_t read8_stepping(Machine& m, uint16_t address) {
 
 template <ProfileRules Rules>
 inline void write8(Machine& m, uint16_t address, uint8_t value) {
-  machine_cycle<Rules>(m);
+  access_cycle<Rules>(m, address);
   mem_write<Rules>(m, address, value);
 }
 
 template <ProfileRules Rules>
 inline uint8_t high_read8(Machine& m, uint8_t offset) {
-  machine_cycle<Rules>(m);
+  access_cycle<Rules>(m, static_cast<uint16_t>(kHighPage + offset));
   return high_page_read<Rules>(m, offset);
 }
 
@@ -465,6 +473,8 @@ int report_unimplemented(Machine& m, uint16_t pc_after_opcode) {
 // and fails to move PC past the next opcode (the HALT bug). Right after EI,
 // IME is still clear for the HALT.
 [[gnu::flatten]] int op_halt_hardware(Machine& m, uint16_t&) {
+  // What is due counts the requests up to the opcode's fetch.
+  hardware_cycles_catch_up(m);
   const bool ime_on = m.cpu.ime != 0 && m.cpu.hw.ei_delay != kEiTakingEffect;
   if (!ime_on && interrupts_due_hardware(m) != 0) {
     m.cpu.hw.halt_bug = 1;
@@ -786,6 +796,8 @@ int dispatch_one_interrupt(Machine& m) {
   machine_cycle<HardwareRules>(m);
   sp(m) = static_cast<uint16_t>(sp(m) - 1);
   write8<HardwareRules>(m, sp(m), high_byte(pc));
+  // The requests the LCD and the timers have made up to this cycle count.
+  hardware_cycles_catch_up(m);
   const uint8_t pending = m.mem.io[kIf] & m.mem.io[kIe] & kInterruptMask;
   uint16_t vector = 0x0000;
   if (pending != 0) {
@@ -819,14 +831,9 @@ int execute_instruction(Machine& m) {
 namespace {
 
 int hardware_step_cycles(Machine& m) {
-  if ((m.cpu.hw.locked | m.cpu.hw.stopped) != 0) [[unlikely]]
-    return kHaltedCycles;
-  const bool pending = interrupts_due_hardware(m) != 0;
-  if (m.cpu.halted != 0) {
-    if (!pending) return kHaltedCycles;
-    m.cpu.halted = 0;
-  }
-  if (m.cpu.ime != 0 && pending) return dispatch_one_interrupt(m);
+  if (cpu_idles_hardware(m)) return kHaltedCycles;
+  m.cpu.halted = 0;
+  if (m.cpu.ime != 0 && interrupts_due_hardware(m) != 0) return dispatch_one_interrupt(m);
   // IME is on for the interrupts looked at after this instruction, which
   // itself still sees it off (a HALT right after EI).
   if (m.cpu.hw.ei_delay == kEiRan) {
@@ -848,7 +855,7 @@ int hardware_step_cycles(Machine& m) {
 int cpu_step_hardware(Machine& m) {
   m.step.hw.cycles_on_bus = 0;
   const int cycles = hardware_step_cycles(m);
-  hardware_clocks_step(m, (cycles - m.step.hw.cycles_on_bus) * kClocksPerCycle);
+  hardware_step_ends(m, cycles);
   return cycles;
 }
 

@@ -41,6 +41,14 @@ inline void service_interrupts(Machine& machine) {
 // Executes the instruction at PC and returns the machine cycles it took.
 int execute_instruction(Machine& machine);
 
+// Whether the hardware profile's next step idles a machine cycle: the
+// processor is locked or stopped, or halted with no enabled interrupt due.
+// Only the LCD and the timers can end that.
+inline bool cpu_idles_hardware(const Machine& machine) {
+  if ((machine.cpu.hw.locked | machine.cpu.hw.stopped) != 0) return true;
+  return machine.cpu.halted != 0 && interrupts_due_hardware(machine) == 0;
+}
+
 // The hardware profile's step: takes one pending interrupt (IME set) in 5
 // machine cycles, or wakes a halted processor (IME clear, without taking
 // it), or executes one instruction; a halted, stopped or locked processor

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
+#include "core/timing.h"
 
 namespace vantor {
 
@@ -28,6 +29,11 @@ void oam_dma_copy(Machine& machine, uint8_t page, int first, int count);
 // Hardware profile: whether a transfer is running or about to start, which
 // the clocks must then bring up to date.
 inline bool oam_dma_busy(const Machine& machine) { return machine.dma.hw.busy; }
+
+// Hardware profile: the most clocks the transfers can be run on in one go.
+// The LCD looks at a running transfer's progress as its modes begin, so
+// while one runs or is about to start it goes a machine cycle at a time.
+inline int32_t oam_dma_quiet_clocks(const Machine& machine) { return oam_dma_busy(machine) ? 0 : kClockRate; }
 
 // Hardware profile: runs the transfers on by cycles machine cycles.
 void oam_dma_run(Machine& machine, int32_t cycles);

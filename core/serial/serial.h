@@ -71,4 +71,13 @@ inline void serial_divider_reset(Machine& machine) {
   serial_clock(machine, (machine.timer.hw.divider >> kSerialDividerBit) & 1);
 }
 
+// The hardware profile: the most clocks the divider can run without more
+// than bits of a running transfer going out (none running: a second's
+// worth, more than a frame).
+inline int32_t serial_quiet_clocks(const Machine& machine, int bits) {
+  if (machine.serial.hw.bits_left == 0) return kClockRate;
+  constexpr int32_t kBitClocks = int32_t{2} << kSerialDividerBit;
+  return divider_clocks_to_falling_edge(machine.timer.hw.divider, kSerialDividerBit) + bits * kBitClocks - 1;
+}
+
 }  // namespace vantor

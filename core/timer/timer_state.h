@@ -9,6 +9,13 @@ namespace vantor {
 inline constexpr std::array<int32_t, 4> tac_periods = {1024, 16, 64, 256};
 inline constexpr int32_t kDivPeriod = 16384;
 
+// The clocks a divider standing at divider runs before its bit falls: the
+// edges come once per multiple of twice the bit's value.
+inline int32_t divider_clocks_to_falling_edge(uint16_t divider, int bit) {
+  const int32_t period = int32_t{2} << bit;
+  return period - (divider & (period - 1));
+}
+
 // Where the console's TIMA stands after it has counted past 0xFF: it reads 0
 // for one machine cycle, and only in the next is TMA loaded into it and the
 // timer interrupt requested.

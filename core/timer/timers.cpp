@@ -10,6 +10,11 @@ void TimerRules<SpecifiedRules>::tac_written(Machine& m, uint8_t value) {
   m.mem.io[kTac] = value;
 }
 
+void TimerRules<HardwareRules>::divider_edges_look(Machine& m, uint32_t before, uint32_t after) {
+  timers_follow_divider(m, before, after);
+  m.step.hw.divider_quiet_clocks = m.step.hw.step_by_step ? 0 : divider_quiet_clocks(m);
+}
+
 void TimerRules<HardwareRules>::div_written(Machine& m) {
   if (tima_signal(m.timer.hw.divider, m.mem.io[kTac])) tima_count_hardware(m);
   frame_sequencer_divider_reset(m);

@@ -123,19 +123,47 @@ inline void tima_follow_divider(Machine& m, uint32_t before, uint32_t after) {
   }
 }
 
+// The most clocks the divider can run from where it stands without TIMA
+// counting more than counts times.
+inline int32_t tima_quiet_clocks(const Machine& m, int32_t counts) {
+  if (!timer_running(m)) return kClockRate;
+  const int bit = kTimaDividerBits[m.mem.io[kTac] & 3];
+  return divider_clocks_to_falling_edge(m.timer.hw.divider, bit) + counts * (int32_t{2} << bit) - 1;
+}
+
+// The most clocks the divider can run without TIMA, the frame sequencer or
+// a running serial transfer counting; none while TIMA's reload is pending,
+// which the next machine cycle carries on.
+inline int32_t divider_quiet_clocks(const Machine& m) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) return 0;
+  return std::min({frame_sequencer_quiet_clocks(m), tima_quiet_clocks(m, 0), serial_quiet_clocks(m, 0)});
+}
+
+// TIMA, the sound's frame sequencer and the serial transfer follow the
+// divider's run from before to after.
+inline void timers_follow_divider(Machine& m, uint32_t before, uint32_t after) {
+  frame_sequencer_follow_divider(m, before, after);
+  tima_follow_divider(m, before, after);
+  serial_follow_divider(m, before, after);
+}
+
 template <>
 struct TimerRules<HardwareRules> {
-  // Runs the divider on by clocks; TIMA and the sound's frame sequencer
-  // count on the falling edges of their bits on the way.
+  // Runs the divider on by clocks. Its edges are only looked for once the
+  // clocks worked out ahead have run out: before that none can come.
   static void step(Machine& m, int32_t clocks) {
     const uint32_t before = m.timer.hw.divider;
     const uint32_t after = before + static_cast<uint32_t>(clocks);
     m.timer.hw.divider = static_cast<uint16_t>(after);
     m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
-    frame_sequencer_follow_divider(m, before, after);
-    tima_follow_divider(m, before, after);
-    serial_follow_divider(m, before, after);
+    int32_t& quiet = m.step.hw.divider_quiet_clocks;
+    if ((quiet -= clocks) < 0) [[unlikely]]
+      divider_edges_look(m, before, after);
   }
+  // Counts the edges of the divider's run from before to after, and works
+  // out how far it can run on before the next; kept out of line so that the
+  // step above stays small enough to be inlined at every bus access.
+  [[gnu::noinline]] static void divider_edges_look(Machine& m, uint32_t before, uint32_t after);
   // DIV and TAC writes can take the selected divider bit from 1 to 0, which
   // TIMA counts as it counts the divider's own falling edges; so does the
   // sound's frame sequencer for its bit.
@@ -145,8 +173,12 @@ struct TimerRules<HardwareRules> {
   // cycle of the reload it is lost, and a TMA write goes to TIMA too.
   static void tima_written(Machine& m, uint8_t value);
   static void tma_written(Machine& m, uint8_t value);
-  // After a save state, which keeps the divider: DIV is its upper byte.
-  static void restored(Machine& m) { m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8); }
+  // After a save state, which keeps the divider: DIV is its upper byte, and
+  // the next step looks for edges again and gives the units every cycle.
+  static void restored(Machine& m) {
+    m.mem.io[kDiv] = static_cast<uint8_t>(m.timer.hw.divider >> 8);
+    recheck_after_step(m.step);
+  }
 };
 
 // Gives the timers clocks: in the specified profile those of one step.
@@ -189,6 +221,19 @@ inline int32_t timers_quiet_clocks(const Machine& m) {
   const int32_t div_quiet = m.timer.div_counter - 1;
   if (!timer_running(m)) return div_quiet;
   return std::min(div_quiet, m.timer.tima_counter - 1);
+}
+
+// The hardware profile: the most clocks that timers_step can be given
+// without anything a halted processor could be woken by happening: TIMA
+// overflowing (its counts before that only change TIMA), the frame
+// sequencer counting, or the serial transfer coming within a machine cycle
+// of its end, where the processor already sees its request. DIV follows the
+// divider at any length of run; a pending TIMA reload allows none.
+inline int32_t timers_quiet_clocks_hardware(const Machine& m) {
+  if (m.timer.hw.tima_reload != TimaReload::kNone) return 0;
+  const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
+  const int32_t serial_quiet = std::max(0, serial_quiet_clocks(m, m.serial.hw.bits_left - 1) - kClocksPerCycle);
+  return std::min({frame_sequencer_quiet_clocks(m), serial_quiet, tima_quiet_clocks(m, counts_before_overflow)});
 }
 
 }  // namespace vantor

@@ -25,8 +25,11 @@ constexpr int32_t kOneSecond = kClockRate;
 
 class HardwareCpuTest : public ::testing::Test {
  protected:
+  // The tests set the divider and TAC by hand between steps, so nothing may
+  // be worked out ahead of them: the machine runs step by step.
   HardwareCpuTest() {
     m->profile = EmulationProfile::kHardware;
+    m->step.hw.step_by_step = true;
     test::write_reports_into(m->host, reports);
     regs().pc = kCode;
     regs().sp = kStackTop;

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/bus/joypad.h"
-#include "core/cpu/cpu.h"
 #include "core/dma/oam_dma.h"
 #include "core/lcd/lcd.h"
 #include "core/serial/serial.h"
+#include "core/step_loop.h"
 #include "persist/state.h"
 #include "support/test_support.h"
 #include "system/game_boy.h"
@@ -81,9 +81,15 @@ struct Running {
     for (int i = 0; i < count; ++i) run_frame(*game_boy, true);
   }
 
-  // Into the next frame by whole instructions (or idled cycles).
+  // Into the next frame a step at a time (an instruction, or a halted
+  // processor's idling to its next event), each run as the frames run
+  // theirs, so that the state is saved where a frame's end leaves the
+  // machine: every unit given the cycles taken.
   void steps(int count) {
-    for (int i = 0; i < count; ++i) cpu_step_hardware(machine());
+    for (int i = 0; i < count; ++i) {
+      machine().lcd.frame_done = 0;
+      run_steps(machine(), true, 1);
+    }
   }
 
   Moment moment() {
@@ -144,8 +150,25 @@ std::string source_file(const std::string& relative) {
   return (std::filesystem::path(VANTOR_SOURCE_DIR) / relative).string();
 }
 
-// Each point's state goes into a fresh console; both then run the same
-// frames and must show the same moments.
+// The moments of the frames after a load, each checked against those of
+// the console that saved: the first frame's picture from the row the load
+// reaches on.
+void expect_same_frames(Running& loading, const std::vector<Moment>& saved, size_t pixels_before_load) {
+  for (size_t frame = 0; frame < saved.size(); ++frame) {
+    loading.frames(1);
+    Moment loaded = loading.moment();
+    Moment expected = saved[frame];
+    if (frame == 0) {
+      for (Moment* moment : {&loaded, &expected}) std::fill_n(moment->picture.begin(), pixels_before_load, 0);
+    }
+    const std::string differs = difference(loaded, expected);
+    ASSERT_EQ(differs, "") << "frame " << frame + 1 << " after the load";
+  }
+}
+
+// Each point's state goes into a fresh console, and then again into that
+// console once it has run on, as rewind does; each time the console must go
+// on as the one that saved it.
 void expect_exact_resumes(const ResumeCase& c) {
   Running saving(c.rom);
   if (c.press_start) {
@@ -166,24 +189,24 @@ void expect_exact_resumes(const ResumeCase& c) {
                  std::to_string(saving.machine().mem.io[kLy]) + " after " + std::to_string(point.steps) + " steps");
     const std::vector<uint8_t> bytes = state_encode(saving.machine());
     const size_t pixels_before_load = static_cast<size_t>(first_row_drawn(saving.machine())) * kScreenWidth;
-    Running loading(c.rom);
-    ASSERT_EQ(state_restore(*loading.game_boy, bytes), StateLoadResult::Loaded);
-    loading.serial = saving.serial;
-    for (int frame = 1; frame <= kFramesCompared; ++frame) {
+    const std::string serial_before = saving.serial;
+    std::vector<Moment> saved;
+    for (int frame = 0; frame < kFramesCompared; ++frame) {
       saving.frames(1);
-      loading.frames(1);
-      Moment loaded = loading.moment();
-      Moment saved = saving.moment();
-      if (frame == 1) {
-        for (Moment* moment : {&loaded, &saved}) std::fill_n(moment->picture.begin(), pixels_before_load, 0);
-      }
-      const std::string differs = difference(loaded, saved);
-      ASSERT_EQ(differs, "") << "frame " << frame << " after the load";
+      saved.push_back(saving.moment());
+    }
+    Running loading(c.rom);
+    for (const char* load : {"into a fresh console", "again, into the console that ran on"}) {
+      SCOPED_TRACE(load);
+      ASSERT_EQ(state_restore(*loading.game_boy, bytes), StateLoadResult::Loaded);
+      loading.serial = serial_before;
+      expect_same_frames(loading, saved, pixels_before_load);
+      if (testing::Test::HasFatalFailure()) return;
     }
   }
 }
 
-TEST(HardwareResume, AStateLoadedIntoAFreshConsoleGoesOnExactly) {
+TEST(HardwareResume, AStateLoadedGoesOnExactly) {
   const std::string blargg = test::testrom("blargg/cpu_instrs.gb");
   const std::string mooneye = test::testrom("mooneye/acceptance/ppu/intr_2_mode0_timing_sprites.gb");
   const std::string stat = test::testrom("mooneye/acceptance/ppu/stat_irq_blocking.gb");

@@ -113,6 +113,7 @@ bool written_in_transfer(const Machine& m) {
 }
 bool reloading_tima(const Machine& m) { return m.timer.hw.tima_reload != TimaReload::kNone; }
 bool frame_hidden(const Machine& m) { return m.lcd.hw.frame_hidden; }
+bool ei_pending(const Machine& m) { return m.cpu.hw.ei_delay != kEiNone; }
 bool halted(const Machine& m) { return m.cpu.halted != 0; }
 bool transferring_to_oam(const Machine& m) { return oam_dma_busy(m); }
 
@@ -219,12 +220,15 @@ TEST(HardwareResume, AStateLoadedGoesOnExactly) {
   // Steps land at every part of a line: the OAM search, the transfer, the
   // H-blank and V-blank; the conditions in a link-port transfer, a halt, an
   // OAM DMA, the hidden frame after the LCD is switched on, a transfer with
-  // writes and TIMA's reload.
+  // writes, TIMA's reload and an EI about to take effect.
   const std::vector<SavePoint> points = {{1, 0},    {0, 1},    {25, 0},   {0, 333}, {0, 2017},
                                          {3, 4321}, {5, 9000}, {20, 137}, {1, 7777}};
   const ResumeCase cases[] = {
       {"cpu_instrs", blargg, false, points},
-      {"cpu_instrs sending", blargg, false, {{0, 400000, sending}, {2, 400000, sending}}},
+      {"cpu_instrs sending and enabling interrupts",
+       blargg,
+       false,
+       {{0, 400000, sending}, {2, 400000, sending}, {0, 2000000, ei_pending}}},
       {"a PPU timing test with sprites", mooneye, false, {{1, 0}, {0, 55}, {0, 1200}, {2, 5000}}},
       {"the STAT interrupt test", stat, false, {{1, 0}, {0, 99}, {0, 3000}, {2, 6543}}},
       {"the demo", source_file("examples/vantor-demo.gb"), true, points},

@@ -120,9 +120,9 @@ struct Machine {
 void machine_power_on(Machine& m);
 
 // After a save state has been loaded into the units' fields: recomputes what
-// derives from them (the bus's page table, the timers' periods or DIV, a
-// running serial transfer, the LCD's coincidence and interrupt line, the
-// joypad lines), by the machine's profile. Calls no hook and tells no host.
+// derives from them (the bus's page table, the timers' periods or DIV, the
+// bits of a running serial transfer, the LCD's coincidence and interrupt
+// line, the joypad lines), by the machine's profile. Calls no hook and tells no host.
 void machine_restored(Machine& m);
 
 // Tells the host, once per game, that the game did something only the

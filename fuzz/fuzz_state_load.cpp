@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to state_load as the file of a slot, then lets the
-// machine run a frame from whatever was restored, and the same to the
-// libretro core's retro_unserialize (where it is built): none may read or
-// write out of bounds, whatever the file holds.
+// Feeds arbitrary bytes to state_load as the file of a slot, in a machine of
+// each profile, then lets the machine run a frame from whatever was
+// restored, and the same to the libretro core's retro_unserialize (where it
+// is built): none may read or write out of bounds, whatever the file holds.
 //
 //   fuzz_state_load -close_fd_mask=1 fuzz/corpus/state_load
 #include <stdlib.h>
@@ -69,8 +69,8 @@ struct Baseline {
   int32_t div_counter = 0;
   int32_t lcd_counter = 0;
 
-  explicit Baseline(const std::string& rom_path) {
-    if (!vantor::load_rom(*game_boy, rom_path)) abort();
+  Baseline(const std::string& rom_path, vantor::EmulationProfile profile) {
+    if (!vantor::load_rom(*game_boy, rom_path, profile)) abort();
     state = vantor::state_encode(*machine);
     div_counter = machine->timer.div_counter;
     lcd_counter = machine->lcd.lcd_counter;
@@ -89,14 +89,17 @@ struct Baseline {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Workplace& place = workplace();
-  static Baseline baseline(place.rom_path);
+  static Baseline specified(place.rom_path, vantor::EmulationProfile::kSpecified);
+  static Baseline hardware(place.rom_path, vantor::EmulationProfile::kHardware);
   vantor::fuzz::write_input(place.slot_path, data, size);
 #ifdef VANTOR_FUZZ_CORE_DOORS
   vantor::fuzz::core_loads_state(place.rom_path, data, size);
 #endif
-  vantor::GameBoy& game_boy = baseline.reset();
-  if (vantor::state_load(game_boy, kSlot) != vantor::StateLoadResult::Loaded) return 0;
-  read_banked_windows(game_boy.machine);
-  vantor::run_frame(game_boy, true);
+  for (Baseline* baseline : {&specified, &hardware}) {
+    vantor::GameBoy& game_boy = baseline->reset();
+    if (vantor::state_load(game_boy, kSlot) != vantor::StateLoadResult::Loaded) continue;
+    read_banked_windows(game_boy.machine);
+    vantor::run_frame(game_boy, true);
+  }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/machine.h"
 #include "core/timing.h"
 #include "persist/battery.h"
+#include "persist/state_lcd.h"
 #include "platform/file_io.h"
 
 namespace vantor {
@@ -68,10 +69,10 @@ using RegisterBlock = std::array<uint8_t, kHardwareRegisterBlockSize>;
 // written transfer starts and the byte on the bus; then the wave channel's
 // walk: the sample it read last, the clocks until its next read (16-bit)
 // and the clocks since its last (16-bit, 0xFFFF for long ago); then where
-// TIMA's reload after an overflow stands. Each addition goes at the end and
-// each part is
-// read only from a block long enough to hold it, so states saved before it
-// load.
+// TIMA's reload after an overflow stands; then the bits a serial transfer on
+// the internal clock has still to send; then the LCD's own state
+// (persist/state_lcd.h). Each addition goes at the end and each part is read
+// only from a block long enough to hold it, so states saved before it load.
 enum HardwareIoByte : size_t {
   kDividerLowByte = sizeof(IoPage),
   kSequencerStepByte,
@@ -93,7 +94,12 @@ enum HardwareIoByte : size_t {
   kWaveSinceReadBytes = kWaveTimerBytes + 2,
   kWaveWalkEnd = kWaveSinceReadBytes + 2,
   kTimaReloadByte = kWaveWalkEnd,
-  kHardwareIoBlockSize
+  kTimerStatesEnd,
+  kSerialBitsLeftByte = kTimerStatesEnd,
+  kSerialEnd,
+  kLcdStateByte = kSerialEnd,
+  kLcdStateEnd = kLcdStateByte + kLcdStateBytes,
+  kHardwareIoBlockSize = kLcdStateEnd
 };
 using IoBlock = std::array<uint8_t, kHardwareIoBlockSize>;
 
@@ -194,6 +200,8 @@ IoBlock encode_io(const Machine& m) {
   put_word(&block[kWaveTimerBytes], static_cast<uint16_t>(wave.timer));
   put_word(&block[kWaveSinceReadBytes], static_cast<uint16_t>(std::min(wave.clocks_since_read, 0xFFFF)));
   block[kTimaReloadByte] = static_cast<uint8_t>(m.timer.hw.tima_reload);
+  block[kSerialBitsLeftByte] = m.serial.hw.bits_left;
+  encode_lcd_state(m.lcd, std::span(block).subspan<kLcdStateByte, kLcdStateBytes>());
   return block;
 }
 
@@ -278,17 +286,39 @@ void load_oam_dma(Machine& m, std::span<const uint8_t> block) {
 // The wave channel's walk as it stood when the state was saved, from the
 // restored divider's count on, within what the console can hold: a sample
 // of 32 and a read at most one longest period and the trigger's delay
-// away. A state without it starts the walk over at its first sample.
+// away, or none for a channel not triggered since power-on. A state without
+// it starts the walk over at its first sample.
 void load_wave_walk(Machine& m, std::span<const uint8_t> block) {
   constexpr int32_t kLongestWait = 2 * 2048 + 6;
   WaveWalk& wave = m.apu.hw.wave;
   wave = {};
   if (block.size() >= kWaveWalkEnd) {
     wave.position = block[kWavePositionByte] & 0x1F;
-    wave.timer = std::clamp<int32_t>(get_word(&block[kWaveTimerBytes]), 1, kLongestWait);
+    wave.timer = std::min<int32_t>(get_word(&block[kWaveTimerBytes]), kLongestWait);
     wave.clocks_since_read = get_word(&block[kWaveSinceReadBytes]);
   }
   m.apu.hw.wave_divider_mark = m.timer.hw.divider;
+}
+
+// A transfer on the internal clock goes on with the bits it has still to
+// send. A state without them (one of the specified profile, which does not
+// time the transfer, or one saved before they were kept) has none, and
+// machine_restored starts a transfer SC shows running from its first bit.
+void load_serial(Machine& m, std::span<const uint8_t> block) {
+  m.serial.hw.bits_left = block.size() >= kSerialEnd ? block[kSerialBitsLeftByte] : 0;
+}
+
+// The LCD goes on at the dot where it was, with what it keeps of its line.
+// A state without that, or with a position no console's LCD can be in,
+// goes on in the part of the line its STAT mode shows (machine_restored),
+// with no register written during the line's transfer and the frame shown.
+void load_lcd(Machine& m, std::span<const uint8_t> block) {
+  if (block.size() >= kLcdStateEnd && decode_lcd_state(m.lcd, block.subspan(kLcdStateByte).first<kLcdStateBytes>())) {
+    return;
+  }
+  m.lcd.hw.transfer.write_count = 0;
+  m.lcd.hw.frame_hidden = false;
+  m.lcd.hw.search_hidden = {};
 }
 
 template <ProfileRules Rules>
@@ -325,6 +355,8 @@ struct StateRules<HardwareRules> {
     load_oam_dma(m, block);
     load_wave_walk(m, block);
     load_tima_reload(m, block);
+    load_serial(m, block);
+    load_lcd(m, block);
   }
 
   static void load_banks(Machine& m, const BankBlock& block) {

@@ -437,11 +437,9 @@ struct LcdRules<HardwareRules> {
   }
 
   // The coincidence bit and the interrupt line stand as the registers say,
-  // without a request: the state keeps whatever IF held. No register was
-  // written during the line's transfer since, and the frame is shown.
+  // without a request: the state keeps whatever IF held. With the LCD off
+  // nothing compares or selects, so both keep what they were.
   static void restored(Machine& m) {
-    m.lcd.hw.transfer.write_count = 0;
-    m.lcd.hw.frame_hidden = false;
     if (!lcd_on(m)) {
       if (m.lcd.hw.phase != LinePhase::kOff) switch_off(m);
       return;
@@ -451,7 +449,6 @@ struct LcdRules<HardwareRules> {
     }
     lyc_matches(m);
     m.lcd.hw.stat_line = stat_line_level(m);
-    m.lcd.hw.search_hidden = {};
   }
 
   // WY starts the window on the first line whose LY equals it, for the rest

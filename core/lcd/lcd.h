@@ -84,7 +84,9 @@ inline bool lcd_holds_video_ram(const Machine& machine) {
 int lcd_oam_search_row(const Machine& machine);
 
 // After a save state has been loaded: what derives from the registers. The
-// mode and the time left in it go on as they were.
+// part of the line goes on at the dot it was at; in the hardware profile, a
+// part that STAT's mode does not show (a state that did not keep it) gives
+// way to the part that mode shows, from its first dot.
 template <ProfileRules Rules>
 void lcd_restored(Machine& machine);
 

@@ -24,7 +24,10 @@ struct SerialRules<SpecifiedRules> {
 template <>
 struct SerialRules<HardwareRules> {
   static void start_internal(Machine& m) { m.serial.hw.bits_left = kSerialBits; }
-  static void restored(Machine& m) { m.serial.hw.bits_left = serial_internal_transfer(m) ? kSerialBits : 0; }
+  static void restored(Machine& m) {
+    uint8_t& left = m.serial.hw.bits_left;
+    if (left > kSerialBits || (left == 0 && serial_internal_transfer(m))) left = kSerialBits;
+  }
 };
 
 }  // namespace

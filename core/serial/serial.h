@@ -23,8 +23,9 @@ inline constexpr int kSerialDividerBit = 8;
 template <ProfileRules Rules>
 void serial_control_written(Machine& machine, uint8_t value);
 
-// After a save state has been loaded: a transfer on the internal clock, which
-// the state does not time, starts again from its first bit.
+// After a save state has been loaded: a transfer on the internal clock goes
+// on with the bits it had still to send; one SC shows running without them
+// (a state that did not keep them) starts again from its first bit.
 template <ProfileRules Rules>
 void serial_restored(Machine& machine);
 

@@ -13,6 +13,7 @@
 #include "persist/fixtures.h"
 #include "persist/state.h"
 #include "persist/state_file.h"
+#include "persist/state_lcd.h"
 #include "support/game_boy_fixture.h"
 #include "support/test_support.h"
 
@@ -34,8 +35,13 @@ constexpr size_t kOamDmaSize = 4;
 constexpr size_t kWaveWalkSize = 5;
 // Where TIMA's reload after an overflow stands.
 constexpr size_t kTimerStatesSize = 1;
-// Where OAM DMA's progress begins in the I/O block.
+// The bits a serial transfer has still to send.
+constexpr size_t kSerialSize = 1;
+// Where OAM DMA's progress, the wave walk and the LCD's own state begin in
+// the I/O block.
 constexpr size_t kOamDmaOffset = kIoBlockSize + 1 + kSoundCountersSize;
+constexpr size_t kWaveWalkOffset = kOamDmaOffset + kOamDmaSize;
+constexpr size_t kLcdOffset = kWaveWalkOffset + kWaveWalkSize + kTimerStatesSize + kSerialSize;
 
 class ProfileState : public ::testing::Test {
  protected:
@@ -63,6 +69,7 @@ class ProfileState : public ::testing::Test {
     m.apu.hw.sweep_subtracted = true;
     m.dma.hw = {.page = 0xC1, .cycles_run = 37, .cycles_to_start = 1, .bus_value = 0x5E};
     m.timer.hw.tima_reload = TimaReload::kOverflowed;
+    m.serial.hw.bits_left = 5;
   }
 
   void load(const std::vector<uint8_t>& bytes) { ASSERT_EQ(state_restore(m, bytes), StateLoadResult::Loaded); }
@@ -89,7 +96,8 @@ TEST_F(ProfileState, TheHardwareProfileAddsItsStatesAtTheEndsOfTheirBlocks) {
   const std::vector<uint8_t> extras(file.blocks[kRegisterBlock].begin() + kRegisterBlockSize,
                                     file.blocks[kRegisterBlock].end());
   EXPECT_EQ(extras, (std::vector<uint8_t>{1, 1, 1, 1}));
-  ASSERT_EQ(file.blocks[kIoBlock].size(), kOamDmaOffset + kOamDmaSize + kWaveWalkSize + kTimerStatesSize);
+  ASSERT_EQ(file.blocks[kIoBlock].size(), kLcdOffset + kLcdStateBytes);
+  EXPECT_EQ(file.blocks[kIoBlock][kLcdOffset - kSerialSize], 5) << "the serial transfer's bits to go";
   EXPECT_EQ(file.blocks[kIoBlock][kDiv], 0x5A);
   EXPECT_EQ(file.blocks[kIoBlock][kIoBlockSize], 0x3C);
   const auto dma_begin = file.blocks[kIoBlock].begin() + kOamDmaOffset;
@@ -170,6 +178,55 @@ TEST_F(ProfileState, HardwareStatesWithoutOrWithBadTransferProgressLoad) {
   EXPECT_LE(m.dma.hw.cycles_to_start, 2);
 }
 
+// A state's LCD part with what no console's LCD can hold loads as a state
+// without one: the LCD goes on in the part of the line its STAT mode shows.
+TEST(ProfileStateLcd, AnLcdPartOutOfRangeLoadsAsAStateWithoutOne) {
+  TempDir dir;
+  auto game_boy = game_boy_with_rom(dir, cartridge_with_ram(kRamCode8K), "game.gb", EmulationProfile::kHardware);
+  Machine& m = game_boy->machine;
+  for (int i = 0; i < 1000; ++i) hardware_clocks_step(m, kClocksPerCycle);
+  const std::vector<uint8_t> saved = state_encode(m);
+  const auto loaded_from = [&](const std::vector<uint8_t>& bytes) {
+    EXPECT_EQ(state_restore(m, saved), StateLoadResult::Loaded);
+    EXPECT_EQ(state_restore(m, bytes), StateLoadResult::Loaded);
+    return state_encode(m);
+  };
+  EXPECT_EQ(loaded_from(saved), saved) << "a state in range loads as it was saved";
+  StateFile without = StateFile::parse(saved);
+  without.blocks[kIoBlock].resize(kLcdOffset);
+  const std::vector<uint8_t> expected = loaded_from(without.bytes());
+
+  struct Damage {
+    const char* what;
+    size_t offset;  // in the LCD part
+    std::vector<uint8_t> bytes;
+  };
+  const Damage damages[] = {
+      {"a part of the line that does not exist", 0, {8}},
+      {"the part before one that does not exist", 1, {200}},
+      {"a part beginning at the line's end", 3, {0xC8, 0x01}},
+      {"a part ending past the line", 5, {0xC9, 0x01}},
+      {"a negative count", 7, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"a count past the part", 7, {0xFF, 0x01, 0x00, 0x00}},
+      {"an OAM entry past the table", 17, {kOamEntries}},
+      {"eleven sprites", 27, {kSpritesPerLine + 1}},
+      {"a fine scroll of 8", 31, {8}},
+      {"a window left of the leftmost", 32, {0xF1, 0xFF}},
+      {"a window past the line", 32, {0x00, 0x01}},
+      {"a stall past the line's pixels", 34, {161}},
+      {"more stalls than a line has", 56, {kSpritesPerLine + 2}},
+      {"a write past the line's pixels", 57, {161}},
+      {"more writes than a line keeps", 217, {TransferPlan::kMaxWrites + 1}},
+      {"hidden entries past the table", 15, {kOamEntries + 1}},
+      {"hidden entries from past the table", 16, {kOamEntries + 1}},
+  };
+  for (const Damage& damage : damages) {
+    StateFile damaged = StateFile::parse(saved);
+    std::copy(damage.bytes.begin(), damage.bytes.end(), damaged.blocks[kIoBlock].begin() + kLcdOffset + damage.offset);
+    EXPECT_EQ(loaded_from(damaged.bytes()), expected) << damage.what;
+  }
+}
+
 // A state saved while a transfer runs goes on with it, in another console
 // too: the same bytes end in OAM, and what the transfer holds is held again.
 TEST(ProfileStateTransfer, AStateSavedDuringATransferGoesOnWithIt) {
@@ -227,7 +284,7 @@ TEST(ProfileStateWave, AStateSavedWhileTheWaveChannelPlaysGoesOnWithItsWalk) {
 
   StateFile file = StateFile::parse(bytes);
   std::vector<uint8_t>& io = file.blocks[kIoBlock];
-  std::fill(io.end() - kWaveWalkSize, io.end(), 0xFF);
+  std::fill_n(io.begin() + kWaveWalkOffset, kWaveWalkSize, 0xFF);
   EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);
   io.resize(kOamDmaOffset + kOamDmaSize);
   EXPECT_EQ(state_restore(other, file.bytes()), StateLoadResult::Loaded);

@@ -74,18 +74,32 @@ TEST(StateLoadEffects, ATransferInTheStateSendsNothingAndOnlyTheSceneIsChecked) 
   }
 }
 
-// The console's transfer is timed, and the state does not keep the time:
-// it runs again from its first bit, and ends as a transfer does.
-TEST(StateLoadEffects, TheConsolesTransferStartsAgainAndEnds) {
-  SendingMachine sending(EmulationProfile::kHardware);
-  Machine& m = *sending.m;
-  const std::vector<uint8_t> state = state_encode(m);
-  ASSERT_EQ(state_restore(m, state), StateLoadResult::Loaded);
-  EXPECT_EQ(m.serial.hw.bits_left, kSerialBits);
-  timers_step<HardwareRules>(m, kSerialByteClocks);
-  EXPECT_EQ(m.mem.io[kSc], 0x01);
-  EXPECT_NE(m.mem.io[kIf] & kIntSerial, 0);
-  EXPECT_TRUE(sending.sent.empty());
+// The console's transfer is timed: one saved with bits still to go ends
+// when they have gone, and one whose SC shows it running without them (a
+// state that did not keep them) runs again from its first bit. Either way it
+// ends as a transfer does, sending nothing more.
+TEST(StateLoadEffects, TheConsolesTransferGoesOnAndEnds) {
+  struct Case {
+    uint8_t bits_saved;
+    uint8_t bits_loaded;
+  };
+  for (const Case c : {Case{3, 3}, Case{0, kSerialBits}, Case{0xC0, kSerialBits}}) {
+    SCOPED_TRACE(static_cast<int>(c.bits_saved));
+    SendingMachine sending(EmulationProfile::kHardware);
+    Machine& m = *sending.m;
+    m.serial.hw.bits_left = c.bits_saved;
+    const std::vector<uint8_t> state = state_encode(m);
+    m.serial.hw.bits_left = 0;
+    ASSERT_EQ(state_restore(m, state), StateLoadResult::Loaded);
+    EXPECT_EQ(m.serial.hw.bits_left, c.bits_loaded);
+    const int32_t bit_clocks = kSerialByteClocks / kSerialBits;
+    timers_step<HardwareRules>(m, bit_clocks * (c.bits_loaded - 1));
+    EXPECT_EQ(m.mem.io[kSc], 0x81) << "a bit still to go";
+    timers_step<HardwareRules>(m, bit_clocks);
+    EXPECT_EQ(m.mem.io[kSc], 0x01);
+    EXPECT_NE(m.mem.io[kIf] & kIntSerial, 0);
+    EXPECT_TRUE(sending.sent.empty());
+  }
 }
 
 }  // namespace

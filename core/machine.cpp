@@ -70,6 +70,7 @@ struct PowerOnRules<HardwareRules> {
     m.apu.hw.volume[0] = 0;
     m.hooks->sound_counters_changed(m);
     lcd_hand_over_in_last_line(m, kLastLineClocksLeft);
+    bus_holds_update(m);
   }
 };
 

@@ -74,12 +74,14 @@ struct UnsavedState {
     uint8_t joypad_lines = kJoypadLinesHigh;
     // What the processor cannot reach as it usually does, as the LCD's mode
     // and OAM DMA leave it (bus_holds_update): the 4 KiB pages whose
-    // accesses go through the holds (the last one for its echo of work RAM
-    // and OAM, never for the I/O page), whether OAM is shut and whether by
-    // a transfer, and the bus a transfer holds.
+    // accesses go through the holds (video RAM and the last page always,
+    // the latter for its echo of work RAM and OAM, never for the I/O page),
+    // whether OAM is shut and whether by a transfer, whether the LCD may
+    // shut video RAM, and the bus a transfer holds.
     uint16_t held_pages = 0;
     bool oam_held = false;
     bool oam_held_by_dma = false;
+    bool video_ram_held = false;
     DmaBus dma_bus = DmaBus::kNone;
   };
   Hardware hw;

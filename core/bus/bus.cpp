@@ -24,6 +24,11 @@ constexpr uint8_t kShutRead = 0xFF;
 constexpr uint16_t kExternalBusPages = 0xFCFF;
 constexpr uint16_t kVideoRamPages = 0x0300;
 constexpr uint16_t kLastPage = 0x8000;
+// The pages whose bytes depend on where the LCD, OAM DMA and the timers
+// stand are always left to the handlers: the processor's fast path then
+// needs no test of the address to know when to bring the units up to its
+// access, only the null page it meets anyway.
+constexpr uint16_t kPagesFollowingClocks = kVideoRamPages | kLastPage;
 
 // Maps count pages from first onwards to consecutive 4 KiB of base, or
 // leaves them to the handlers when there is no base.
@@ -69,7 +74,10 @@ uint8_t memory_read_unmapped(Machine& m, uint16_t address) {
 uint8_t held_read(Machine& m, uint16_t address) {
   if (address >= kOamStart) return oam_area_read(m, address, false);
   if (on_bus(m.unsaved.hw.dma_bus, address)) return m.dma.hw.bus_value;
-  if (is_video_ram(address)) return lcd_vram_readable(m) ? m.mem.vram[address - kVideoRamStart] : kShutRead;
+  if (is_video_ram(address)) {
+    const bool shut = m.unsaved.hw.video_ram_held && !lcd_vram_readable(m);
+    return shut ? kShutRead : m.mem.vram[address - kVideoRamStart];
+  }
   return memory_read_unmapped(m, address);
 }
 
@@ -117,9 +125,9 @@ void bus_holds_update(Machine& m) {
   hold.dma_bus = oam_dma_bus(m);
   hold.oam_held_by_dma = hold.dma_bus != DmaBus::kNone;
   hold.oam_held = hold.oam_held_by_dma || lcd_holds_oam(m);
-  uint16_t pages = hold.oam_held ? kLastPage : 0;
+  hold.video_ram_held = lcd_holds_video_ram(m);
+  uint16_t pages = kPagesFollowingClocks;
   if (hold.dma_bus == DmaBus::kExternal) pages |= kExternalBusPages;
-  if (hold.dma_bus == DmaBus::kVideo || lcd_holds_video_ram(m)) pages |= kVideoRamPages;
   const uint16_t changed = pages ^ hold.held_pages;
   if (changed == 0) return;
   hold.held_pages = pages;
@@ -130,8 +138,10 @@ void bus_holds_update(Machine& m) {
 // lost, as they are to a shut memory.
 void held_write(Machine& m, uint16_t address, uint8_t value) {
   if (address >= kOamStart) {
-    if (m.unsaved.hw.oam_held_by_dma || !lcd_oam_writable(m)) return oam_area_written(m);
-  } else if (on_bus(m.unsaved.hw.dma_bus, address) || (is_video_ram(address) && !lcd_vram_writable(m))) {
+    const UnsavedState::Hardware& hold = m.unsaved.hw;
+    if (hold.oam_held_by_dma || (hold.oam_held && !lcd_oam_writable(m))) return oam_area_written(m);
+  } else if (on_bus(m.unsaved.hw.dma_bus, address) ||
+             (is_video_ram(address) && m.unsaved.hw.video_ram_held && !lcd_vram_writable(m))) {
     return;
   }
   bus_write<HardwareRules>(m, address, value);

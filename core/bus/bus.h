@@ -34,7 +34,9 @@ uint8_t bus_memory_read(Machine& m, uint16_t address);
 // transfer reads and takes no writes. With the LCD on, OAM is shut during
 // modes 2 and 3 and video RAM during mode 3, at the dots the LCD gives
 // (lcd_oam_readable and the others): they read 0xFF and take no writes.
-// Called whenever one of those changes.
+// Video RAM and the last page are held whatever their state, so that the
+// processor brings the units up to an access there (see cpu.cpp). Called
+// whenever one of those changes, and at power-on.
 void bus_holds_update(Machine& m);
 
 // Hardware profile: the processor's access to 0xFE00-0xFEFF while OAM may

@@ -58,6 +58,8 @@ template <>
 struct CpuRules<SpecifiedRules> {
   static void machine_cycle(Machine&) {}
   static void access_cycle(Machine&, uint16_t) {}
+  static uint8_t read(Machine& m, uint16_t address) { return mem_read<SpecifiedRules>(m, address); }
+  static void write(Machine& m, uint16_t address, uint8_t value) { mem_write<SpecifiedRules>(m, address, value); }
   static void push(Machine& m, uint16_t value) {
     sp(m) = static_cast<uint16_t>(sp(m) - 2);
     mem_write16<SpecifiedRules>(m, sp(m), value);
@@ -85,6 +87,30 @@ struct CpuRules<HardwareRules> {
   static void machine_cycle(Machine& m) { hardware_cycle(m); }
   // One with address on the bus.
   static void access_cycle(Machine& m, uint16_t address) { hardware_bus_cycle(m, address); }
+  // A read or write with its cycle. The pages whose bytes follow the units'
+  // clocks are always left to the bus's handlers, so only an access that
+  // meets one needs the test of its address, out of line.
+  static uint8_t read(Machine& m, uint16_t address) {
+    hardware_cycle(m);
+    const uint8_t* page = m.unsaved.read_pages[address >> 12];
+    if (page != nullptr) [[likely]]
+      return page[address & 0x0FFF];
+    return read_handled(m, address);
+  }
+  static void write(Machine& m, uint16_t address, uint8_t value) {
+    hardware_cycle(m);
+    if (BusRules<HardwareRules>::held(m, address)) [[unlikely]]
+      return write_held(m, address, value);
+    bus_write<HardwareRules>(m, address, value);
+  }
+  [[gnu::noinline]] static uint8_t read_handled(Machine& m, uint16_t address) {
+    if (address_follows_clocks(address)) hardware_cycles_catch_up(m);
+    return mem_read_unmapped<HardwareRules>(m, address);
+  }
+  [[gnu::noinline]] static void write_held(Machine& m, uint16_t address, uint8_t value) {
+    if (address_follows_clocks(address)) hardware_cycles_catch_up(m);
+    mem_write<HardwareRules>(m, address, value);
+  }
   // A cycle moving SP before it writes, and the high byte first. That cycle
   // puts SP on the address bus, which the OAM corruption sees as a write.
   static void push(Machine& m, uint16_t value) {
@@ -136,8 +162,7 @@ inline void access_cycle(Machine& m, uint16_t address) {
 
 template <ProfileRules Rules>
 inline uint8_t read8(Machine& m, uint16_t address) {
-  access_cycle<Rules>(m, address);
-  return mem_read<Rules>(m, address);
+  return CpuRules<Rules>::read(m, address);
 }
 
 // A read that moves the pointer it reads through in the same cycle: LD A,(HL+)
@@ -156,8 +181,7 @@ inline uint8_t read8_stepping(Machine& m, uint16_t address) {
 
 template <ProfileRules Rules>
 inline void write8(Machine& m, uint16_t address, uint8_t value) {
-  access_cycle<Rules>(m, address);
-  mem_write<Rules>(m, address, value);
+  CpuRules<Rules>::write(m, address, value);
 }
 
 template <ProfileRules Rules>

@@ -47,6 +47,9 @@ void bus_holds_update(Machine& m);
 uint8_t oam_area_read(Machine& m, uint16_t address, bool stepping);
 void oam_area_written(Machine& m);
 
+// The I/O page and high RAM, never held: of the last page only OAM's part.
+inline constexpr uint16_t kIoPageStart = 0xFF00;
+
 // 0xFF80-0xFFFE: plain memory on the I/O page, where games keep their
 // fastest variables and often their stack.
 inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && address < kHighRamEnd; }
@@ -55,6 +58,17 @@ inline bool is_high_ram(uint16_t address) { return address >= kHighRamStart && a
 template <ProfileRules Rules>
 inline uint8_t high_page_read(Machine& m, uint8_t offset) {
   return offset >= (kHighRamStart & 0xFF) ? m.mem.io[offset] : io_read<Rules>(m, offset);
+}
+
+// A write of the I/O page (address 0xFF00-0xFFFF), with high RAM written in
+// place.
+template <ProfileRules Rules>
+inline void high_page_write(Machine& m, uint16_t address, uint8_t value) {
+  if (is_high_ram(address)) {
+    m.mem.io[address & 0xFF] = value;
+  } else {
+    io_write<Rules>(m, static_cast<uint8_t>(address), value);
+  }
 }
 
 // The bus by the profile's rules, which differ in the I/O registers only.
@@ -109,10 +123,8 @@ inline void bus_write(Machine& m, uint16_t address, uint8_t value) {
         m.mem.wram[address - 0xE000] = value;
       } else if (address < 0xFF00) {
         m.mem.oam[address - 0xFE00] = value;
-      } else if (is_high_ram(address)) {
-        m.mem.io[address & 0xFF] = value;
       } else {
-        io_write<Rules>(m, static_cast<uint8_t>(address), value);
+        high_page_write<Rules>(m, address, value);
       }
       return;
   }
@@ -136,9 +148,6 @@ struct BusRules<HardwareRules> {
     return ((m.unsaved.hw.held_pages >> (address >> 12)) & 1) != 0;
   }
 };
-
-// The I/O page and high RAM, never held: of the last page only OAM's part.
-inline constexpr uint16_t kIoPageStart = 0xFF00;
 
 template <ProfileRules Rules>
 inline void mem_write(Machine& m, uint16_t address, uint8_t value) {

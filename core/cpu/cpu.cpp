@@ -60,6 +60,9 @@ struct CpuRules<SpecifiedRules> {
   static void access_cycle(Machine&, uint16_t) {}
   static uint8_t read(Machine& m, uint16_t address) { return mem_read<SpecifiedRules>(m, address); }
   static void write(Machine& m, uint16_t address, uint8_t value) { mem_write<SpecifiedRules>(m, address, value); }
+  static void high_write(Machine& m, uint8_t offset, uint8_t value) {
+    write(m, static_cast<uint16_t>(kHighPage + offset), value);
+  }
   static void push(Machine& m, uint16_t value) {
     sp(m) = static_cast<uint16_t>(sp(m) - 2);
     mem_write16<SpecifiedRules>(m, sp(m), value);
@@ -102,6 +105,13 @@ struct CpuRules<HardwareRules> {
     if (BusRules<HardwareRules>::held(m, address)) [[unlikely]]
       return write_held(m, address, value);
     bus_write<HardwareRules>(m, address, value);
+  }
+  // LDH's write, which always meets the last page: its address is tested
+  // with the cycle, and the page's handlers are skipped.
+  static void high_write(Machine& m, uint8_t offset, uint8_t value) {
+    const auto address = static_cast<uint16_t>(kHighPage + offset);
+    access_cycle(m, address);
+    high_page_write<HardwareRules>(m, address, value);
   }
   [[gnu::noinline]] static uint8_t read_handled(Machine& m, uint16_t address) {
     if (address_follows_clocks(address)) hardware_cycles_catch_up(m);
@@ -188,6 +198,11 @@ template <ProfileRules Rules>
 inline uint8_t high_read8(Machine& m, uint8_t offset) {
   access_cycle<Rules>(m, static_cast<uint16_t>(kHighPage + offset));
   return high_page_read<Rules>(m, offset);
+}
+
+template <ProfileRules Rules>
+inline void high_write8(Machine& m, uint8_t offset, uint8_t value) {
+  CpuRules<Rules>::high_write(m, offset, value);
 }
 
 // The register by its code, the byte at HL through the bus.
@@ -364,7 +379,7 @@ template <ProfileRules Rules>
 
 template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_high_immediate(Machine& m, uint16_t& pc) {
-  write8<Rules>(m, static_cast<uint16_t>(kHighPage + fetch8<Rules>(m, pc)), reg_a(m));
+  high_write8<Rules>(m, fetch8<Rules>(m, pc), reg_a(m));
   return kAsTabled;
 }
 
@@ -376,7 +391,7 @@ template <ProfileRules Rules>
 
 template <ProfileRules Rules>
 [[gnu::flatten]] int op_store_a_high_c(Machine& m, uint16_t&) {
-  write8<Rules>(m, static_cast<uint16_t>(kHighPage + reg8_read(m, kRegC)), reg_a(m));
+  high_write8<Rules>(m, reg8_read(m, kRegC), reg_a(m));
   return kAsTabled;
 }
 

@@ -18,13 +18,13 @@ struct RenderCache;
 // by the profile's rules, keeping in cache what later lines can use again.
 template <ProfileRules Rules>
 void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
-                 const LineWindow& window);
+                 LineWindow window);
 
 // Line ly by the console's rules, drawn pixel by pixel with the registers
 // each pixel was sent with: how render_line draws a line whose registers
 // the program wrote during its pixel transfer (machine.lcd.hw.transfer), at
 // its end. A line without such writes comes out as render_line draws it.
 void render_line_by_pixels(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
-                           const LineWindow& window);
+                           LineWindow window);
 
 }  // namespace vantor

@@ -80,16 +80,16 @@ void end_vblank_line(Machine& m) {
 }
 
 // The line's window is worked out whether or not the frame is drawn, so that
-// the window counts its lines in every frame. Kept out of the mode loop: the
-// hand-over to the renderer needs a stack frame that the loop's other mode
-// ends need not pay for.
+// the window counts its lines in every frame. Kept out of the mode loop, and
+// the hand-over to the renderer comes last with the window in a register, so
+// that it is a jump: this mode end needs no stack frame of its own.
 [[gnu::noinline]] void end_transfer(Machine& m, bool render) {
   set_mode(m, kModeHblank);
   m.lcd.lcd_counter += kHblankClocks;
   const uint8_t ly = m.mem.io[kLy];
+  if (ly == kLastVisibleLine) m.lcd.frame_done = 1;
   const LineWindow window = lcd_window_line<SpecifiedRules>(m.mem.io, m.lcd, ly);
   if (render) m.hooks->render_line(m, ly, window, SpecifiedRules{});
-  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
 }
 
 // The OAM search reads two entries per machine cycle, and takes those it

@@ -33,7 +33,7 @@ class BothWays final : public MachineHooks {
  public:
   explicit BothWays(const ColorTables& colors) : colors_(colors) {}
 
-  void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
+  void render_line(Machine& m, uint8_t ly, LineWindow window, HardwareRules) override {
     vantor::render_line<HardwareRules>(m, colors_, cache_, ly, window);
     if (m.lcd.hw.transfer.write_count != 0) return;
     const uint32_t* row = m.unsaved.frame_buffer.get() + ly * kFrameWidth + kScreenLeft;
@@ -45,7 +45,7 @@ class BothWays final : public MachineHooks {
       first_difference = "line " + std::to_string(ly) + " column " + std::to_string(column);
     }
   }
-  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
+  void render_line(Machine&, uint8_t, LineWindow, SpecifiedRules) override {}
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }

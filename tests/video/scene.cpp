@@ -40,12 +40,12 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
-void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+void SceneHooks::render_line(Machine& machine, uint8_t ly, LineWindow window, SpecifiedRules) {
   note_line(lines_, ly, machine.mem.io[kLcdc]);
   vantor::render_line<SpecifiedRules>(machine, colors_, cache_, ly, window);
 }
 
-void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules) {
+void SceneHooks::render_line(Machine& machine, uint8_t ly, LineWindow window, HardwareRules) {
   note_line(lines_, ly, machine.mem.io[kLcdc]);
   vantor::render_line<HardwareRules>(machine, colors_, cache_, ly, window);
 }

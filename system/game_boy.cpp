@@ -55,7 +55,7 @@ std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
 template <ProfileRules Rules>
 void render_noted_line(GameBoy& game_boy, const Machine& m, uint8_t ly, LineWindow window) {
   note_line(game_boy.lines, ly, m.mem.io[kLcdc]);
-  render_line<Rules>(m, game_boy.colors, game_boy.render_cache, ly, window);
+  render_line<Rules>(game_boy.colors, m, ly, window, game_boy.render_cache);
 }
 
 template <ProfileRules Rules>

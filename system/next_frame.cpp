@@ -38,7 +38,7 @@ class CopyHooks final : public MachineHooks {
   template <ProfileRules Rules>
   void render_noted(const Machine& m, uint8_t ly, LineWindow window) {
     note_line(lines_, ly, m.mem.io[kLcdc]);
-    vantor::render_line<Rules>(m, colors_, cache_, ly, window);
+    vantor::render_line<Rules>(colors_, m, ly, window, cache_);
   }
 
   const ColorTables& colors_;

@@ -80,10 +80,10 @@ void end_vblank_line(Machine& m) {
 }
 
 // The line's window is worked out whether or not the frame is drawn, so that
-// the window counts its lines in every frame. Kept out of the mode loop, and
-// the hand-over to the renderer comes last with the window in a register, so
-// that it is a jump: this mode end needs no stack frame of its own.
-[[gnu::noinline]] void end_transfer(Machine& m, bool render) {
+// the window counts its lines in every frame. The hand-over to the renderer
+// comes last, with the window in a register, so that nothing of the line
+// has to be kept or read again across the call.
+void end_transfer(Machine& m, bool render) {
   set_mode(m, kModeHblank);
   m.lcd.lcd_counter += kHblankClocks;
   const uint8_t ly = m.mem.io[kLy];

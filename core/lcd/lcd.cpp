@@ -111,8 +111,10 @@ void hide_entries_as_transfer_begins(Machine& m) {
 
 template <>
 struct LcdRules<SpecifiedRules> {
+  // lcd_step calls only once the counter has gone negative, so the first
+  // mode end needs no test.
   static void end_modes(Machine& m, bool render) {
-    while (m.lcd.lcd_counter < 0) {
+    do {
       switch (m.mem.io[kStat] & kModeBits) {
         case kModeOamSearch:
           set_mode(m, kModeTransfer);
@@ -122,7 +124,7 @@ struct LcdRules<SpecifiedRules> {
         case kModeHblank: end_hblank(m); break;
         default: end_vblank_line(m); break;
       }
-    }
+    } while (m.lcd.lcd_counter < 0);
   }
 
   static uint8_t stat_read(const Machine& m) { return m.mem.io[kStat]; }

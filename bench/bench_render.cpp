@@ -53,7 +53,7 @@ void draw_line_repeatedly(benchmark::State& state, RenderScene& scene) {
   m.mem.io[vantor::kLy] = kLine;
   const vantor::LineWindow window = vantor::lcd_window_line<vantor::SpecifiedRules>(m.mem.io, m.lcd, kLine);
   for (auto _ : state) {
-    vantor::render_line<vantor::SpecifiedRules>(m, scene.colors, scene.cache, kLine, window);
+    vantor::render_line<vantor::SpecifiedRules>(scene.colors, m, kLine, window, scene.cache);
     benchmark::DoNotOptimize(m.unsaved.frame_buffer.get());
   }
 }

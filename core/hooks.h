@@ -19,8 +19,8 @@ class MachineHooks {
   // At the end of each visible line's pixel transfer, when the frame is
   // drawn: line ly, with the window the LCD worked out for it, by the rules
   // of the profile the machine runs.
-  virtual void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) = 0;
-  virtual void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) = 0;
+  virtual void render_line(Machine& machine, uint8_t ly, LineWindow window, SpecifiedRules rules) = 0;
+  virtual void render_line(Machine& machine, uint8_t ly, LineWindow window, HardwareRules rules) = 0;
   // The picture may now show a new scene: the LCD was switched on.
   virtual void scene_check(Machine& machine) = 0;
   // A saved state has replaced the machine's state, the video memory with

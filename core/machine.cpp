@@ -17,8 +17,8 @@ namespace {
 
 class BareMachineHooks final : public MachineHooks {
  public:
-  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
-  void render_line(Machine&, uint8_t, const LineWindow&, HardwareRules) override {}
+  void render_line(Machine&, uint8_t, LineWindow, SpecifiedRules) override {}
+  void render_line(Machine&, uint8_t, LineWindow, HardwareRules) override {}
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }

@@ -53,13 +53,13 @@ std::string power_on(GameBoy& game_boy, EmulationProfile profile) {
 
 // Line ly drawn through the colour tables, and noted in the lines.
 template <ProfileRules Rules>
-void render_noted_line(GameBoy& game_boy, const Machine& m, uint8_t ly, const LineWindow& window) {
+void render_noted_line(GameBoy& game_boy, const Machine& m, uint8_t ly, LineWindow window) {
   note_line(game_boy.lines, ly, m.mem.io[kLcdc]);
-  render_line<Rules>(m, game_boy.colors, game_boy.render_cache, ly, window);
+  render_line<Rules>(game_boy.colors, m, ly, window, game_boy.render_cache);
 }
 
 template <ProfileRules Rules>
-[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
+[[gnu::noinline]] void follow_and_render(GameBoy& game_boy, Machine& m, uint8_t ly, LineWindow window) {
   follow_tile_data(game_boy.colors, m.mem);
   render_noted_line<Rules>(game_boy, m, ly, window);
 }
@@ -71,7 +71,7 @@ template <ProfileRules Rules>
 // run_frame), so only a tile written since the last line leaves something
 // to do; both ways end in a jump.
 template <ProfileRules Rules>
-void render_hooked_line(GameBoy& game_boy, Machine& m, uint8_t ly, const LineWindow& window) {
+void render_hooked_line(GameBoy& game_boy, Machine& m, uint8_t ly, LineWindow window) {
   if (m.mem.tile_groups_written == 0) [[likely]] {
     render_noted_line<Rules>(game_boy, m, ly, window);
   } else {
@@ -111,11 +111,11 @@ GameBoy::GameBoy() {
   script.interpreter.lexer.set_host(script.host);
 }
 
-void GameBoy::render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+void GameBoy::render_line(Machine& m, uint8_t ly, LineWindow window, SpecifiedRules) {
   render_hooked_line<SpecifiedRules>(*this, m, ly, window);
 }
 
-void GameBoy::render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) {
+void GameBoy::render_line(Machine& m, uint8_t ly, LineWindow window, HardwareRules) {
   render_hooked_line<HardwareRules>(*this, m, ly, window);
 }
 

@@ -57,8 +57,8 @@ struct GameBoy final : MachineHooks {
   // The hooks: the line goes through the colour tables and is noted in
   // lines, a new scene and a restored state go to the script, the sound
   // registers to the sound unit.
-  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
-  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, LineWindow window, SpecifiedRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, LineWindow window, HardwareRules rules) override;
   void scene_check(Machine& machine) override;
   void state_restored(Machine& machine) override;
   void sound_write(Machine& machine, uint8_t offset, uint8_t value, SpecifiedRules rules) override;

@@ -22,10 +22,10 @@ class CopyHooks final : public MachineHooks {
  public:
   CopyHooks(const ColorTables& colors, RenderCache& cache, FrameLines& lines)
       : colors_(colors), lines_(lines), cache_(cache) {}
-  void render_line(Machine& m, uint8_t ly, const LineWindow& window, SpecifiedRules) override {
+  void render_line(Machine& m, uint8_t ly, LineWindow window, SpecifiedRules) override {
     render_noted<SpecifiedRules>(m, ly, window);
   }
-  void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
+  void render_line(Machine& m, uint8_t ly, LineWindow window, HardwareRules) override {
     render_noted<HardwareRules>(m, ly, window);
   }
   void scene_check(Machine&) override {}
@@ -36,9 +36,9 @@ class CopyHooks final : public MachineHooks {
 
  private:
   template <ProfileRules Rules>
-  void render_noted(const Machine& m, uint8_t ly, const LineWindow& window) {
+  void render_noted(const Machine& m, uint8_t ly, LineWindow window) {
     note_line(lines_, ly, m.mem.io[kLcdc]);
-    vantor::render_line<Rules>(m, colors_, cache_, ly, window);
+    vantor::render_line<Rules>(colors_, m, ly, window, cache_);
   }
 
   const ColorTables& colors_;

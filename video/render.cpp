@@ -613,8 +613,7 @@ Line line_of(const Machine& machine, const ColorTables& colors, RenderCache& cac
 }  // namespace
 
 template <ProfileRules Rules>
-void render_line(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
-                 const LineWindow& window) {
+void render_line(const ColorTables& colors, const Machine& machine, uint8_t ly, LineWindow window, RenderCache& cache) {
   // Only a corrupt state (a save state with LY past the picture) could get
   // here with such a line; drawing it would write past the frame buffer.
   if (ly >= kFrameHeight) return;
@@ -626,8 +625,8 @@ void render_line(const Machine& machine, const ColorTables& colors, RenderCache&
   draw_shown_line<Rules>(line, window);
 }
 
-void render_line_by_pixels(const Machine& machine, const ColorTables& colors, RenderCache& cache, uint8_t ly,
-                           const LineWindow& window) {
+void render_line_by_pixels(const ColorTables& colors, const Machine& machine, uint8_t ly, LineWindow window,
+                           RenderCache& cache) {
   if (ly >= kFrameHeight) return;
   const Line line = line_of(machine, colors, cache, ly);
   if (!line_shown<HardwareRules>(machine, line.lcdc)) {
@@ -637,7 +636,7 @@ void render_line_by_pixels(const Machine& machine, const ColorTables& colors, Re
   draw_line_by_pixels(line, window);
 }
 
-template void render_line<SpecifiedRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
-template void render_line<HardwareRules>(const Machine&, const ColorTables&, RenderCache&, uint8_t, const LineWindow&);
+template void render_line<SpecifiedRules>(const ColorTables&, const Machine&, uint8_t, LineWindow, RenderCache&);
+template void render_line<HardwareRules>(const ColorTables&, const Machine&, uint8_t, LineWindow, RenderCache&);
 
 }  // namespace vantor

@@ -80,16 +80,16 @@ void end_vblank_line(Machine& m) {
 }
 
 // The line's window is worked out whether or not the frame is drawn, so that
-// the window counts its lines in every frame. Kept out of the mode loop: the
-// hand-over to the renderer needs a stack frame that the loop's other mode
-// ends need not pay for.
-[[gnu::noinline]] void end_transfer(Machine& m, bool render) {
+// the window counts its lines in every frame. The hand-over to the renderer
+// comes last, with the window in a register, so that nothing of the line
+// has to be kept or read again across the call.
+void end_transfer(Machine& m, bool render) {
   set_mode(m, kModeHblank);
   m.lcd.lcd_counter += kHblankClocks;
   const uint8_t ly = m.mem.io[kLy];
+  if (ly == kLastVisibleLine) m.lcd.frame_done = 1;
   const LineWindow window = lcd_window_line<SpecifiedRules>(m.mem.io, m.lcd, ly);
   if (render) m.hooks->render_line(m, ly, window, SpecifiedRules{});
-  if (m.mem.io[kLy] == kLastVisibleLine) m.lcd.frame_done = 1;
 }
 
 // The OAM search reads two entries per machine cycle, and takes those it
@@ -111,8 +111,10 @@ void hide_entries_as_transfer_begins(Machine& m) {
 
 template <>
 struct LcdRules<SpecifiedRules> {
+  // lcd_step calls only once the counter has gone negative, so the first
+  // mode end needs no test.
   static void end_modes(Machine& m, bool render) {
-    while (m.lcd.lcd_counter < 0) {
+    do {
       switch (m.mem.io[kStat] & kModeBits) {
         case kModeOamSearch:
           set_mode(m, kModeTransfer);
@@ -122,7 +124,7 @@ struct LcdRules<SpecifiedRules> {
         case kModeHblank: end_hblank(m); break;
         default: end_vblank_line(m); break;
       }
-    }
+    } while (m.lcd.lcd_counter < 0);
   }
 
   static uint8_t stat_read(const Machine& m) { return m.mem.io[kStat]; }

@@ -18,8 +18,8 @@ namespace {
 // Counts every call the core makes to the layers above it.
 class CountingHooks final : public MachineHooks {
  public:
-  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override { ++others; }
-  void render_line(Machine&, uint8_t, const LineWindow&, HardwareRules) override { ++others; }
+  void render_line(Machine&, uint8_t, LineWindow, SpecifiedRules) override { ++others; }
+  void render_line(Machine&, uint8_t, LineWindow, HardwareRules) override { ++others; }
   void scene_check(Machine&) override { ++others; }
   // A load's own scene check: the restored video memory may show a new scene.
   void state_restored(Machine&) override { ++scene_checks; }

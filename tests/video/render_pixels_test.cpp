@@ -33,19 +33,19 @@ class BothWays final : public MachineHooks {
  public:
   explicit BothWays(const ColorTables& colors) : colors_(colors) {}
 
-  void render_line(Machine& m, uint8_t ly, const LineWindow& window, HardwareRules) override {
-    vantor::render_line<HardwareRules>(m, colors_, cache_, ly, window);
+  void render_line(Machine& m, uint8_t ly, LineWindow window, HardwareRules) override {
+    vantor::render_line<HardwareRules>(colors_, m, ly, window, cache_);
     if (m.lcd.hw.transfer.write_count != 0) return;
     const uint32_t* row = m.unsaved.frame_buffer.get() + ly * kFrameWidth + kScreenLeft;
     std::copy_n(row, kScreenWidth, whole_.begin());
-    render_line_by_pixels(m, colors_, cache_, ly, window);
+    render_line_by_pixels(colors_, m, ly, window, cache_);
     ++lines_compared;
     if (!std::equal(whole_.begin(), whole_.end(), row) && first_difference.empty()) {
       const auto column = std::mismatch(whole_.begin(), whole_.end(), row).first - whole_.begin();
       first_difference = "line " + std::to_string(ly) + " column " + std::to_string(column);
     }
   }
-  void render_line(Machine&, uint8_t, const LineWindow&, SpecifiedRules) override {}
+  void render_line(Machine&, uint8_t, LineWindow, SpecifiedRules) override {}
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }
@@ -179,10 +179,10 @@ TEST(LineByPixels, DrawsRandomScenesAsTheWholeLineDoes) {
       const auto line = static_cast<uint8_t>(ly);
       m->mem.io[kLy] = line;
       const LineWindow window = lcd_window_line<HardwareRules>(m->mem.io, m->lcd, line);
-      vantor::render_line<HardwareRules>(*m, *ruled, cache, line, window);
+      vantor::render_line<HardwareRules>(*ruled, *m, line, window, cache);
       const uint32_t* row = m->unsaved.frame_buffer.get() + ly * kFrameWidth + kScreenLeft;
       std::copy_n(row, kScreenWidth, whole.begin());
-      render_line_by_pixels(*m, *ruled, cache, line, window);
+      render_line_by_pixels(*ruled, *m, line, window, cache);
       ASSERT_TRUE(std::equal(whole.begin(), whole.end(), row));
     }
   }

@@ -40,14 +40,14 @@ void store_row(uint8_t* tile_bytes, int row, const std::string& colour_numbers) 
 
 }  // namespace
 
-void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules) {
+void SceneHooks::render_line(Machine& machine, uint8_t ly, LineWindow window, SpecifiedRules) {
   note_line(lines_, ly, machine.mem.io[kLcdc]);
-  vantor::render_line<SpecifiedRules>(machine, colors_, cache_, ly, window);
+  vantor::render_line<SpecifiedRules>(colors_, machine, ly, window, cache_);
 }
 
-void SceneHooks::render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules) {
+void SceneHooks::render_line(Machine& machine, uint8_t ly, LineWindow window, HardwareRules) {
   note_line(lines_, ly, machine.mem.io[kLcdc]);
-  vantor::render_line<HardwareRules>(machine, colors_, cache_, ly, window);
+  vantor::render_line<HardwareRules>(colors_, machine, ly, window, cache_);
 }
 
 Scene::Scene()
@@ -108,7 +108,7 @@ void Scene::render(uint8_t ly) {
   m.mem.io[kLy] = ly;
   with_rules(m.profile, [&]<ProfileRules Rules>(Rules) {
     note_line(*lines_, ly, m.mem.io[kLcdc]);
-    render_line<Rules>(m, *colors_, *cache_, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly));
+    render_line<Rules>(*colors_, m, ly, lcd_window_line<Rules>(m.mem.io, m.lcd, ly), *cache_);
   });
 }
 

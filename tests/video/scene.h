@@ -39,8 +39,8 @@ class SceneHooks final : public MachineHooks {
  public:
   SceneHooks(const ColorTables& colors, RenderCache& cache, FrameLines& lines)
       : colors_(colors), cache_(cache), lines_(lines) {}
-  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, SpecifiedRules rules) override;
-  void render_line(Machine& machine, uint8_t ly, const LineWindow& window, HardwareRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, LineWindow window, SpecifiedRules rules) override;
+  void render_line(Machine& machine, uint8_t ly, LineWindow window, HardwareRules rules) override;
   void scene_check(Machine&) override {}
   void state_restored(Machine&) override {}
   void sound_write(Machine& m, uint8_t offset, uint8_t value, SpecifiedRules) override { m.mem.io[offset] = value; }

@@ -93,7 +93,7 @@ inline bool address_follows_clocks(uint16_t address) {
 // between steps everything the processor looks at is then as it stands.
 inline int32_t cycles_units_can_wait(const Machine& m) {
   if ((m.dma.hw.busy | m.step.hw.step_by_step) != 0) return 0;
-  const int32_t last_bit = serial_quiet_clocks(m, m.serial.hw.bits_left - 1) - kClocksPerCycle;
+  const int32_t last_bit = serial_last_bit_quiet_clocks(m);
   return std::max(0, std::min({lcd_quiet_clocks(m), m.step.hw.divider_quiet_clocks, last_bit})) / kClocksPerCycle;
 }
 

@@ -26,7 +26,6 @@ using namespace cpu_detail;
 using Handler = int (*)(Machine&, uint16_t& pc);
 using CbHandler = int (*)(Machine&);
 
-constexpr uint16_t kHighPage = 0xFF00;
 constexpr int kInterruptCount = 5;
 constexpr uint16_t kInterruptVectors = 0x0040;
 constexpr int kVectorSpacing = 8;
@@ -61,7 +60,7 @@ struct CpuRules<SpecifiedRules> {
   static uint8_t read(Machine& m, uint16_t address) { return mem_read<SpecifiedRules>(m, address); }
   static void write(Machine& m, uint16_t address, uint8_t value) { mem_write<SpecifiedRules>(m, address, value); }
   static void high_write(Machine& m, uint8_t offset, uint8_t value) {
-    write(m, static_cast<uint16_t>(kHighPage + offset), value);
+    write(m, static_cast<uint16_t>(kIoPageStart + offset), value);
   }
   static void push(Machine& m, uint16_t value) {
     sp(m) = static_cast<uint16_t>(sp(m) - 2);
@@ -109,7 +108,7 @@ struct CpuRules<HardwareRules> {
   // LDH's write, which always meets the last page: its address is tested
   // with the cycle, and the page's handlers are skipped.
   static void high_write(Machine& m, uint8_t offset, uint8_t value) {
-    const auto address = static_cast<uint16_t>(kHighPage + offset);
+    const auto address = static_cast<uint16_t>(kIoPageStart + offset);
     access_cycle(m, address);
     high_page_write<HardwareRules>(m, address, value);
   }
@@ -196,7 +195,7 @@ inline void write8(Machine& m, uint16_t address, uint8_t value) {
 
 template <ProfileRules Rules>
 inline uint8_t high_read8(Machine& m, uint8_t offset) {
-  access_cycle<Rules>(m, static_cast<uint16_t>(kHighPage + offset));
+  access_cycle<Rules>(m, static_cast<uint16_t>(kIoPageStart + offset));
   return high_page_read<Rules>(m, offset);
 }
 

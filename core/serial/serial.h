@@ -80,4 +80,11 @@ inline int32_t serial_quiet_clocks(const Machine& machine, int bits) {
   return divider_clocks_to_falling_edge(machine.timer.hw.divider, kSerialDividerBit) + bits * kBitClocks - 1;
 }
 
+// The hardware profile: the clocks before the machine cycle in which the
+// processor already sees a running transfer's last bit coming (at most 0
+// once it does).
+inline int32_t serial_last_bit_quiet_clocks(const Machine& machine) {
+  return serial_quiet_clocks(machine, machine.serial.hw.bits_left - 1) - kClocksPerCycle;
+}
+
 }  // namespace vantor

@@ -232,7 +232,7 @@ inline int32_t timers_quiet_clocks(const Machine& m) {
 inline int32_t timers_quiet_clocks_hardware(const Machine& m) {
   if (m.timer.hw.tima_reload != TimaReload::kNone) return 0;
   const int32_t counts_before_overflow = 0xFF - m.mem.io[kTima];
-  const int32_t serial_quiet = std::max(0, serial_quiet_clocks(m, m.serial.hw.bits_left - 1) - kClocksPerCycle);
+  const int32_t serial_quiet = std::max(0, serial_last_bit_quiet_clocks(m));
   return std::min({frame_sequencer_quiet_clocks(m), serial_quiet, tima_quiet_clocks(m, counts_before_overflow)});
 }
 

@@ -133,8 +133,8 @@ const OptionSpec kOptionSpecs[] = {
 };
 
 // What --expect takes from its recording instead.
-constexpr std::string_view kRecordedRunOptions[] = {"--frames",   "--input",      "--input-text",
-                                                    "--hardware", "--load-state", "--cheat"};
+constexpr std::string_view kRecordedRunOptions[] = {"--frames",     "--input", "--input-text", "--hardware",
+                                                    "--load-state", "--cheat", "--palette"};
 
 const OptionSpec* find_option(std::string_view name) {
   for (const OptionSpec& spec : kOptionSpecs) {

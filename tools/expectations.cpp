@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "system/cheat_code.h"
+#include "system/palette_presets.h"
 #include "tools/scene_report.h"
 
 namespace vantor::cli {
@@ -80,6 +81,7 @@ class ExpectationsReader {
     if (keyword == "load-state") return set_state(rest);
     if (keyword == "input") return set_input(rest);
     if (keyword == "cheat") return add_cheat(rest);
+    if (keyword == "palette") return set_palette(rest);
     if (keyword == "scene") return add_scene(rest);
     if (keyword == "picture") return add_picture(rest);
     return "unknown entry \"" + keyword + "\"";
@@ -128,6 +130,12 @@ class ExpectationsReader {
     return "";
   }
 
+  std::string set_palette(const std::string& name) {
+    if (!find_palette_preset(name)) return "a palette preset expected, not \"" + name + "\"";
+    expectations_.run.palette = name;
+    return "";
+  }
+
   std::string add_scene(const std::string& text) {
     std::istringstream words(text);
     std::string number, frame_word, frame, crc_word, crc;
@@ -168,6 +176,7 @@ std::string expectations_text(const Expectations& expectations, const std::strin
   if (run.load_state) text += "load-state " + std::to_string(*run.load_state) + "\n";
   if (!run.input.empty()) text += "input " + input_text(run.input) + "\n";
   for (const std::string& cheat : run.cheats) text += "cheat " + cheat + "\n";
+  if (!run.palette.empty()) text += "palette " + run.palette + "\n";
   for (const SceneExpectation& scene : expectations.scenes) {
     text += "scene " + std::to_string(scene.scene) + " frame " + std::to_string(scene.frame) + " crc " +
             checksum_text(scene.crc) + "\n";

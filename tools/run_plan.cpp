@@ -3,12 +3,21 @@
 #include <memory>
 
 #include "system/console.h"
+#include "system/palette_presets.h"
 
 namespace vantor::cli {
 
 bool replay_pictures(const RunPlan& plan, const std::set<long>& frames, std::map<long, PictureRgb>& pictures,
                      std::string& error) {
   auto console = std::make_unique<Console>();
+  if (!plan.palette.empty()) {
+    const std::optional<PalettePreset> preset = find_palette_preset(plan.palette);
+    if (!preset) {
+      error = "unknown palette " + plan.palette;
+      return false;
+    }
+    console->set_palette(preset->colours);
+  }
   const RomLoad loaded = console->load_rom(plan.rom, plan.profile);
   if (!loaded) {
     error = "cannot load ROM " + plan.rom + " again: " + loaded.problem;

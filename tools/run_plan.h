@@ -23,9 +23,10 @@ struct RunPlan {
   std::vector<InputChange> input;
   long frames = 0;
   std::vector<std::string> cheats;  // the codes as written, each one parse_cheat takes
+  std::string palette;              // the palette preset's name, "" for the default
 };
 
-// Runs the plan again on a console of its own, which reports nothing and
+// Runs the plan again on a console of its own, in the plan's palette, which reports nothing and
 // writes no file, as far as the last frame listed, and keeps the picture of
 // each frame listed. False, with the reason, when the ROM, a cheat or the
 // state cannot be used.

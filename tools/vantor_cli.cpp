@@ -194,6 +194,7 @@ std::optional<vantor::cli::Expectations> load_expectations(Options& options) {
   options.load_state = run.load_state;
   options.input_text = vantor::cli::input_text(run.input);
   options.cheats = run.cheats;
+  options.palette = run.palette;
   return expectations;
 }
 
@@ -365,8 +366,8 @@ int main(int argc, char** argv) {
   const std::optional<std::vector<vantor::CheatCode>> cheats = parse_cheats(options);
   if (!cheats) return kExitUsage;
   const auto profile = options.hardware ? vantor::EmulationProfile::kHardware : vantor::EmulationProfile::kSpecified;
-  const vantor::cli::RunPlan plan = {options.rom,    profile,        options.load_state,
-                                     *input_changes, options.frames, options.cheats};
+  const vantor::cli::RunPlan plan = {options.rom,    profile,        options.load_state, *input_changes,
+                                     options.frames, options.cheats, options.palette};
   vantor::cli::InputPlayer input(std::move(*input_changes));
 
   Console console;

@@ -14,6 +14,7 @@ TEST(Expectations, ComeBackAsWritten) {
   written.run.load_state = 4;
   written.run.input = {{10, 0x7F}, {11, 0xFF}, {40, 0xEB}};
   written.run.cheats = {"010F04C1", "00A-17B-C49"};
+  written.run.palette = "sepia";
   auto picture = std::make_unique<PictureRgb>();
   for (size_t index = 0; index < picture->size(); ++index) (*picture)[index] = static_cast<uint8_t>(index * 7 / 300);
   const uint32_t crc = picture_crc(*picture);
@@ -29,6 +30,7 @@ TEST(Expectations, ComeBackAsWritten) {
   EXPECT_EQ(read->run.load_state, 4);
   EXPECT_EQ(read->run.input, written.run.input);
   EXPECT_EQ(read->run.cheats, written.run.cheats);
+  EXPECT_EQ(read->run.palette, "sepia");
   ASSERT_EQ(read->scenes.size(), 1u);
   EXPECT_EQ(read->scenes[0].scene, 3);
   EXPECT_EQ(read->scenes[0].frame, 77);
@@ -46,6 +48,7 @@ TEST(Expectations, ADamagedFileNamesTheLine) {
       {"profile fast\n", "line 1: profile hardware or specified expected, not \"fast\""},
       {"input 10 jump\n", "line 1: input entry 1: unknown button \"jump\""},
       {"cheat 99\n", "line 1: a cheat code expected, not \"99\""},
+      {"palette plaid\n", "line 1: a palette preset expected, not \"plaid\""},
       {"# comment\nscene 1 at 5\n", "line 2: \"scene N frame F crc C\" expected"},
       {"picture 00\n", "line 1: a picture without its scene"},
       {"scene 1 frame 5 crc 0\npicture 0011zz\n", "line 2: a damaged picture"},

@@ -281,12 +281,35 @@ TEST(Expect, RecordsAndReplaysTheCheatsOfTheRun) {
   EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
 }
 
+// A game without a script is drawn in the palette of the run: its recorded
+// pictures, taken on a second run, are in it too, and the replay takes it
+// from the recording.
+TEST(Expect, RecordsAndReplaysThePaletteOfTheRun) {
+  const DemoFolder demo;
+  const std::string rom = test::shell_quote(demo.rom());
+  const auto record = [&](const std::string& name, const std::string& options) {
+    const fs::path file = demo.file(name);
+    const test::CliResult run = test::run_cli("--no-battery --frames 60 " + options + " --expect-record " +
+                                              test::shell_quote(file) + " " + rom);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<uint8_t> bytes = test::read_file(file);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string sepia = record("sepia.expect", "--palette sepia");
+  const std::string greens = record("greens.expect", "");
+  EXPECT_NE(sepia.find("\npalette sepia\n"), std::string::npos) << sepia;
+  EXPECT_NE(lines_starting(sepia, "picture "), lines_starting(greens, "picture "));
+  const test::CliResult replay =
+      test::run_cli("--no-battery --expect " + test::shell_quote(demo.file("sepia.expect")) + " " + rom);
+  EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+}
+
 TEST(Expect, TakesTheRunFromItsRecording) {
   const DemoFolder demo;
   const std::string record = test::shell_quote(demo.file("demo.expect"));
   const std::string rom = test::shell_quote(demo.rom());
-  for (const char* option :
-       {"--frames 5", "--input-text '1 a'", "--hardware", "--load-state 1", "--cheat 010F04C1", "--expect-record x"}) {
+  for (const char* option : {"--frames 5", "--input-text '1 a'", "--hardware", "--load-state 1", "--cheat 010F04C1",
+                             "--palette sepia", "--expect-record x"}) {
     const test::CliResult run = test::run_cli("--expect " + record + " " + option + " " + rom);
     EXPECT_EQ(run.status, 2) << option;
   }
